@@ -1,0 +1,32 @@
+#include "platform/render/display.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace cs {
+
+DisplayInfo ProbeDisplay() {
+    DisplayInfo info;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        info.reason = SDL_GetError();
+        return info;
+    }
+    const char* d = SDL_GetCurrentVideoDriver();
+    info.driver = d ? d : "";
+    bool virtualDriver = info.driver == "offscreen" || info.driver == "dummy" || info.driver == "evdev";
+    bool askedFor = asked && std::strcmp(asked, info.driver.c_str()) == 0;
+    info.available = !virtualDriver || askedFor;
+    if (!info.available) info.reason = "no X11 or Wayland display (DISPLAY / WAYLAND_DISPLAY unset or unreachable)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return info;
+}
+
+void UseOffscreenVideo() {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+}  // namespace cs

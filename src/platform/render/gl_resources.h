@@ -1,0 +1,100 @@
+#pragma once
+// GL objects the OpenGL renderer keeps between frames (internal to platform/render):
+// shader programs by name, picture textures by name, text textures by content.
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/sdl_assets.h"
+
+namespace cs {
+
+class Material;
+
+struct GlTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+};
+
+GlTexture UploadTexture(SDL_Surface* rgba, bool mipmaps);
+void DeleteTexture(GlTexture& t);
+
+// A linked program with its uniforms. Float and vec4 uniforms that a material does not set are
+// restored to the values the shader source declares, so materials sharing a program never leak
+// values into each other.
+struct GlProgram {
+    struct Param {
+        std::string name;
+        GLint location = -1;
+        GLenum type = GL_FLOAT;
+        glm::vec4 initial{0.0f};
+    };
+    GLuint id = 0;
+    GLint mvp = -1, time = -1, mainTex = -1;
+    std::vector<Param> params;    // float / vec4 uniforms other than the built-ins
+    std::vector<Param> samplers;  // sampler2D uniforms other than _MainTex
+};
+
+class ShaderLibrary {
+public:
+    explicit ShaderLibrary(std::filesystem::path shaderDir) : dir_(std::move(shaderDir)) {}
+    ~ShaderLibrary();
+    // The program of that name, or the plain sprite program (with one logged error) when the
+    // name is unknown or does not compile. Null only if even the sprite program fails.
+    GlProgram* Get(const std::string& name);
+    GlProgram* Sprite() { return Get("sprite"); }
+    std::string lastError() const { return lastError_; }
+
+private:
+    GlProgram* Build(const std::string& name, std::string* error);
+    std::filesystem::path dir_;
+    std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs_;
+    std::set<std::string> failed_;
+    std::string lastError_;
+};
+
+// Pictures by name; a picture that fails to load is reported once and drawn plain white.
+class TextureCache {
+public:
+    TextureCache(std::filesystem::path contentDir, FontLibrary& fonts);
+    ~TextureCache();
+    const GlTexture& Get(const std::string& name);
+    const GlTexture& White() const { return white_; }
+    size_t size() const { return textures_.size(); }
+
+private:
+    std::filesystem::path contentDir_;
+    FontLibrary& fonts_;
+    GlTexture white_;
+    std::unordered_map<std::string, GlTexture> textures_;
+};
+
+// Rendered text by (text, size, weight, wrap width, alignment); entries unused for a while are freed.
+class TextCache {
+public:
+    explicit TextCache(FontLibrary& fonts) : fonts_(fonts) {}
+    ~TextCache();
+    // Null texture (id 0) for empty text or when rendering fails.
+    const GlTexture& Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
+    void EndFrame();
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        GlTexture texture;
+        long long lastUsed = 0;
+    };
+    FontLibrary& fonts_;
+    std::unordered_map<std::string, Entry> entries_;
+    long long frame_ = 0;
+    GlTexture none_;
+};
+
+}  // namespace cs

@@ -1,0 +1,67 @@
+#pragma once
+// What draws a frame. Two backends: HeadlessRenderer (draws nothing; tests and --headless) and
+// the SDL2 + OpenGL 3.3 core renderer (a window, or SDL's offscreen driver without a display).
+#include "platform/render/draw_list.h"
+#include "platform/render/render_types.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+// Input the window reports, in drawable pixels (origin top-left). The mouse acts as one finger.
+struct InputEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, Resized, Quit };
+    Type type = Type::Quit;
+    glm::vec2 position{0.0f};
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // "headless" or "opengl".
+    virtual const char* Name() const = 0;
+    virtual bool Draws() const = 0;
+    virtual glm::ivec2 DrawableSize() const = 0;
+
+    // Draws the list and shows it.
+    virtual void Render(const DrawList& list) = 0;
+    // Draws the list and reads the result back; false with a reason when the backend cannot.
+    virtual bool Capture(const DrawList& list, Image& out, std::string* error) = 0;
+    // Capture, then write a PNG file.
+    bool SaveScreenshot(const DrawList& list, const std::string& path, std::string* error);
+
+    // Window events since the last call (none for headless).
+    virtual void PollEvents(std::vector<InputEvent>& out) { (void)out; }
+
+    // Size in pixels of a single line of text, for layout.
+    virtual glm::vec2 MeasureText(const std::string& text, float pixelSize, bool bold) = 0;
+
+    // Drawing statistics of the last frame.
+    struct Stats {
+        int drawCalls = 0;
+        int vertices = 0;
+        int commands = 0;
+    };
+    virtual Stats LastFrameStats() const = 0;
+};
+
+struct RendererOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Cardsmith";
+    std::string contentDir;  // where shaders/ and pictures live
+    bool resizable = true;
+    bool vsync = true;
+    bool hidden = false;  // no visible window (the offscreen driver never shows one)
+};
+
+std::unique_ptr<Renderer> CreateHeadlessRenderer(glm::ivec2 size);
+// Null with a one-line reason when SDL, the window or the GL 3.3 core context is unavailable.
+std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, std::string* error);
+
+}  // namespace cs
