@@ -1,0 +1,47 @@
+#pragma once
+// Reading one JSON record field by field, reporting each bad or unknown field instead of throwing.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue/validation_report.h"
+
+namespace cs {
+
+class ContentFields {
+public:
+    ContentFields(const nlohmann::json& object, ValidationReport& report, std::string file, std::string label,
+                  std::string prefix = {});
+
+    void SetLabel(std::string label) { label_ = std::move(label); }
+    const std::string& label() const { return label_; }
+    const std::string& file() const { return file_; }
+
+    // Each reader marks the key as known; a missing key gives the default (reported when required).
+    std::optional<int> Int(const std::string& key, bool required = false);
+    int Int(const std::string& key, int fallback);
+    float Float(const std::string& key, float fallback);
+    bool Bool(const std::string& key, bool fallback);
+    std::string String(const std::string& key, bool required = false);
+    const nlohmann::json* Raw(const std::string& key);  // null when absent
+
+    void Report(const std::string& rule, const std::string& message);
+    // Reports every key that no reader asked for (typos would otherwise be silently ignored).
+    void Finish();
+
+private:
+    const nlohmann::json* Take(const std::string& key, bool required);
+    std::string Name(const std::string& key) const { return "\"" + prefix_ + key + "\""; }
+
+    const nlohmann::json& j_;
+    ValidationReport& report_;
+    std::string file_;
+    std::string label_;
+    std::string prefix_;
+    std::set<std::string> known_;
+};
+
+}  // namespace cs

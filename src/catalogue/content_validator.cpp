@@ -1,0 +1,11 @@
+#include "catalogue/content_validator.h"
+
+#include "catalogue/content_loader.h"
+
+namespace cs {
+
+ValidationReport ValidateContent(const std::filesystem::path& contentDir, const ValidationOptions& options) {
+    return LoadCatalogue(contentDir, options).report;
+}
+
+}  // namespace cs
