@@ -1,0 +1,24 @@
+#pragma once
+// What a script runner needs from the running game. The app implements it over the engine and
+// the user interface; tests implement it with fakes.
+#include <optional>
+#include <string>
+
+namespace cs::automation {
+
+class AutomationHost {
+public:
+    virtual ~AutomationHost() = default;
+    // Taps (press and release) the object at `path`; false with the reason when it cannot.
+    virtual bool Tap(const std::string& path, std::string* why) = 0;
+    // Active in the hierarchy; nullopt when there is no object at `path`.
+    virtual std::optional<bool> IsActive(const std::string& path) = 0;
+    // The text of the label at `path`; nullopt with the reason when there is none.
+    virtual std::optional<std::string> LabelText(const std::string& path, std::string* why) = 0;
+    // The game state as a JSON document.
+    virtual std::string DumpState() = 0;
+    // Saves a PNG of the current frame to `file`; false with the reason.
+    virtual bool Screenshot(const std::string& file, std::string* why) = 0;
+};
+
+}  // namespace cs::automation

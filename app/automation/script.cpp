@@ -1,0 +1,136 @@
+#include "automation/script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace cs::automation {
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+// Splits off the first argument (quoted or bare) from `rest`; false on an unclosed quote.
+bool NextArg(std::string& rest, std::string& arg) {
+    rest = Trim(rest);
+    arg.clear();
+    if (rest.empty()) return true;
+    if (rest[0] == '"') {
+        size_t i = 1;
+        for (; i < rest.size() && rest[i] != '"'; ++i) {
+            if (rest[i] == '\\' && i + 1 < rest.size()) ++i;
+            arg += rest[i];
+        }
+        if (i >= rest.size()) return false;
+        rest = rest.substr(i + 1);
+        return true;
+    }
+    size_t sp = rest.find_first_of(" \t");
+    arg = rest.substr(0, sp);
+    rest = sp == std::string::npos ? std::string() : rest.substr(sp);
+    return true;
+}
+
+// The remainder of the line as one text: unquoted when it is a single quoted argument.
+bool RestText(std::string rest, std::string& text) {
+    rest = Trim(rest);
+    if (!rest.empty() && rest[0] == '"') {
+        std::string arg;
+        if (!NextArg(rest, arg)) return false;
+        if (!Trim(rest).empty()) return false;
+        text = arg;
+        return true;
+    }
+    text = rest;
+    return true;
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    std::istringstream in(s);
+    in >> out;
+    return in && in.eof() && std::isfinite(out) && out >= 0.0;
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(const std::string& text, const std::string& name, std::string* error) {
+    Script script;
+    script.name = name;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        auto fail = [&](const std::string& why) -> std::optional<Script> {
+            if (error) *error = name + ":" + std::to_string(lineNo) + ": " + why + " (in: " + line + ")";
+            return std::nullopt;
+        };
+        if (line.empty() || line[0] == '#') continue;
+        std::string rest = line, cmd, arg;
+        NextArg(rest, cmd);
+        Step step;
+        step.line = lineNo;
+        step.source = line;
+        if (cmd == "tap" || cmd == "expect-active" || cmd == "expect-inactive") {
+            step.kind = cmd == "tap"             ? Step::Kind::Tap
+                        : cmd == "expect-active" ? Step::Kind::ExpectActive
+                                                 : Step::Kind::ExpectInactive;
+            if (!NextArg(rest, step.path)) return fail("unclosed quote");
+            if (step.path.empty()) return fail(cmd + " needs an object path");
+            if (!Trim(rest).empty()) return fail("unexpected text after the path; quote paths with spaces");
+        } else if (cmd == "wait") {
+            step.kind = Step::Kind::Wait;
+            if (!NextArg(rest, arg) || !ParseSeconds(arg, step.seconds) || !Trim(rest).empty())
+                return fail("wait needs a number of seconds, e.g. \"wait 1.5\"");
+        } else if (cmd == "wait-active" || cmd == "wait-until-active") {
+            step.kind = Step::Kind::WaitActive;
+            step.seconds = 10.0;
+            if (!NextArg(rest, step.path)) return fail("unclosed quote");
+            if (step.path.empty()) return fail("wait-active needs an object path");
+            if (!NextArg(rest, arg)) return fail("unclosed quote");
+            if (!arg.empty() && !ParseSeconds(arg, step.seconds)) return fail("the timeout must be a number of seconds");
+            if (!Trim(rest).empty()) return fail("unexpected text after the timeout");
+        } else if (cmd == "expect-log") {
+            step.kind = Step::Kind::ExpectLog;
+            if (!RestText(rest, step.text)) return fail("bad quoting");
+            if (step.text.empty()) return fail("expect-log needs the text to look for");
+        } else if (cmd == "expect-text") {
+            step.kind = Step::Kind::ExpectText;
+            if (!NextArg(rest, step.path)) return fail("unclosed quote");
+            if (step.path.empty()) return fail("expect-text needs an object path and a text");
+            if (!RestText(rest, step.text)) return fail("bad quoting");
+        } else if (cmd == "dump-state") {
+            step.kind = Step::Kind::DumpState;
+            if (!NextArg(rest, step.path) || !Trim(rest).empty()) return fail("dump-state takes at most a file name");
+        } else if (cmd == "screenshot") {
+            step.kind = Step::Kind::Screenshot;
+            if (!NextArg(rest, step.path)) return fail("unclosed quote");
+            if (step.path.empty() || !Trim(rest).empty()) return fail("screenshot needs one file name");
+        } else {
+            return fail("unknown step \"" + cmd +
+                        "\" (tap, wait, wait-active, expect-active, expect-inactive, expect-log, expect-text, "
+                        "dump-state, screenshot)");
+        }
+        script.steps.push_back(std::move(step));
+    }
+    return script;
+}
+
+std::optional<Script> LoadScript(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read script " + path;
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ParseScript(ss.str(), path, error);
+}
+
+}  // namespace cs::automation

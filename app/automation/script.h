@@ -1,0 +1,38 @@
+#pragma once
+// Automation scripts: one step a line; '#' starts a comment. Arguments with spaces are quoted.
+//
+//   tap PATH                     tap the object at PATH (e.g. "Canvas/Menu/PackButton")
+//   wait SECONDS                 let SECONDS of real time pass
+//   wait-active PATH [TIMEOUT]   wait until the object is active (fails after TIMEOUT s, default 10)
+//   expect-active PATH           the object exists and is active now
+//   expect-inactive PATH         the object exists and is inactive now
+//   expect-log TEXT              a log line written since the script started contains TEXT
+//   expect-text PATH TEXT        the label at PATH reads exactly TEXT
+//   dump-state [FILE]            write the game state as JSON to FILE (or standard output)
+//   screenshot FILE              save a PNG of the current frame
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cs::automation {
+
+struct Step {
+    enum class Kind { Tap, Wait, WaitActive, ExpectActive, ExpectInactive, ExpectLog, ExpectText, DumpState, Screenshot };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    std::string source;  // the line as written, for messages
+    std::string path;    // object path or file
+    std::string text;
+    double seconds = 0.0;
+};
+
+struct Script {
+    std::string name;  // file name for messages
+    std::vector<Step> steps;
+};
+
+// Parses a whole script; on the first bad line returns nullopt and "NAME:LINE: reason".
+std::optional<Script> ParseScript(const std::string& text, const std::string& name, std::string* error);
+std::optional<Script> LoadScript(const std::string& path, std::string* error);
+
+}  // namespace cs::automation

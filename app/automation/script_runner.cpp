@@ -1,0 +1,113 @@
+#include "automation/script_runner.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <iostream>
+
+namespace cs::automation {
+
+ScriptRunner::ScriptRunner(Script script, AutomationHost& host, std::filesystem::path outputDir)
+    : script_(std::move(script)), host_(host), outputDir_(std::move(outputDir)),
+      log_(std::make_unique<LogCapture>()) {
+    if (script_.steps.empty()) status_ = Status::Passed;
+}
+
+std::filesystem::path ScriptRunner::OutputPath(const std::string& file) const {
+    std::filesystem::path p(file);
+    return p.is_absolute() ? p : outputDir_ / p;
+}
+
+void ScriptRunner::Fail(const Step& s, const std::string& why) {
+    status_ = Status::Failed;
+    failure_ = fmt::format("{}:{}: {}: {}", script_.name, s.line, s.source, why);
+}
+
+ScriptRunner::Status ScriptRunner::Tick(double dt) {
+    if (status_ != Status::Running) return status_;
+    // Time passes for the step that was waiting when the frame began.
+    if (stepStarted_) stepElapsed_ += dt;
+    bool tappedNow = false;
+    while (status_ == Status::Running && next_ < script_.steps.size()) {
+        const Step& s = script_.steps[next_];
+        if (!stepStarted_) {
+            stepStarted_ = true;
+            stepElapsed_ = 0.0;
+        }
+        bool tapped = s.kind == Step::Kind::Tap;
+        if (!RunStep(s)) break;
+        ++next_;
+        stepStarted_ = false;
+        if (tapped) {
+            // Let the game see the tap before the next step, whose time starts now.
+            stepStarted_ = true;
+            stepElapsed_ = 0.0;
+            tappedNow = true;
+            break;
+        }
+    }
+    if (status_ == Status::Running && next_ >= script_.steps.size() && !tappedNow) status_ = Status::Passed;
+    return status_;
+}
+
+bool ScriptRunner::RunStep(const Step& s) {
+    std::string why;
+    switch (s.kind) {
+        case Step::Kind::Tap:
+            if (!host_.Tap(s.path, &why)) Fail(s, why.empty() ? "cannot tap " + s.path : why);
+            return true;
+        case Step::Kind::Wait:
+            return stepElapsed_ + 1e-9 >= s.seconds;
+        case Step::Kind::WaitActive: {
+            std::optional<bool> active = host_.IsActive(s.path);
+            if (active && *active) return true;
+            if (stepElapsed_ + 1e-9 >= s.seconds) {
+                Fail(s, fmt::format("{} after {:g} s", active ? "still inactive" : "no such object", s.seconds));
+                return true;
+            }
+            return false;
+        }
+        case Step::Kind::ExpectActive:
+        case Step::Kind::ExpectInactive: {
+            bool want = s.kind == Step::Kind::ExpectActive;
+            std::optional<bool> active = host_.IsActive(s.path);
+            if (!active) Fail(s, "no such object");
+            else if (*active != want) Fail(s, want ? "the object is inactive" : "the object is active");
+            return true;
+        }
+        case Step::Kind::ExpectLog:
+            if (!log_->ContainsSubstring(s.text))
+                Fail(s, fmt::format("no log line since the script started contains \"{}\"", s.text));
+            return true;
+        case Step::Kind::ExpectText: {
+            std::optional<std::string> text = host_.LabelText(s.path, &why);
+            if (!text) Fail(s, why.empty() ? "no label there" : why);
+            else if (*text != s.text) Fail(s, fmt::format("expected \"{}\", got \"{}\"", s.text, *text));
+            return true;
+        }
+        case Step::Kind::DumpState: {
+            std::string json = host_.DumpState();
+            if (s.path.empty()) {
+                std::cout << json << std::endl;
+                return true;
+            }
+            std::filesystem::path out = OutputPath(s.path);
+            std::error_code ec;
+            if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
+            std::ofstream f(out, std::ios::binary | std::ios::trunc);
+            f << json << '\n';
+            if (!f) Fail(s, "cannot write " + out.string());
+            else Log::Info(fmt::format("Game state written to {}", out.string()));
+            return true;
+        }
+        case Step::Kind::Screenshot: {
+            std::filesystem::path out = OutputPath(s.path);
+            if (!host_.Screenshot(out.string(), &why)) Fail(s, why.empty() ? "no screenshot" : why);
+            else Log::Info(fmt::format("Screenshot written to {}", out.string()));
+            return true;
+        }
+    }
+    return true;
+}
+
+}  // namespace cs::automation

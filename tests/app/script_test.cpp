@@ -1,0 +1,219 @@
+// Automation scripts: parsing of every step kind, and the runner against a fake game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "automation/script.h"
+#include "automation/script_runner.h"
+#include "platform/core/log.h"
+
+namespace cs::automation {
+namespace {
+
+class FakeHost : public AutomationHost {
+public:
+    std::map<std::string, bool> active;
+    std::map<std::string, std::string> labels;
+    std::vector<std::string> taps;
+    std::vector<std::string> screenshots;
+    std::string state = R"({"coins":200})";
+
+    bool Tap(const std::string& path, std::string* why) override {
+        if (!active.count(path)) {
+            *why = "no object at " + path;
+            return false;
+        }
+        taps.push_back(path);
+        return true;
+    }
+    std::optional<bool> IsActive(const std::string& path) override {
+        auto it = active.find(path);
+        if (it == active.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<std::string> LabelText(const std::string& path, std::string* why) override {
+        auto it = labels.find(path);
+        if (it == labels.end()) {
+            *why = "no label at " + path;
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    std::string DumpState() override { return state; }
+    bool Screenshot(const std::string& file, std::string*) override {
+        screenshots.push_back(file);
+        return true;
+    }
+};
+
+Script Parse(const std::string& text) {
+    std::string error;
+    auto s = ParseScript(text, "t.txt", &error);
+    EXPECT_TRUE(s) << error;
+    return s ? *s : Script{};
+}
+
+TEST(ScriptParse, EveryStepKind) {
+    Script s = Parse(
+        "# comment\n"
+        "tap Canvas/Menu/Pack\n"
+        "\n"
+        "wait 1.5\n"
+        "wait-active \"Canvas/Pack Screen\" 3\n"
+        "expect-active Canvas/Menu\n"
+        "expect-inactive Canvas/Popup\n"
+        "expect-log Coin saved\n"
+        "expect-text Canvas/Coins/Label \"1.2K coins\"\n"
+        "dump-state state.json\n"
+        "screenshot shots/a.png\n");
+    ASSERT_EQ(s.steps.size(), 9u);
+    using K = Step::Kind;
+    EXPECT_EQ(s.steps[0].kind, K::Tap);
+    EXPECT_EQ(s.steps[0].path, "Canvas/Menu/Pack");
+    EXPECT_EQ(s.steps[0].line, 2);
+    EXPECT_EQ(s.steps[1].kind, K::Wait);
+    EXPECT_DOUBLE_EQ(s.steps[1].seconds, 1.5);
+    EXPECT_EQ(s.steps[2].kind, K::WaitActive);
+    EXPECT_EQ(s.steps[2].path, "Canvas/Pack Screen");
+    EXPECT_DOUBLE_EQ(s.steps[2].seconds, 3.0);
+    EXPECT_EQ(s.steps[3].kind, K::ExpectActive);
+    EXPECT_EQ(s.steps[4].kind, K::ExpectInactive);
+    EXPECT_EQ(s.steps[5].kind, K::ExpectLog);
+    EXPECT_EQ(s.steps[5].text, "Coin saved");
+    EXPECT_EQ(s.steps[6].kind, K::ExpectText);
+    EXPECT_EQ(s.steps[6].path, "Canvas/Coins/Label");
+    EXPECT_EQ(s.steps[6].text, "1.2K coins");
+    EXPECT_EQ(s.steps[7].kind, K::DumpState);
+    EXPECT_EQ(s.steps[7].path, "state.json");
+    EXPECT_EQ(s.steps[8].kind, K::Screenshot);
+    EXPECT_EQ(s.steps[8].path, "shots/a.png");
+}
+
+TEST(ScriptParse, BadLinesNameTheLineAndReason) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"tap A\nfly away\n", "t.txt:2: unknown step \"fly\""},
+        {"wait soon\n", "t.txt:1: wait needs a number of seconds"},
+        {"wait -1\n", "t.txt:1: wait needs a number"},
+        {"tap\n", "t.txt:1: tap needs an object path"},
+        {"tap \"A/B\n", "t.txt:1: unclosed quote"},
+        {"wait-active A soon\n", "t.txt:1: the timeout must be a number"},
+        {"screenshot\n", "t.txt:1: screenshot needs one file name"},
+        {"expect-log\n", "t.txt:1: expect-log needs the text"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.text, "t.txt", &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
+    }
+}
+
+class Runner : public ::testing::Test {
+protected:
+    FakeHost host;
+    std::filesystem::path out = std::filesystem::temp_directory_path() / "cs_script_runner_test";
+    void SetUp() override { std::filesystem::remove_all(out); }
+    void TearDown() override { std::filesystem::remove_all(out); }
+    // Ticks at 0.1 s frames until the run ends (at most `frames`); returns the frames used.
+    int Run(ScriptRunner& r, int frames = 1000) {
+        int n = 0;
+        while (n < frames && r.Tick(0.1) == ScriptRunner::Status::Running) ++n;
+        return n;
+    }
+};
+
+TEST_F(Runner, TapsAndWaitsTakeFrames) {
+    host.active = {{"A", true}, {"B", true}};
+    ScriptRunner r(Parse("tap A\nwait 0.5\ntap B\n"), host, out);
+    EXPECT_EQ(r.Tick(0.1), ScriptRunner::Status::Running);
+    EXPECT_EQ(host.taps, std::vector<std::string>{"A"});
+    // Five frames of 0.1 s pass during the wait, then B is tapped.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r.Tick(0.1), ScriptRunner::Status::Running);
+    EXPECT_EQ(host.taps.size(), 1u);
+    EXPECT_EQ(r.Tick(0.1), ScriptRunner::Status::Running);
+    EXPECT_EQ(host.taps.size(), 2u);
+    EXPECT_EQ(r.Tick(0.1), ScriptRunner::Status::Passed);
+}
+
+TEST_F(Runner, WaitActiveWaitsForTheObjectOrTimesOut) {
+    host.active = {{"Popup", false}};
+    ScriptRunner r(Parse("wait-active Popup 1\nexpect-active Popup\n"), host, out);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(r.Tick(0.1), ScriptRunner::Status::Running);
+    host.active["Popup"] = true;
+    EXPECT_EQ(r.Tick(0.1), ScriptRunner::Status::Passed);
+
+    host.active["Popup"] = false;
+    ScriptRunner late(Parse("wait-active Popup 1\n"), host, out);
+    Run(late);
+    ASSERT_EQ(late.status(), ScriptRunner::Status::Failed);
+    EXPECT_EQ(late.failure(), "t.txt:1: wait-active Popup 1: still inactive after 1 s");
+}
+
+TEST_F(Runner, ExpectationsPassAndFailWithLineAndReason) {
+    host.active = {{"Menu", true}, {"Popup", false}};
+    host.labels = {{"Coins", "200"}};
+    struct Case {
+        std::string script;
+        std::string failure;  // empty: passes
+    } cases[] = {
+        {"expect-text Coins 200", ""},
+        {"expect-text Coins 180", "t.txt:1: expect-text Coins 180: expected \"180\", got \"200\""},
+        {"expect-text Nowhere 1", "t.txt:1: expect-text Nowhere 1: no label at Nowhere"},
+        {"expect-active Menu\nexpect-inactive Popup", ""},
+        {"expect-active Popup", "t.txt:1: expect-active Popup: the object is inactive"},
+        {"expect-inactive Menu", "t.txt:1: expect-inactive Menu: the object is active"},
+        {"expect-active Ghost", "t.txt:1: expect-active Ghost: no such object"},
+        {"tap Ghost", "t.txt:1: tap Ghost: no object at Ghost"},
+    };
+    for (const Case& c : cases) {
+        ScriptRunner r(Parse(c.script), host, out);
+        Run(r);
+        if (c.failure.empty()) {
+            EXPECT_EQ(r.status(), ScriptRunner::Status::Passed) << c.script << ": " << r.failure();
+        } else {
+            EXPECT_EQ(r.status(), ScriptRunner::Status::Failed) << c.script;
+            EXPECT_EQ(r.failure(), c.failure);
+        }
+    }
+}
+
+TEST_F(Runner, FailureStopsTheRun) {
+    host.active = {{"A", true}};
+    host.labels = {{"L", "x"}};
+    ScriptRunner r(Parse("expect-text L y\ntap A\n"), host, out);
+    Run(r);
+    EXPECT_EQ(r.status(), ScriptRunner::Status::Failed);
+    EXPECT_TRUE(host.taps.empty());
+    EXPECT_EQ(r.Tick(0.1), ScriptRunner::Status::Failed);
+}
+
+TEST_F(Runner, ExpectLogSeesLinesWrittenSinceTheScriptStarted) {
+    Log::Info("Written before the script");
+    ScriptRunner r(Parse("wait 0.1\nexpect-log Coin saved: 150\n"), host, out);
+    EXPECT_EQ(r.Tick(0.1), ScriptRunner::Status::Running);
+    Log::Info("Coin saved: 150 (was 200)");
+    EXPECT_EQ(r.Tick(0.1), ScriptRunner::Status::Passed);
+
+    ScriptRunner old(Parse("expect-log Written before"), host, out);
+    Run(old);
+    EXPECT_EQ(old.status(), ScriptRunner::Status::Failed);
+    EXPECT_NE(old.failure().find("no log line since the script started contains \"Written before\""),
+              std::string::npos);
+}
+
+TEST_F(Runner, DumpStateAndScreenshotWriteIntoTheOutputFolder) {
+    ScriptRunner r(Parse("dump-state dumps/state.json\nscreenshot shot.png\n"), host, out);
+    Run(r);
+    ASSERT_EQ(r.status(), ScriptRunner::Status::Passed) << r.failure();
+    std::ifstream f(out / "dumps/state.json");
+    std::string json((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(json, host.state + "\n");
+    EXPECT_EQ(host.screenshots, std::vector<std::string>{(out / "shot.png").string()});
+}
+
+}  // namespace
+}  // namespace cs::automation
