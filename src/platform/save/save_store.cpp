@@ -1,0 +1,699 @@
+#include "platform/save/save_store.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+
+namespace cs {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kApplicationId = 0x43534D53;  // "CSMS"
+constexpr int kSchemaVersion = 1;
+// Distance between neighbouring list positions, so that inserts in the middle find room.
+constexpr std::int64_t kGap = std::int64_t{1} << 16;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS kv(
+  key TEXT PRIMARY KEY NOT NULL,
+  kind TEXT NOT NULL,
+  value TEXT
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS list_items(
+  key TEXT NOT NULL,
+  pos INTEGER NOT NULL,
+  value TEXT NOT NULL,
+  PRIMARY KEY(key, pos)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS damaged_values(
+  key TEXT,
+  kind TEXT,
+  value TEXT,
+  reason TEXT,
+  noted_at TEXT,
+  UNIQUE(key, kind, value)
+);
+)sql";
+
+const char* KindName(int kind) {
+    static const char* const names[] = {"int", "enum", "map", "list"};
+    return names[kind];
+}
+
+std::string Timestamp(const char* format) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, format, &local);
+    return buf;
+}
+
+bool Exists(const std::string& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Creates the missing directories of the save file's folder, readable by the owner only.
+bool EnsureParentDirectory(const std::string& file, std::string& why) {
+    fs::path parent = fs::path(file).parent_path();
+    if (parent.empty()) return true;
+    fs::path built;
+    for (const fs::path& part : parent) {
+        built /= part;
+        std::error_code ec;
+        fs::file_status st = fs::status(built, ec);
+        if (st.type() == fs::file_type::directory) continue;
+        if (st.type() != fs::file_type::not_found) {
+            why = fmt::format("{} is not a directory", built.string());
+            return false;
+        }
+        if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = fmt::format("cannot create {}: {}", built.string(), std::strerror(errno));
+            return false;
+        }
+        ::chmod(built.c_str(), 0700);
+    }
+    return true;
+}
+
+// RAII use of a cached prepared statement: bindings and state are reset when it goes out of scope.
+class Query {
+  public:
+    explicit Query(sqlite3_stmt* s) : s_(s) {}
+    ~Query() {
+        if (s_) {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    explicit operator bool() const { return s_ != nullptr; }
+    Query& Bind(int i, std::string_view text) {
+        sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Query& Bind(int i, std::int64_t v) {
+        sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    int Step() { return sqlite3_step(s_); }
+    // Runs a statement that returns no rows.
+    bool Run() { return Step() == SQLITE_DONE; }
+    std::int64_t Int(int col) const { return sqlite3_column_int64(s_, col); }
+    bool IsNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
+    std::string Text(int col) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col))) : std::string();
+    }
+
+  private:
+    sqlite3_stmt* s_;
+};
+
+std::optional<long long> ParseInteger(const std::string& text) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_number_integer()) return j.get<long long>();
+    if (j.is_number_unsigned() && j.get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX))
+        return static_cast<long long>(j.get<unsigned long long>());
+    return std::nullopt;
+}
+
+}  // namespace
+
+struct SaveStore::Impl {
+    sqlite3* db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements;
+    std::unordered_map<std::string, ListCache> lists;
+
+    ~Impl() { Close(); }
+
+    void Close() {
+        for (auto& [sql, s] : statements) sqlite3_finalize(s);
+        statements.clear();
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    Query Prepare(const char* sql) {
+        auto it = statements.find(sql);
+        if (it != statements.end()) return Query(it->second);
+        sqlite3_stmt* s = nullptr;
+        if (!db || sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+            Log::Error(fmt::format("Save store: cannot prepare a statement: {}", Error()));
+            return Query(nullptr);
+        }
+        statements.emplace(sql, s);
+        return Query(s);
+    }
+
+    bool Exec(const char* sql) {
+        Query q = Prepare(sql);
+        return q && q.Run();
+    }
+
+    std::string Error() const { return db ? sqlite3_errmsg(db) : "no database"; }
+
+    // Finds why an existing file cannot serve as our save; empty when it can.
+    std::string Diagnose() {
+        sqlite3_stmt* s = nullptr;
+        std::string why;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) {
+            why = Error();
+        } else {
+            int rc = sqlite3_step(s);
+            if (rc != SQLITE_ROW) {
+                why = Error();
+            } else {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                std::string result = t ? t : "";
+                if (result != "ok") {
+                    // The check lists every fault, one per line; the first says enough.
+                    if (result.starts_with("*** "))
+                        result = result.substr(std::min(result.size(), result.find('\n') + 1));
+                    if (auto nl = result.find('\n'); nl != std::string::npos)
+                        result = result.substr(0, nl) + " ...";
+                    why = "integrity check failed: " + result;
+                }
+            }
+        }
+        sqlite3_finalize(s);
+        if (!why.empty()) return why;
+
+        auto scalar = [this](const char* sql) -> std::optional<long long> {
+            sqlite3_stmt* q = nullptr;
+            std::optional<long long> v;
+            if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+                v = sqlite3_column_int64(q, 0);
+            sqlite3_finalize(q);
+            return v;
+        };
+        std::optional<long long> app = scalar("PRAGMA application_id");
+        std::optional<long long> tables = scalar("SELECT count(*) FROM sqlite_schema");
+        if (!app || !tables) return Error();
+        if (*app != kApplicationId && *tables > 0) return "not a Cardsmith save file";
+        if (*app == kApplicationId) {
+            for (const char* probe : {"SELECT key, kind, value FROM kv LIMIT 0",
+                                      "SELECT key, pos, value FROM list_items LIMIT 0"}) {
+                sqlite3_stmt* q = nullptr;
+                bool ok = sqlite3_prepare_v2(db, probe, -1, &q, nullptr) == SQLITE_OK;
+                sqlite3_finalize(q);
+                if (!ok) return "its tables are missing or malformed";
+            }
+        }
+        return {};
+    }
+
+    // Journal, durability and schema; false (with `why`) if the database refuses them.
+    bool Configure(bool file, std::string& why) {
+        if (file) {
+            sqlite3_stmt* s = nullptr;
+            std::string mode;
+            if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &s, nullptr) == SQLITE_OK &&
+                sqlite3_step(s) == SQLITE_ROW) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                mode = t ? t : "";
+            }
+            sqlite3_finalize(s);
+            if (mode != "wal") {
+                // Still durable with a rollback journal, only slower.
+                Log::Warning(
+                    fmt::format("Save store: write-ahead journal unavailable ({}); using a rollback journal",
+                                mode.empty() ? Error() : mode));
+                sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            }
+        }
+        char* err = nullptr;
+        std::string setup = fmt::format(
+            "PRAGMA synchronous=FULL; PRAGMA busy_timeout=2000; BEGIN IMMEDIATE; {}"
+            "PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
+            kSchema, kApplicationId, kSchemaVersion);
+        if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            why = err ? err : Error();
+            sqlite3_free(err);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        return true;
+    }
+};
+
+namespace {
+
+// One write transaction; rolled back unless committed.
+class Transaction {
+  public:
+    explicit Transaction(SaveStore::Impl& impl) : impl_(impl) { begun_ = impl_.Exec("BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (begun_ && !committed_) impl_.Exec("ROLLBACK");
+    }
+    bool Begun() const { return begun_; }
+    bool Commit() {
+        committed_ = begun_ && impl_.Exec("COMMIT");
+        return committed_;
+    }
+
+  private:
+    SaveStore::Impl& impl_;
+    bool begun_ = false;
+    bool committed_ = false;
+};
+
+}  // namespace
+
+std::string SaveStore::DefaultPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        if (!home || !*home) return std::string(kInMemory);
+        base = fs::path(home) / ".local" / "share";
+    }
+    return (base / "cardsmith" / "save.db").string();
+}
+
+SaveStore::SaveStore(std::string path) : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
+    auto openMemory = [this] {
+        impl_->Close();
+        std::string why;
+        if (sqlite3_open_v2(":memory:", &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+                SQLITE_OK ||
+            !impl_->Configure(false, why))
+            Log::Error(fmt::format("Save store: cannot open an in-memory database: {}", why));
+        persistent_ = false;
+    };
+    auto unusable = [&](const std::string& why) {
+        Log::Error(fmt::format("Save file {} cannot be used ({}); progress will not be kept after this run",
+                               path_, why));
+        openMemory();
+    };
+
+    if (path_.empty() || path_ == kInMemory) {
+        openMemory();
+        return;
+    }
+    std::string why;
+    if (!EnsureParentDirectory(path_, why)) {
+        unusable(why);
+        return;
+    }
+
+    if (Exists(path_)) {
+        std::error_code ec;
+        if (!fs::is_regular_file(path_, ec)) {
+            unusable("it is not a regular file");
+            return;
+        }
+        int rc = sqlite3_open_v2(path_.c_str(), &impl_->db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            // Closing this connection must not write into a file we are about to set aside.
+            sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            why = impl_->Diagnose();
+        } else {
+            why = impl_->Error();
+        }
+        if (why.empty()) {
+            sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            if (sqlite3_db_readonly(impl_->db, "main") == 1)
+                Log::Error(fmt::format("Save file {} is read-only; progress will not be saved", path_));
+        } else {
+            impl_->Close();
+            std::string aside = path_ + ".damaged-" + Timestamp("%Y%m%d-%H%M%S");
+            for (int n = 2; Exists(aside); ++n)
+                aside = path_ + ".damaged-" + Timestamp("%Y%m%d-%H%M%S") + "-" + std::to_string(n);
+            std::error_code mv;
+            fs::rename(path_, aside, mv);
+            // Its journals belong to it; a new database must not pick them up.
+            for (const char* side : {"-wal", "-shm", "-journal"})
+                if (!mv && Exists(path_ + side)) fs::rename(path_ + side, aside + side, mv);
+            if (mv) {
+                unusable(
+                    fmt::format("it is damaged ({}) and could not be moved aside: {}", why, mv.message()));
+                return;
+            }
+            Log::Error(fmt::format("Save file {} is damaged ({}); moved it to {} and starting from defaults",
+                                   path_, why, aside));
+        }
+    }
+
+    if (!impl_->db) {
+        // Owner-only from the start; SQLite gives its journal files the same mode.
+        int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+        if (sqlite3_open_v2(path_.c_str(), &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
+            unusable(impl_->Error());
+            return;
+        }
+    }
+    if (!impl_->Configure(true, why)) {
+        unusable(why);
+        return;
+    }
+    persistent_ = true;
+}
+
+SaveStore::~SaveStore() = default;
+
+bool SaveStore::KeyExists(std::string_view key) const {
+    Query q = impl_->Prepare("SELECT 1 FROM kv WHERE key = ?1");
+    return q && q.Bind(1, key).Step() == SQLITE_ROW;
+}
+
+bool SaveStore::DeleteKey(std::string_view key) {
+    Transaction tx(*impl_);
+    bool ok = tx.Begun();
+    if (ok) {
+        Query a = impl_->Prepare("DELETE FROM kv WHERE key = ?1");
+        ok = a && a.Bind(1, key).Run();
+    }
+    if (ok) {
+        Query b = impl_->Prepare("DELETE FROM list_items WHERE key = ?1");
+        ok = b && b.Bind(1, key).Run();
+    }
+    ok = ok && tx.Commit();
+    ForgetList(key);
+    if (!ok) Log::Error(fmt::format("Could not delete saved '{}': {}", key, impl_->Error()));
+    return ok;
+}
+
+bool SaveStore::Save(std::string_view key, int value) {
+    return SaveInteger(key, Kind::Int, value);
+}
+
+namespace {
+
+bool WriteScalar(SaveStore::Impl& impl, std::string_view key, const char* kind, std::string_view value) {
+    Transaction tx(impl);
+    if (!tx.Begun()) return false;
+    // The key may have held a list before.
+    Query del = impl.Prepare("DELETE FROM list_items WHERE key = ?1");
+    if (!del || !del.Bind(1, key).Run()) return false;
+    Query put = impl.Prepare(
+        "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    if (!put || !put.Bind(1, key).Bind(2, std::string_view(kind)).Bind(3, value).Run()) return false;
+    return tx.Commit();
+}
+
+}  // namespace
+
+bool SaveStore::SaveInteger(std::string_view key, Kind kind, long long value) {
+    ForgetList(key);
+    if (!WriteScalar(*impl_, key, KindName(static_cast<int>(kind)), std::to_string(value))) {
+        Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Error()));
+        return false;
+    }
+    return true;
+}
+
+bool SaveStore::SaveMap(std::string_view key, const IntMap& map) {
+    std::string text = "{";
+    for (const auto& [k, v] : map) {
+        if (text.size() > 1) text += ',';
+        text += fmt::format("\"{}\":{}", k, v);
+    }
+    text += '}';
+    ForgetList(key);
+    if (!WriteScalar(*impl_, key, KindName(static_cast<int>(Kind::Map)), text)) {
+        Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Error()));
+        return false;
+    }
+    return true;
+}
+
+void SaveStore::ReportUndecodable(std::string_view key, const char* typeName, std::string_view detail) {
+    Log::Error(
+        fmt::format("Saved value '{}' is not a valid {} ({}); it is kept in damaged_values and ignored", key,
+                    typeName, detail));
+    const std::string reason = fmt::format("not a valid {}", typeName);
+    const std::string now = Timestamp("%Y-%m-%d %H:%M:%S");
+    Transaction tx(*impl_);
+    if (!tx.Begun()) return;
+    Query a = impl_->Prepare(
+        "INSERT OR IGNORE INTO damaged_values(key, kind, value, reason, noted_at) "
+        "SELECT key, kind, value, ?2, ?3 FROM kv WHERE key = ?1 AND value IS NOT NULL");
+    if (!a || !a.Bind(1, key).Bind(2, reason).Bind(3, now).Run()) return;
+    Query b = impl_->Prepare(
+        "INSERT OR IGNORE INTO damaged_values(key, kind, value, reason, noted_at) "
+        "SELECT key, 'list item', value, ?2, ?3 FROM list_items WHERE key = ?1");
+    if (!b || !b.Bind(1, key).Bind(2, reason).Bind(3, now).Run()) return;
+    tx.Commit();
+}
+
+std::optional<long long> SaveStore::LoadInteger(std::string_view key, long long min, long long max,
+                                                const char* typeName) {
+    std::string kind, text;
+    {
+        Query q = impl_->Prepare("SELECT kind, value FROM kv WHERE key = ?1");
+        if (!q || q.Bind(1, key).Step() != SQLITE_ROW) return std::nullopt;
+        kind = q.Text(0);
+        text = q.Text(1);
+    }
+    if (kind != "int" && kind != "enum") {
+        ReportUndecodable(key, typeName, "it holds a value of kind " + kind);
+        return std::nullopt;
+    }
+    std::optional<long long> v = ParseInteger(text);
+    if (!v || *v < min || *v > max) {
+        ReportUndecodable(key, typeName, "stored text '" + text.substr(0, 64) + "'");
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<IntMap> SaveStore::LoadMap(std::string_view key) {
+    std::string kind, text;
+    {
+        Query q = impl_->Prepare("SELECT kind, value FROM kv WHERE key = ?1");
+        if (!q || q.Bind(1, key).Step() != SQLITE_ROW) return std::nullopt;
+        kind = q.Text(0);
+        text = q.Text(1);
+    }
+    if (kind != "map") {
+        ReportUndecodable(key, "map of integers", "it holds a value of kind " + kind);
+        return std::nullopt;
+    }
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        ReportUndecodable(key, "map of integers", "stored text '" + text.substr(0, 64) + "'");
+        return std::nullopt;
+    }
+    IntMap map;
+    map.reserve(j.size());
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        int id = 0;
+        auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), id);
+        std::optional<long long> count =
+            it.value().is_number_integer() ? std::optional(it.value().get<long long>()) : std::nullopt;
+        if (ec != std::errc() || end != k.data() + k.size() || !count || *count < INT_MIN ||
+            *count > INT_MAX) {
+            ReportUndecodable(key, "map of integers", fmt::format("entry \"{}\": {}", k, it.value().dump()));
+            return std::nullopt;
+        }
+        map.emplace_back(id, static_cast<int>(*count));
+    }
+    return map;
+}
+
+std::optional<std::vector<SaveStore::ListRow>> SaveStore::ReadListRows(std::string_view key) {
+    {
+        Query q = impl_->Prepare("SELECT kind FROM kv WHERE key = ?1");
+        if (!q || q.Bind(1, key).Step() != SQLITE_ROW) return std::nullopt;
+        std::string kind = q.Text(0);
+        if (kind != "list") {
+            ReportUndecodable(key, "list", "it holds a value of kind " + kind);
+            return std::nullopt;
+        }
+    }
+    std::vector<ListRow> rows;
+    Query q = impl_->Prepare("SELECT pos, value FROM list_items WHERE key = ?1 ORDER BY pos");
+    if (!q) return std::nullopt;
+    q.Bind(1, key);
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) rows.push_back({q.Int(0), q.Text(1)});
+    if (rc != SQLITE_DONE) {
+        Log::Error(fmt::format("Could not read saved '{}': {}", key, impl_->Error()));
+        return std::nullopt;
+    }
+    return rows;
+}
+
+bool SaveStore::SetAsideListRows(std::string_view key, const std::vector<std::int64_t>& pos,
+                                 const char* typeName) {
+    Log::Error(
+        fmt::format("Saved list '{}' holds {} element(s) that are not a valid {}; they are moved to "
+                    "damaged_values and left out",
+                    key, pos.size(), typeName));
+    const std::string reason = fmt::format("not a valid {}", typeName);
+    const std::string now = Timestamp("%Y-%m-%d %H:%M:%S");
+    Transaction tx(*impl_);
+    if (!tx.Begun()) return false;
+    for (std::int64_t p : pos) {
+        Query copy = impl_->Prepare(
+            "INSERT OR IGNORE INTO damaged_values(key, kind, value, reason, noted_at) "
+            "SELECT key, 'list item', value, ?3, ?4 FROM list_items WHERE key = ?1 AND pos = ?2");
+        if (!copy || !copy.Bind(1, key).Bind(2, p).Bind(3, reason).Bind(4, now).Run()) return false;
+        Query del = impl_->Prepare("DELETE FROM list_items WHERE key = ?1 AND pos = ?2");
+        if (!del || !del.Bind(1, key).Bind(2, p).Run()) return false;
+    }
+    return tx.Commit();
+}
+
+SaveStore::ListCache& SaveStore::CacheSlot(std::string_view key) {
+    return impl_->lists[std::string(key)];
+}
+
+void SaveStore::ForgetList(std::string_view key) {
+    impl_->lists.erase(std::string(key));
+}
+
+SaveStore::ListCache* SaveStore::PrepareListCache(std::string_view key) {
+    auto it = impl_->lists.find(std::string(key));
+    if (it != impl_->lists.end()) return &it->second;
+
+    ListCache cache;
+    {
+        Query q = impl_->Prepare("SELECT kind FROM kv WHERE key = ?1");
+        if (!q) return nullptr;
+        int rc = q.Bind(1, key).Step();
+        if (rc == SQLITE_ROW) {
+            cache.isList = q.Text(0) == "list";
+        } else if (rc != SQLITE_DONE) {
+            Log::Error(fmt::format("Could not read saved '{}': {}", key, impl_->Error()));
+            return nullptr;
+        }
+    }
+    if (cache.isList) {
+        Query q = impl_->Prepare("SELECT pos, value FROM list_items WHERE key = ?1 ORDER BY pos");
+        if (!q) return nullptr;
+        q.Bind(1, key);
+        int rc;
+        while ((rc = q.Step()) == SQLITE_ROW) {
+            cache.pos.push_back(q.Int(0));
+            cache.raw.push_back(q.Text(1));
+        }
+        if (rc != SQLITE_DONE) {
+            Log::Error(fmt::format("Could not read saved '{}': {}", key, impl_->Error()));
+            return nullptr;
+        }
+    }
+    return &impl_->lists.emplace(std::string(key), std::move(cache)).first->second;
+}
+
+bool SaveStore::WriteList(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
+                          std::size_t suffix, const std::function<std::string(std::size_t)>& encode) {
+    const std::size_t oldSize = cache.pos.size();
+    const std::size_t oldMid = oldSize - prefix - suffix;
+    const std::size_t newMid = newSize - prefix - suffix;
+    const std::size_t overlap = std::min(oldMid, newMid);
+    if (cache.isList && oldMid == 0 && newMid == 0) return true;  // nothing differs
+
+    // Positions for the inserted elements, strictly between their neighbours when there is room.
+    const std::size_t inserts = newMid - overlap;
+    std::vector<std::int64_t> insertPos;
+    bool renumber = false;
+    if (inserts > 0) {
+        const std::size_t before = prefix + overlap;  // elements kept or updated in front of the inserts
+        const bool hasLo = before > 0, hasHi = suffix > 0;
+        const std::int64_t lo = hasLo ? cache.pos[before - 1] : 0;
+        const std::int64_t hi = hasHi ? cache.pos[oldSize - suffix] : 0;
+        const auto n = static_cast<std::int64_t>(inserts);
+        if (!hasHi) {
+            const std::int64_t start = hasLo ? lo : 0;
+            if (start <= std::numeric_limits<std::int64_t>::max() - kGap * (n + 1))
+                for (std::int64_t j = 1; j <= n; ++j) insertPos.push_back(start + kGap * j);
+            else
+                renumber = true;
+        } else if (!hasLo) {
+            if (hi >= std::numeric_limits<std::int64_t>::min() + kGap * (n + 1))
+                for (std::int64_t j = n; j >= 1; --j) insertPos.push_back(hi - kGap * j);
+            else
+                renumber = true;
+        } else if (hi - lo > n) {
+            const std::int64_t step = (hi - lo) / (n + 1);
+            for (std::int64_t j = 1; j <= n; ++j) insertPos.push_back(lo + step * j);
+        } else {
+            renumber = true;
+        }
+    }
+
+    Transaction tx(*impl_);
+    auto fail = [&] {
+        Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Error()));
+        ForgetList(key);  // what is stored is read again next time
+        return false;
+    };
+    if (!tx.Begun()) return fail();
+    if (!cache.isList) {
+        Query put = impl_->Prepare(
+            "INSERT INTO kv(key, kind, value) VALUES(?1, 'list', NULL) "
+            "ON CONFLICT(key) DO UPDATE SET kind = 'list', value = NULL");
+        if (!put || !put.Bind(1, key).Run()) return fail();
+    }
+
+    std::vector<std::int64_t> newPos;
+    if (renumber) {
+        Query del = impl_->Prepare("DELETE FROM list_items WHERE key = ?1");
+        if (!del || !del.Bind(1, key).Run()) return fail();
+        newPos.reserve(newSize);
+        for (std::size_t i = 0; i < newSize; ++i) {
+            const std::int64_t p = kGap * static_cast<std::int64_t>(i + 1);
+            Query ins = impl_->Prepare("INSERT INTO list_items(key, pos, value) VALUES(?1, ?2, ?3)");
+            if (!ins || !ins.Bind(1, key).Bind(2, p).Bind(3, encode(i)).Run()) return fail();
+            newPos.push_back(p);
+        }
+    } else {
+        for (std::size_t j = 0; j < overlap; ++j) {
+            Query up = impl_->Prepare("UPDATE list_items SET value = ?3 WHERE key = ?1 AND pos = ?2");
+            if (!up || !up.Bind(1, key).Bind(2, cache.pos[prefix + j]).Bind(3, encode(prefix + j)).Run())
+                return fail();
+        }
+        for (std::size_t j = overlap; j < oldMid; ++j) {
+            Query del = impl_->Prepare("DELETE FROM list_items WHERE key = ?1 AND pos = ?2");
+            if (!del || !del.Bind(1, key).Bind(2, cache.pos[prefix + j]).Run()) return fail();
+        }
+        for (std::size_t j = 0; j < inserts; ++j) {
+            Query ins = impl_->Prepare("INSERT INTO list_items(key, pos, value) VALUES(?1, ?2, ?3)");
+            if (!ins || !ins.Bind(1, key).Bind(2, insertPos[j]).Bind(3, encode(prefix + overlap + j)).Run())
+                return fail();
+        }
+    }
+    if (!tx.Commit()) return fail();
+
+    cache.isList = true;
+    if (renumber) {
+        cache.pos = std::move(newPos);
+    } else {
+        auto first = cache.pos.begin() + static_cast<std::ptrdiff_t>(prefix + overlap);
+        auto last = cache.pos.begin() + static_cast<std::ptrdiff_t>(prefix + oldMid);
+        first = cache.pos.erase(first, last);
+        cache.pos.insert(first, insertPos.begin(), insertPos.end());
+    }
+    return true;
+}
+
+}  // namespace cs

@@ -1,0 +1,262 @@
+#pragma once
+// The game's key/value save store, on an SQLite file.
+//
+// Values are JSON text, so the file is readable with the sqlite3 tool:
+//   kv(key, kind, value)            one row per key; kind is "int", "enum", "map" or "list"
+//   list_items(key, pos, value)     one row per element of a list, ordered by pos
+//   damaged_values(...)             values that could not be decoded, kept instead of lost
+// Every Save is one committed transaction, durable before it returns. Saving a list writes only
+// the elements that differ from what is stored, so one change to a long list touches O(1) rows.
+//
+// A file that is not a database or fails its integrity check is moved aside (never written),
+// the error is logged and the store starts empty. A stored value that does not decode as the
+// requested type is reported and treated as absent.
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "platform/save/save_codec.h"
+
+namespace cs {
+
+// A map from integer to integer as the store hands it back: its entries in their saved order.
+using IntMap = std::vector<std::pair<int, int>>;
+
+// Anything iterable whose elements have integer `first` and `second`.
+template <class M>
+concept IntMapLike = requires(const M& m) {
+    std::begin(m);
+    std::end(m);
+    { std::begin(m)->first } -> std::convertible_to<int>;
+    { std::begin(m)->second } -> std::convertible_to<int>;
+};
+
+class SaveStore {
+  public:
+    static constexpr std::string_view kInMemory = ":memory:";
+    struct Impl;  // the database connection, kept out of this header
+
+    // Opens (or creates) the save file; kInMemory keeps everything in memory.
+    explicit SaveStore(std::string path = DefaultPath());
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    // $XDG_DATA_HOME/cardsmith/save.db, else ~/.local/share/cardsmith/save.db.
+    static std::string DefaultPath();
+
+    const std::string& Path() const { return path_; }
+    // False when the file could not be used and this run's saves live in memory only.
+    bool IsPersistent() const { return persistent_; }
+
+    bool KeyExists(std::string_view key) const;
+    bool DeleteKey(std::string_view key);
+
+    // Each returns whether the value is now stored; a failure is logged.
+    bool Save(std::string_view key, int value);
+
+    template <class E>
+    requires std::is_enum_v<E>
+    bool Save(std::string_view key, E value) {
+        return SaveInteger(key, Kind::Enum, static_cast<long long>(value));
+    }
+
+    template <IntMapLike M>
+    bool Save(std::string_view key, const M& map) {
+        IntMap entries;
+        for (const auto& e : map) entries.emplace_back(static_cast<int>(e.first), static_cast<int>(e.second));
+        return SaveMap(key, entries);
+    }
+
+    template <class T>
+    requires(!IntMapLike<std::vector<T>>) bool Save(std::string_view key, const std::vector<T>& list);
+
+    // Absent when the key is missing or its value is not of type T (the latter is logged).
+    // T: int, an enumeration, IntMap, or std::vector of a record with a SaveCodec.
+    template <class T>
+    std::optional<T> Load(std::string_view key);
+
+    template <class T>
+    T Load(std::string_view key, T fallback) {
+        std::optional<T> v = Load<T>(key);
+        return v ? std::move(*v) : std::move(fallback);
+    }
+
+  private:
+    enum class Kind { Int, Enum, Map, List };
+
+    // What is stored under one list key: row positions in list order, and the decoded records
+    // when they are known, so that a save can compare without reading the file again.
+    struct ListCache {
+        bool isList = false;
+        std::vector<std::int64_t> pos;
+        std::vector<std::string> raw;  // stored text, until the records are decoded
+        std::shared_ptr<void> items;   // std::vector<T>
+        const std::type_info* type = nullptr;
+    };
+    struct ListRow {
+        std::int64_t pos;
+        std::string value;
+    };
+
+    template <class T>
+    struct IsVector : std::false_type {};
+    template <class T, class A>
+    struct IsVector<std::vector<T, A>> : std::true_type {};
+
+    bool SaveInteger(std::string_view key, Kind kind, long long value);
+    bool SaveMap(std::string_view key, const IntMap& map);
+    std::optional<long long> LoadInteger(std::string_view key, long long min, long long max,
+                                         const char* typeName);
+    std::optional<IntMap> LoadMap(std::string_view key);
+    std::optional<std::vector<ListRow>> ReadListRows(std::string_view key);
+    // Moves undecodable elements to damaged_values; the others stay in place.
+    bool SetAsideListRows(std::string_view key, const std::vector<std::int64_t>& pos, const char* typeName);
+    void ReportUndecodable(std::string_view key, const char* typeName, std::string_view detail);
+
+    ListCache& CacheSlot(std::string_view key);
+    // The cache of a key, read from the file when this run has not seen it; null on a read error.
+    ListCache* PrepareListCache(std::string_view key);
+    // Stores list[0, newSize) given that its first `prefix` and last `suffix` elements equal the
+    // stored ones; encode(i) gives the text of element i.
+    bool WriteList(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
+                   std::size_t suffix, const std::function<std::string(std::size_t)>& encode);
+    void ForgetList(std::string_view key);
+
+    template <class T>
+    static const char* RecordName() {
+        if constexpr (requires { SaveCodec<T>::kName; }) {
+            return SaveCodec<T>::kName;
+        } else {
+            return "record";
+        }
+    }
+
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        if constexpr (std::equality_comparable<T>) {
+            return a == b;
+        } else {
+            return SaveCodec<T>::Encode(a) == SaveCodec<T>::Encode(b);
+        }
+    }
+
+    std::unique_ptr<Impl> impl_;
+    std::string path_;
+    bool persistent_ = false;
+};
+
+template <class T>
+requires(!IntMapLike<std::vector<T>>) bool SaveStore::Save(std::string_view key, const std::vector<T>& list) {
+    ListCache* cache = PrepareListCache(key);
+    if (!cache) return false;
+
+    auto* old =
+        cache->type && *cache->type == typeid(T) ? static_cast<std::vector<T>*>(cache->items.get()) : nullptr;
+    if (!old && cache->raw.size() == cache->pos.size()) {
+        // First save of this key in this run: decode what is stored to compare against it.
+        auto decoded = std::make_shared<std::vector<T>>();
+        decoded->reserve(cache->raw.size());
+        bool ok = true;
+        for (const std::string& text : cache->raw) {
+            nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+            std::optional<T> v = j.is_discarded() ? std::nullopt : SaveCodec<T>::Decode(j);
+            if (!v) {
+                ok = false;
+                break;
+            }
+            decoded->push_back(std::move(*v));
+        }
+        if (ok) {
+            cache->items = decoded;
+            cache->type = &typeid(T);
+            old = decoded.get();
+        }
+    }
+    cache->raw.clear();
+
+    std::size_t prefix = 0, suffix = 0;
+    if (old) {
+        const std::size_t limit = std::min(old->size(), list.size());
+        while (prefix < limit && Same((*old)[prefix], list[prefix])) ++prefix;
+        while (suffix < limit - prefix &&
+               Same((*old)[old->size() - 1 - suffix], list[list.size() - 1 - suffix]))
+            ++suffix;
+    }
+    const bool ok = WriteList(key, *cache, list.size(), prefix, suffix,
+                              [&list](std::size_t i) { return SaveCodec<T>::Encode(list[i]).dump(); });
+    if (!ok) return false;
+
+    if (old) {
+        old->erase(old->begin() + static_cast<std::ptrdiff_t>(prefix),
+                   old->end() - static_cast<std::ptrdiff_t>(suffix));
+        old->insert(old->begin() + static_cast<std::ptrdiff_t>(prefix),
+                    list.begin() + static_cast<std::ptrdiff_t>(prefix),
+                    list.end() - static_cast<std::ptrdiff_t>(suffix));
+    } else {
+        cache->items = std::make_shared<std::vector<T>>(list);
+        cache->type = &typeid(T);
+    }
+    return true;
+}
+
+template <class T>
+std::optional<T> SaveStore::Load(std::string_view key) {
+    if constexpr (std::is_same_v<T, int>) {
+        auto v =
+            LoadInteger(key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "integer");
+        if (!v) return std::nullopt;
+        return static_cast<int>(*v);
+    } else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
+        auto v = LoadInteger(key, static_cast<long long>(std::numeric_limits<U>::min()),
+                             static_cast<long long>(std::numeric_limits<U>::max()), "enumeration value");
+        if (!v) return std::nullopt;
+        return static_cast<T>(static_cast<U>(*v));
+    } else if constexpr (std::is_same_v<T, IntMap>) {
+        return LoadMap(key);
+    } else if constexpr (IsVector<T>::value) {
+        using R = typename T::value_type;
+        std::optional<std::vector<ListRow>> rows = ReadListRows(key);
+        if (!rows) return std::nullopt;
+        auto items = std::make_shared<T>();
+        items->reserve(rows->size());
+        std::vector<std::int64_t> kept, bad;
+        kept.reserve(rows->size());
+        for (ListRow& row : *rows) {
+            nlohmann::json j = nlohmann::json::parse(row.value, nullptr, false);
+            std::optional<R> v = j.is_discarded() ? std::nullopt : SaveCodec<R>::Decode(j);
+            if (v) {
+                items->push_back(std::move(*v));
+                kept.push_back(row.pos);
+            } else {
+                bad.push_back(row.pos);
+            }
+        }
+        if (!bad.empty() && !SetAsideListRows(key, bad, RecordName<R>())) {
+            ForgetList(key);
+            return T(*items);
+        }
+        ListCache& cache = CacheSlot(key);
+        cache.isList = true;
+        cache.pos = std::move(kept);
+        cache.raw.clear();
+        cache.items = items;
+        cache.type = &typeid(R);
+        return T(*items);
+    } else {
+        static_assert(!sizeof(T), "SaveStore cannot load this type");
+    }
+}
+
+}  // namespace cs

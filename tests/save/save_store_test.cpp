@@ -1,0 +1,496 @@
+#include "platform/save/save_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <random>
+
+#include "platform/core/log.h"
+#include "save/temp_dir.h"
+
+namespace cs {
+namespace {
+
+struct Rec {
+    int id = 0;
+    std::string name;
+    std::vector<int> tags;
+    bool operator==(const Rec&) const = default;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Rec, id, name, tags)
+
+enum class Stage : int { First = 0, Second = 1, Last = 7 };
+
+std::vector<Rec> MakeRecs(int n, int from = 0) {
+    std::vector<Rec> v;
+    for (int i = 0; i < n; ++i) v.push_back({from + i, "card " + std::to_string(from + i), {i % 3, i % 5}});
+    return v;
+}
+
+// Direct access to the file, as the sqlite3 tool would have it.
+class RawDb {
+  public:
+    explicit RawDb(const std::string& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK); }
+    ~RawDb() { sqlite3_close(db_); }
+    void Exec(const std::string& sql) {
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+            << (err ? err : "") << sql;
+        sqlite3_free(err);
+    }
+    long long Int(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
+        long long v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+        sqlite3_finalize(s);
+        return v;
+    }
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
+        std::string v;
+        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+            v = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        return v;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::filesystem::path> AsideFiles(const test::TempDir& dir) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        if (std::string n = e.path().filename().string();
+            n.find(".damaged-") != std::string::npos && !n.ends_with("-wal") && !n.ends_with("-shm"))
+            found.push_back(e.path());
+    return found;
+}
+
+class SaveStoreTest : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    std::string path = dir.File("save.db");
+    LogCapture log;
+};
+
+// ---- values survive closing and reopening the file ---------------------------------------------
+
+TEST_F(SaveStoreTest, EveryValueTypeSurvivesReopen) {
+    const IntMap map{{9, 1}, {-3, 2147483647}, {4, -2}};  // saved order is kept, not sorted
+    const std::vector<Rec> recs = MakeRecs(5);
+    {
+        SaveStore store(path);
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.Save("Coin", -2147483647 - 1));
+        EXPECT_TRUE(store.Save("Stage", Stage::Last));
+        EXPECT_TRUE(store.Save("Map", map));
+        EXPECT_TRUE(store.Save("EmptyMap", IntMap{}));
+        EXPECT_TRUE(store.Save("Cards", recs));
+        EXPECT_TRUE(store.Save("NoCards", std::vector<Rec>{}));
+    }
+    SaveStore store(path);
+    EXPECT_EQ(store.Load<int>("Coin"), -2147483647 - 1);
+    EXPECT_EQ(store.Load<Stage>("Stage"), Stage::Last);
+    EXPECT_EQ(store.Load<IntMap>("Map"), map);
+    EXPECT_EQ(store.Load<IntMap>("EmptyMap"), IntMap{});
+    EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), recs);
+    EXPECT_EQ(store.Load<std::vector<Rec>>("NoCards"), std::vector<Rec>{});
+    for (const char* key : {"Coin", "Stage", "Map", "EmptyMap", "Cards", "NoCards"})
+        EXPECT_TRUE(store.KeyExists(key)) << key;
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(SaveStoreTest, AbsentKeysGiveNothingOrTheDefaultWithoutComplaint) {
+    SaveStore store(path);
+    EXPECT_FALSE(store.KeyExists("Coin"));
+    EXPECT_EQ(store.Load<int>("Coin"), std::nullopt);
+    EXPECT_EQ(store.Load("Coin", 200), 200);
+    EXPECT_EQ(store.Load("Stage", Stage::Second), Stage::Second);
+    EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), std::nullopt);
+    EXPECT_FALSE(store.KeyExists("Coin"));  // loading a default stores nothing
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(SaveStoreTest, SavingAnotherTypeReplacesTheValue) {
+    SaveStore store(path);
+    store.Save("k", MakeRecs(3));
+    store.Save("k", 5);
+    EXPECT_EQ(store.Load<int>("k"), 5);
+    store.Save("k", MakeRecs(2, 10));
+    EXPECT_EQ(store.Load<std::vector<Rec>>("k"), MakeRecs(2, 10));
+    RawDb raw(path);
+    EXPECT_EQ(raw.Int("SELECT count(*) FROM list_items"), 2);
+}
+
+TEST_F(SaveStoreTest, ValuesAreReadableJsonText) {
+    {
+        SaveStore store(path);
+        store.Save("Coin", 250);
+        store.Save("ownImage", IntMap{{5, 2}, {1, 1}});
+        store.Save("ownCard", std::vector<Rec>{{3, "Imp", {1}}});
+    }
+    RawDb raw(path);
+    EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'Coin'"), "250");
+    EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'ownImage'"), R"({"5":2,"1":1})");
+    EXPECT_EQ(raw.Text("SELECT value FROM list_items WHERE key = 'ownCard'"),
+              R"({"id":3,"name":"Imp","tags":[1]})");
+}
+
+TEST_F(SaveStoreTest, KeysAreBoundNotSplicedIntoSql) {
+    const std::string evil = "x'); DROP TABLE kv; --";
+    SaveStore store(path);
+    EXPECT_TRUE(store.Save(evil, 1));
+    EXPECT_TRUE(store.Save(evil + "list", MakeRecs(2)));
+    EXPECT_TRUE(store.Save("plain", 2));
+    EXPECT_EQ(store.Load<int>(evil), 1);
+    EXPECT_EQ(store.Load<std::vector<Rec>>(evil + "list"), MakeRecs(2));
+    EXPECT_EQ(store.Load<int>("plain"), 2);
+}
+
+TEST(SaveStoreMemory, InMemoryStoreWorks) {
+    SaveStore store(std::string(SaveStore::kInMemory));
+    EXPECT_FALSE(store.IsPersistent());
+    store.Save("Coin", 3);
+    store.Save("Cards", MakeRecs(3));
+    EXPECT_EQ(store.Load<int>("Coin"), 3);
+    EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), MakeRecs(3));
+}
+
+// ---- where the file lives --------------------------------------------------------------------
+
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(SaveStoreTest, DefaultPathFollowsXdgDataHomeThenHome) {
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", dir.File("data").c_str());
+        EXPECT_EQ(SaveStore::DefaultPath(), dir.File("data") + "/cardsmith/save.db");
+    }
+    ScopedEnv home("HOME", dir.File("home").c_str());
+    for (const char* xdgValue : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        ScopedEnv xdg("XDG_DATA_HOME", xdgValue);
+        EXPECT_EQ(SaveStore::DefaultPath(), dir.File("home") + "/.local/share/cardsmith/save.db");
+    }
+}
+
+TEST_F(SaveStoreTest, MissingDirectoriesAreCreatedOwnerOnly) {
+    ScopedEnv xdg("XDG_DATA_HOME", dir.File("data").c_str());
+    {
+        SaveStore store;
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.Save("Coin", 1));
+    }
+    for (const char* sub : {"data", "data/cardsmith"}) {
+        struct stat st {};
+        ASSERT_EQ(stat(dir.File(sub).c_str(), &st), 0) << sub;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << sub;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File("data/cardsmith/save.db").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    EXPECT_EQ(SaveStore().Load<int>("Coin"), 1);
+}
+
+TEST_F(SaveStoreTest, UnusablePathFallsBackToMemoryWithAnError) {
+    WriteFile(dir.File("blocker"), "x");
+    SaveStore store(dir.File("blocker") + "/save.db");
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.ContainsSubstring("cannot be used"));
+    EXPECT_TRUE(store.Save("Coin", 4));
+    EXPECT_EQ(store.Load<int>("Coin"), 4);
+    EXPECT_EQ(ReadFile(dir.File("blocker")), "x");
+}
+
+// ---- damaged files ---------------------------------------------------------------------------
+
+struct DamageCase {
+    const char* name;
+    // Turns a good save file's bytes into damaged ones.
+    std::string (*damage)(const std::string& good);
+};
+
+class DamagedFileTest : public SaveStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideUntouchedAndTheGameStartsFromDefaults) {
+    {
+        SaveStore store(path);
+        store.Save("Coin", 777);
+        store.Save("Cards", MakeRecs(2000));  // several pages, so truncation cuts into data
+    }
+    const std::string damaged = GetParam().damage(ReadFile(path));
+    WriteFile(path, damaged);
+
+    SaveStore store(path);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(store.KeyExists("Coin"));
+    EXPECT_EQ(store.Load("Coin", 200), 200);
+
+    auto aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0].string()), damaged);
+    bool named = false;
+    for (const LogLine& l : log.Lines())
+        named |= l.level == LogLevel::Error && l.text.find(path) != std::string::npos &&
+                 l.text.find(aside[0].string()) != std::string::npos;
+    EXPECT_TRUE(named) << "the error names the file and where it went";
+
+    EXPECT_TRUE(store.Save("Coin", 5));
+    EXPECT_EQ(SaveStore(path).Load<int>("Coin"), 5);
+    EXPECT_EQ(ReadFile(aside[0].string()), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileTest,
+    ::testing::Values(
+        DamageCase{"Garbage", [](const std::string&) { return std::string(5000, '\x5a'); }},
+        DamageCase{"TextFile", [](const std::string&) { return std::string("{\"Coin\": 200}\n"); }},
+        DamageCase{"TruncatedHalf", [](const std::string& g) { return g.substr(0, g.size() / 2); }},
+        DamageCase{"TruncatedHeader", [](const std::string& g) { return g.substr(0, 60); }},
+        DamageCase{"ScribbledPages",
+                   [](const std::string& g) {
+                       std::string d = g;
+                       for (std::size_t i = 4096 + 100; i < d.size(); i += 4096) d.replace(i, 64, 64, '\xff');
+                       return d;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveStoreTest, SomeoneElsesDatabaseIsMovedAside) {
+    {
+        RawDb raw(path);
+        raw.Exec("CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('keep me')");
+    }
+    SaveStore store(path);
+    EXPECT_TRUE(log.ContainsSubstring("not a Cardsmith save file"));
+    auto aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(RawDb(aside[0].string()).Text("SELECT t FROM notes"), "keep me");
+}
+
+// ---- stored values of the wrong type ---------------------------------------------------------
+
+struct WrongValueCase {
+    const char* name;
+    const char* kind;
+    const char* value;
+};
+
+class WrongValueTest : public SaveStoreTest, public ::testing::WithParamInterface<WrongValueCase> {};
+
+TEST_P(WrongValueTest, CountsAsAbsentIsLoggedAndKept) {
+    { SaveStore(path).Save("other", 1); }
+    {
+        RawDb raw(path);
+        raw.Exec(std::string("INSERT INTO kv(key, kind, value) VALUES('k', '") + GetParam().kind + "', '" +
+                 GetParam().value + "')");
+    }
+    SaveStore store(path);
+    const std::string name = GetParam().name;
+    if (name.starts_with("Int")) {
+        EXPECT_EQ(store.Load("k", 200), 200);
+    } else if (name.starts_with("Map")) {
+        EXPECT_EQ(store.Load<IntMap>("k"), std::nullopt);
+    } else {
+        EXPECT_EQ(store.Load<std::vector<Rec>>("k"), std::nullopt);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.ContainsSubstring("'k'"));
+    // The undecodable value survives being overwritten by the game.
+    store.Save("k", 1);
+    RawDb raw(path);
+    EXPECT_EQ(raw.Text("SELECT value FROM damaged_values WHERE key = 'k'"), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrongValueTest,
+                         ::testing::Values(WrongValueCase{"IntFromText", "int", "\"abc\""},
+                                           WrongValueCase{"IntTooLarge", "int", "4294967296"},
+                                           WrongValueCase{"IntFromFloat", "int", "2.5"},
+                                           WrongValueCase{"IntFromMap", "map", "{}"},
+                                           WrongValueCase{"MapFromInt", "int", "3"},
+                                           WrongValueCase{"MapBadKey", "map", "{\"x\":1}"},
+                                           WrongValueCase{"MapBadCount", "map", "{\"1\":\"two\"}"},
+                                           WrongValueCase{"MapNotJson", "map", "{1:"},
+                                           WrongValueCase{"ListFromMap", "map", "{\"1\":1}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveStoreTest, ListFromScalarKeyCountsAsAbsent) {
+    SaveStore store(path);
+    store.Save("Coin", 5);
+    EXPECT_EQ(store.Load<std::vector<Rec>>("Coin"), std::nullopt);
+    EXPECT_EQ(store.Load<IntMap>("Coin"), std::nullopt);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_EQ(store.Load<int>("Coin"), 5);  // still there
+}
+
+TEST_F(SaveStoreTest, ScalarFromListKeyKeepsTheListWhenOverwritten) {
+    SaveStore store(path);
+    store.Save("Coin", MakeRecs(2));
+    EXPECT_EQ(store.Load("Coin", 200), 200);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    store.Save("Coin", 200);
+    RawDb raw(path);
+    EXPECT_EQ(raw.Int("SELECT count(*) FROM damaged_values WHERE key = 'Coin' AND kind = 'list item'"), 2);
+}
+
+TEST_F(SaveStoreTest, UndecodableListElementsAreSetAsideAndTheRestLoads) {
+    { SaveStore(path).Save("Cards", MakeRecs(4)); }
+    {
+        RawDb raw(path);
+        raw.Exec(
+            "UPDATE list_items SET value = '{\"id\":\"one\"}' WHERE key = 'Cards' AND pos = "
+            "(SELECT pos FROM list_items WHERE key = 'Cards' ORDER BY pos LIMIT 1 OFFSET 1)");
+        raw.Exec(
+            "UPDATE list_items SET value = 'not json' WHERE key = 'Cards' AND pos = "
+            "(SELECT pos FROM list_items WHERE key = 'Cards' ORDER BY pos LIMIT 1 OFFSET 3)");
+    }
+    std::vector<Rec> expected = MakeRecs(4);
+    expected.erase(expected.begin() + 3);
+    expected.erase(expected.begin() + 1);
+    {
+        SaveStore store(path);
+        EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), expected);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        expected.push_back({9, "new", {}});
+        store.Save("Cards", expected);
+    }
+    EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("Cards"), expected);
+    RawDb raw(path);
+    EXPECT_EQ(raw.Int("SELECT count(*) FROM damaged_values WHERE key = 'Cards'"), 2);
+}
+
+// ---- lists are written incrementally ----------------------------------------------------------
+
+// Counts the rows each save writes, through triggers on the file.
+class ListWritesTest : public SaveStoreTest {
+  protected:
+    void SetUp() override {
+        { SaveStore(path).Save("warmup", 0); }
+        RawDb raw(path);
+        raw.Exec("CREATE TABLE writes(n INTEGER); INSERT INTO writes VALUES(0);");
+        for (const char* ev : {"INSERT", "UPDATE", "DELETE"})
+            raw.Exec(std::string("CREATE TRIGGER count_") + ev + " AFTER " + ev +
+                     " ON list_items BEGIN UPDATE writes SET n = n + 1; END;");
+    }
+    long long TakeWrites() {
+        RawDb raw(path);
+        long long n = raw.Int("SELECT n FROM writes");
+        raw.Exec("UPDATE writes SET n = 0");
+        return n;
+    }
+};
+
+TEST_F(ListWritesTest, OneChangeInALongListWritesOneRow) {
+    std::vector<Rec> v = MakeRecs(1000);
+    SaveStore store(path);
+    store.Save("Cards", v);
+    EXPECT_EQ(TakeWrites(), 1000);
+
+    struct Step {
+        const char* what;
+        void (*edit)(std::vector<Rec>&);
+        long long rows;
+    };
+    const Step steps[] = {
+        {"append",
+         [](std::vector<Rec>& l) {
+             l.push_back({5000, "new", {}});
+         },
+         1},
+        {"remove middle", [](std::vector<Rec>& l) { l.erase(l.begin() + 500); }, 1},
+        {"remove first", [](std::vector<Rec>& l) { l.erase(l.begin()); }, 1},
+        {"change one", [](std::vector<Rec>& l) { l[300].name = "renamed"; }, 1},
+        {"insert middle",
+         [](std::vector<Rec>& l) {
+             l.insert(l.begin() + 10, Rec{6000, "mid", {}});
+         },
+         1},
+        {"insert front",
+         [](std::vector<Rec>& l) {
+             l.insert(l.begin(), Rec{7000, "front", {}});
+         },
+         1},
+        {"unchanged", [](std::vector<Rec>&) {}, 0},
+    };
+    for (const Step& s : steps) {
+        s.edit(v);
+        EXPECT_TRUE(store.Save("Cards", v));
+        EXPECT_EQ(TakeWrites(), s.rows) << s.what;
+        EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), v) << s.what;
+    }
+    // A list reloaded in a new run is diffed against the file too.
+    SaveStore again(path);
+    v.pop_back();
+    again.Save("Cards", v);
+    EXPECT_EQ(TakeWrites(), 1);
+}
+
+TEST_F(ListWritesTest, RepeatedInsertsAtOnePlaceStayCorrectWhenTheGapRunsOut) {
+    std::vector<Rec> v = MakeRecs(3);
+    SaveStore store(path);
+    store.Save("Cards", v);
+    for (int i = 0; i < 40; ++i) {
+        v.insert(v.begin() + 2, Rec{100 + i, "wedge", {}});
+        ASSERT_TRUE(store.Save("Cards", v));
+    }
+    EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("Cards"), v);
+}
+
+// Random edits, each saved and read back from the file, against the plain vector.
+TEST(SaveStoreListModel, RandomEditsMatchAfterEverySave) {
+    SaveStore store(std::string(SaveStore::kInMemory));
+    std::mt19937 rng(1234);
+    std::vector<Rec> model;
+    int next = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int edits = 1 + static_cast<int>(rng() % 3);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = model.empty() ? 0 : rng() % (model.size() + 1);
+            switch (rng() % 6) {
+                case 0:
+                case 1:
+                    model.insert(model.begin() + static_cast<long>(at), Rec{next, "r", {next++ % 4}});
+                    break;
+                case 2:
+                    if (at < model.size()) model.erase(model.begin() + static_cast<long>(at));
+                    break;
+                case 3:
+                    if (at < model.size()) model[at].name += "x";
+                    break;
+                case 4:
+                    if (!model.empty()) model.push_back(model.front());  // duplicates are fine
+                    break;
+                case 5:
+                    if (round % 25 == 0) std::reverse(model.begin(), model.end());
+                    break;
+            }
+        }
+        ASSERT_TRUE(store.Save("L", model));
+        ASSERT_EQ(store.Load<std::vector<Rec>>("L"), model) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace cs
