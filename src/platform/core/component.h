@@ -1,0 +1,75 @@
+#pragma once
+// A component: behaviour attached to a GameObject. The engine calls, in this order:
+//   Awake      when created on an active object, or when its object first becomes active;
+//   OnEnable   right after Awake, and whenever it becomes active and enabled again;
+//   Start      once, before its first FixedUpdate/Update;
+//   FixedUpdate / Update / LateUpdate   while active and enabled;
+//   OnDisable  when its object is deactivated or it is disabled (its routines stop first);
+//   OnDestroy  at the end of the frame it was destroyed in (after OnDisable if it was enabled).
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace cs {
+
+class Engine;
+class GameObject;
+class Transform;
+
+// A type's unqualified name ("GameManager" for cs::GameManager).
+std::string SimpleTypeName(const std::type_info& type);
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Active in the hierarchy, enabled and its OnEnable has run.
+    bool isActiveAndEnabled() const { return enableCalled_; }
+
+    // Starts a routine owned by this component; refused (with a warning) while inactive.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    size_t RoutineCount() const { return routines_.size(); }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // The type's name as content files and logs show it.
+    virtual std::string TypeName() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class RoutineScheduler;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;
+    long activeIndex_ = -1;
+    std::vector<RoutineRecord*> routines_;
+};
+
+}  // namespace cs

@@ -1,0 +1,285 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace cs {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(std::uint64_t seed) : random_(seed), routines_(time_) {
+    scenes_ = std::make_unique<SceneManager>(*this);
+    previous_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    scenes_->UnloadAll();
+    scenes_.reset();
+    // Services last, newest first: objects may have used them in their OnDestroy.
+    systems_.clear();
+    while (!services_.empty()) services_.pop_back();
+    if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::Step(float dt) {
+    if (dt < 0.f) dt = 0.f;
+    Time& t = time_;
+    ++t.frameCount_;
+    t.unscaledDeltaTime_ = dt;
+    t.deltaTime_ = dt * t.timeScale_;
+    t.unscaledTime_ += dt;
+    t.time_ += t.deltaTime_;
+
+    mainThread_.Drain();
+
+    RunPendingStarts();
+    const double step = t.fixedDeltaTime_;
+    // A small tolerance so that 0.02 s frames give one step each despite rounding.
+    while (t.fixedTime_ + step <= t.time_ + 1e-9) {
+        t.fixedTime_ += step;
+        ++t.fixedStepCount_;
+        t.inFixedStep_ = true;
+        ForActive([](Component& c) { c.FixedUpdate(); });
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
+        routines_.ResumeFixedStep();
+        t.inFixedStep_ = false;
+        RunPendingStarts();
+    }
+
+    RunPendingStarts();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate();
+    ForActive([](Component& c) { c.Update(); });
+    routines_.ResumeFrame();
+    ForActive([](Component& c) { c.LateUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateTick();
+
+    ProcessDestroys();
+    scenes_->EndOfFrame();
+    ProcessDestroys();
+    CompactActive();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+}
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    std::unique_ptr<GameObject> go(new GameObject(*this, std::move(name)));
+    GameObject* raw = go.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->scene_ = parent->scene_;
+        parent->children_.push_back(std::move(go));
+        RefreshActive(*raw, parent->activeInHierarchy_);
+    } else {
+        Scene* s = buildTarget_ ? buildTarget_ : scenes_->activeScene();
+        // Made while scenes are being swapped or torn down: park it, inactive, in staging.
+        if (!s) s = &scenes_->stagingScene();
+        raw->scene_ = s;
+        s->roots_.push_back(std::move(go));
+        RefreshActive(*raw, s->live_);
+    }
+    return raw;
+}
+
+GameObject* Engine::CreateStaged(std::string name) {
+    std::unique_ptr<GameObject> go(new GameObject(*this, std::move(name)));
+    GameObject* raw = go.get();
+    Scene& staging = scenes_->stagingScene();
+    raw->scene_ = &staging;
+    staging.roots_.push_back(std::move(go));
+    return raw;
+}
+
+void Engine::Place(GameObject* staged, GameObject* parent, bool worldPositionStays) {
+    staged->SetParent(parent, worldPositionStays);
+}
+
+void Engine::Destroy(Object* object) {
+    if (!object || object->pendingDestroy_) return;
+    object->pendingDestroy_ = true;
+    destroyQueue_.push_back(object->anchor());
+}
+
+void Engine::DontDestroyOnLoad(GameObject& go) {
+    GameObject* root = go.root();
+    Scene& target = scenes_->persistentScene();
+    if (root->scene_ == &target) return;
+    auto& from = root->scene_->roots_;
+    auto it = std::find_if(from.begin(), from.end(), [root](auto& p) { return p.get() == root; });
+    if (it == from.end()) return;
+    std::unique_ptr<GameObject> self = std::move(*it);
+    from.erase(it);
+    const bool wasLive = root->scene_->live_;
+    root->SetSceneRecursive(&target);
+    target.roots_.push_back(std::move(self));
+    if (!wasLive) RefreshActive(*root, true);
+}
+
+GameObject* Engine::FindObject(std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (Scene* s : scenes_->LiveScenes())
+        for (auto& r : s->roots_)
+            if (r->name_ == rootName)
+                if (GameObject* g = r->Find(rest)) return g;
+    return nullptr;
+}
+
+// --- lifecycle ---------------------------------------------------------------------------
+
+void Engine::RefreshActive(GameObject& go, bool parentActive) {
+    const bool now = go.activeSelf_ && parentActive;
+    if (now == go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = now;
+    Ref<GameObject> self(&go);
+    if (now) {
+        for (size_t i = 0; i < go.components_.size(); ++i) {
+            if (!self || !go.activeInHierarchy_) return;
+            AwakeAndEnable(*go.components_[i]);
+        }
+        for (size_t i = 0; i < go.children_.size(); ++i) {
+            if (!self || !go.activeInHierarchy_) return;
+            RefreshActive(*go.children_[i], true);
+        }
+    } else {
+        for (size_t i = 0; i < go.components_.size(); ++i) {
+            if (!self || go.activeInHierarchy_) return;
+            if (go.components_[i]->enableCalled_) DoDisable(*go.components_[i]);
+        }
+        for (size_t i = 0; i < go.children_.size(); ++i) {
+            if (!self || go.activeInHierarchy_) return;
+            RefreshActive(*go.children_[i], false);
+        }
+    }
+}
+
+void Engine::AwakeAndEnable(Component& c) {
+    Ref<Component> alive(&c);
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (alive && c.enabled_ && !c.enableCalled_ && c.owner_->activeInHierarchy_) DoEnable(c);
+}
+
+void Engine::DoEnable(Component& c) {
+    c.enableCalled_ = true;
+    c.activeIndex_ = static_cast<long>(active_.size());
+    active_.push_back(&c);
+    ++activeCount_;
+    if (!c.started_) pendingStart_.push_back(&c);
+    c.OnEnable();
+}
+
+void Engine::DoDisable(Component& c) {
+    c.enableCalled_ = false;
+    if (c.activeIndex_ >= 0) {
+        active_[c.activeIndex_] = nullptr;
+        c.activeIndex_ = -1;
+        --activeCount_;
+    }
+    routines_.StopAll(&c);
+    c.OnDisable();
+}
+
+void Engine::ComponentGone(Component& c) {
+    if (c.activeIndex_ >= 0) {
+        active_[c.activeIndex_] = nullptr;
+        c.activeIndex_ = -1;
+        --activeCount_;
+    }
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    routines_.StopAll(&c);
+}
+
+void Engine::RunPendingStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (size_t i = 0; i < batch.size(); ++i) {
+            Component* c = batch[i];
+            if (!c || c->started_ || !c->enableCalled_) continue;
+            c->started_ = true;
+            // A component destroyed by an earlier Start in this batch is cleared in pendingStart_,
+            // not in batch: guard with a handle.
+            Ref<Component> alive(c);
+            c->Start();
+            (void)alive;
+        }
+    }
+}
+
+void Engine::CallOnDestroy(GameObject& go) {
+    for (size_t i = 0; i < go.components_.size(); ++i)
+        if (go.components_[i]->awoken_) go.components_[i]->OnDestroy();
+    for (size_t i = 0; i < go.children_.size(); ++i) CallOnDestroy(*go.children_[i]);
+}
+
+void Engine::DestroyNow(GameObject& go) {
+    Ref<GameObject> alive(&go);
+    go.pendingDestroy_ = true;
+    if (go.activeInHierarchy_) {
+        go.activeSelf_ = false;  // keeps OnDisable code from re-activating it
+        RefreshActive(go, false);
+    }
+    if (!alive) return;
+    CallOnDestroy(go);
+    if (!alive) return;
+    auto& list = go.Siblings();
+    auto it = std::find_if(list.begin(), list.end(), [&go](auto& p) { return p.get() == &go; });
+    if (it == list.end()) return;
+    std::unique_ptr<GameObject> doomed = std::move(*it);
+    list.erase(it);
+    doomed.reset();
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    Ref<Component> alive(&c);
+    c.pendingDestroy_ = true;
+    if (c.enableCalled_) DoDisable(c);
+    if (alive && c.awoken_) c.OnDestroy();
+    if (!alive) return;
+    auto& list = c.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&c](auto& p) { return p.get() == &c; });
+    if (it == list.end()) return;
+    std::unique_ptr<Component> doomed = std::move(*it);
+    list.erase(it);
+    doomed.reset();
+}
+
+void Engine::ProcessDestroys() {
+    while (!destroyQueue_.empty()) {
+        std::vector<std::shared_ptr<Anchor>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& a : batch) {
+            Object* o = a->object;
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(*c);
+        }
+    }
+}
+
+void Engine::CompactActive() {
+    if (active_.size() == activeCount_) return;
+    size_t w = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Component* c = active_[i];
+        if (!c) continue;
+        c->activeIndex_ = static_cast<long>(w);
+        active_[w++] = c;
+    }
+    active_.resize(w);
+    std::erase(pendingStart_, nullptr);
+}
+
+}  // namespace cs

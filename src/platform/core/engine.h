@@ -1,0 +1,182 @@
+#pragma once
+// The engine: owns scenes, objects, time, routines, the main-thread queue, the random
+// generator, shared assets and the engine systems. There is no global state beyond
+// Engine::Current(), the engine created last; everything else hangs off an engine.
+//
+// One frame, Step(dt):
+//   advance time; drain the main-thread queue;
+//   fixed steps (FixedUpdate, systems' FixedStep e.g. physics, fixed-step routines), as many
+//     as the accumulated scaled time asks;
+//   pending Starts; systems' BeforeUpdate (input); Update; routines; LateUpdate;
+//   systems' LateTick (tweens); end of frame: deferred destroys, scene loads and activation,
+//   systems' EndOfFrame; systems' Render.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/component.h"
+#include "platform/core/engine_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/main_thread_queue.h"
+#include "platform/core/random.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
+
+namespace cs {
+
+class Engine {
+public:
+    explicit Engine(std::uint64_t seed = 5489u);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine created last that still exists; null when there is none.
+    static Engine* Current();
+
+    // One frame lasting realDeltaSeconds of real time.
+    void Step(float realDeltaSeconds);
+    void StepFrames(int frames, float realDeltaSeconds) {
+        for (int i = 0; i < frames; ++i) Step(realDeltaSeconds);
+    }
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    RoutineScheduler& routines() { return routines_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    Random& random() { return random_; }
+    SceneManager& scenes() { return *scenes_; }
+    AssetRegistry& assets() { return assets_; }
+
+    // A new active object: a root of the scene being built or of the active scene, or a child.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // A new object that stays inactive, outside every scene, until Place() puts it in one:
+    // fields can be filled before any callback runs.
+    GameObject* CreateStaged(std::string name);
+    void Place(GameObject* staged, GameObject* parent, bool worldPositionStays = false);
+
+    // Deferred to the end of the frame; handles to it test false from then on.
+    void Destroy(Object* object);
+    void Destroy(GameObject& go) { Destroy(static_cast<Object*>(&go)); }
+    // Moves the object's root to the scene that survives scene loads.
+    void DontDestroyOnLoad(GameObject& go);
+
+    // Active (and enabled) components of the live scenes, in hierarchy order: loaded scenes
+    // in load order, then the persistent scene.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (Scene* s : scenes_->LiveScenes())
+            for (auto& r : s->roots_) Collect<T>(*r, out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    // "/Root/Child" (or "Root/Child") in the live scenes; inactive objects are found too.
+    GameObject* FindObject(std::string_view path);
+
+    // A service (engine system or shared helper) of type T, made on first use; constructed
+    // with (Engine&) when T allows it. Services outlive every object and die with the engine.
+    template <class T>
+    T& Service() {
+        if (T* s = FindService<T>()) return *s;
+        std::unique_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, Engine&>)
+            made = std::make_unique<T>(*this);
+        else
+            made = std::make_unique<T>();
+        return SetService<T>(std::move(made));
+    }
+    template <class T>
+    T* FindService() const {
+        for (auto& s : services_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.ptr.get());
+        return nullptr;
+    }
+    template <class T>
+    T& SetService(std::unique_ptr<T> service) {
+        T* raw = service.get();
+        EngineSystem* sys = nullptr;
+        if constexpr (std::is_base_of_v<EngineSystem, T>) sys = raw;
+        for (auto& s : services_)
+            if (s.type == std::type_index(typeid(T))) {
+                RemoveSystem(static_cast<T*>(s.ptr.get()));
+                s.ptr = std::shared_ptr<void>(std::move(service));
+                if (sys) systems_.push_back(sys);
+                return *raw;
+            }
+        services_.push_back({std::type_index(typeid(T)), std::shared_ptr<void>(std::move(service))});
+        if (sys) systems_.push_back(sys);
+        return *raw;
+    }
+
+    size_t activeComponentCount() const { return activeCount_; }
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class SceneManager;
+
+    template <class T>
+    void Collect(GameObject& go, std::vector<T*>& out, bool includeInactive) {
+        if (!includeInactive && !go.activeInHierarchy_) return;
+        for (auto& c : go.components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->enabled_)) out.push_back(t);
+        for (auto& ch : go.children_) Collect<T>(*ch, out, includeInactive);
+    }
+    template <class T>
+    void RemoveSystem(T* old) {
+        if constexpr (std::is_base_of_v<EngineSystem, T>)
+            std::erase(systems_, static_cast<EngineSystem*>(old));
+    }
+
+    // Lifecycle plumbing.
+    void RefreshActive(GameObject& go, bool parentActive);
+    void AwakeAndEnable(Component& c);
+    void DoEnable(Component& c);
+    void DoDisable(Component& c);
+    void ComponentGone(Component& c);
+    void DestroyNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void CallOnDestroy(GameObject& go);
+    void RunPendingStarts();
+    void ProcessDestroys();
+    void CompactActive();
+    template <class F>
+    void ForActive(F&& f) {
+        const size_t n = active_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = active_[i]; c && c->started_) f(*c);
+    }
+
+    Time time_;
+    Random random_;
+    MainThreadQueue mainThread_;
+    AssetRegistry assets_;
+    struct ServiceEntry {
+        std::type_index type;
+        std::shared_ptr<void> ptr;
+    };
+    std::vector<ServiceEntry> services_;
+    std::vector<EngineSystem*> systems_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    Scene* buildTarget_ = nullptr;  // the scene a builder is filling
+    std::vector<Component*> active_;
+    size_t activeCount_ = 0;
+    std::vector<Component*> pendingStart_;
+    std::vector<std::shared_ptr<Anchor>> destroyQueue_;
+    Engine* previous_ = nullptr;
+    bool tearingDown_ = false;
+};
+
+}  // namespace cs

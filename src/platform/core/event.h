@@ -1,0 +1,87 @@
+#pragma once
+// A notification: listeners run in subscription order; subscribing the same function twice
+// calls it twice. A listener bound to an object is skipped once that object is gone.
+// Listeners added during a call run from the next call on; removed ones stop at once.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace cs {
+
+using ListenerId = std::uint64_t;
+
+template <class... Args>
+class Event {
+public:
+    using Fn = std::function<void(Args...)>;
+
+    ListenerId Subscribe(Fn fn) { return Add(std::move(fn), nullptr); }
+    ListenerId Subscribe(const Object& owner, Fn fn) { return Add(std::move(fn), owner.anchor()); }
+
+    void Unsubscribe(ListenerId id) {
+        for (auto& l : listeners_)
+            if (l.id == id) l.removed = true;
+        Compact();
+    }
+    void UnsubscribeAll(const Object& owner) {
+        for (auto& l : listeners_)
+            if (l.owner == owner.anchor()) l.removed = true;
+        Compact();
+    }
+    void Clear() {
+        for (auto& l : listeners_) l.removed = true;
+        Compact();
+    }
+
+    void Invoke(Args... args) {
+        ++depth_;
+        const size_t n = listeners_.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (listeners_[i].removed) continue;
+            if (listeners_[i].bound && !listeners_[i].owner->object) {
+                listeners_[i].removed = true;
+                continue;
+            }
+            Fn fn = listeners_[i].fn;  // the list may grow while it runs
+            fn(args...);
+        }
+        --depth_;
+        Compact();
+    }
+
+    size_t Count() const {
+        return std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) {
+            return !l.removed && (!l.bound || l.owner->object);
+        });
+    }
+
+private:
+    struct Listener {
+        ListenerId id;
+        Fn fn;
+        std::shared_ptr<Anchor> owner;
+        bool bound;
+        bool removed;
+    };
+    ListenerId Add(Fn fn, std::shared_ptr<Anchor> owner) {
+        const bool bound = owner != nullptr;
+        listeners_.push_back({++nextId_, std::move(fn), std::move(owner), bound, false});
+        return nextId_;
+    }
+    void Compact() {
+        if (depth_ > 0) return;
+        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                        [](const Listener& l) { return l.removed; }),
+                         listeners_.end());
+    }
+
+    std::vector<Listener> listeners_;
+    ListenerId nextId_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace cs

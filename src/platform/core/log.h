@@ -1,0 +1,51 @@
+#pragma once
+// The engine's log: information, warnings and errors (and debug traces), thread-safe.
+// Tests attach a LogCapture to read what was written.
+#include <fmt/format.h>
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cs {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+namespace Log {
+void Write(LogLevel level, std::string_view text);
+inline void Debug(std::string_view t) { Write(LogLevel::Debug, t); }
+inline void Info(std::string_view t) { Write(LogLevel::Info, t); }
+inline void Warning(std::string_view t) { Write(LogLevel::Warning, t); }
+inline void Error(std::string_view t) { Write(LogLevel::Error, t); }
+// Lowest level written to the console (captures see every level).
+void SetConsoleLevel(LogLevel level);
+}  // namespace Log
+
+// Records every line written while it lives; several captures may be alive at once.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> Lines() const;
+    bool Contains(std::string_view text, LogLevel level) const;  // exact line at that level
+    bool ContainsSubstring(std::string_view text) const;
+    size_t Count(LogLevel level) const;
+    void Clear();
+
+private:
+    friend void Log::Write(LogLevel, std::string_view);
+    void Add(LogLevel level, std::string_view text);
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace cs

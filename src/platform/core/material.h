@@ -1,0 +1,58 @@
+#pragma once
+// A material: a shader program by name with named float, colour and texture properties.
+// Plain data shared by handle; copy it to change properties without touching the original.
+#include <glm/vec4.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace cs {
+
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string shader) : shader_(std::move(shader)) {}
+
+    // An independent copy (as a new shared handle), e.g. for one card's animated effect.
+    static std::shared_ptr<Material> CopyOf(const Material& m) { return std::make_shared<Material>(m); }
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    const std::string& shader() const { return shader_; }
+    void SetShader(std::string s) { shader_ = std::move(s); }
+
+    bool HasFloat(const std::string& p) const { return floats_.count(p) != 0; }
+    float GetFloat(const std::string& p, float fallback = 0.f) const {
+        auto it = floats_.find(p);
+        return it == floats_.end() ? fallback : it->second;
+    }
+    void SetFloat(const std::string& p, float v) { floats_[p] = v; }
+
+    bool HasColor(const std::string& p) const { return colors_.count(p) != 0; }
+    glm::vec4 GetColor(const std::string& p, glm::vec4 fallback = glm::vec4(1.f)) const {
+        auto it = colors_.find(p);
+        return it == colors_.end() ? fallback : it->second;
+    }
+    void SetColor(const std::string& p, glm::vec4 v) { colors_[p] = v; }
+
+    // Texture properties hold picture names ("art/x.svg", "emoji:...").
+    std::string GetTexture(const std::string& p) const {
+        auto it = textures_.find(p);
+        return it == textures_.end() ? std::string() : it->second;
+    }
+    void SetTexture(const std::string& p, std::string picture) { textures_[p] = std::move(picture); }
+
+    const std::map<std::string, float>& floats() const { return floats_; }
+    const std::map<std::string, glm::vec4>& colors() const { return colors_; }
+    const std::map<std::string, std::string>& textures() const { return textures_; }
+
+private:
+    std::string name_;
+    std::string shader_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, glm::vec4> colors_;
+    std::map<std::string, std::string> textures_;
+};
+
+}  // namespace cs

@@ -1,0 +1,38 @@
+#pragma once
+// The engine's uniform generator (seedable) and a clock-seeded general-purpose generator.
+#include <cstdint>
+#include <random>
+
+namespace cs {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 5489u) : gen_(seed) {}
+    void Seed(std::uint64_t seed) { gen_.seed(seed); }
+
+    // [min, max): the upper bound is never returned; min when the range is empty.
+    int Range(int min, int max);
+    // [min, max]: both ends can be returned.
+    float Range(float min, float max);
+    // [0, 1], both ends included.
+    float Value();
+
+    // How 32 random bits map onto [0, 1]: 0 -> 0 and all ones -> 1 exactly.
+    static float UnitFromBits(std::uint32_t bits) { return float(double(bits) / 4294967295.0); }
+
+private:
+    std::mt19937 gen_;
+};
+
+// General-purpose generator seeded from the clock: Next(min, max) excludes max.
+class SystemRandom {
+public:
+    SystemRandom();
+    explicit SystemRandom(std::uint64_t seed) : gen_(seed) {}
+    int Next(int min, int max);
+
+private:
+    std::mt19937_64 gen_;
+};
+
+}  // namespace cs

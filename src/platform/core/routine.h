@@ -1,0 +1,189 @@
+#pragma once
+// Timed routines: C++20 coroutines owned by a component.
+//
+//   Routine Blink(Image* img) {
+//       for (;;) { img->enabled = !img->enabled; co_await WaitSeconds(0.5f); }
+//   }
+//   StartRoutine(Blink(img));
+//
+// A routine runs at once up to its first wait. Every wait resumes no earlier than the next
+// frame (a fixed-step wait: right after the next fixed step). When the owner is disabled or
+// destroyed the routine is stopped and its frame freed; it never resumes after that.
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace cs {
+
+class Component;
+class RoutineScheduler;
+struct RoutineRecord;
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineRecord* record = nullptr;         // the root routine's bookkeeping
+        std::coroutine_handle<> continuation;    // the routine awaiting this one, if nested
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    ~Routine() { Reset(); }
+
+    bool done() const { return !h_ || h_.done(); }
+    Handle handle() const { return h_; }
+
+    // Awaiting a routine runs it nested: the caller resumes when it has finished.
+    bool await_ready() const noexcept { return done(); }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        return Nest(parent.promise().record, parent);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    explicit Routine(Handle h) : h_(h) {}
+    std::coroutine_handle<> Nest(RoutineRecord* record, std::coroutine_handle<> parent) noexcept;
+    void Reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+    Handle h_;
+};
+
+enum class WaitKind { None, Frame, ScaledSeconds, RealSeconds, FixedStep, Condition };
+
+struct RoutineRecord {
+    RoutineScheduler* scheduler = nullptr;
+    Component* owner = nullptr;
+    Routine root;
+    std::coroutine_handle<> current;  // innermost running routine of the nest
+    WaitKind wait = WaitKind::None;
+    double until = 0;                 // time the seconds waits run to
+    long long notBeforeFrame = 0;
+    long long fixedStepTarget = 0;
+    std::function<bool()> condition;
+    bool running = false;
+    bool dead = false;
+};
+
+// Handle to a started routine, to stop it later; empty if it finished at once.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    bool operator==(const RoutineHandle&) const = default;
+
+private:
+    friend class RoutineScheduler;
+    friend class Component;
+    explicit RoutineHandle(RoutineRecord* r, unsigned long long serial) : record_(r), serial_(serial) {}
+    RoutineRecord* record_ = nullptr;
+    unsigned long long serial_ = 0;
+};
+
+// --- waits -------------------------------------------------------------------------------
+namespace detail {
+RoutineRecord* RecordOf(std::coroutine_handle<Routine::promise_type> h);
+void SetWait(RoutineRecord* r, WaitKind kind, double seconds);
+}  // namespace detail
+
+struct WaitBase {
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame : WaitBase {
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+        detail::SetWait(detail::RecordOf(h), WaitKind::Frame, 0);
+    }
+};
+
+// Seconds of the scaled game clock (frozen while the time scale is 0).
+struct WaitSeconds : WaitBase {
+    explicit WaitSeconds(float s) : seconds(s) {}
+    float seconds;
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+        detail::SetWait(detail::RecordOf(h), WaitKind::ScaledSeconds, seconds);
+    }
+};
+
+// Seconds of real time, whatever the time scale.
+struct WaitRealtime : WaitBase {
+    explicit WaitRealtime(float s) : seconds(s) {}
+    float seconds;
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+        detail::SetWait(detail::RecordOf(h), WaitKind::RealSeconds, seconds);
+    }
+};
+
+struct NextFixedStep : WaitBase {
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+        detail::SetWait(detail::RecordOf(h), WaitKind::FixedStep, 0);
+    }
+};
+
+// Checked once a frame after the updates; does not wait at all when it already holds.
+struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    std::function<bool()> condition;
+    bool await_ready() const { return condition(); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_resume() const noexcept {}
+};
+
+// --- scheduler ---------------------------------------------------------------------------
+class Time;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    ~RoutineScheduler();
+
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(RoutineHandle h);
+    void StopAll(Component* owner);
+
+    void ResumeFrame();      // frame, seconds and condition waits
+    void ResumeFixedStep();  // fixed-step waits, after each fixed step
+    size_t Count() const { return live_; }
+    const Time& time() const { return time_; }
+
+private:
+    friend void detail::SetWait(RoutineRecord*, WaitKind, double);
+    void Resume(RoutineRecord* r);
+    void Kill(RoutineRecord* r);
+    void Compact();
+
+    const Time& time_;
+    std::vector<std::unique_ptr<RoutineRecord>> records_;
+    std::vector<unsigned long long> serials_;
+    unsigned long long nextSerial_ = 0;
+    size_t live_ = 0;
+    size_t deadCount_ = 0;
+    int iterating_ = 0;
+};
+
+}  // namespace cs

@@ -1,0 +1,140 @@
+#include "platform/core/scene_manager.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace cs {
+
+SceneManager::SceneManager(Engine& e) : engine_(e) {
+    persistent_.reset(new Scene(e, "DontDestroyOnLoad", true));
+    staging_.reset(new Scene(e, "Staging", false));
+    // Until a scene is loaded, objects go to an empty scene of their own.
+    loaded_.emplace_back(new Scene(e, "Untitled", true));
+    active_ = loaded_.back().get();
+}
+
+SceneManager::~SceneManager() { UnloadAll(); }
+
+void SceneManager::Register(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+SceneBuilder SceneManager::Resolve(const std::string& name) const {
+    if (auto it = builders_.find(name); it != builders_.end()) return it->second;
+    if (provider_) return provider_(name);
+    return {};
+}
+
+bool SceneManager::Exists(const std::string& name) const { return static_cast<bool>(Resolve(name)); }
+
+bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    SceneBuilder b = Resolve(name);
+    if (!b) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it does not exist");
+        return false;
+    }
+    pending_.push_back({name, mode, std::move(b)});
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    SceneBuilder b = Resolve(name);
+    if (!b) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it does not exist");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->name_ = name;
+    op->mode_ = mode;
+    op->builder_ = std::move(b);
+    async_.push_back(op);
+    asyncFrames_.push_back(0);
+    return op;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) const {
+    for (auto& s : loaded_)
+        if (s->name_ == name) return s.get();
+    return nullptr;
+}
+
+std::vector<Scene*> SceneManager::LiveScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : loaded_) out.push_back(s.get());
+    out.push_back(persistent_.get());
+    return out;
+}
+
+void SceneManager::EndOfFrame() {
+    // Loads asked for at once, in order.
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& p : pending) Activate(p.name, p.mode, p.builder);
+
+    // Background loads advance once a frame and activate when allowed, oldest first.
+    for (size_t i = 0; i < async_.size();) {
+        auto op = async_[i];
+        const int frames = ++asyncFrames_[i];
+        op->progress_ = std::min(0.9f, 0.9f * float(frames) / float(loadFrames_));
+        if (op->progress_ >= 0.9f && op->allowSceneActivation) {
+            async_.erase(async_.begin() + i);
+            asyncFrames_.erase(asyncFrames_.begin() + i);
+            Activate(op->name_, op->mode_, op->builder_);
+            op->progress_ = 1.f;
+            op->done_ = true;
+            continue;
+        }
+        ++i;
+    }
+}
+
+void SceneManager::Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder) {
+    if (mode == LoadSceneMode::Single) {
+        auto old = std::move(loaded_);
+        loaded_.clear();
+        for (auto& s : old) UnloadScene(*s);
+        active_ = nullptr;
+    }
+    auto scene = std::unique_ptr<Scene>(new Scene(engine_, name, false));
+    Scene* s = scene.get();
+    engine_.buildTarget_ = s;
+    const bool ok = builder(engine_, *s);
+    engine_.buildTarget_ = nullptr;
+    if (!ok) {
+        Log::Error("Scene '" + name + "' could not be built");
+        UnloadScene(*s);
+        if (!active_) {
+            loaded_.emplace_back(new Scene(engine_, "Untitled", true));
+            active_ = loaded_.back().get();
+        }
+        return;
+    }
+    loaded_.push_back(std::move(scene));
+    if (mode == LoadSceneMode::Single || !active_) active_ = s;
+    s->live_ = true;
+    for (size_t i = 0; i < s->roots_.size(); ++i) engine_.RefreshActive(*s->roots_[i], true);
+    sceneLoaded.Invoke(*s, mode);
+}
+
+void SceneManager::UnloadScene(Scene& s) {
+    // Objects that are never saved with a scene outlive it.
+    for (size_t i = 0; i < s.roots_.size();) {
+        GameObject& r = *s.roots_[i];
+        if (HasFlag(r.hideFlags(), HideFlags::DontSave) && !engine_.tearingDown_) {
+            engine_.DontDestroyOnLoad(r);
+            continue;
+        }
+        ++i;
+    }
+    while (!s.roots_.empty()) engine_.DestroyNow(*s.roots_.front());
+}
+
+void SceneManager::UnloadAll() {
+    for (auto& s : loaded_) UnloadScene(*s);
+    loaded_.clear();
+    active_ = nullptr;
+    if (persistent_) UnloadScene(*persistent_);
+    if (staging_) UnloadScene(*staging_);
+}
+
+}  // namespace cs

@@ -1,0 +1,98 @@
+#pragma once
+// Scene loading. A scene is built by a builder found by name (registered directly, or produced
+// by a provider such as the scene-file loader). Loads happen at the end of the frame.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/core/scene.h"
+
+namespace cs {
+
+class Engine;
+
+// Fills a fresh scene with objects; returns false (after logging why) when it cannot.
+using SceneBuilder = std::function<bool(Engine&, Scene&)>;
+
+// A background load: progress climbs to 0.9, holds there while activation is held back, and
+// reaches 1 (isDone) once the scene has been activated.
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool failed() const { return failed_; }
+    bool allowSceneActivation = true;
+    const std::string& sceneName() const { return name_; }
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    LoadSceneMode mode_ = LoadSceneMode::Single;
+    SceneBuilder builder_;
+    float progress_ = 0.f;
+    bool done_ = false, failed_ = false;
+};
+
+class SceneManager {
+public:
+    explicit SceneManager(Engine& e);
+    ~SceneManager();
+
+    void Register(const std::string& name, SceneBuilder builder);
+    // Consulted for names that were not registered; returns an empty builder for unknown ones.
+    void SetProvider(std::function<SceneBuilder(const std::string&)> provider) { provider_ = std::move(provider); }
+    bool Exists(const std::string& name) const;
+
+    // Replaces (Single) or joins (Additive) the loaded scenes at the end of this frame.
+    // False, with an error logged, for a scene that does not exist.
+    bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Null, with an error logged, for a scene that does not exist.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    // Frames a background load takes to reach 0.9 (the work of reading the scene, spread out).
+    void SetBackgroundLoadFrames(int frames) { loadFrames_ = frames < 1 ? 1 : frames; }
+
+    Scene* activeScene() const { return active_; }
+    Scene* GetSceneByName(const std::string& name) const;
+    size_t sceneCount() const { return loaded_.size(); }
+    Scene* GetSceneAt(size_t i) const { return loaded_[i].get(); }
+    // The scene of objects that survive scene loads.
+    Scene& persistentScene() const { return *persistent_; }
+    // Where objects wait, inactive, until placed in a scene (used while building from data).
+    Scene& stagingScene() const { return *staging_; }
+
+    // (scene, mode), after the new scene's objects have run Awake and OnEnable.
+    Event<const Scene&, LoadSceneMode> sceneLoaded;
+
+    // Called by the engine at the end of each frame.
+    void EndOfFrame();
+    void UnloadAll();
+    // Every scene whose objects are part of the game, in order: loaded scenes, then persistent.
+    std::vector<Scene*> LiveScenes() const;
+
+private:
+    SceneBuilder Resolve(const std::string& name) const;
+    void Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder);
+    void UnloadScene(Scene& s);
+
+    Engine& engine_;
+    std::map<std::string, SceneBuilder> builders_;
+    std::function<SceneBuilder(const std::string&)> provider_;
+    std::vector<std::unique_ptr<Scene>> loaded_;
+    std::unique_ptr<Scene> persistent_, staging_;
+    Scene* active_ = nullptr;
+    struct Pending {
+        std::string name;
+        LoadSceneMode mode;
+        SceneBuilder builder;
+    };
+    std::vector<Pending> pending_;
+    std::vector<std::shared_ptr<AsyncOperation>> async_;
+    std::vector<int> asyncFrames_;
+    int loadFrames_ = 2;
+};
+
+}  // namespace cs

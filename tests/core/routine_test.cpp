@@ -1,0 +1,214 @@
+#include <gmock/gmock.h>
+
+#include "support/harness.h"
+
+namespace cs::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct Host : Component {};
+
+// Counts how many frames of its routine are alive, so tests can see frames being freed.
+struct Guard {
+    explicit Guard(int& live) : live_(live) { ++live_; }
+    ~Guard() { --live_; }
+    int& live_;
+};
+
+class Routines : public EngineTest {
+protected:
+    Host& host = Make("Host")->AddComponent<Host>();
+    std::vector<std::string> marks;
+};
+
+Routine Frames(std::vector<std::string>& marks, int n) {
+    for (int i = 0; i < n; ++i) {
+        marks.push_back("f" + std::to_string(i));
+        co_await NextFrame();
+    }
+    marks.push_back("end");
+}
+
+TEST_F(Routines, RunAtOnceToTheFirstWaitThenOncePerFrame) {
+    host.StartRoutine(Frames(marks, 2));
+    EXPECT_THAT(marks, ElementsAre("f0"));
+    Step();
+    EXPECT_THAT(marks, ElementsAre("f0", "f1"));
+    Step();
+    EXPECT_THAT(marks, ElementsAre("f0", "f1", "end"));
+    EXPECT_EQ(host.RoutineCount(), 0u);
+}
+
+Routine AfterScaled(bool& done, float s) {
+    co_await WaitSeconds(s);
+    done = true;
+}
+Routine AfterReal(bool& done, float s) {
+    co_await WaitRealtime(s);
+    done = true;
+}
+
+TEST_F(Routines, ScaledWaitsFollowTheTimeScale) {
+    bool done = false;
+    host.StartRoutine(AfterScaled(done, 1.f));
+    engine.time().SetTimeScale(0.5f);
+    Step(0.5f, 3);  // 0.75 s of game time
+    EXPECT_FALSE(done);
+    Step(0.5f);  // 1.0 s
+    EXPECT_TRUE(done);
+}
+
+TEST_F(Routines, ScaledWaitsStandStillAtTimeScaleZeroButRealWaitsRun) {
+    bool scaled = false, real = false;
+    host.StartRoutine(AfterScaled(scaled, 1.f));
+    host.StartRoutine(AfterReal(real, 1.f));
+    engine.time().SetTimeScale(0.f);
+    Step(0.25f, 3);
+    EXPECT_FALSE(real);
+    Step(0.25f);
+    EXPECT_TRUE(real);
+    Step(1.f, 10);
+    EXPECT_FALSE(scaled);
+}
+
+TEST_F(Routines, AZeroSecondWaitStillWaitsForTheNextFrame) {
+    bool done = false;
+    host.StartRoutine(AfterScaled(done, 0.f));
+    EXPECT_FALSE(done);
+    Step();
+    EXPECT_TRUE(done);
+}
+
+struct FixedCounter : Component {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
+Routine CountFixed(FixedCounter& c, std::vector<int>& seen, int times) {
+    for (int i = 0; i < times; ++i) {
+        co_await NextFixedStep();
+        seen.push_back(c.steps);
+    }
+}
+
+TEST_F(Routines, FixedStepWaitResumesRightAfterEachFixedStep) {
+    auto& counter = host.gameObject().AddComponent<FixedCounter>();
+    std::vector<int> seen;
+    host.StartRoutine(CountFixed(counter, seen, 3));
+    Step(0.01f);  // no fixed step yet
+    EXPECT_TRUE(seen.empty());
+    Step(0.05f);  // 0.06 s in all: three fixed steps in this frame
+    EXPECT_THAT(seen, ElementsAre(1, 2, 3));
+}
+
+TEST_F(Routines, ConditionWaitsAreCheckedEveryFrame) {
+    bool flag = false, done = false;
+    host.StartRoutine([](bool& flag, bool& done) -> Routine {
+        co_await WaitUntil([&] { return flag; });
+        done = true;
+    }(flag, done));
+    Step();
+    EXPECT_FALSE(done);
+    flag = true;
+    Step();
+    EXPECT_TRUE(done);
+}
+
+Routine Inner(std::vector<std::string>& marks) {
+    marks.push_back("inner-start");
+    co_await NextFrame();
+    marks.push_back("inner-end");
+}
+Routine Outer(std::vector<std::string>& marks) {
+    marks.push_back("outer-start");
+    co_await Inner(marks);
+    marks.push_back("outer-after");
+    co_await Inner(marks);
+    marks.push_back("outer-end");
+}
+
+TEST_F(Routines, NestedRoutinesResumeTheirCallerWhenTheyFinish) {
+    host.StartRoutine(Outer(marks));
+    EXPECT_THAT(marks, ElementsAre("outer-start", "inner-start"));
+    Step();
+    EXPECT_THAT(marks, ElementsAre("outer-start", "inner-start", "inner-end", "outer-after", "inner-start"));
+    Step();
+    EXPECT_EQ(marks.back(), "outer-end");
+}
+
+Routine Forever(int& live, int& ticks) {
+    Guard g(live);
+    for (;;) {
+        ++ticks;
+        co_await NextFrame();
+    }
+}
+Routine ForeverNested(int& live, int& ticks) {
+    Guard g(live);
+    co_await Forever(live, ticks);
+}
+
+TEST_F(Routines, DisablingTheOwnerStopsAndFreesRoutinesForGood) {
+    int live = 0, ticks = 0;
+    host.StartRoutine(ForeverNested(live, ticks));
+    EXPECT_EQ(live, 2);
+    Step();
+    host.gameObject().SetActive(false);
+    EXPECT_EQ(live, 0);
+    const int before = ticks;
+    host.gameObject().SetActive(true);
+    Step(kFrame, 5);
+    EXPECT_EQ(ticks, before);
+}
+
+TEST_F(Routines, DisablingTheComponentAloneAlsoStopsThem) {
+    int live = 0, ticks = 0;
+    host.StartRoutine(Forever(live, ticks));
+    host.SetEnabled(false);
+    EXPECT_EQ(live, 0);
+}
+
+TEST_F(Routines, DestroyingTheOwnerStopsThem) {
+    int live = 0, ticks = 0;
+    host.StartRoutine(Forever(live, ticks));
+    engine.Destroy(host.gameObject());
+    Step();
+    EXPECT_EQ(live, 0);
+}
+
+TEST_F(Routines, ARoutineThatDisablesItsOwnOwnerEndsCleanly) {
+    int live = 0;
+    host.StartRoutine([](Host& h, int& live) -> Routine {
+        Guard g(live);
+        co_await NextFrame();
+        h.gameObject().SetActive(false);
+        co_await NextFrame();
+        ADD_FAILURE() << "resumed after its owner was disabled";
+    }(host, live));
+    Step(kFrame, 3);
+    EXPECT_EQ(live, 0);
+}
+
+TEST_F(Routines, StopOneRoutineByHandle) {
+    int live = 0, ticksA = 0, ticksB = 0;
+    RoutineHandle a = host.StartRoutine(Forever(live, ticksA));
+    host.StartRoutine(Forever(live, ticksB));
+    host.StopRoutine(a);
+    Step(kFrame, 2);
+    EXPECT_EQ(ticksA, 1);
+    EXPECT_EQ(ticksB, 3);
+    EXPECT_EQ(live, 1);
+}
+
+TEST_F(Routines, InactiveOwnerCannotStartOne) {
+    LogCapture capture;
+    host.gameObject().SetActive(false);
+    int live = 0, ticks = 0;
+    host.StartRoutine(Forever(live, ticks));
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+}
+
+}  // namespace
+}  // namespace cs::testing
