@@ -512,6 +512,15 @@ private:
             } else if (ingredientsJson) {
                 for (const json& ing : *ingredientsJson) ReadIngredient(f, ing, exchange);
             }
+            // The exchange screen finds recipes only through owned card parts, never through extra items.
+            const bool listed = std::any_of(exchange.ingredients.begin(), exchange.ingredients.end(),
+                                            [](const SpriteData::IngredientData& i) {
+                                                return i.ingredient->category != C::ExtraItem;
+                                            });
+            if (!listed)
+                f.Report("recipe-unlisted",
+                         "no ingredient is an illustration, effect, background or frame, so the exchange screen "
+                         "never lists this recipe");
             result->exchangeData = std::move(exchange);
             recipes_.push_back(result);
         }
