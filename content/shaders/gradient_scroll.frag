@@ -1,9 +1,11 @@
 #version 330 core
-// A rainbow band across the picture's diagonal; _ColorRampLuminosity moves it (about -0.54 .. 0.54),
-// weighted by the picture's own brightness so dark outlines stay dark.
+// A colour band across the picture's diagonal taken from the _ColorRamp picture (a horizontal
+// gradient); _ColorRampLuminosity moves it (about -0.54 .. 0.54). Weighted by the picture's own
+// brightness so dark outlines stay dark. Without a ramp picture (plain white) a rainbow is used.
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
+uniform sampler2D _ColorRamp;
 uniform float _ColorRampLuminosity = 0.0;
 uniform float _GradientStrength = 0.65;
 out vec4 fragColor;
@@ -13,8 +15,9 @@ vec3 hue(float h) {
 void main() {
     vec4 base = texture(_MainTex, v_uv) * v_color;
     float lum = dot(base.rgb, vec3(0.299, 0.587, 0.114));
-    float t = (v_uv.x + v_uv.y) * 0.5 + _ColorRampLuminosity;
-    vec3 rainbow = hue(fract(t));
-    vec3 tinted = mix(base.rgb, rainbow * (0.35 + lum), _GradientStrength * smoothstep(0.05, 0.4, lum));
+    float t = fract((v_uv.x + v_uv.y) * 0.5 + lum * 0.3 + _ColorRampLuminosity);
+    vec3 ramp = texture(_ColorRamp, vec2(t, 0.5)).rgb;
+    if (all(greaterThan(ramp, vec3(0.995)))) ramp = hue(t);
+    vec3 tinted = mix(base.rgb, ramp * (0.35 + lum), _GradientStrength * smoothstep(0.05, 0.4, lum));
     fragColor = vec4(tinted, base.a);
 }

@@ -122,3 +122,37 @@ TEST_F(GlBackend, MissingPictureIsReportedOnceAndDrawnWhite) {
 
 }  // namespace
 }  // namespace cs
+
+#include <nlohmann/json.hpp>
+#include <fstream>
+
+namespace cs {
+namespace {
+
+TEST_F(GlBackend, EveryShaderCompiles) {
+    std::vector<std::string> failures = renderer->CompileAllShaders();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// Every material of the catalogue names a shader that exists and exposes each of its properties,
+// so animated effects really move a uniform.
+TEST_F(GlBackend, CatalogueMaterialsMatchTheirShaders) {
+    std::ifstream in(std::string(CS_CONTENT_DIR) + "/catalogue/materials.json");
+    ASSERT_TRUE(in) << "no content/catalogue/materials.json";
+    nlohmann::json materials = nlohmann::json::parse(in);
+    ASSERT_FALSE(materials.empty());
+    for (const auto& m : materials) {
+        std::string shader = m.at("shader");
+        auto props = renderer->ShaderProperties(shader);
+        ASSERT_TRUE(props) << m.at("name") << ": shader " << shader << " is missing or broken";
+        for (const char* group : {"floats", "colors", "textures"}) {
+            if (!m.contains(group)) continue;
+            for (const auto& [prop, value] : m[group].items())
+                EXPECT_NE(std::find(props->begin(), props->end(), prop), props->end())
+                    << m.at("name") << ": " << shader << " has no property " << prop;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cs

@@ -51,6 +51,16 @@ public:
     void PollEvents(std::vector<InputEvent>& out) override;
     glm::vec2 MeasureText(const std::string& text, float pixelSize, bool bold) override;
     Stats LastFrameStats() const override { return stats_; }
+    std::vector<std::string> CompileAllShaders() override { return shaders_->CompileAll(); }
+    std::optional<std::vector<std::string>> ShaderProperties(const std::string& shader) override {
+        GlProgram* p = shaders_->Get(shader);
+        if (!p || (p == shaders_->Sprite() && shader != "sprite" && shader != "shaders/sprite")) return std::nullopt;
+        std::vector<std::string> names;
+        for (const auto& param : p->params) names.push_back(param.name);
+        for (const auto& sampler : p->samplers) names.push_back(sampler.name);
+        if (p->mainTex >= 0) names.push_back("_MainTex");
+        return names;
+    }
 
 private:
     void Draw(const DrawList& list);

@@ -79,7 +79,10 @@ ShaderLibrary::~ShaderLibrary() {
 }
 
 GlProgram* ShaderLibrary::Get(const std::string& name) {
-    const std::string& key = name.empty() ? std::string("sprite") : name;
+    // Content names shaders by their path in the content folder ("shaders/shine") or bare ("shine").
+    std::string_view bare = name;
+    if (bare.substr(0, 8) == "shaders/") bare.remove_prefix(8);
+    const std::string key = bare.empty() ? std::string("sprite") : std::string(bare);
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.get();
     if (failed_.count(key)) return key == "sprite" ? nullptr : Sprite();
@@ -90,6 +93,19 @@ GlProgram* ShaderLibrary::Get(const std::string& name) {
     lastError_ = error;
     Log::Error(fmt::format("Shader \"{}\": {}", key, error));
     return key == "sprite" ? nullptr : Sprite();
+}
+
+std::vector<std::string> ShaderLibrary::CompileAll() {
+    std::vector<std::string> failures;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec)) {
+        if (entry.path().extension() != ".frag") continue;
+        std::string name = std::filesystem::relative(entry.path(), dir_, ec).replace_extension().generic_string();
+        if (programs_.count(name)) continue;
+        std::string error;
+        if (!Build(name, &error)) failures.push_back(name + ": " + error);
+    }
+    return failures;
 }
 
 GlProgram* ShaderLibrary::Build(const std::string& name, std::string* error) {

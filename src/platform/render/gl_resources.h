@@ -50,6 +50,8 @@ public:
     // name is unknown or does not compile. Null only if even the sprite program fails.
     GlProgram* Get(const std::string& name);
     GlProgram* Sprite() { return Get("sprite"); }
+    // Every program of shaderDir compiled now; the names that fail, with reasons.
+    std::vector<std::string> CompileAll();
     std::string lastError() const { return lastError_; }
 
 private:

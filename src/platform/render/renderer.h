@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,15 @@ public:
 
     // Size in pixels of a single line of text, for layout.
     virtual glm::vec2 MeasureText(const std::string& text, float pixelSize, bool bold) = 0;
+
+    // Compiles every shader of the content folder now; the failures, with reasons.
+    virtual std::vector<std::string> CompileAllShaders() { return {}; }
+    // The properties (float, colour and texture uniforms) a shader exposes; nullopt when the
+    // shader does not exist or does not build (or the backend has no shaders).
+    virtual std::optional<std::vector<std::string>> ShaderProperties(const std::string& shader) {
+        (void)shader;
+        return std::nullopt;
+    }
 
     // Drawing statistics of the last frame.
     struct Stats {

@@ -1,5 +1,5 @@
 #version 330 core
-// Static background: vertical gradient from _TopColor to _BottomColor.
+// Background: vertical gradient from _TopColor to _BottomColor.
 in vec2 v_uv;
 in vec4 v_color;
 uniform vec4 _TopColor = vec4(0.95, 0.95, 0.98, 1.0);
