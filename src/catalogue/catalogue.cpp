@@ -18,47 +18,16 @@ const SpriteData* Scan(const SpriteList& list, int id) {
 
 }  // namespace
 
-Catalogue::~Catalogue() { BreakLinks(); }
-
-Catalogue::Catalogue(Catalogue&& other) noexcept
-    : illustrations(std::move(other.illustrations)),
-      illustMats(std::move(other.illustMats)),
-      backgrounds(std::move(other.backgrounds)),
-      frames(std::move(other.frames)),
-      extraItems(std::move(other.extraItems)),
-      skills(std::move(other.skills)),
-      skillIcons(std::move(other.skillIcons)),
-      materials(std::move(other.materials)),
-      linked_(std::move(other.linked_)) {
-    other.linked_.clear();
-}
-
-Catalogue& Catalogue::operator=(Catalogue&& other) noexcept {
-    if (this == &other) return *this;
-    BreakLinks();
-    illustrations = std::move(other.illustrations);
-    illustMats = std::move(other.illustMats);
-    backgrounds = std::move(other.backgrounds);
-    frames = std::move(other.frames);
-    extraItems = std::move(other.extraItems);
-    skills = std::move(other.skills);
-    skillIcons = std::move(other.skillIcons);
-    materials = std::move(other.materials);
-    linked_ = std::move(other.linked_);
-    other.linked_.clear();
-    return *this;
-}
-
-void Catalogue::OwnLinks(std::vector<std::shared_ptr<SpriteData>> records) {
-    for (auto& r : records) linked_.push_back(std::move(r));
-}
-
-void Catalogue::BreakLinks() {
-    for (const auto& r : linked_) {
+Catalogue::RecordLinks::~RecordLinks() {
+    for (const auto& r : records) {
         r->exchangeData.ingredients.clear();
         r->usageList.clear();
     }
-    linked_.clear();
+}
+
+void Catalogue::OwnLinks(std::vector<std::shared_ptr<SpriteData>> records) {
+    if (!links_) links_ = std::make_shared<RecordLinks>();
+    for (auto& r : records) links_->records.push_back(std::move(r));
 }
 
 const SpriteList& Catalogue::ListOf(SpriteData::Category category) const {

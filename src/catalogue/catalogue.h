@@ -16,13 +16,8 @@ namespace cs {
 
 class Catalogue {
 public:
+    // Copies are shallow: they share the same record objects, as every holder of a record does.
     Catalogue() = default;
-    ~Catalogue();
-    // Move-only: a catalogue breaks its records' recipe links when it goes, so two owners must not exist.
-    Catalogue(const Catalogue&) = delete;
-    Catalogue& operator=(const Catalogue&) = delete;
-    Catalogue(Catalogue&& other) noexcept;
-    Catalogue& operator=(Catalogue&& other) noexcept;
 
     SpriteList illustrations;  // Img; each a MonsterData
     SpriteList illustMats;     // ImgMaterial, with the plain effect 0
@@ -59,13 +54,19 @@ public:
     // Problems of a stored card against this catalogue (unknown part or skill ids), one line each.
     std::vector<std::string> CardProblems(const CardData& card) const;
 
-    // Records whose recipe and usage links point at each other; they are cleared when the catalogue goes
-    // so that the cycles do not keep the records alive.
+    // Records whose recipe and usage links point at each other: the links are cleared when the last
+    // catalogue sharing them goes, so that the cycles do not keep the records alive.
     void OwnLinks(std::vector<std::shared_ptr<SpriteData>> records);
 
 private:
-    void BreakLinks();
-    std::vector<std::shared_ptr<SpriteData>> linked_;
+    struct RecordLinks {
+        std::vector<std::shared_ptr<SpriteData>> records;
+        RecordLinks() = default;
+        RecordLinks(const RecordLinks&) = delete;
+        RecordLinks& operator=(const RecordLinks&) = delete;
+        ~RecordLinks();
+    };
+    std::shared_ptr<RecordLinks> links_;
 };
 
 }  // namespace cs

@@ -128,8 +128,9 @@ TEST_F(Lookups, CardProblemsNameEveryUnknownId) {
     EXPECT_EQ(cat.CardProblems(card), (std::vector<std::string>{"unknown CardFrame id 9", "unknown skill id 7"}));
 }
 
-TEST(CatalogueLifetime, RecipeCyclesAreBrokenWhenTheCatalogueGoes) {
+TEST(CatalogueLifetime, RecipeCyclesAreBrokenWhenTheLastCopyGoes) {
     std::weak_ptr<SpriteData> watchA, watchB;
+    auto outer = std::make_unique<Catalogue>();
     {
         Catalogue cat;
         auto a = std::make_shared<SpriteData>();
@@ -140,9 +141,11 @@ TEST(CatalogueLifetime, RecipeCyclesAreBrokenWhenTheCatalogueGoes) {
         cat.OwnLinks({a, b});
         watchA = a;
         watchB = b;
-        Catalogue moved = std::move(cat);  // the links travel with the move
-        EXPECT_FALSE(watchA.expired());
+        *outer = cat;  // a shallow copy shares the records and their links
     }
+    ASSERT_FALSE(watchA.expired());
+    EXPECT_EQ(outer->illustrations[1]->usageList.front(), outer->illustrations[0]);
+    outer.reset();
     EXPECT_TRUE(watchA.expired());
     EXPECT_TRUE(watchB.expired());
 }
