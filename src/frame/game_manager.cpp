@@ -1,0 +1,65 @@
+#include "frame/game_manager.h"
+
+#include <fmt/format.h>
+
+#include "platform/save/save_store.h"
+
+namespace cs {
+
+namespace {
+constexpr const char* kCoinKey = "Coin";
+constexpr int kFirstRunCoins = 200;
+}  // namespace
+
+void GameManager::Start() {
+    if (gameObject().IsPendingDestroy()) return;  // a second copy, about to go
+    engine().time().SetTargetFrameRate(60);
+    startTime = engine().time().time();
+    // One made by the singleton lookup has no balance from the scene: it shares the game's.
+    if (!_coin) _coin = SharedInt(engine().assets(), kCoinAsset);
+    coinListener_ = _coin->OnValueChanged.Subscribe(*this, [this](int coin) { OnCoinChanged(coin); });
+    listening_ = true;
+    _coin->SetValue(engine().Service<SaveStore>().Load(kCoinKey, kFirstRunCoins));
+}
+
+void GameManager::Update() {
+    if (canShowAD) return;
+    if (engine().time().time() - startTime > adTerm) canShowAD = true;
+}
+
+void GameManager::OnDestroy() {
+    if (listening_ && _coin) _coin->OnValueChanged.Unsubscribe(coinListener_);
+    listening_ = false;
+}
+
+void GameManager::ResetAdTime() {
+    startTime = engine().time().time();
+    canShowAD = false;
+}
+
+void GameManager::OnCoinChanged(int /*coin*/) {
+    // The balance as it is now, which a later listener may already have changed again.
+    engine().Service<SaveStore>().Save(kCoinKey, _coin->Value());
+}
+
+std::string GameManager::FormatNumber(int num) {
+    // Truncated to one decimal of thousands, millions or billions: k tenths of the unit.
+    int tenths;
+    const char* suffix;
+    if (num >= 1'000'000'000) {
+        tenths = num / 100'000'000;
+        suffix = "B";
+    } else if (num >= 1'000'000) {
+        tenths = num / 100'000;
+        suffix = "M";
+    } else if (num >= 1'000) {
+        tenths = num / 100;
+        suffix = "K";
+    } else {
+        return std::to_string(num);
+    }
+    if (tenths % 10 == 0) return fmt::format("{}{}", tenths / 10, suffix);
+    return fmt::format("{}.{}{}", tenths / 10, tenths % 10, suffix);
+}
+
+}  // namespace cs

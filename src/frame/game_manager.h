@@ -1,0 +1,37 @@
+#pragma once
+// The manager that lives for the whole run: frame rate, the coin balance's persistence, the
+// interval between interstitial advertisements, and the short number format of prices and coins.
+#include <memory>
+#include <string>
+
+#include "frame/singleton.h"
+#include "platform/core/event.h"
+#include "platform/save/observable_int.h"
+
+namespace cs {
+
+class GameManager : public SingletonPersistent<GameManager> {
+  public:
+    // Name of the shared coin balance asset.
+    static constexpr const char* kCoinAsset = "Coin";
+
+    std::shared_ptr<ObservableInt> _coin;  // set by the scene; the shared balance when left empty
+    float startTime = 0.f;                 // game clock when the advertisement interval last began
+    float adTerm = 0.f;                    // least seconds between two interstitials
+    bool canShowAD = false;
+
+    void ResetAdTime();
+    void OnCoinChanged(int coin);
+    static std::string FormatNumber(int num);
+
+  protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    ListenerId coinListener_ = 0;
+    bool listening_ = false;
+};
+
+}  // namespace cs
