@@ -17,7 +17,9 @@ int ToInt(const json& v, const std::string& what) {
     throw json::out_of_range::create(406, what + " is out of range", &v);
 }
 
-int ReadInt(const json& j, const char* key) { return ToInt(j.at(key), std::string("field \"") + key + "\""); }
+int ReadInt(const json& j, const char* key) {
+    return ToInt(j.at(key), std::string("field \"") + key + "\"");
+}
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #pragma once
 // A card: made by the card maker or the trading table, owned cards are saved whole.
 #include <nlohmann/json_fwd.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>

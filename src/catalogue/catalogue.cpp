@@ -33,11 +33,16 @@ void Catalogue::OwnLinks(std::vector<std::shared_ptr<SpriteData>> records) {
 const SpriteList& Catalogue::ListOf(SpriteData::Category category) const {
     static const SpriteList kEmpty;
     switch (category) {
-        case SpriteData::Category::Img: return illustrations;
-        case SpriteData::Category::ImgMaterial: return illustMats;
-        case SpriteData::Category::Background: return backgrounds;
-        case SpriteData::Category::CardFrame: return frames;
-        case SpriteData::Category::ExtraItem: return extraItems;
+        case SpriteData::Category::Img:
+            return illustrations;
+        case SpriteData::Category::ImgMaterial:
+            return illustMats;
+        case SpriteData::Category::Background:
+            return backgrounds;
+        case SpriteData::Category::CardFrame:
+            return frames;
+        case SpriteData::Category::ExtraItem:
+            return extraItems;
     }
     return kEmpty;
 }
@@ -93,7 +98,9 @@ const std::shared_ptr<Material>& Catalogue::getFrameMatByID(int id) const {
     return r ? r->material : kNoMaterial;
 }
 
-SpriteDataPtr Catalogue::getExtraItemByID(int id) const { return Find(SpriteData::Category::ExtraItem, id); }
+SpriteDataPtr Catalogue::getExtraItemByID(int id) const {
+    return Find(SpriteData::Category::ExtraItem, id);
+}
 
 SkillDataPtr Catalogue::getSkillByID(int id) const {
     for (const SkillDataPtr& s : skills)
@@ -107,7 +114,9 @@ const std::string& Catalogue::getSkillIcon(SpriteData::Element element) const {
     return index < skillIcons.size() ? skillIcons[index] : kNone;
 }
 
-int Catalogue::CalculateCardPrice(const CardData& data) const { return cs::CalculateCardPrice(*this, data); }
+int Catalogue::CalculateCardPrice(const CardData& data) const {
+    return cs::CalculateCardPrice(*this, data);
+}
 
 int Catalogue::MagValue(int pre_price, const SpriteData& imgData, const SpriteData& targetData) {
     return cs::MagValue(pre_price, imgData, targetData);
@@ -120,7 +129,8 @@ std::vector<std::string> Catalogue::CardProblems(const CardData& card) const {
                                                           {SpriteData::Category::Background, card.background},
                                                           {SpriteData::Category::CardFrame, card.frame}};
     for (const auto& [category, id] : parts)
-        if (!FindRecord(category, id)) out.push_back(fmt::format("unknown {} id {}", CategoryName(category), id));
+        if (!FindRecord(category, id))
+            out.push_back(fmt::format("unknown {} id {}", CategoryName(category), id));
     if (card.skills)
         for (int s : *card.skills)
             if (!getSkillByID(s)) out.push_back(fmt::format("unknown skill id {}", s));

@@ -15,7 +15,7 @@
 namespace cs {
 
 class Catalogue {
-public:
+  public:
     // Copies are shallow: they share the same record objects, as every holder of a record does.
     Catalogue() = default;
 
@@ -25,7 +25,7 @@ public:
     SpriteList frames;         // CardFrame
     SpriteList extraItems;     // ExtraItem
     SkillList skills;
-    std::vector<std::string> skillIcons;  // one picture per element, at the element's value
+    std::vector<std::string> skillIcons;               // one picture per element, at the element's value
     std::vector<std::shared_ptr<Material>> materials;  // every named material the records use
 
     // The list of a category; an empty list for a value outside 0-4.
@@ -43,8 +43,8 @@ public:
     const std::shared_ptr<Material>& getBackgroundByID(int id) const;
     const std::string& getFrameByID(int id) const;
     const std::shared_ptr<Material>& getFrameMatByID(int id) const;  // null: the frame keeps its material
-    SpriteDataPtr getExtraItemByID(int id) const;      // null when not listed
-    SkillDataPtr getSkillByID(int id) const;           // null when not listed
+    SpriteDataPtr getExtraItemByID(int id) const;                    // null when not listed
+    SkillDataPtr getSkillByID(int id) const;                         // null when not listed
     // Elements Fire..Mystic give their own icon, Normal and any other value icon 0.
     const std::string& getSkillIcon(SpriteData::Element element) const;
 
@@ -58,7 +58,7 @@ public:
     // catalogue sharing them goes, so that the cycles do not keep the records alive.
     void OwnLinks(std::vector<std::shared_ptr<SpriteData>> records);
 
-private:
+  private:
     struct RecordLinks {
         std::vector<std::shared_ptr<SpriteData>> records;
         RecordLinks() = default;

@@ -8,7 +8,11 @@ namespace cs {
 
 ContentFields::ContentFields(const nlohmann::json& object, ValidationReport& report, std::string file,
                              std::string label, std::string prefix)
-    : j_(object), report_(report), file_(std::move(file)), label_(std::move(label)), prefix_(std::move(prefix)) {}
+    : j_(object),
+      report_(report),
+      file_(std::move(file)),
+      label_(std::move(label)),
+      prefix_(std::move(prefix)) {}
 
 void ContentFields::Report(const std::string& rule, const std::string& message) {
     report_.Add(file_, label_, rule, message);
@@ -32,7 +36,9 @@ std::optional<int> ContentFields::Int(const std::string& key, bool required) {
     return n;
 }
 
-int ContentFields::Int(const std::string& key, int fallback) { return Int(key, false).value_or(fallback); }
+int ContentFields::Int(const std::string& key, int fallback) {
+    return Int(key, false).value_or(fallback);
+}
 
 float ContentFields::Float(const std::string& key, float fallback) {
     const nlohmann::json* v = Take(key, false);
@@ -71,7 +77,9 @@ std::string ContentFields::String(const std::string& key, bool required) {
     return s;
 }
 
-const nlohmann::json* ContentFields::Raw(const std::string& key) { return Take(key, false); }
+const nlohmann::json* ContentFields::Raw(const std::string& key) {
+    return Take(key, false);
+}
 
 void ContentFields::Finish() {
     for (const auto& [key, value] : j_.items())

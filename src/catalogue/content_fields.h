@@ -1,7 +1,6 @@
 #pragma once
 // Reading one JSON record field by field, reporting each bad or unknown field instead of throwing.
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <set>
 #include <string>
@@ -12,7 +11,7 @@
 namespace cs {
 
 class ContentFields {
-public:
+  public:
     ContentFields(const nlohmann::json& object, ValidationReport& report, std::string file, std::string label,
                   std::string prefix = {});
 
@@ -32,7 +31,7 @@ public:
     // Reports every key that no reader asked for (typos would otherwise be silently ignored).
     void Finish();
 
-private:
+  private:
     const nlohmann::json* Take(const std::string& key, bool required);
     std::string Name(const std::string& key) const { return "\"" + prefix_ + key + "\""; }
 

@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -30,19 +30,32 @@ constexpr const char* kRecipesFile = "catalogue/recipes.json";
 
 const char* PartFile(C category) {
     switch (category) {
-        case C::Img: return "catalogue/illustrations.json";
-        case C::ImgMaterial: return "catalogue/effects.json";
-        case C::Background: return "catalogue/backgrounds.json";
-        case C::CardFrame: return "catalogue/frames.json";
-        case C::ExtraItem: return "catalogue/extra_items.json";
+        case C::Img:
+            return "catalogue/illustrations.json";
+        case C::ImgMaterial:
+            return "catalogue/effects.json";
+        case C::Background:
+            return "catalogue/backgrounds.json";
+        case C::CardFrame:
+            return "catalogue/frames.json";
+        case C::ExtraItem:
+            return "catalogue/extra_items.json";
     }
     return "catalogue/?";
 }
 
-std::string RecordLabel(std::size_t index) { return fmt::format("[{}]", index); }
-std::string RecordLabel(std::size_t index, int id) { return fmt::format("[{}] id {}", index, id); }
-std::string RefText(const SpriteRef& r) { return fmt::format("{} {}", CategoryName(r.category), r.id); }
-std::string RefText(const SpriteData& r) { return fmt::format("{} {}", CategoryName(r.category), r.id); }
+std::string RecordLabel(std::size_t index) {
+    return fmt::format("[{}]", index);
+}
+std::string RecordLabel(std::size_t index, int id) {
+    return fmt::format("[{}] id {}", index, id);
+}
+std::string RefText(const SpriteRef& r) {
+    return fmt::format("{} {}", CategoryName(r.category), r.id);
+}
+std::string RefText(const SpriteData& r) {
+    return fmt::format("{} {}", CategoryName(r.category), r.id);
+}
 
 // The JSON parser's message without its "[json.exception.parse_error.101] " prefix.
 std::string ParseMessage(const json::exception& e) {
@@ -60,7 +73,7 @@ struct Origin {
 };
 
 class Loader {
-public:
+  public:
     Loader(fs::path dir, const ValidationOptions& options, Catalogue& catalogue, ValidationReport& report)
         : dir_(std::move(dir)), options_(options), cat_(catalogue), report_(report) {}
 
@@ -77,15 +90,17 @@ public:
         cat_.OwnLinks(std::move(records_));
     }
 
-private:
+  private:
     // ---- files --------------------------------------------------------------------------------
     std::optional<json> ReadFile(const std::string& rel) {
         const fs::path path = dir_ / rel;
         std::error_code ec;
         if (!fs::is_regular_file(path, ec)) {
+            failed_.insert(rel);
             report_.Add(rel, "", "missing-file", "the file is missing");
             return std::nullopt;
         }
+        failed_.insert(rel);  // until it has parsed
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -94,7 +109,9 @@ private:
             return std::nullopt;
         }
         try {
-            return json::parse(text.str());
+            json parsed = json::parse(text.str());
+            failed_.erase(rel);
+            return parsed;
         } catch (const json::exception& e) {
             report_.Add(rel, "", "parse", ParseMessage(e));
             return std::nullopt;
@@ -105,6 +122,7 @@ private:
         holder = ReadFile(rel);
         if (!holder) return nullptr;
         if (!holder->is_array()) {
+            failed_.insert(rel);
             report_.Add(rel, "", "file-type", "the file must hold a JSON list of records");
             return nullptr;
         }
@@ -121,8 +139,14 @@ private:
         if (options_.requirePictureFiles && !IsEmojiPicture(name)) {
             std::error_code ec;
             if (!fs::is_regular_file(dir_ / name, ec))
-                f.Report("picture-file", fmt::format("\"{}\" \"{}\": no such file in the content folder", field, name));
+                f.Report("picture-file",
+                         fmt::format("\"{}\" \"{}\": no such file in the content folder", field, name));
         }
+    }
+
+    bool ShaderExists(const std::string& shader) const {
+        std::error_code ec;
+        return fs::is_regular_file(dir_ / shader, ec) || fs::is_regular_file(dir_ / (shader + ".frag"), ec);
     }
 
     // ---- materials ----------------------------------------------------------------------------
@@ -145,6 +169,9 @@ private:
             std::string why;
             if (!m->shader().empty() && !IsContainedPath(m->shader(), &why))
                 f.Report("asset-path", fmt::format("\"shader\" \"{}\": {}", m->shader(), why));
+            else if (!m->shader().empty() && !ShaderExists(m->shader()))
+                f.Report("shader-file", fmt::format("no shader \"{}\" (or \"{}.frag\") in the content folder",
+                                                    m->shader(), m->shader()));
             f.String("note");
             if (const json* floats = f.Raw("floats")) ReadFloats(f, *floats, *m);
             if (const json* colors = f.Raw("colors")) ReadColors(f, *colors, *m);
@@ -152,7 +179,8 @@ private:
             f.Finish();
             if (name.empty()) continue;
             if (auto [it, fresh] = seen.emplace(name, f.label()); !fresh) {
-                f.Report("unique-name", fmt::format("material \"{}\" is already defined by {}", name, it->second));
+                f.Report("unique-name",
+                         fmt::format("material \"{}\" is already defined by {}", name, it->second));
                 continue;
             }
             cat_.materials.push_back(std::move(m));
@@ -160,7 +188,8 @@ private:
     }
 
     void ReadFloats(ContentFields& f, const json& floats, Material& m) {
-        if (!floats.is_object()) return f.Report("field-type", "\"floats\" must map property names to numbers");
+        if (!floats.is_object())
+            return f.Report("field-type", "\"floats\" must map property names to numbers");
         for (const auto& [k, v] : floats.items()) {
             if (!v.is_number() || !std::isfinite(v.get<float>()))
                 f.Report("field-type", fmt::format("\"floats.{}\" must be a number", k));
@@ -170,21 +199,25 @@ private:
     }
 
     void ReadColors(ContentFields& f, const json& colors, Material& m) {
-        if (!colors.is_object()) return f.Report("field-type", "\"colors\" must map property names to colours");
+        if (!colors.is_object())
+            return f.Report("field-type", "\"colors\" must map property names to colours");
         for (const auto& [k, v] : colors.items()) {
-            const bool ok = v.is_array() && v.size() == 4 && std::all_of(v.begin(), v.end(), [](const json& c) {
-                                return c.is_number() && c.get<float>() >= 0.0f && c.get<float>() <= 1.0f;
-                            });
+            const bool ok =
+                v.is_array() && v.size() == 4 && std::all_of(v.begin(), v.end(), [](const json& c) {
+                    return c.is_number() && c.get<float>() >= 0.0f && c.get<float>() <= 1.0f;
+                });
             if (!ok) {
                 f.Report("field-type", fmt::format("\"colors.{}\" must be [r, g, b, a] with each in 0-1", k));
                 continue;
             }
-            m.SetColor(k, glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()));
+            m.SetColor(k,
+                       glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()));
         }
     }
 
     void ReadTextures(ContentFields& f, const json& textures, Material& m) {
-        if (!textures.is_object()) return f.Report("field-type", "\"textures\" must map property names to pictures");
+        if (!textures.is_object())
+            return f.Report("field-type", "\"textures\" must map property names to pictures");
         for (const auto& [k, v] : textures.items()) {
             if (!v.is_string()) {
                 f.Report("field-type", fmt::format("\"textures.{}\" must be a picture name", k));
@@ -290,8 +323,12 @@ private:
                     RequireMaterial(f, hasMaterial);
                     if (const json* e = f.Raw("effect")) ReadEffect(f, *e, *r);
                     break;
-                case C::Background: RequireMaterial(f, hasMaterial); break;
-                case C::CardFrame: RequirePicture(f, *r); break;
+                case C::Background:
+                    RequireMaterial(f, hasMaterial);
+                    break;
+                case C::CardFrame:
+                    RequirePicture(f, *r);
+                    break;
                 case C::ExtraItem:
                     RequirePicture(f, *r);
                     if (const json* b = f.Raw("bundle")) ReadBundle(f, *b, *r);
@@ -336,7 +373,8 @@ private:
         const std::string material = f.String("material");
         if (!material.empty()) {
             r.material = cat_.FindMaterial(material);
-            if (!r.material) f.Report("unknown-material", fmt::format("material \"{}\" is not defined", material));
+            if (!r.material && !failed_.count(kMaterialsFile))
+                f.Report("unknown-material", fmt::format("material \"{}\" is not defined", material));
         }
         f.String("note");
         return !material.empty();
@@ -356,7 +394,7 @@ private:
             }
             if (SkillDataPtr skill = cat_.getSkillByID(*id))
                 m.skills.push_back(std::move(skill));
-            else
+            else if (!failed_.count(kSkillsFile))
                 f.Report("unknown-skill", fmt::format("skill {} is not in skills.json", *id));
         }
     }
@@ -383,21 +421,24 @@ private:
         else if (loop == "Incremental")
             s->loopType = EffectSettings::LoopKind::Incremental;
         else if (!loop.empty())
-            f.Report("field-type", "\"effect.loopType\" must be \"Restart\", \"BackAndForth\" or \"Incremental\"");
+            f.Report("field-type",
+                     "\"effect.loopType\" must be \"Restart\", \"BackAndForth\" or \"Incremental\"");
         s->loopCount = f.Int("loopCount", s->loopCount);
         f.Finish();
         if (s->duration <= 0.0f) f.Report("value-range", "\"effect.duration\" must be above 0");
-        if (s->delayAfterAnimation < 0.0f) f.Report("value-range", "\"effect.delayAfterAnimation\" must not be negative");
+        if (s->delayAfterAnimation < 0.0f)
+            f.Report("value-range", "\"effect.delayAfterAnimation\" must not be negative");
         if (s->loopCount != -1 && s->loopCount < 1)
             f.Report("value-range", "\"effect.loopCount\" must be -1 (endless) or at least 1");
         if (r.material && !s->propertyName.empty() && !r.material->HasFloat(s->propertyName))
-            f.Report("effect-property",
-                     fmt::format("material \"{}\" has no float \"{}\" to animate", r.material->name(), s->propertyName));
+            f.Report("effect-property", fmt::format("material \"{}\" has no float \"{}\" to animate",
+                                                    r.material->name(), s->propertyName));
         r.EffectData = std::move(s);
     }
 
     void ReadBundle(ContentFields& parent, const json& b, SpriteData& r) {
-        if (!b.is_object()) return parent.Report("field-type", "\"bundle\" must be {\"item\": id, \"count\": n}");
+        if (!b.is_object())
+            return parent.Report("field-type", "\"bundle\" must be {\"item\": id, \"count\": n}");
         ContentFields f(b, report_, parent.file(), parent.label(), "bundle.");
         const std::optional<int> item = f.Int("item", true);
         const std::optional<int> count = f.Int("count", true);
@@ -407,7 +448,8 @@ private:
         r.bonusMag = static_cast<float>(count.value_or(0));
         if (count && *count < 1) f.Report("bundle-count", "a bundle must grant at least 1 item");
         // Ids beyond 2^24 do not survive the float field that carries them.
-        if (item && (*item < 0 || *item > (1 << 24))) f.Report("bundle-item", "bundle item ids run from 0 to 16777216");
+        if (item && (*item < 0 || *item > (1 << 24)))
+            f.Report("bundle-item", "bundle item ids run from 0 to 16777216");
         if (count && *count > (1 << 24)) f.Report("bundle-count", "a bundle grants at most 16777216 items");
     }
 
@@ -420,11 +462,16 @@ private:
 
     SpriteList& List(C category) {
         switch (category) {
-            case C::Img: return cat_.illustrations;
-            case C::ImgMaterial: return cat_.illustMats;
-            case C::Background: return cat_.backgrounds;
-            case C::CardFrame: return cat_.frames;
-            case C::ExtraItem: break;
+            case C::Img:
+                return cat_.illustrations;
+            case C::ImgMaterial:
+                return cat_.illustMats;
+            case C::Background:
+                return cat_.backgrounds;
+            case C::CardFrame:
+                return cat_.frames;
+            case C::ExtraItem:
+                break;
         }
         return cat_.extraItems;
     }
@@ -445,10 +492,11 @@ private:
 
     void CheckPlainRecords() {
         for (C c : {C::ImgMaterial, C::Background}) {
-            if (!cat_.FindRecord(c, 0))
-                report_.Add(PartFile(c), "", "plain-record",
-                            fmt::format("no {} record with id 0 (the plain one a card shows when none is chosen)",
-                                        CategoryName(c)));
+            if (!cat_.FindRecord(c, 0) && !failed_.count(PartFile(c)))
+                report_.Add(
+                    PartFile(c), "", "plain-record",
+                    fmt::format("no {} record with id 0 (the plain one a card shows when none is chosen)",
+                                CategoryName(c)));
         }
     }
 
@@ -458,7 +506,8 @@ private:
             const int item = static_cast<int>(r->mag);
             if (!cat_.FindRecord(C::ExtraItem, item)) {
                 const Origin& o = origin_.at(r.get());
-                report_.Add(o.file, o.label, "bundle-item", fmt::format("bundle names extra item {}, which does not exist", item));
+                report_.Add(o.file, o.label, "bundle-item",
+                            fmt::format("bundle names extra item {}, which does not exist", item));
             }
         }
     }
@@ -498,7 +547,8 @@ private:
             f.SetLabel(fmt::format("[{}] result {}", i, RefText(*resultRef)));
             const std::shared_ptr<SpriteData> result = Mutable(Resolve(cat_, *resultRef).get());
             if (!result) {
-                f.Report("unknown-record", fmt::format("result {} does not exist", RefText(*resultRef)));
+                if (!failed_.count(PartFile(resultRef->category)))
+                    f.Report("unknown-record", fmt::format("result {} does not exist", RefText(*resultRef)));
                 continue;
             }
             if (auto [it, fresh] = seen.emplace(result.get(), f.label()); !fresh) {
@@ -507,38 +557,51 @@ private:
                 continue;
             }
             SpriteData::ExchangeData exchange;
+            bool complete = true;
             if (ingredientsJson && !ingredientsJson->is_array()) {
                 f.Report("field-type", "\"ingredients\" must be a list");
+                complete = false;
             } else if (ingredientsJson) {
-                for (const json& ing : *ingredientsJson) ReadIngredient(f, ing, exchange);
+                for (const json& ing : *ingredientsJson) complete &= ReadIngredient(f, ing, exchange);
             }
             // The exchange screen finds recipes only through owned card parts, never through extra items.
-            const bool listed = std::any_of(exchange.ingredients.begin(), exchange.ingredients.end(),
-                                            [](const SpriteData::IngredientData& i) {
-                                                return i.ingredient->category != C::ExtraItem;
-                                            });
-            if (!listed)
-                f.Report("recipe-unlisted",
-                         "no ingredient is an illustration, effect, background or frame, so the exchange screen "
-                         "never lists this recipe");
+            const bool listed = std::any_of(
+                exchange.ingredients.begin(), exchange.ingredients.end(),
+                [](const SpriteData::IngredientData& i) { return i.ingredient->category != C::ExtraItem; });
+            if (!listed && complete)
+                f.Report(
+                    "recipe-unlisted",
+                    "no ingredient is an illustration, effect, background or frame, so the exchange screen "
+                    "never lists this recipe");
             result->exchangeData = std::move(exchange);
             recipes_.push_back(result);
         }
     }
 
-    void ReadIngredient(ContentFields& recipe, const json& ing, SpriteData::ExchangeData& exchange) {
+    // False when the ingredient could not be taken into the recipe.
+    bool ReadIngredient(ContentFields& recipe, const json& ing, SpriteData::ExchangeData& exchange) {
         std::string error;
         const std::optional<SpriteRef> ref = ParseSpriteRef(ing, &error);
-        if (!ref) return recipe.Report("field-type", "ingredient: " + error);
+        if (!ref) {
+            recipe.Report("field-type", "ingredient: " + error);
+            return false;
+        }
         ContentFields f(ing, report_, recipe.file(), recipe.label(), "ingredient.");
         f.Raw("category");
         f.Raw("id");
         const std::optional<int> count = f.Int("count", true);
         f.Finish();
         SpriteDataPtr part = Resolve(cat_, *ref);
-        if (!part) return f.Report("unknown-record", fmt::format("ingredient {} does not exist", RefText(*ref)));
-        if (count && *count < 1) f.Report("ingredient-count", fmt::format("ingredient {} needs a count of at least 1", RefText(*ref)));
+        if (!part) {
+            if (!failed_.count(PartFile(ref->category)))
+                f.Report("unknown-record", fmt::format("ingredient {} does not exist", RefText(*ref)));
+            return false;
+        }
+        if (count && *count < 1)
+            f.Report("ingredient-count",
+                     fmt::format("ingredient {} needs a count of at least 1", RefText(*ref)));
         exchange.ingredients.push_back({std::move(part), count.value_or(1)});
+        return true;
     }
 
     void BuildUsageLists() {
@@ -575,13 +638,16 @@ private:
                 continue;
             }
             SpriteDataPtr target = Resolve(cat_, *ref);
+            if (!target && failed_.count(PartFile(ref->category))) continue;
             if (!target) {
-                report_.Add(o.file, label, "unknown-record", fmt::format("usage {} does not exist", RefText(*ref)));
+                report_.Add(o.file, label, "unknown-record",
+                            fmt::format("usage {} does not exist", RefText(*ref)));
                 continue;
             }
             if (std::find(derived.begin(), derived.end(), target) == derived.end()) {
                 report_.Add(o.file, label, "usage-mismatch",
-                            fmt::format("usage lists {}, whose recipe does not use {}", RefText(*target), RefText(part)));
+                            fmt::format("usage lists {}, whose recipe does not use {}", RefText(*target),
+                                        RefText(part)));
                 continue;
             }
             if (std::find(out.begin(), out.end(), target) == out.end()) out.push_back(std::move(target));
@@ -589,7 +655,8 @@ private:
         for (const SpriteDataPtr& d : derived)
             if (std::find(out.begin(), out.end(), d) == out.end())
                 report_.Add(o.file, label, "usage-mismatch",
-                            fmt::format("the recipe of {} uses {} but its usage list omits it", RefText(*d), RefText(part)));
+                            fmt::format("the recipe of {} uses {} but its usage list omits it", RefText(*d),
+                                        RefText(part)));
         return out;
     }
 
@@ -602,6 +669,8 @@ private:
     std::map<const SpriteData*, Origin> origin_;
     std::map<const SpriteData*, std::pair<json, std::string>> explicitUsage_;  // copied: files are freed
     std::map<const SpriteData*, std::shared_ptr<SpriteData>> mutable_;
+    // Files that could not be read: references into them are not reported again one by one.
+    std::set<std::string> failed_;
 };
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "catalogue/content_refs.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 #include "catalogue/json_int.h"
 

@@ -2,7 +2,6 @@
 // Helpers for content files that refer to catalogue records and assets: a record reference is
 // {"category": "Img", "id": 3}; an asset reference is a path relative to the content folder.
 #include <nlohmann/json_fwd.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +28,8 @@ bool IsContainedPath(std::string_view path, std::string* why = nullptr);
 
 // A picture is "emoji:<glyph>" or a contained path to a .png or .svg file.
 bool IsValidPictureName(std::string_view name, std::string* why = nullptr);
-inline bool IsEmojiPicture(std::string_view name) { return name.substr(0, 6) == "emoji:"; }
+inline bool IsEmojiPicture(std::string_view name) {
+    return name.substr(0, 6) == "emoji:";
+}
 
 }  // namespace cs

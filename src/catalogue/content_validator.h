@@ -9,7 +9,9 @@ namespace cs {
 // Checks the catalogue under contentDir (the folder holding catalogue/ and art/): JSON that parses,
 // field types, unique ids, the plain effect and background 0, every skill, material and record
 // reference present, bundles naming an existing item, recipes agreeing with usage lists, asset
-// references inside the content folder. One issue per violation; never throws for bad content.
-ValidationReport ValidateContent(const std::filesystem::path& contentDir, const ValidationOptions& options = {});
+// references inside the content folder, shaders present. One issue per violation; never throws for bad
+// content.
+ValidationReport ValidateContent(const std::filesystem::path& contentDir,
+                                 const ValidationOptions& options = {});
 
 }  // namespace cs

@@ -1,9 +1,8 @@
 #pragma once
 // A JSON number as an int: only integer numbers inside the int range qualify (no silent narrowing).
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace cs {

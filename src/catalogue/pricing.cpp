@@ -25,8 +25,8 @@ int Saturate(float whole) {
 
 int AddSaturated(int a, int b) {
     const std::int64_t s = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(s, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void LogMissing(SpriteData::Category category, int id) {
@@ -48,7 +48,9 @@ int RoundHalfToEven(float x) {
     return Saturate(whole);
 }
 
-int TruncateToInt(float x) { return Saturate(std::trunc(x)); }
+int TruncateToInt(float x) {
+    return Saturate(std::trunc(x));
+}
 
 bool SharesElement(const SpriteData& a, const SpriteData& b) {
     for (SpriteData::Element e : a.elements)

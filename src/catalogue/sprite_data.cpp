@@ -6,8 +6,8 @@ namespace cs {
 namespace {
 constexpr std::array<std::string_view, kCategoryCount> kCategoryNames = {"Img", "ImgMaterial", "Background",
                                                                          "CardFrame", "ExtraItem"};
-constexpr std::array<std::string_view, kElementCount> kElementNames = {"Normal", "Fire",  "Water", "Lightning",
-                                                                       "Ice",    "Earth", "Mystic"};
+constexpr std::array<std::string_view, kElementCount> kElementNames = {
+    "Normal", "Fire", "Water", "Lightning", "Ice", "Earth", "Mystic"};
 }  // namespace
 
 int SpriteDataComparer::Compare(const SpriteData& a, const SpriteData& b) {

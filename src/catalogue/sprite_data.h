@@ -18,7 +18,15 @@ using SpriteList = std::vector<SpriteDataPtr>;
 
 struct SpriteData {
     enum class Category : int { Img = 0, ImgMaterial = 1, Background = 2, CardFrame = 3, ExtraItem = 4 };
-    enum class Element : int { Normal = 0, Fire = 1, Water = 2, Lightning = 3, Ice = 4, Earth = 5, Mystic = 6 };
+    enum class Element : int {
+        Normal = 0,
+        Fire = 1,
+        Water = 2,
+        Lightning = 3,
+        Ice = 4,
+        Earth = 5,
+        Mystic = 6
+    };
 
     struct IngredientData {
         SpriteDataPtr ingredient;
@@ -36,7 +44,7 @@ struct SpriteData {
     Category category = Category::Img;
     std::vector<Element> elements;
     int id = 0;
-    std::string sprite;        // picture name; empty: none
+    std::string sprite;                  // picture name; empty: none
     std::shared_ptr<Material> material;  // the catalogue's shared material; never changed; null: none
     // Img: fills the whole card. ExtraItem: a bundle granting trunc(bonusMag) of item trunc(mag).
     bool isFullImage = false;

@@ -7,7 +7,9 @@ SpriteRepository::SpriteRepository() {
         if (auto installed = e->assets().Find<Catalogue>(kCatalogueAsset)) SetCatalogue(*installed);
 }
 
-void SpriteRepository::SetCatalogue(const Catalogue& catalogue) { static_cast<Catalogue&>(*this) = catalogue; }
+void SpriteRepository::SetCatalogue(const Catalogue& catalogue) {
+    static_cast<Catalogue&>(*this) = catalogue;
+}
 
 void InstallCatalogue(Engine& engine, const Catalogue& catalogue) {
     engine.assets().Add<Catalogue>(kCatalogueAsset, std::make_shared<Catalogue>(catalogue));

@@ -10,15 +10,13 @@
 namespace cs {
 
 class SpriteRepository : public SingletonPersistent<SpriteRepository>, public Catalogue {
-public:
+  public:
     // Takes the lists of the catalogue installed in the current engine, if any, so that a repository
     // placed in a scene or made by Instance() is complete before any other component can ask it.
     SpriteRepository();
 
     // Replaces the lists with those of `catalogue` (the records are shared, not copied).
     void SetCatalogue(const Catalogue& catalogue);
-
-    std::string TypeName() const override { return "SpriteRepository"; }
 };
 
 // The asset name under which the loaded catalogue is installed.

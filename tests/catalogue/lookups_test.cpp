@@ -18,7 +18,7 @@ std::shared_ptr<Material> Named(const char* name) {
 }
 
 class Lookups : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto first = std::make_shared<MonsterData>();
         first->id = 3;
@@ -112,8 +112,10 @@ TEST_F(Lookups, UnknownIdsGiveEmptyResultsInsteadOfCrashing) {
 }
 
 TEST_F(Lookups, SkillIconByElement) {
-    const std::pair<int, const char*> cases[] = {{0, "i0"}, {1, "i1"}, {4, "i4"}, {6, "i6"}, {7, "i0"}, {-1, "i0"}};
-    for (const auto& [element, icon] : cases) EXPECT_EQ(cat.getSkillIcon(static_cast<E>(element)), icon) << element;
+    const std::pair<int, const char*> cases[] = {{0, "i0"}, {1, "i1"}, {4, "i4"},
+                                                 {6, "i6"}, {7, "i0"}, {-1, "i0"}};
+    for (const auto& [element, icon] : cases)
+        EXPECT_EQ(cat.getSkillIcon(static_cast<E>(element)), icon) << element;
 }
 
 TEST_F(Lookups, CardProblemsNameEveryUnknownId) {
@@ -125,7 +127,8 @@ TEST_F(Lookups, CardProblemsNameEveryUnknownId) {
     EXPECT_TRUE(cat.CardProblems(card).empty());
     card.frame = 9;
     card.skills = std::vector<int>{42, 7};
-    EXPECT_EQ(cat.CardProblems(card), (std::vector<std::string>{"unknown CardFrame id 9", "unknown skill id 7"}));
+    EXPECT_EQ(cat.CardProblems(card),
+              (std::vector<std::string>{"unknown CardFrame id 9", "unknown skill id 7"}));
 }
 
 TEST(CatalogueLifetime, RecipeCyclesAreBrokenWhenTheLastCopyGoes) {

@@ -46,7 +46,7 @@ std::shared_ptr<SkillData> Skill(int id, float mag) {
 
 // Illustration 100 {Fire}; effect 50 x1.0/x1.2 {Fire}; background 20 x1.0 {Water}; frame 10 x1.1/x1.3 {}.
 class WorkedCard : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The illustration's own multipliers must never be used: make them absurd.
         auto img = Monster(1, 100, {E::Fire});
@@ -129,7 +129,7 @@ TEST(MagValue, HalfwayProductsGoToTheEvenInteger) {
         int expected;
     };
     const Case cases[] = {
-        {1.25f, 2, 2}, {1.25f, 6, 8}, {1.5f, 3, 4}, {1.5f, 1, 2}, {0.5f, 1, 0}, {0.5f, 3, 2},
+        {1.25f, 2, 2}, {1.25f, 6, 8}, {1.5f, 3, 4}, {1.5f, 1, 2}, {0.5f, 1, 0},   {0.5f, 3, 2},
         {1.5f, 5, 8},  {1.2f, 7, 8},  {1.1f, 5, 6}, {1.0f, 0, 0}, {1.5f, -3, -4}, {1.25f, -2, -2},
     };
     const SpriteData img;

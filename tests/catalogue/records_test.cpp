@@ -1,10 +1,9 @@
 // Record defaults, the record ordering and the card codec.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "catalogue/card_data.h"
 #include "catalogue/effect_settings.h"
@@ -77,7 +76,8 @@ TEST(SpriteDataComparer, OrdersByCategoryThenId) {
     std::sort(list.begin(), list.end(), SpriteDataComparer{});
     std::vector<std::pair<C, int>> got;
     for (const auto& r : list) got.emplace_back(r->category, r->id);
-    const std::vector<std::pair<C, int>> want = {{C::Img, 1}, {C::Img, 3}, {C::Background, 2}, {C::Background, 7}};
+    const std::vector<std::pair<C, int>> want = {
+        {C::Img, 1}, {C::Img, 3}, {C::Background, 2}, {C::Background, 7}};
     EXPECT_EQ(got, want);
     EXPECT_LT(SpriteDataComparer::Compare(*make(C::CardFrame, 99), *make(C::ExtraItem, 0)), 0);
     EXPECT_GT(SpriteDataComparer::Compare(*make(C::ExtraItem, 0), *make(C::CardFrame, 99)), 0);

@@ -13,7 +13,7 @@ namespace {
 using C = SpriteData::Category;
 
 class ShippedContent : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { load = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR)); }
     static void TearDownTestSuite() {
         delete load;

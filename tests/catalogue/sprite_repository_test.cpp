@@ -12,7 +12,7 @@ namespace {
 using C = SpriteData::Category;
 
 class Repository : public EngineTest {
-protected:
+  protected:
     static void SetUpTestSuite() { shipped = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR)); }
     static void TearDownTestSuite() {
         delete shipped;
