@@ -37,6 +37,6 @@ void BM_ResumeIdleRoutines(benchmark::State& state) {
     for (auto _ : state) engine.Step(1.f / 60.f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ResumeIdleRoutines)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResumeIdleRoutines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

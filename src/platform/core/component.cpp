@@ -35,7 +35,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return engine().routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { engine().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) { engine().routines().Stop(this, handle); }
 void Component::StopAllRoutines() { engine().routines().StopAll(this); }
 
 std::string Component::TypeName() const { return SimpleTypeName(typeid(*this)); }

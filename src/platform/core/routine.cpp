@@ -43,7 +43,7 @@ void SetWait(RoutineRecord* r, WaitKind kind, double seconds) {
     const Time& t = r->scheduler->time();
     r->wait = kind;
     r->notBeforeFrame = t.frameCount() + 1;
-    r->condition = nullptr;
+    if (r->condition) r->condition = nullptr;
     if (kind == WaitKind::ScaledSeconds) r->until = t.timeAsDouble() + seconds;
     if (kind == WaitKind::RealSeconds) r->until = t.unscaledTimeAsDouble() + seconds;
     if (kind == WaitKind::FixedStep) r->fixedStepTarget = t.fixedStepCount() + 1;
@@ -57,25 +57,29 @@ void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& r : records_) r->root = Routine();
+    for (RoutineRecord* r : records_)
+        if (r) r->root.destroy();
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (routine.done()) return {};
-    auto rec = std::make_unique<RoutineRecord>();
-    RoutineRecord* r = rec.get();
+    Routine::Handle h = routine.Release();
+    RoutineRecord* r = &h.promise().own;
+    h.promise().record = r;
     r->scheduler = this;
     r->owner = owner;
-    r->root = std::move(routine);
-    r->root.handle().promise().record = r;
-    r->current = r->root.handle();
-    records_.push_back(std::move(rec));
-    const unsigned long long serial = ++nextSerial_;
-    serials_.push_back(serial);
+    r->root = h;
+    r->current = h;
+    r->serial = ++nextSerial_;
+    r->slot = records_.size();
+    records_.push_back(r);
     ++live_;
     if (owner) owner->routines_.push_back(r);
+    const unsigned long long serial = r->serial;
+    const size_t slot = r->slot;
     Resume(r);
-    if (r->dead) return {};
+    // Resume may have freed the record (the routine ended at once): check its slot.
+    if (records_.size() <= slot || records_[slot] != r) return {};
     return RoutineHandle(r, serial);
 }
 
@@ -84,29 +88,37 @@ void RoutineScheduler::Resume(RoutineRecord* r) {
     r->running = true;
     r->current.resume();
     r->running = false;
-    if (!r->dead && r->root.done()) Kill(r);
-    if (r->dead) r->root = Routine();  // stopped while it ran: free the frame now
+    if (!r->dead && r->root.done()) Detach(r);
+    if (r->dead) Free(r);  // finished, or stopped while it ran
 }
 
 void RoutineScheduler::Kill(RoutineRecord* r) {
     if (r->dead) return;
+    Detach(r);
+    if (!r->running) Free(r);
+}
+
+void RoutineScheduler::Detach(RoutineRecord* r) {
     r->dead = true;
     --live_;
-    ++deadCount_;
     if (r->owner) {
         auto& v = r->owner->routines_;
         v.erase(std::remove(v.begin(), v.end(), r), v.end());
     }
-    r->condition = nullptr;
-    if (!r->running) r->root = Routine();
 }
 
-void RoutineScheduler::Stop(RoutineHandle h) {
-    if (!h.record_) return;
-    // The record may have been freed and its address reused: check the serial.
-    for (size_t i = 0; i < records_.size(); ++i)
-        if (records_[i].get() == h.record_ && serials_[i] == h.serial_) {
-            Kill(h.record_);
+void RoutineScheduler::Free(RoutineRecord* r) {
+    records_[r->slot] = nullptr;
+    ++holes_;
+    r->root.destroy();  // the record lives in this frame: it is gone after this line
+}
+
+void RoutineScheduler::Stop(Component* owner, RoutineHandle h) {
+    if (!h.record_ || !owner) return;
+    // Only records still in the owner's list are alive, so the serial can be read safely.
+    for (RoutineRecord* r : owner->routines_)
+        if (r == h.record_ && r->serial == h.serial_) {
+            Kill(r);
             return;
         }
 }
@@ -122,8 +134,8 @@ void RoutineScheduler::ResumeFrame() {
     const double now = time_.timeAsDouble(), realNow = time_.unscaledTimeAsDouble();
     const size_t n = records_.size();
     for (size_t i = 0; i < n; ++i) {
-        RoutineRecord* r = records_[i].get();
-        if (r->dead || r->running || frame < r->notBeforeFrame) continue;
+        RoutineRecord* r = records_[i];
+        if (!r || r->running || frame < r->notBeforeFrame) continue;
         bool ready = false;
         switch (r->wait) {
             case WaitKind::Frame: ready = true; break;
@@ -132,7 +144,8 @@ void RoutineScheduler::ResumeFrame() {
             case WaitKind::Condition: ready = !r->condition || r->condition(); break;
             default: break;
         }
-        if (ready && !r->dead) Resume(r);
+        // The condition itself may have stopped this routine.
+        if (ready && records_[i] == r && !r->dead) Resume(r);
     }
     --iterating_;
     if (!iterating_) Compact();
@@ -143,31 +156,24 @@ void RoutineScheduler::ResumeFixedStep() {
     const long long step = time_.fixedStepCount();
     const size_t n = records_.size();
     for (size_t i = 0; i < n; ++i) {
-        RoutineRecord* r = records_[i].get();
-        if (r->dead || r->running || r->wait != WaitKind::FixedStep || step < r->fixedStepTarget) continue;
+        RoutineRecord* r = records_[i];
+        if (!r || r->running || r->wait != WaitKind::FixedStep || step < r->fixedStepTarget) continue;
         Resume(r);
     }
     --iterating_;
     if (!iterating_) Compact();
 }
 
-// Dead records are only bookkeeping (their frames are already freed); sweep them in bulk.
 void RoutineScheduler::Compact() {
-    if (deadCount_ == 0) return;
+    if (holes_ == 0) return;
     size_t w = 0;
-    for (size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i]->dead && !records_[i]->running) continue;
-        if (w != i) {
-            records_[w] = std::move(records_[i]);
-            serials_[w] = serials_[i];
-        }
-        ++w;
+    for (RoutineRecord* r : records_) {
+        if (!r) continue;
+        r->slot = w;
+        records_[w++] = r;
     }
     records_.resize(w);
-    serials_.resize(w);
-    deadCount_ = 0;
-    for (auto& r : records_)
-        if (r->dead) ++deadCount_;
+    holes_ = 0;
 }
 
 }  // namespace cs

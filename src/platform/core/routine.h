@@ -21,6 +21,8 @@ class Component;
 class RoutineScheduler;
 struct RoutineRecord;
 
+struct RoutineRecord;
+
 class Routine {
 public:
     struct promise_type;
@@ -30,16 +32,6 @@ public:
         bool await_ready() const noexcept { return false; }
         std::coroutine_handle<> await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
-    };
-
-    struct promise_type {
-        RoutineRecord* record = nullptr;         // the root routine's bookkeeping
-        std::coroutine_handle<> continuation;    // the routine awaiting this one, if nested
-        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        FinalAwaiter final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception();
     };
 
     Routine() = default;
@@ -55,6 +47,8 @@ public:
 
     bool done() const { return !h_ || h_.done(); }
     Handle handle() const { return h_; }
+    // Gives up ownership of the frame (the scheduler takes it over).
+    Handle Release() { return std::exchange(h_, {}); }
 
     // Awaiting a routine runs it nested: the caller resumes when it has finished.
     bool await_ready() const noexcept { return done(); }
@@ -74,20 +68,35 @@ private:
     Handle h_;
 };
 
-enum class WaitKind { None, Frame, ScaledSeconds, RealSeconds, FixedStep, Condition };
+enum class WaitKind : unsigned char { None, Frame, ScaledSeconds, RealSeconds, FixedStep, Condition };
 
+// Scheduling state of a started routine. It lives inside the frame of the routine that was
+// started (the root of a nest), so resuming touches one allocation.
 struct RoutineRecord {
     RoutineScheduler* scheduler = nullptr;
     Component* owner = nullptr;
-    Routine root;
+    std::coroutine_handle<> root;
     std::coroutine_handle<> current;  // innermost running routine of the nest
-    WaitKind wait = WaitKind::None;
     double until = 0;                 // time the seconds waits run to
     long long notBeforeFrame = 0;
     long long fixedStepTarget = 0;
     std::function<bool()> condition;
+    unsigned long long serial = 0;
+    size_t slot = 0;
+    WaitKind wait = WaitKind::None;
     bool running = false;
     bool dead = false;
+};
+
+struct Routine::promise_type {
+    RoutineRecord* record = nullptr;       // the root's bookkeeping, shared by the whole nest
+    std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+    RoutineRecord own;                     // used when this routine is started as a root
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
 };
 
 // Handle to a started routine, to stop it later; empty if it finished at once.
@@ -98,7 +107,6 @@ public:
 
 private:
     friend class RoutineScheduler;
-    friend class Component;
     explicit RoutineHandle(RoutineRecord* r, unsigned long long serial) : record_(r), serial_(serial) {}
     RoutineRecord* record_ = nullptr;
     unsigned long long serial_ = 0;
@@ -163,7 +171,8 @@ public:
     ~RoutineScheduler();
 
     RoutineHandle Start(Component* owner, Routine routine);
-    void Stop(RoutineHandle h);
+    // Stops one routine of this owner; a stale or foreign handle does nothing.
+    void Stop(Component* owner, RoutineHandle h);
     void StopAll(Component* owner);
 
     void ResumeFrame();      // frame, seconds and condition waits
@@ -172,17 +181,17 @@ public:
     const Time& time() const { return time_; }
 
 private:
-    friend void detail::SetWait(RoutineRecord*, WaitKind, double);
     void Resume(RoutineRecord* r);
     void Kill(RoutineRecord* r);
+    void Detach(RoutineRecord* r);
+    void Free(RoutineRecord* r);
     void Compact();
 
     const Time& time_;
-    std::vector<std::unique_ptr<RoutineRecord>> records_;
-    std::vector<unsigned long long> serials_;
+    std::vector<RoutineRecord*> records_;  // null where a routine was freed
     unsigned long long nextSerial_ = 0;
     size_t live_ = 0;
-    size_t deadCount_ = 0;
+    size_t holes_ = 0;
     int iterating_ = 0;
 };
 
