@@ -53,7 +53,7 @@ std::vector<glm::vec2> FillPolygon(const Fill& fill) {
         }
         case FillMethod::Radial360: {
             // Angles measured clockwise on screen from "down"; the origin picks the start side.
-            float start = static_cast<float>(std::clamp(fill.origin, 0, 3)) * (kPi / 2.0f);
+            float start = static_cast<float>((4 - std::clamp(fill.origin, 0, 3)) % 4) * (kPi / 2.0f);
             float sweep = a * 2.0f * kPi * (fill.clockwise ? 1.0f : -1.0f);
             std::vector<glm::vec2> poly{{0.5f, 0.5f}, SquareEdgePoint(start)};
             // Corners lie at odd multiples of 45 degrees; add those passed, in sweep order.

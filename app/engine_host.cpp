@@ -1,0 +1,91 @@
+#include "engine_host.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/world_text.h"
+#include "platform/save/save_store.h"
+
+namespace cs {
+namespace {
+
+const char* const kPartKeys[] = {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"};
+const char* const kIntKeys[] = {"Coin", "PoolLevel", "TutorialProgress"};
+
+}  // namespace
+
+GameObject* EngineHost::Find(const std::string& path) { return engine_.FindObject(path); }
+
+bool EngineHost::Tap(const std::string& path, std::string* why) {
+    GameObject* go = Find(path);
+    if (!go) {
+        *why = "no object at " + path;
+        return false;
+    }
+    if (!go->activeInHierarchy()) {
+        *why = path + " is inactive";
+        return false;
+    }
+    // Taps go through the user interface's pointer input, which this build does not have yet.
+    *why = "cannot tap " + path + ": this build has no user-interface input";
+    return false;
+}
+
+std::optional<bool> EngineHost::IsActive(const std::string& path) {
+    GameObject* go = Find(path);
+    if (!go) return std::nullopt;
+    return go->activeInHierarchy();
+}
+
+std::optional<std::string> EngineHost::LabelText(const std::string& path, std::string* why) {
+    GameObject* go = Find(path);
+    if (!go) {
+        *why = "no object at " + path;
+        return std::nullopt;
+    }
+    if (auto* w = go->GetComponent<WorldText>()) return w->text;
+    *why = "no text label on " + path;
+    return std::nullopt;
+}
+
+std::string EngineHost::DumpState() {
+    nlohmann::json out = nlohmann::json::object();
+    SaveStore* store = engine_.FindService<SaveStore>();
+    if (!store) {
+        out["error"] = "no save store";
+        return out.dump(2);
+    }
+    nlohmann::json keys = nlohmann::json::array();
+    out["coins"] = store->Load<int>("Coin", 0);
+    nlohmann::json parts = nlohmann::json::object();
+    for (const char* key : kPartKeys) {
+        if (!store->KeyExists(key)) continue;
+        keys.push_back(key);
+        nlohmann::json counts = nlohmann::json::object();
+        for (auto [id, count] : store->Load<IntMap>(key, {})) counts[std::to_string(id)] = count;
+        parts[key] = counts;
+    }
+    out["parts"] = parts;
+    out["cards"] = nlohmann::json::array();
+    if (store->KeyExists("ownCard")) {
+        keys.push_back("ownCard");
+        out["cards"] = store->Load<std::vector<nlohmann::json>>("ownCard", {});
+    }
+    nlohmann::json values = nlohmann::json::object();
+    for (const char* key : kIntKeys)
+        if (store->KeyExists(key)) {
+            keys.push_back(key);
+            values[key] = store->Load<int>(key, 0);
+        }
+    out["values"] = values;
+    out["savedKeys"] = keys;
+    out["frame"] = engine_.time().frameCount();
+    return out.dump(2);
+}
+
+bool EngineHost::Screenshot(const std::string& file, std::string* why) {
+    return engine_.Service<SceneRenderer>().SaveScreenshot(file, why);
+}
+
+}  // namespace cs

@@ -1,0 +1,29 @@
+#pragma once
+// The automation host over a running engine: objects by path, labels (world text), the game
+// state from the save store, screenshots through the scene renderer.
+#include <functional>
+#include <string>
+
+#include "automation/automation_host.h"
+
+namespace cs {
+
+class Engine;
+class GameObject;
+
+class EngineHost : public automation::AutomationHost {
+public:
+    explicit EngineHost(Engine& engine) : engine_(engine) {}
+
+    bool Tap(const std::string& path, std::string* why) override;
+    std::optional<bool> IsActive(const std::string& path) override;
+    std::optional<std::string> LabelText(const std::string& path, std::string* why) override;
+    std::string DumpState() override;
+    bool Screenshot(const std::string& file, std::string* why) override;
+
+private:
+    GameObject* Find(const std::string& path);
+    Engine& engine_;
+};
+
+}  // namespace cs

@@ -1,0 +1,74 @@
+#include "platform/render/scene_renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/canvas_pass.h"
+#include "platform/render/image_io.h"
+#include "platform/render/world_pass.h"
+
+namespace cs {
+
+SceneRenderer::SceneRenderer(Engine& engine) : engine_(engine), backend_(CreateHeadlessRenderer({540, 960})) {}
+
+void SceneRenderer::SetBackend(std::unique_ptr<Renderer> backend) {
+    if (backend) backend_ = std::move(backend);
+}
+
+glm::vec2 SceneRenderer::ScreenSize() const { return glm::vec2(backend_->DrawableSize()); }
+
+Camera* SceneRenderer::MainCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : engine_.FindObjectsOfType<Camera>())
+        if (!best || c->depth < best->depth) best = c;
+    return best;
+}
+
+void SceneRenderer::BuildFrame(DrawList& out) {
+    out.Clear();
+    out.time = engine_.time().unscaledTimeAsDouble();
+    glm::vec2 screen = ScreenSize();
+    Camera* camera = MainCamera();
+    out.clearColor = camera ? camera->backgroundColor : glm::vec4(0.08f, 0.08f, 0.1f, 1.0f);
+    if (camera) AppendWorldPass(engine_, *camera, screen, out);
+    out.Add(BeginScreen{});
+    AppendCanvasPass(engine_, *backend_, screen, out);
+    std::erase_if(overlays_, [](const std::weak_ptr<OverlayLayer>& w) { return w.expired(); });
+    auto layers = overlays_;  // a layer may add or remove layers while drawing
+    for (auto& weak : layers)
+        if (auto layer = weak.lock()) {
+            out.Add(BeginScreen{});
+            layer->DrawOverlay(out, screen);
+        }
+}
+
+void SceneRenderer::Render() {
+    if (!backend_->Draws() || !drawEveryFrame_) return;
+    BuildFrame(frame_);
+    backend_->Render(frame_);
+    ++framesDrawn_;
+}
+
+bool SceneRenderer::Capture(Image& out, std::string* error) {
+    BuildFrame(frame_);
+    return backend_->Capture(frame_, out, error);
+}
+
+bool SceneRenderer::SaveScreenshot(const std::string& path, std::string* error) {
+    BuildFrame(frame_);
+    return backend_->SaveScreenshot(frame_, path, error);
+}
+
+void SceneRenderer::AddOverlay(std::shared_ptr<OverlayLayer> layer) {
+    if (layer) overlays_.push_back(layer);
+}
+
+void SceneRenderer::RemoveOverlay(const OverlayLayer* layer) {
+    std::erase_if(overlays_, [&](const std::weak_ptr<OverlayLayer>& w) {
+        auto l = w.lock();
+        return !l || l.get() == layer;
+    });
+}
+
+}  // namespace cs

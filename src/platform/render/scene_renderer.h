@@ -1,0 +1,53 @@
+#pragma once
+// The engine's rendering system: at the end of every frame it walks the live scenes into a draw
+// list (world pass through the main camera, then the UI canvases in hierarchy order, then the
+// overlay layers) and hands it to the backend. With the headless backend nothing is built.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/overlay_layer.h"
+#include "platform/render/renderer.h"
+
+namespace cs {
+
+class Camera;
+class Engine;
+
+class SceneRenderer : public EngineSystem {
+public:
+    explicit SceneRenderer(Engine& engine);
+
+    // The backend; headless at 540 x 960 until one is set.
+    void SetBackend(std::unique_ptr<Renderer> backend);
+    Renderer& backend() { return *backend_; }
+    glm::vec2 ScreenSize() const;
+
+    void Render() override;
+    // Whether Render draws every frame (a window) or only captures draw (headless runs).
+    void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    long long FramesDrawn() const { return framesDrawn_; }
+
+    // The frame as it would be drawn now.
+    void BuildFrame(DrawList& out);
+    bool Capture(Image& out, std::string* error);
+    bool SaveScreenshot(const std::string& path, std::string* error);
+
+    void AddOverlay(std::shared_ptr<OverlayLayer> layer);
+    void RemoveOverlay(const OverlayLayer* layer);
+
+    // The active camera of lowest depth; null when there is none.
+    Camera* MainCamera() const;
+
+private:
+    Engine& engine_;
+    std::unique_ptr<Renderer> backend_;
+    DrawList frame_;
+    std::vector<std::weak_ptr<OverlayLayer>> overlays_;
+    bool drawEveryFrame_ = true;
+    long long framesDrawn_ = 0;
+};
+
+}  // namespace cs
