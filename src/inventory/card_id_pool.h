@@ -1,0 +1,69 @@
+#pragma once
+// The card ids in use, answering "smallest non-negative id not in use" in O(log n) so that
+// giving ids stays fast with many owned cards. Ids may be used more than once (an old save
+// might hold duplicates); an id is free again when its last user is released.
+#include <climits>
+#include <iterator>
+#include <map>
+#include <unordered_map>
+
+namespace cs {
+
+class CardIdPool {
+  public:
+    CardIdPool() { Clear(); }
+
+    void Clear() {
+        uses_.clear();
+        free_ = {{0, INT_MAX}};
+        total_ = 0;
+    }
+
+    // The smallest free id (INT_MAX + 1 cannot happen: that would be two billion cards).
+    int SmallestFree() const { return free_.empty() ? INT_MAX : free_.begin()->first; }
+
+    void Use(int id) {
+        ++total_;
+        if (uses_[id]++ > 0 || id < 0) return;
+        auto it = std::prev(free_.upper_bound(id));  // the free run holding id
+        const int start = it->first, end = it->second;
+        free_.erase(it);
+        if (start < id) free_.emplace(start, id - 1);
+        if (id < end) free_.emplace(id + 1, end);
+    }
+
+    void Release(int id) {
+        auto u = uses_.find(id);
+        if (u == uses_.end()) return;
+        --total_;
+        if (--u->second > 0) return;
+        uses_.erase(u);
+        if (id < 0) return;
+        int start = id, end = id;
+        if (id < INT_MAX) {
+            if (auto next = free_.find(id + 1); next != free_.end()) {
+                end = next->second;
+                free_.erase(next);
+            }
+        }
+        auto after = free_.lower_bound(id);
+        if (after != free_.begin()) {
+            auto before = std::prev(after);
+            if (before->second == id - 1) {
+                start = before->first;
+                free_.erase(before);
+            }
+        }
+        free_.emplace(start, end);
+    }
+
+    // How many uses are recorded, to notice a list changed behind the pool's back.
+    std::size_t Total() const { return total_; }
+
+  private:
+    std::unordered_map<int, int> uses_;
+    std::map<int, int> free_;  // free runs: first id -> last id
+    std::size_t total_ = 0;
+};
+
+}  // namespace cs
