@@ -63,6 +63,10 @@ std::shared_ptr<Material> Catalogue::FindMaterial(const std::string& name) const
     return nullptr;
 }
 
+std::shared_ptr<const MonsterData> Catalogue::FindMonster(int id) const {
+    return std::dynamic_pointer_cast<const MonsterData>(Find(SpriteData::Category::Img, id));
+}
+
 const std::string& Catalogue::getIllustrationByID(int id) const {
     const SpriteData* r = Scan(illustrations, id);
     return r ? r->sprite : kNone;

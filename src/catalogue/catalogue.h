@@ -33,6 +33,8 @@ class Catalogue {
     SpriteDataPtr Find(SpriteData::Category category, int id) const;
     const SpriteData* FindRecord(SpriteData::Category category, int id) const;
     std::shared_ptr<Material> FindMaterial(const std::string& name) const;
+    // The illustration with that id as a monster; null when it is not listed or not a MonsterData.
+    std::shared_ptr<const MonsterData> FindMonster(int id) const;
 
     // Field lookups: an empty picture name or a null material when the id is not listed (a content error)
     // or the record has none.

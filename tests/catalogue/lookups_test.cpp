@@ -105,6 +105,8 @@ TEST_F(Lookups, UnknownIdsGiveEmptyResultsInsteadOfCrashing) {
     EXPECT_EQ(cat.getIllustrationByID(99), "");
     EXPECT_EQ(cat.getMonsterName(99), "");
     EXPECT_EQ(cat.getMonsterName(4), "");  // listed, but not a monster
+    EXPECT_EQ(cat.FindMonster(4), nullptr);
+    EXPECT_EQ(cat.FindMonster(3), cat.illustrations[0]);
     EXPECT_EQ(cat.getIllustMatByID(99), nullptr);
     EXPECT_EQ(cat.getBackgroundByID(99), nullptr);
     EXPECT_EQ(cat.getFrameByID(99), "");
