@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
 
+    app.fallthrough();  // --content and friends also after a subcommand (inherited by subcommands)
     bool requirePictures = false;
     auto* validate = app.add_subcommand("validate-content", "Check the content folder and exit");
     validate->add_flag("--require-pictures", requirePictures, "Also require every picture file to exist");

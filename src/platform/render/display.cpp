@@ -10,6 +10,15 @@ namespace cs {
 DisplayInfo ProbeDisplay() {
     DisplayInfo info;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
+    auto unset = [](const char* var) {
+        const char* v = std::getenv(var);
+        return !v || !*v;
+    };
+    if ((!asked || !*asked) && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+        // Nothing to connect to; probing would only make the window system libraries complain.
+        info.reason = "DISPLAY and WAYLAND_DISPLAY are not set";
+        return info;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         info.reason = SDL_GetError();
         return info;

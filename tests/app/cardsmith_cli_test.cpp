@@ -1,0 +1,162 @@
+// The cardsmith executable as a player or a script author meets it: exit codes, one-line
+// messages, the no-display fallback, screenshots.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include "platform/render/image_io.h"
+
+namespace cs {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string out;  // standard output and error together
+};
+
+const std::string kBinary = std::string(CS_BINARY_DIR) + "/app/cardsmith";
+
+Result RunCardsmith(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " '" + kBinary + "' " + args + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("cs_cli_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kBinary)) << "build the cardsmith target first: " << kBinary;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+};
+
+// Mean brightness and the number of distinct coarse colours: a blank picture has one colour.
+std::pair<float, size_t> Variety(const Image& img) {
+    std::set<int> colours;
+    double sum = 0;
+    for (int y = 0; y < img.height; y += 4)
+        for (int x = 0; x < img.width; x += 4) {
+            auto p = img.At(x, y);
+            colours.insert((p.r >> 5) << 6 | (p.g >> 5) << 3 | (p.b >> 5));
+            sum += (p.r + p.g + p.b) / 765.0;
+        }
+    return {float(sum / ((img.width / 4) * (img.height / 4))), colours.size()};
+}
+
+TEST_F(Cli, WithoutADisplayItSaysSoAndRunsTheDemoHeadless) {
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
+        fs::remove_all(dir / "shots");
+        Result r = RunCardsmith("--save :memory: --output '" + (dir / "shots").string() + "'", env);
+        EXPECT_EQ(r.code, 0) << env << "\n" << r.out;
+        std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_EQ(first.rfind("cardsmith: no display available (", 0), 0u) << r.out;
+        EXPECT_NE(first.find("headless, screenshots in " + (dir / "shots").string()), std::string::npos) << first;
+        Image img;
+        ASSERT_TRUE(LoadImageFile((dir / "shots" / "demo-1-start.png").string(), img, nullptr)) << r.out;
+        EXPECT_EQ(img.width, 540);
+        EXPECT_EQ(img.height, 960);
+        EXPECT_GT(Variety(img).second, 20u) << "the demo screenshot looks blank";
+        EXPECT_TRUE(fs::exists(dir / "shots" / "demo-state.json"));
+    }
+}
+
+TEST_F(Cli, FailingExpectationStopsWithLineAndReason) {
+    std::string script = Write("s.txt",
+                               "wait 0.1\n"
+                               "expect-text \"Table/Cards/Card 1/Name\" \"Frost Giant\"\n"
+                               "screenshot never.png\n");
+    Result r = RunCardsmith("--headless --save :memory: --script '" + script + "' --output '" + dir.string() + "'");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("cardsmith: script failed: " + script +
+                         ":2: expect-text \"Table/Cards/Card 1/Name\" \"Frost Giant\": expected \"Frost Giant\", "
+                         "got \"Ember Drake\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(fs::exists(dir / "never.png"));
+}
+
+TEST_F(Cli, PassingScriptAndFinalScreenshot) {
+    std::string script = Write("s.txt", "wait-active \"Table/Cards/Card 2\" 1\nexpect-text \"Table/Sign\" \"Trade table\"\n");
+    std::string shot = (dir / "end.png").string();
+    Result r = RunCardsmith("--headless --save :memory: --seed 7 --script '" + script + "' --screenshot '" + shot + "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+    Image img;
+    ASSERT_TRUE(LoadImageFile(shot, img, nullptr)) << r.out;
+    auto [brightness, colours] = Variety(img);
+    EXPECT_GT(colours, 20u);
+    EXPECT_GT(brightness, 0.1f);
+}
+
+TEST_F(Cli, BadUsageGivesOneClearLine) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"--no-such-flag", 2, "cardsmith: The following argument was not expected: --no-such-flag"},
+        {"--frames many", 2, "cardsmith: --frames"},
+        {"--frames 3 --seconds 2", 2, "cardsmith: --frames excludes --seconds"},
+        {"--headless --script /no/such/script.txt", 2, "cardsmith: cannot read script /no/such/script.txt"},
+        {"--headless --content /no/such/dir", 2, "cardsmith: no content folder at /no/such/dir"},
+        {"--headless --scene Nowhere --save :memory:", 2, "cardsmith: there is no scene \"Nowhere\""},
+    };
+    for (const Case& c : cases) {
+        Result r = RunCardsmith(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind(c.message, 0), 0u) << c.args << "\n" << r.out;
+        EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << "\n" << r.out;
+    }
+    std::string bad = Write("bad.txt", "tap\n");
+    Result r = RunCardsmith("--headless --save :memory: --script '" + bad + "'");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find(bad + ":1: tap needs an object path"), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, BrokenContentDoesNotStart) {
+    fs::copy(CS_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+    std::ofstream(dir / "content" / "catalogue" / "effects.json") << "[ {\"id\": 0, ";  // cut off
+    std::string content = (dir / "content").string();
+    Result play = RunCardsmith("--headless --save :memory: --content '" + content + "'");
+    EXPECT_EQ(play.code, 3) << play.out;
+    EXPECT_NE(play.out.find("catalogue/effects.json"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("the game does not start"), std::string::npos) << play.out;
+    Result check = RunCardsmith("validate-content --content '" + content + "'");
+    EXPECT_EQ(check.code, 3) << check.out;
+    Result good = RunCardsmith("validate-content");
+    EXPECT_EQ(good.code, 0) << good.out;
+}
+
+TEST_F(Cli, DumpSceneListsObjectsAndComponents) {
+    Result r = RunCardsmith("dump-scene RendererDemo");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("  Main Camera [Camera]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Card 1 [MeshRenderer]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Name [WorldText]"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace cs
