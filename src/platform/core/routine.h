@@ -73,25 +73,27 @@ enum class WaitKind : unsigned char { None, Frame, ScaledSeconds, RealSeconds, F
 // Scheduling state of a started routine. It lives inside the frame of the routine that was
 // started (the root of a nest), so resuming touches one allocation.
 struct RoutineRecord {
+    // Read on every resume: kept together at the front of the frame.
     RoutineScheduler* scheduler = nullptr;
-    Component* owner = nullptr;
-    std::coroutine_handle<> root;
     std::coroutine_handle<> current;  // innermost running routine of the nest
-    double until = 0;                 // time the seconds waits run to
     long long notBeforeFrame = 0;
-    long long fixedStepTarget = 0;
-    std::function<bool()> condition;
-    unsigned long long serial = 0;
-    size_t slot = 0;
+    double until = 0;                 // time the seconds waits run to
     WaitKind wait = WaitKind::None;
     bool running = false;
     bool dead = false;
+    // Read rarely.
+    size_t slot = 0;
+    Component* owner = nullptr;
+    std::coroutine_handle<> root;
+    long long fixedStepTarget = 0;
+    unsigned long long serial = 0;
+    std::function<bool()> condition;
 };
 
 struct Routine::promise_type {
+    RoutineRecord own;                     // used when this routine is started as a root
     RoutineRecord* record = nullptr;       // the root's bookkeeping, shared by the whole nest
     std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
-    RoutineRecord own;                     // used when this routine is started as a root
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
