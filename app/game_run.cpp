@@ -9,7 +9,7 @@
 #include "app_options.h"
 #include "automation/script_runner.h"
 #include "catalogue/content_validator.h"
-#include "demo_scene.h"
+#include "demo/demo_scene.h"
 #include "engine_host.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -51,6 +51,7 @@ public:
     void PollEvents(std::vector<InputEvent>& out) override;
     glm::vec2 MeasureText(const std::string& text, float pixelSize, bool bold) override;
     Stats LastFrameStats() const override { return stats_; }
+    void Finish() override { glFinish(); }
     std::vector<std::string> CompileAllShaders() override { return shaders_->CompileAll(); }
     std::optional<std::vector<std::string>> ShaderProperties(const std::string& shader) override {
         GlProgram* p = shaders_->Get(shader);

@@ -1,5 +1,6 @@
 #include "platform/render/gl_resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -58,7 +59,24 @@ GlTexture UploadTexture(SDL_Surface* rgba, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Levels are scaled on the CPU: a software GL compiles a blit program the first time
+        // glGenerateMipmap runs, which costs hundreds of milliseconds at start-up.
+        SurfacePtr level;
+        SDL_Surface* prev = rgba;
+        int w = rgba->w, h = rgba->h, lod = 0;
+        while (w > 1 || h > 1) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            SurfacePtr next(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888));
+            if (!next || SDL_SoftStretchLinear(prev, nullptr, next.get(), nullptr) != 0) break;
+            ++lod;
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, next->pitch / 4);
+            glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next->pixels);
+            level = std::move(next);
+            prev = level.get();
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, lod);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -179,9 +197,11 @@ GlProgram* ShaderLibrary::Build(const std::string& name, std::string* error) {
 
 TextureCache::TextureCache(std::filesystem::path contentDir, FontLibrary& fonts)
     : contentDir_(std::move(contentDir)), fonts_(fonts) {
-    SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ABGR8888));
+    // Shaped like a picture (mipmapped, not a power of two) so that a software GL reuses the
+    // shader variants it compiled for pictures instead of compiling more.
+    SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 32, SDL_PIXELFORMAT_ABGR8888));
     SDL_FillRect(white.get(), nullptr, 0xFFFFFFFFu);
-    white_ = UploadTexture(white.get(), false);
+    white_ = UploadTexture(white.get(), true);
 }
 
 TextureCache::~TextureCache() {

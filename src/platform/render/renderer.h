@@ -36,6 +36,9 @@ public:
     // Capture, then write a PNG file.
     bool SaveScreenshot(const DrawList& list, const std::string& path, std::string* error);
 
+    // Waits until the GPU has finished everything submitted (for measurements).
+    virtual void Finish() {}
+
     // Window events since the last call (none for headless).
     virtual void PollEvents(std::vector<InputEvent>& out) { (void)out; }
 

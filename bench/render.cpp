@@ -1,0 +1,90 @@
+// Frame time of the renderer demo scene at 540 x 960 on SDL's offscreen driver (CPU side, GPU
+// work finished each frame), and the time from nothing to the first drawn frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "demo/demo_scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/display.h"
+#include "platform/render/scene_renderer.h"
+
+namespace cs {
+namespace {
+
+std::unique_ptr<Renderer> Offscreen(std::string* error) {
+    UseOffscreenVideo();
+    RendererOptions o;
+    o.width = 540;
+    o.height = 960;
+    o.contentDir = CS_CONTENT_DIR;
+    o.hidden = true;
+    o.vsync = false;
+    return CreateGlRenderer(o, error);
+}
+
+void BM_DemoFrame(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    Engine engine(1);
+    RegisterDemoScene(engine);
+    auto& sr = engine.Service<SceneRenderer>();
+    std::string error;
+    auto gl = Offscreen(&error);
+    if (!gl) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    sr.SetBackend(std::move(gl));
+    engine.scenes().LoadScene(kDemoSceneName);
+    engine.StepFrames(30, 1.0f / 60.0f);  // warm caches
+    sr.backend().Finish();
+    for (auto _ : state) {
+        engine.Step(1.0f / 60.0f);
+        sr.backend().Finish();
+    }
+    auto stats = sr.backend().LastFrameStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["vertices"] = stats.vertices;
+}
+BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Building the frame only (walkers and tessellation), without GL: the CPU cost the game adds.
+void BM_DemoBuildFrame(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    Engine engine(1);
+    RegisterDemoScene(engine);
+    auto& sr = engine.Service<SceneRenderer>();
+    engine.scenes().LoadScene(kDemoSceneName);
+    engine.Step(1.0f / 60.0f);
+    DrawList list;
+    for (auto _ : state) {
+        sr.BuildFrame(list);
+        benchmark::DoNotOptimize(list.commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+}
+BENCHMARK(BM_DemoBuildFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    for (auto _ : state) {
+        Engine engine(1);
+        RegisterDemoScene(engine);
+        auto& sr = engine.Service<SceneRenderer>();
+        std::string error;
+        auto gl = Offscreen(&error);
+        if (!gl) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        sr.SetBackend(std::move(gl));
+        engine.scenes().LoadScene(kDemoSceneName);
+        engine.Step(1.0f / 60.0f);
+        sr.backend().Finish();
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+}  // namespace cs

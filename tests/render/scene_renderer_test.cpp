@@ -1,0 +1,197 @@
+// The scene walkers: engine objects with Camera, MeshRenderer, PictureRenderer and WorldText
+// become a picture, materials are honoured per renderer, overlays draw last.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/material.h"
+#include "platform/render/camera.h"
+#include "platform/render/image_io.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/picture_renderer.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/world_text.h"
+
+namespace cs {
+namespace {
+
+glm::vec3 Mean(const Image& img, RectF r) {
+    glm::vec3 sum(0);
+    int n = 0;
+    for (int y = int(r.y); y < int(r.y + r.h); ++y)
+        for (int x = int(r.x); x < int(r.x + r.w); ++x, ++n) sum += glm::vec3(img.At(x, y)) / 255.0f;
+    return n ? sum / float(n) : sum;
+}
+
+class SceneRendering : public ::testing::Test {
+protected:
+    Engine engine{1};
+    SceneRenderer* renderer = nullptr;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        renderer = &engine.Service<SceneRenderer>();
+        RendererOptions o;
+        o.width = 200;
+        o.height = 300;
+        o.contentDir = CS_CONTENT_DIR;
+        o.hidden = true;
+        o.vsync = false;
+        std::string error;
+        auto gl = CreateGlRenderer(o, &error);
+        ASSERT_TRUE(gl) << error;
+        renderer->SetBackend(std::move(gl));
+        renderer->SetDrawEveryFrame(false);
+        GameObject* cam = engine.CreateObject("Camera");
+        cam->transform().SetLocalPosition({0, 0, -10});
+        camera = &cam->AddComponent<Camera>();
+        camera->fieldOfView = 40;
+        camera->backgroundColor = {0, 0, 0, 1};
+    }
+    Image Capture() {
+        engine.Step(1.0f / 60.0f);
+        Image img;
+        std::string error;
+        EXPECT_TRUE(renderer->Capture(img, &error)) << error;
+        return img;
+    }
+    PictureRenderer& Picture(const char* name, glm::vec3 at, std::shared_ptr<Material> m) {
+        GameObject* go = engine.CreateObject(name);
+        go->transform().SetLocalPosition(at);
+        auto& p = go->AddComponent<PictureRenderer>();
+        p.material = std::move(m);
+        return p;
+    }
+};
+
+TEST_F(SceneRendering, CardWithMaterialPictureAndText) {
+    GameObject* card = engine.CreateObject("Card");
+    auto& body = card->AddComponent<MeshRenderer>();
+    body.mesh = MeshKind::Card;
+    body.size = {3.0f, 4.2f, 0.05f};
+    body.material = std::make_shared<Material>("background_gradient");
+    body.material->SetColor("_TopColor", {0.1f, 0.2f, 0.9f, 1});
+    body.material->SetColor("_BottomColor", {0.1f, 0.2f, 0.9f, 1});
+    GameObject* art = engine.CreateObject("Art", card);
+    art->transform().SetLocalPosition({0, 0.6f, -0.05f});
+    auto& pic = art->AddComponent<PictureRenderer>();
+    pic.picture = "emoji:U+1F600";
+    pic.size = {1.6f, 1.6f};
+    GameObject* name = engine.CreateObject("Name", card);
+    name->transform().SetLocalPosition({0, -1.4f, -0.05f});
+    auto& text = name->AddComponent<WorldText>();
+    text.text = "WWWW";
+    text.fontSize = 0.5f;
+    text.bold = true;
+    text.color = {1, 1, 1, 1};
+
+    Image img = Capture();
+    SavePng(img, std::string(CS_BINARY_DIR) + "/test_output/render_scene_card.png", nullptr);
+    // Card face blue (between picture and name), outside black.
+    glm::vec3 face = Mean(img, {70, 160, 60, 12});
+    EXPECT_GT(face.b, 0.75f);
+    EXPECT_LT(face.r, 0.2f);
+    EXPECT_LT(glm::length(Mean(img, {0, 0, 15, 15})), 0.05f);
+    // The emoji sits above the centre, yellow.
+    glm::vec3 emoji = Mean(img, {90, 95, 20, 20});
+    EXPECT_GT(emoji.r, 0.7f);
+    EXPECT_LT(emoji.b, 0.4f);
+    // The name below: white glyphs over blue.
+    glm::vec3 label = Mean(img, {60, 205, 80, 20});
+    EXPECT_GT(label.r, 0.3f) << "white text raises red over the blue face";
+}
+
+// Two renderers start with one material; the second takes a copy and changes it. Each draws
+// with its own, and the original keeps its value.
+TEST_F(SceneRendering, MaterialCopyChangesIndependently) {
+    auto shared = std::make_shared<Material>("sprite");
+    shared->SetColor("_Color", {1, 0, 0, 1});
+    auto& left = Picture("Left", {-1.5f, 0, 0}, shared);
+    auto& right = Picture("Right", {1.5f, 0, 0}, shared);
+    left.size = right.size = {2, 2};
+    right.SetMaterial(Material::CopyOf(*right.sharedMaterial()));
+    right.sharedMaterial()->SetColor("_Color", {0, 1, 0, 1});
+
+    EXPECT_EQ(shared->GetColor("_Color"), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(left.sharedMaterial(), shared);
+    EXPECT_NE(right.sharedMaterial(), shared);
+    Image img = Capture();
+    glm::vec3 l = Mean(img, {40, 140, 20, 20}), r = Mean(img, {140, 140, 20, 20});
+    EXPECT_GT(l.r, 0.9f);
+    EXPECT_LT(l.g, 0.1f);
+    EXPECT_GT(r.g, 0.9f);
+    EXPECT_LT(r.r, 0.1f);
+
+    // Changing the original later reaches the left picture only.
+    shared->SetColor("_Color", {0, 0, 1, 1});
+    img = Capture();
+    EXPECT_GT(Mean(img, {40, 140, 20, 20}).b, 0.9f);
+    EXPECT_GT(Mean(img, {140, 140, 20, 20}).g, 0.9f);
+}
+
+// A float property a material does not set falls back to the shader's own default, even after
+// another material of the same shader set it.
+TEST_F(SceneRendering, UnsetPropertiesDoNotLeakBetweenMaterials) {
+    auto glowing = std::make_shared<Material>("glow_pulse");
+    glowing->SetFloat("_GlowIntensity", 1.0f);
+    glowing->SetColor("_GlowColor", {0, 1, 0, 1});
+    auto plain = std::make_shared<Material>("glow_pulse");  // intensity 0 by default
+    auto& a = Picture("A", {-1.5f, 0, 0}, glowing);
+    auto& b = Picture("B", {1.5f, 0, 0}, plain);
+    a.size = b.size = {2, 2};
+    a.color = b.color = {1, 0, 0, 1};
+    Image img = Capture();
+    EXPECT_GT(Mean(img, {45, 145, 10, 10}).g, 0.5f);
+    glm::vec3 pb = Mean(img, {145, 145, 10, 10});
+    EXPECT_GT(pb.r, 0.9f);
+    EXPECT_LT(pb.g, 0.05f);
+}
+
+class Stripe : public OverlayLayer {
+public:
+    void DrawOverlay(DrawList& list, glm::vec2 s) override { list.AddRect({0, 0, s.x, 20}, {1, 1, 0, 1}); }
+};
+
+TEST_F(SceneRendering, OverlaysDrawLastAndGoWhenTheirOwnerDropsThem) {
+    auto& p = Picture("Full", {0, 0, 0}, nullptr);
+    p.picture = "emoji:U+1F7E5";
+    p.size = {20, 20};
+    auto stripe = std::make_shared<Stripe>();
+    renderer->AddOverlay(stripe);
+    Image img = Capture();
+    glm::vec3 top = Mean(img, {0, 0, 200, 18});
+    EXPECT_GT(top.r + top.g, 1.8f);
+    stripe.reset();
+    img = Capture();
+    top = Mean(img, {0, 0, 200, 18});
+    EXPECT_LT(top.g, 0.5f);
+}
+
+TEST_F(SceneRendering, HeadlessBuildsNothingAndCannotCapture) {
+    renderer->SetBackend(CreateHeadlessRenderer({200, 300}));
+    renderer->SetDrawEveryFrame(true);
+    engine.StepFrames(3, 1.0f / 60.0f);
+    EXPECT_EQ(renderer->FramesDrawn(), 0);
+    Image img;
+    std::string error;
+    EXPECT_FALSE(renderer->Capture(img, &error));
+    EXPECT_NE(error.find("headless"), std::string::npos);
+}
+
+TEST_F(SceneRendering, ScreenPointsAndRaysAgree) {
+    camera->transform().SetLocalPosition({1, 4, -6});
+    camera->transform().SetLocalEulerAngles({30, 10, 0});
+    glm::vec2 screen{200, 300};
+    for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(1.5f, -0.5f, 2), glm::vec3(-1, 1, 1)}) {
+        glm::vec3 s = camera->WorldToScreenPoint(p, screen);
+        Ray ray = camera->ScreenPointToRay({s.x, s.y}, screen);
+        glm::vec3 onRay = ray.origin + ray.direction * glm::dot(p - ray.origin, ray.direction);
+        EXPECT_LT(glm::distance(onRay, p), 1e-3f);
+        EXPECT_GT(s.z, 0.0f);
+    }
+    // The centre of the screen looks along the camera's forward.
+    Ray c = camera->ScreenPointToRay({100, 150}, screen);
+    EXPECT_GT(glm::dot(c.direction, camera->transform().forward()), 0.9999f);
+}
+
+}  // namespace
+}  // namespace cs
