@@ -1,0 +1,47 @@
+#pragma once
+// Animates one float property of a picture's material as an EffectSettings record says, on a
+// private copy of the material so that other pictures showing the same effect are untouched.
+// Removes itself when its object is disabled.
+#include <memory>
+
+#include "catalogue/effect_settings.h"
+#include "platform/core/component.h"
+#include "platform/tween/tween_system.h"
+#include "presentation/effect_material.h"
+
+namespace cs {
+
+class ImageEffect : public Component {
+public:
+    std::shared_ptr<const EffectSettings> effectSettings;  // set in content data or by Initialize
+    std::shared_ptr<Material> sharedMaterial;              // the private copy
+    Tween effectTween;
+    Ref<Image> image;
+    Ref<PictureRenderer> spriteRenderer;
+
+    void Initialize(std::shared_ptr<const EffectSettings> settings);
+    void StartAnimation();
+    void SetValue(float value);
+
+    // True while a restart is waiting out its delay.
+    bool RestartPending() const { return restartPending_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    Routine RestartAfterDelay(float seconds);
+    void CancelRestart();
+    void Stop();
+
+    EffectMaterial material_;
+    RoutineHandle restart_;
+    bool restartPending_ = false;
+};
+
+// The effect component on go that is still in use (one whose destruction is pending does not count).
+ImageEffect* FindLiveImageEffect(GameObject& go);
+
+}  // namespace cs
