@@ -1,0 +1,46 @@
+// content/saves/inventory.db is the prepared inventory written by PreparedInventory; it must stay so.
+//   CS_WRITE_PREPARED_SAVE=content/saves/inventory.db test_collection --gtest_filter=PreparedSave.*
+// rewrites it.
+#include "prepared_save.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "catalogue/content_loader.h"
+
+namespace cs::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PreparedSave, ShippedFileHoldsThePreparedInventory) {
+    const CatalogueLoad load = LoadCatalogue(CS_CONTENT_DIR);
+    ASSERT_TRUE(load.report.ok());
+    const PreparedInventory want(load.catalogue);
+    if (const char* out = std::getenv("CS_WRITE_PREPARED_SAVE")) {
+        fs::remove(out);
+        SaveStore store(out);
+        want.WriteTo(store);
+    }
+    // Read a copy: opening a store may write to its file.
+    const fs::path copy = fs::temp_directory_path() / ("cards_prepared_" + std::to_string(::getpid()) + ".db");
+    fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", copy, fs::copy_options::overwrite_existing);
+    {
+        SaveStore store(copy.string());
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.Load<IntMap>("ownImage"), want.images);
+        EXPECT_EQ(store.Load<IntMap>("ownImageMat"), want.effects);
+        EXPECT_EQ(store.Load<IntMap>("ownBackground"), want.backgrounds);
+        EXPECT_EQ(store.Load<IntMap>("ownFrame"), want.frames);
+        EXPECT_EQ(store.Load<IntMap>("ownExtraItem"), want.extraItems);
+        EXPECT_EQ(store.Load<std::vector<CardData>>("ownCard"), want.cards);
+        // Every card is a card the catalogue can draw.
+        for (const CardData& c : want.cards) EXPECT_TRUE(load.catalogue.CardProblems(c).empty()) << c.cardName;
+    }
+    fs::remove(copy);
+}
+
+}  // namespace
+}  // namespace cs::testing
