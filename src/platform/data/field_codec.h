@@ -1,0 +1,259 @@
+#pragma once
+// How a field's value is read from and written to a content file, chosen by the field's C++
+// type: numbers, strings, booleans, vectors and colours (arrays, or "#rrggbb[aa]" for colours),
+// enumerations (names from DefineEnum, or integers), lists, references to objects and
+// components by path, to templates by name, and to named assets of any type the engine's
+// AssetRegistry holds. Readers report problems on the LoadContext and return false.
+#include <glm/glm.hpp>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/data/enum_names.h"
+#include "platform/data/json.h"
+#include "platform/data/load_context.h"
+#include "platform/data/template.h"
+#include "platform/save/observable_int.h"
+
+namespace cs {
+
+std::string JsonTypeName(const Json& j);
+// "expected <what>, found <json type>"
+std::string Expected(const std::string& what, const Json& found);
+
+template <class T, class Enable = void>
+struct FieldCodec;  // no codec for this type: declare the field with a custom reader
+
+template <>
+struct FieldCodec<bool> {
+    static std::string Kind() { return "boolean"; }
+    static bool Read(const Json& j, bool& out, LoadContext& ctx, const std::string& at) {
+        if (!j.is_boolean()) return ctx.Problem(at + Expected("a boolean", j)), false;
+        out = j.get<bool>();
+        return true;
+    }
+    static Json Write(const bool& v, const DumpContext&) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static std::string Kind() { return "integer"; }
+    static bool Read(const Json& j, T& out, LoadContext& ctx, const std::string& at) {
+        long double v;
+        if (j.is_number_integer()) v = j.is_number_unsigned() ? (long double)j.get<unsigned long long>()
+                                                                : (long double)j.get<long long>();
+        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) v = j.get<double>();
+        else return ctx.Problem(at + Expected("an integer", j)), false;
+        if (v < (long double)std::numeric_limits<T>::min() || v > (long double)std::numeric_limits<T>::max())
+            return ctx.Problem(at + "integer " + j.dump() + " out of range"), false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    static Json Write(const T& v, const DumpContext&) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static std::string Kind() { return "number"; }
+    static bool Read(const Json& j, T& out, LoadContext& ctx, const std::string& at) {
+        if (!j.is_number()) return ctx.Problem(at + Expected("a number", j)), false;
+        out = j.get<T>();
+        return true;
+    }
+    static Json Write(const T& v, const DumpContext&) { return v; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static std::string Kind() { return "string"; }
+    static bool Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& at) {
+        if (!j.is_string()) return ctx.Problem(at + Expected("a string", j)), false;
+        out = j.get<std::string>();
+        return true;
+    }
+    static Json Write(const std::string& v, const DumpContext&) { return v; }
+};
+
+bool ReadFloats(const Json& j, float* out, int n, LoadContext& ctx, const std::string& at, bool colour);
+
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static std::string Kind() { return N == 4 ? "colour or 4-vector" : std::to_string(N) + "-vector"; }
+    static bool Read(const Json& j, V& out, LoadContext& ctx, const std::string& at) {
+        float tmp[4];
+        if (!ReadFloats(j, tmp, N, ctx, at, N == 4)) return false;
+        for (int i = 0; i < N; ++i) out[i] = tmp[i];
+        return true;
+    }
+    static Json Write(const V& v, const DumpContext&) {
+        Json a = Json::array();
+        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        return a;
+    }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string Kind() { return "enumeration"; }
+    static bool Read(const Json& j, E& out, LoadContext& ctx, const std::string& at) {
+        const auto* names = EnumNames::Global().Find(std::type_index(typeid(E)));
+        if (j.is_string() && names) {
+            for (auto& [v, n] : *names)
+                if (n == j.get<std::string>()) return out = static_cast<E>(v), true;
+            std::string known;
+            for (auto& [v, n] : *names) known += (known.empty() ? "" : ", ") + n;
+            return ctx.Problem(at + "unknown value \"" + j.get<std::string>() + "\" (one of " + known + ")"), false;
+        }
+        if (j.is_number_integer()) {
+            const long long v = j.get<long long>();
+            if (names) {
+                bool found = false;
+                for (auto& p : *names) found = found || p.first == v;
+                if (!found) return ctx.Problem(at + "no enumeration value " + std::to_string(v)), false;
+            }
+            out = static_cast<E>(v);
+            return true;
+        }
+        return ctx.Problem(at + Expected(names ? "a value name" : "an integer", j)), false;
+    }
+    static Json Write(const E& v, const DumpContext&) {
+        if (const auto* names = EnumNames::Global().Find(std::type_index(typeid(E))))
+            for (auto& [n, s] : *names)
+                if (n == static_cast<long long>(v)) return s;
+        return static_cast<long long>(v);
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static std::string Kind() { return "list of " + FieldCodec<T>::Kind(); }
+    static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx, const std::string& at) {
+        if (!j.is_array()) return ctx.Problem(at + Expected("a list", j)), false;
+        std::vector<T> made;
+        bool ok = true;
+        for (size_t i = 0; i < j.size(); ++i) {
+            T v{};
+            if (FieldCodec<T>::Read(j[i], v, ctx, at + "element " + std::to_string(i) + ": ")) made.push_back(std::move(v));
+            else ok = false;
+        }
+        if (ok) out = std::move(made);
+        return ok;
+    }
+    static Json Write(const std::vector<T>& v, const DumpContext& d) {
+        Json a = Json::array();
+        for (auto& e : v) a.push_back(FieldCodec<T>::Write(e, d));
+        return a;
+    }
+};
+
+// An object by path.
+template <>
+struct FieldCodec<Ref<GameObject>> {
+    static std::string Kind() { return "object path"; }
+    static bool Read(const Json& j, Ref<GameObject>& out, LoadContext& ctx, const std::string& at) {
+        if (j.is_null()) return out = nullptr, true;
+        if (!j.is_string()) return ctx.Problem(at + Expected("an object path", j)), false;
+        GameObject* go = ResolveWithPrefix(j.get<std::string>(), ctx, at);
+        if (!go) return false;
+        out = go;
+        return true;
+    }
+    static Json Write(const Ref<GameObject>& v, const DumpContext& d) { return d.PathOf(v.Get()); }
+    static GameObject* ResolveWithPrefix(const std::string& path, LoadContext& ctx, const std::string& at);
+};
+
+// A component by the path of its object (the first component of that type there).
+template <class C>
+struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static std::string Kind() { return "path of an object with " + SimpleTypeName(typeid(C)); }
+    static bool Read(const Json& j, Ref<C>& out, LoadContext& ctx, const std::string& at) {
+        if (j.is_null()) return out = nullptr, true;
+        if (!j.is_string()) return ctx.Problem(at + Expected("an object path", j)), false;
+        GameObject* go = FieldCodec<Ref<GameObject>>::ResolveWithPrefix(j.get<std::string>(), ctx, at);
+        if (!go) return false;
+        C* c = go->GetComponent<C>();
+        if (!c) return ctx.Problem(at + "dangling reference: \"" + j.get<std::string>() + "\" has no " +
+                                   SimpleTypeName(typeid(C))), false;
+        out = c;
+        return true;
+    }
+    static Json Write(const Ref<C>& v, const DumpContext& d) {
+        return v ? d.PathOf(&v->gameObject()) : Json(nullptr);
+    }
+};
+
+// A template by name.
+template <>
+struct FieldCodec<std::shared_ptr<Template>> {
+    static std::string Kind() { return "template name"; }
+    static bool Read(const Json& j, std::shared_ptr<Template>& out, LoadContext& ctx, const std::string& at) {
+        if (j.is_null()) return out = nullptr, true;
+        if (!j.is_string()) return ctx.Problem(at + Expected("a template name", j)), false;
+        const size_t before = ctx.problemCount();
+        auto t = ctx.FindTemplate(j.get<std::string>());
+        if (!t) {
+            if (ctx.problemCount() == before) ctx.Problem(at + "missing template \"" + j.get<std::string>() + "\"");
+            return false;
+        }
+        out = std::move(t);
+        return true;
+    }
+    static Json Write(const std::shared_ptr<Template>& v, const DumpContext&) {
+        return v ? Json(v->name()) : Json(nullptr);
+    }
+};
+
+// Shared values are made on first request, so every user of a name shares one instance.
+template <>
+struct FieldCodec<std::shared_ptr<ObservableInt>> {
+    static std::string Kind() { return "shared value name"; }
+    static bool Read(const Json& j, std::shared_ptr<ObservableInt>& out, LoadContext& ctx, const std::string& at) {
+        if (j.is_null()) return out = nullptr, true;
+        if (!j.is_string() || j.get<std::string>().empty())
+            return ctx.Problem(at + Expected("a shared value name", j)), false;
+        out = SharedInt(ctx.engine().assets(), j.get<std::string>());
+        return true;
+    }
+    static Json Write(const std::shared_ptr<ObservableInt>& v, const DumpContext& d) {
+        return d.AssetName<ObservableInt>(v.get());
+    }
+};
+
+// Any other named asset, found (or loaded) through the engine's AssetRegistry.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+    static std::string Kind() { return SimpleTypeName(typeid(T)) + " name"; }
+    static bool Read(const Json& j, std::shared_ptr<T>& out, LoadContext& ctx, const std::string& at) {
+        if (j.is_null()) return out = nullptr, true;
+        if (!j.is_string()) return ctx.Problem(at + Expected("an asset name", j)), false;
+        const size_t before = ctx.problemCount();
+        auto found = ctx.engine().assets().Find<T>(j.get<std::string>());
+        if (!found) {
+            if (ctx.problemCount() == before)
+                ctx.Problem(at + "missing asset \"" + j.get<std::string>() + "\" of type " + SimpleTypeName(typeid(T)));
+            return false;
+        }
+        out = std::move(found);
+        return true;
+    }
+    static Json Write(const std::shared_ptr<T>& v, const DumpContext& d) { return d.AssetName<T>(v.get()); }
+};
+
+// A picture: "emoji:<glyph>" or a PNG/SVG file inside the content directory.
+struct PictureCodec {
+    static std::string Kind() { return "picture name"; }
+    static bool Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& at);
+    static Json Write(const std::string& v, const DumpContext&) { return v; }
+};
+
+}  // namespace cs

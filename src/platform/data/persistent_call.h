@@ -1,0 +1,35 @@
+#pragma once
+// A call wired in data, e.g. a button's click listener:
+//   {"target": "/Canvas/Tabs", "component": "TabGroup", "method": "Select", "argument": 1}
+// "component": "GameObject" reaches the object itself ("SetActive" with a boolean). The method
+// must be declared in the component's field table; the argument is read with the codec of the
+// method's parameter type. A call whose target is gone does nothing.
+#include <functional>
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/data/field_codec.h"
+
+namespace cs {
+
+struct PersistentCall {
+    Ref<GameObject> target;
+    std::string component;
+    std::string method;
+    std::function<void()> invoke;                           // bound when loaded
+    std::function<Json(const DumpContext&)> writeArgument;  // null: the method takes none
+
+    void Invoke() const {
+        if (invoke) invoke();
+    }
+};
+
+template <>
+struct FieldCodec<PersistentCall> {
+    static std::string Kind() { return "call"; }
+    static bool Read(const Json& j, PersistentCall& out, LoadContext& ctx, const std::string& at);
+    static Json Write(const PersistentCall& v, const DumpContext& d);
+};
+
+}  // namespace cs

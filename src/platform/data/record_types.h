@@ -1,0 +1,90 @@
+#pragma once
+// Content records (catalogue entries) referred to as {"category": "...", "id": N}. The game
+// registers how a record type is found and described; platform code knows no record type.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/data/field_codec.h"
+
+namespace cs {
+
+template <class T>
+struct RecordType {
+    // Fills `out` for (category, id); false with the reason when there is no such record.
+    std::function<bool(Engine&, const std::string& category, int id, T& out, std::string* why)> resolve;
+    // The (category, id) a record is written as.
+    std::function<std::pair<std::string, int>(const T&)> describe;
+};
+
+class RecordTypes {
+public:
+    static RecordTypes& Global();
+    template <class T>
+    void Register(RecordType<T> type) {
+        types_[std::type_index(typeid(T))] = std::make_shared<RecordType<T>>(std::move(type));
+    }
+    template <class T>
+    const RecordType<T>* Find() const {
+        auto it = types_.find(std::type_index(typeid(T)));
+        return it == types_.end() ? nullptr : static_cast<const RecordType<T>*>(it->second.get());
+    }
+
+private:
+    std::map<std::type_index, std::shared_ptr<void>> types_;
+};
+
+template <class T>
+struct RecordCodec {
+    static std::string Kind() { return SimpleTypeName(typeid(T)) + " record"; }
+    static bool Read(const Json& j, T& out, LoadContext& ctx, const std::string& at) {
+        const RecordType<T>* type = RecordTypes::Global().Find<T>();
+        if (!type) return ctx.Problem(at + "no resolver is registered for " + Kind() + "s"), false;
+        if (!j.is_object() || !j.contains("category") || !j.contains("id") || !j["category"].is_string() ||
+            !j["id"].is_number_integer())
+            return ctx.Problem(at + Expected("{\"category\": name, \"id\": integer}", j)), false;
+        std::string why;
+        T made{};
+        if (!type->resolve(ctx.engine(), j["category"].get<std::string>(), j["id"].get<int>(), made, &why))
+            return ctx.Problem(at + "dangling record reference: " + why), false;
+        out = std::move(made);
+        return true;
+    }
+    static Json Write(const T& v, const DumpContext&) {
+        const RecordType<T>* type = RecordTypes::Global().Find<T>();
+        if (!type) return nullptr;
+        auto [category, id] = type->describe(v);
+        Json o = Json::object();
+        o["category"] = category;
+        o["id"] = id;
+        return o;
+    }
+};
+
+template <class T>
+struct RecordListCodec {
+    static std::string Kind() { return "list of " + RecordCodec<T>::Kind() + "s"; }
+    static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx, const std::string& at) {
+        if (!j.is_array()) return ctx.Problem(at + Expected("a list", j)), false;
+        std::vector<T> made;
+        bool ok = true;
+        for (size_t i = 0; i < j.size(); ++i) {
+            T v{};
+            if (RecordCodec<T>::Read(j[i], v, ctx, at + "element " + std::to_string(i) + ": ")) made.push_back(std::move(v));
+            else ok = false;
+        }
+        if (ok) out = std::move(made);
+        return ok;
+    }
+    static Json Write(const std::vector<T>& v, const DumpContext& d) {
+        Json a = Json::array();
+        for (auto& e : v) a.push_back(RecordCodec<T>::Write(e, d));
+        return a;
+    }
+};
+
+}  // namespace cs

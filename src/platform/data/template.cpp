@@ -1,0 +1,94 @@
+#include "platform/data/template.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/content_path.h"
+#include "platform/data/scene_files.h"
+#include "platform/data/tree_builder.h"
+
+namespace cs {
+
+namespace {
+std::shared_ptr<Template> FromDoc(const std::string& name, const std::string& file, const Json& doc,
+                                  LoadReport& report) {
+    if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) {
+        report.Add({file, "", "", "", "a template file is an object with a \"root\" object"});
+        return nullptr;
+    }
+    for (auto& [k, v] : doc.items())
+        if (k != "root") report.Add({file, "", "", k, "unknown field \"" + k + "\" of a template file"});
+    return std::make_shared<Template>(name, file, doc["root"]);
+}
+}  // namespace
+
+std::shared_ptr<Template> TemplateFromJson(const std::string& name, const std::string& text, LoadReport& report) {
+    Json doc;
+    std::string why;
+    if (!ParseContentJson(text, doc, &why)) {
+        report.Add({"templates/" + name + ".json", "", "", "", "not valid JSON: " + why});
+        return nullptr;
+    }
+    return FromDoc(name, "templates/" + name + ".json", doc, report);
+}
+
+void TemplateLibrary::Add(std::shared_ptr<Template> t) {
+    Entry& e = cache_[t->name()];
+    e.tpl = std::move(t);
+    e.problems.clear();
+}
+
+std::shared_ptr<Template> TemplateLibrary::Get(const std::string& name, LoadReport& report) {
+    if (auto it = cache_.find(name); it != cache_.end()) {
+        for (auto& p : it->second.problems) report.Add(p);
+        return it->second.tpl;
+    }
+    Entry& entry = cache_[name];
+    LoadReport own;
+    const std::string file = "templates/" + name + ".json";
+    std::string why;
+    auto text = ReadContentFile(contentDir_, file, &why);
+    if (!text) own.Add({file, "", "", "", "missing template \"" + name + "\": " + why});
+    else {
+        Json doc;
+        if (!ParseContentJson(*text, doc, &why)) own.Add({file, "", "", "", "not valid JSON: " + why});
+        else if (auto t = FromDoc(name, file, doc, own); t && own.ok()) {
+            entry.tpl = t;
+            entry.checking = true;
+            // A trial build checks every field and reference once; a template that refers
+            // to itself by name sees this entry while it is being checked.
+            std::vector<std::string> stack{name};
+            TreeBuilder trial(engine_, own, file, contentDir_, stack);
+            if (GameObject* root = trial.BuildTemplate(t->root())) engine_.Destroy(*root);
+            cache_[name].checking = false;
+        }
+    }
+    Entry& e = cache_[name];
+    if (!own.ok()) {
+        e.tpl = nullptr;
+        e.problems = own.problems();
+        for (auto& p : own.problems()) report.Add(p);
+        return nullptr;
+    }
+    return e.tpl;
+}
+
+GameObject* Instantiate(const Template& t, GameObject* parent, LoadReport* report) {
+    Engine* e = parent ? &parent->engine() : Engine::Current();
+    if (!e) return nullptr;
+    LoadReport own;
+    LoadReport& r = report ? *report : own;
+    std::vector<std::string> stack{t.name()};
+    TreeBuilder builder(*e, r, t.file(), e->Service<TemplateLibrary>().contentDir(), stack);
+    GameObject* root = builder.BuildTemplate(t.root());
+    if (!root) {
+        if (!report) {
+            Log::Error("Template \"" + t.name() + "\" could not be instantiated:");
+            own.LogErrors();
+        }
+        return nullptr;
+    }
+    e->Place(root, parent);
+    return root;
+}
+
+}  // namespace cs

@@ -1,0 +1,71 @@
+#pragma once
+// An object template ("prefab"): a tree of objects kept as data. Templates are files
+// content/templates/<name>.json, checked once when first used; Instantiate builds a fresh
+// tree from one, and references inside the template resolve to the new copy.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/json.h"
+#include "platform/data/load_report.h"
+
+namespace cs {
+
+class Engine;
+class GameObject;
+
+class Template {
+public:
+    Template(std::string name, std::string file, Json root)
+        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
+    const std::string& name() const { return name_; }
+    const std::string& file() const { return file_; }
+    const Json& root() const { return root_; }
+
+private:
+    std::string name_, file_;
+    Json root_;
+};
+
+// A template made from text (tests, tools); problems go to `report`. Null when the text is
+// no template document. The tree itself is checked when it is built.
+std::shared_ptr<Template> TemplateFromJson(const std::string& name, const std::string& text, LoadReport& report);
+
+// Builds a fresh copy of `t` as the last child of `parent` (a root of the active scene when
+// null). Awake and OnEnable see every field set. Null, with the problems logged (or written
+// to `report`), when the copy could not be built.
+GameObject* Instantiate(const Template& t, GameObject* parent, LoadReport* report = nullptr);
+inline GameObject* Instantiate(const std::shared_ptr<Template>& t, GameObject* parent, LoadReport* report = nullptr) {
+    return t ? Instantiate(*t, parent, report) : nullptr;
+}
+
+// The engine's templates by name, read from the content directory and checked on first use.
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(Engine& e) : engine_(e) {}
+    void SetContentDir(std::filesystem::path dir) {
+        contentDir_ = std::move(dir);
+        cache_.clear();
+    }
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+
+    // The checked template, or null with its problems added to `report`.
+    std::shared_ptr<Template> Get(const std::string& name, LoadReport& report);
+    // Makes a template known by name without a file (tests, tools).
+    void Add(std::shared_ptr<Template> t);
+    void Forget(const std::string& name) { cache_.erase(name); }
+
+private:
+    struct Entry {
+        std::shared_ptr<Template> tpl;
+        std::vector<LoadProblem> problems;
+        bool checking = false;
+    };
+    Engine& engine_;
+    std::filesystem::path contentDir_;
+    std::map<std::string, Entry> cache_;
+};
+
+}  // namespace cs

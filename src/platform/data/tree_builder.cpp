@@ -1,0 +1,235 @@
+#include "platform/data/tree_builder.h"
+
+#include <algorithm>
+
+#include "platform/data/template.h"
+
+namespace cs {
+
+namespace {
+const char* const kNodeKeys[] = {"name", "active", "transform", "components", "children", "template", "overrides"};
+bool IsNodeKey(const std::string& k) {
+    return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), k) != std::end(kNodeKeys);
+}
+}  // namespace
+
+void TreeBuilder::Problem(const std::string& path, const std::string& comp, const std::string& field,
+                          std::string reason) {
+    report_.Add({file_, path, comp, field, std::move(reason)});
+}
+
+std::string TreeBuilder::ChildPath(const std::string& parent, const std::string& name) const {
+    if (templateMode_) return parent == "." ? name : parent + "/" + name;
+    return parent + "/" + name;
+}
+
+GameObject* TreeBuilder::BuildTemplate(const Json& rootNode) {
+    templateMode_ = true;
+    const size_t before = report_.size();
+    GameObject* root = Node(rootNode, nullptr, ".");
+    if (root) {
+        LoadContext ctx(engine_, report_, file_, contentDir_);
+        ctx.SetTemplateRoot(root);
+        FillAndCheck(ctx);
+    }
+    if (report_.size() != before) {
+        if (root) engine_.Destroy(*root);
+        return nullptr;
+    }
+    return root;
+}
+
+bool TreeBuilder::BuildScene(const Json& objects, std::vector<GameObject*>& roots) {
+    templateMode_ = false;
+    const size_t before = report_.size();
+    if (!objects.is_array()) {
+        Problem("", "", "", "\"objects\" must be a list of objects");
+        return false;
+    }
+    std::vector<GameObject*> made;
+    for (const Json& n : objects) {
+        const std::string name = n.is_object() && n.contains("name") && n["name"].is_string() ? n["name"].get<std::string>() : "?";
+        if (GameObject* go = Node(n, nullptr, "/" + name)) made.push_back(go);
+    }
+    LoadContext ctx(engine_, report_, file_, contentDir_);
+    ctx.SetSceneRoots(made);
+    FillAndCheck(ctx);
+    if (report_.size() != before) {
+        for (GameObject* g : made) engine_.Destroy(*g);
+        return false;
+    }
+    roots = std::move(made);
+    return true;
+}
+
+bool TreeBuilder::Transform(GameObject* go, const Json& t, const std::string& path) {
+    if (!t.is_object()) {
+        Problem(path, "", "transform", Expected("an object", t));
+        return false;
+    }
+    LoadContext ctx(engine_, report_, file_, contentDir_);
+    ctx.SetLocation(path, "", "transform");
+    bool ok = true;
+    for (auto& [k, v] : t.items()) {
+        glm::vec3 value;
+        if (k != "position" && k != "rotation" && k != "scale") {
+            Problem(path, "", "transform", "unknown field \"" + k + "\"");
+            ok = false;
+            continue;
+        }
+        ctx.SetLocation(path, "", "transform." + k);
+        if (!FieldCodec<glm::vec3>::Read(v, value, ctx, "")) {
+            ok = false;
+            continue;
+        }
+        if (k == "position") go->transform().SetLocalPosition(value);
+        else if (k == "rotation") go->transform().SetLocalEulerAngles(value);
+        else go->transform().SetLocalScale(value);
+    }
+    return ok;
+}
+
+GameObject* TreeBuilder::Node(const Json& node, GameObject* parent, const std::string& pathIn) {
+    std::string path = pathIn;
+    if (!node.is_object()) {
+        Problem(path, "", "", Expected("an object description", node));
+        return nullptr;
+    }
+    for (auto& [k, v] : node.items())
+        if (!IsNodeKey(k)) Problem(path, "", k, "unknown field \"" + k + "\" of an object");
+    std::string name;
+    if (node.contains("name")) {
+        if (!node["name"].is_string()) Problem(path, "", "name", Expected("a string", node["name"]));
+        else name = node["name"].get<std::string>();
+    }
+
+    GameObject* go = nullptr;
+    if (node.contains("template")) {
+        if (!node["template"].is_string()) {
+            Problem(path, "", "template", Expected("a template name", node["template"]));
+            return nullptr;
+        }
+        const std::string tname = node["template"].get<std::string>();
+        if (std::find(stack_.begin(), stack_.end(), tname) != stack_.end()) {
+            Problem(path, "", "template", "template \"" + tname + "\" contains itself");
+            return nullptr;
+        }
+        auto& lib = engine_.Service<TemplateLibrary>();
+        auto t = lib.Get(tname, report_);
+        if (!t) {
+            Problem(path, "", "template", "missing or broken template \"" + tname + "\"");
+            return nullptr;
+        }
+        stack_.push_back(tname);
+        TreeBuilder inner(engine_, report_, t->file(), contentDir_, stack_);
+        go = inner.BuildTemplate(t->root());
+        stack_.pop_back();
+        if (!go) return nullptr;
+        if (!name.empty()) go->SetName(name);
+        if (parent) go->SetParent(parent, false);
+        if (node.contains("components")) Components(go, node["components"], path, true);
+        if (node.contains("overrides")) {
+            const Json& ov = node["overrides"];
+            if (!ov.is_array()) Problem(path, "", "overrides", Expected("a list", ov));
+            else
+                for (const Json& o : ov) {
+                    if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
+                        Problem(path, "", "overrides", "an override needs a \"path\" inside the template copy");
+                        continue;
+                    }
+                    const std::string sub = o["path"].get<std::string>();
+                    GameObject* target = sub == "." ? go : go->Find(sub);
+                    const std::string subPath = sub == "." ? path : ChildPath(path, sub);
+                    if (!target) {
+                        Problem(path, "", "overrides", "no object \"" + sub + "\" in the copy of \"" + tname + "\"");
+                        continue;
+                    }
+                    for (auto& [k, v] : o.items())
+                        if (k != "path" && k != "components" && k != "active")
+                            Problem(subPath, "", k, "unknown field \"" + k + "\" of an override");
+                    if (o.contains("active")) {
+                        if (o["active"].is_boolean()) target->SetActive(o["active"].get<bool>());
+                        else Problem(subPath, "", "active", Expected("a boolean", o["active"]));
+                    }
+                    if (o.contains("components")) Components(target, o["components"], subPath, true);
+                }
+        }
+    } else {
+        if (name.empty() && !node.contains("name")) Problem(path, "", "name", "an object needs a name");
+        go = engine_.CreateStaged(name);
+        if (parent) go->SetParent(parent, false);
+        if (node.contains("components")) Components(go, node["components"], path, false);
+    }
+    if (node.contains("active")) {
+        if (!node["active"].is_boolean()) Problem(path, "", "active", Expected("a boolean", node["active"]));
+        else go->SetActive(node["active"].get<bool>());
+    }
+    if (node.contains("transform")) Transform(go, node["transform"], path);
+    if (node.contains("children")) {
+        const Json& ch = node["children"];
+        if (!ch.is_array()) Problem(path, "", "children", Expected("a list", ch));
+        else
+            for (const Json& c : ch) {
+                const std::string cname = c.is_object() && c.contains("name") && c["name"].is_string()
+                                              ? c["name"].get<std::string>()
+                                              : "?";
+                Node(c, go, ChildPath(path, cname));
+            }
+    }
+    return go;
+}
+
+void TreeBuilder::Components(GameObject* go, const Json& list, const std::string& path, bool merge) {
+    if (!list.is_array()) {
+        Problem(path, "", "components", Expected("a list", list));
+        return;
+    }
+    for (const Json& spec : list) {
+        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+            Problem(path, "", "components", "a component needs a \"type\"");
+            continue;
+        }
+        const std::string tname = spec["type"].get<std::string>();
+        const ComponentType* type = ComponentRegistry::Global().Find(tname);
+        if (!type) {
+            Problem(path, tname, "", "unknown component \"" + tname + "\"");
+            continue;
+        }
+        Component* c = merge ? type->find(*go) : nullptr;
+        if (c && ComponentRegistry::Global().FindFor(*c) != type) c = nullptr;
+        if (!c) {
+            if (!type->make) {
+                Problem(path, tname, "", "component \"" + tname + "\" cannot be made from data");
+                continue;
+            }
+            c = &go->AddComponent(type->make());
+        }
+        if (spec.contains("enabled")) {
+            if (!spec["enabled"].is_boolean()) Problem(path, tname, "enabled", Expected("a boolean", spec["enabled"]));
+            else c->SetEnabled(spec["enabled"].get<bool>());
+        }
+        fills_.push_back({go, c, type, &spec, path});
+    }
+}
+
+void TreeBuilder::FillAndCheck(LoadContext& ctx) {
+    for (const Fill& f : fills_) {
+        for (auto& [k, v] : f.spec->items()) {
+            if (k == "type" || k == "enabled") continue;
+            const FieldInfo* field = f.type->FindField(k);
+            if (!field) {
+                Problem(f.path, f.type->name, k, "unknown field \"" + k + "\"");
+                continue;
+            }
+            ctx.SetLocation(f.path, f.type->name, k);
+            field->read(*f.c, v, ctx);
+        }
+    }
+    for (const Fill& f : fills_)
+        for (auto& check : f.type->checks) {
+            ctx.SetLocation(f.path, f.type->name, "");
+            check(*f.c, ctx);
+        }
+}
+
+}  // namespace cs
