@@ -17,6 +17,7 @@ class CardIdPool {
         uses_.clear();
         free_ = {{0, INT_MAX}};
         total_ = 0;
+        repeated_ = 0;
     }
 
     // The smallest free id (INT_MAX + 1 cannot happen: that would be two billion cards).
@@ -24,7 +25,9 @@ class CardIdPool {
 
     void Use(int id) {
         ++total_;
-        if (uses_[id]++ > 0 || id < 0) return;
+        const int before = uses_[id]++;
+        if (before == 1) ++repeated_;
+        if (before > 0 || id < 0) return;
         auto it = std::prev(free_.upper_bound(id));  // the free run holding id
         const int start = it->first, end = it->second;
         free_.erase(it);
@@ -36,6 +39,7 @@ class CardIdPool {
         auto u = uses_.find(id);
         if (u == uses_.end()) return;
         --total_;
+        if (u->second == 2) --repeated_;
         if (--u->second > 0) return;
         uses_.erase(u);
         if (id < 0) return;
@@ -59,11 +63,14 @@ class CardIdPool {
 
     // How many uses are recorded, to notice a list changed behind the pool's back.
     std::size_t Total() const { return total_; }
+    // No id is used twice.
+    bool AllDistinct() const { return repeated_ == 0; }
 
   private:
     std::unordered_map<int, int> uses_;
     std::map<int, int> free_;  // free runs: first id -> last id
     std::size_t total_ = 0;
+    std::size_t repeated_ = 0;  // ids used more than once
 };
 
 }  // namespace cs

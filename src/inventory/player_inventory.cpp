@@ -46,6 +46,8 @@ void PlayerInventory::LoadPlayerInventory() {
     extraItems = LoadDictionary(kExtraItemKey);
     ownedCards = LoadPlayerCards();
     RebuildIdPool();
+    savedIds_.clear();
+    for (const CardData& c : ownedCards) savedIds_.push_back(c.cardId);
 }
 
 PartCountMap PlayerInventory::LoadDictionary(const std::string& key) {
@@ -141,20 +143,54 @@ void PlayerInventory::RebuildIdPool() {
     for (const CardData& c : ownedCards) ids_.Use(c.cardId);
 }
 
+bool PlayerInventory::CardsAsSaved() const {
+    if (!ids_.AllDistinct() || savedIds_.size() != ownedCards.size()) return false;
+    for (std::size_t i = 0; i < ownedCards.size(); ++i)
+        if (ownedCards[i].cardId != savedIds_[i]) return false;
+    return true;
+}
+
+void PlayerInventory::SaveCards(std::size_t unchangedFront, std::size_t unchangedBack) {
+    if (!Store().SaveListChange(kCardKey, ownedCards, unchangedFront, unchangedBack)) {
+        savedIds_.assign(1, -1);  // unknown: the next save compares everything
+        return;
+    }
+    if (unchangedFront + unchangedBack == 0 || savedIds_.size() != ownedCards.size()) {
+        savedIds_.clear();
+        for (const CardData& c : ownedCards) savedIds_.push_back(c.cardId);
+    }
+}
+
 void PlayerInventory::AddCardtoInventory(CardData& newCard) {
     if (ids_.Total() != ownedCards.size()) RebuildIdPool();  // the list was changed directly
+    const bool asSaved = CardsAsSaved();
+    const std::size_t before = ownedCards.size();
     newCard.cardId = ids_.SmallestFree();
     ownedCards.push_back(newCard);
     ids_.Use(newCard.cardId);
-    Store().Save(kCardKey, ownedCards);
+    if (asSaved) savedIds_.push_back(newCard.cardId);
+    SaveCards(asSaved ? before : 0, 0);
 }
 
 void PlayerInventory::DeleteCardById(int cardId) {
     if (ids_.Total() != ownedCards.size()) RebuildIdPool();
+    if (CardsAsSaved()) {
+        // Ids are distinct: at most one card goes, and only it needs writing.
+        const std::size_t before = ownedCards.size();
+        const auto it = std::find(savedIds_.begin(), savedIds_.end(), cardId);
+        const auto at = static_cast<std::size_t>(it - savedIds_.begin());
+        if (it != savedIds_.end()) {
+            ownedCards.erase(ownedCards.begin() + static_cast<std::ptrdiff_t>(at));
+            savedIds_.erase(it);
+            ids_.Release(cardId);
+        }
+        SaveCards(std::min(at, ownedCards.size()), before - std::min(at + 1, before));
+        return;
+    }
     const std::size_t removed =
         std::erase_if(ownedCards, [cardId](const CardData& c) { return c.cardId == cardId; });
     for (std::size_t i = 0; i < removed; ++i) ids_.Release(cardId);
-    Store().Save(kCardKey, ownedCards);
+    SaveCards(0, 0);
 }
 
 int PlayerInventory::GetCountPlayerHas(const SpriteData& itemData) const {

@@ -47,8 +47,13 @@ class PlayerInventory : public SingletonPersistent<PlayerInventory> {
     static auto CountsFor(Self& self, SpriteData::Category category, const char** saveKey)
         -> decltype(&self.imageCounts);
     void RebuildIdPool();
+    // ownedCards is card for card what was last stored (a screen may have re-sorted it since).
+    bool CardsAsSaved() const;
+    // Stores ownedCards; `unchangedFront` / `unchangedBack` cards are known to be stored already.
+    void SaveCards(std::size_t unchangedFront, std::size_t unchangedBack);
 
     CardIdPool ids_;
+    std::vector<int> savedIds_;  // cardIds in the order last stored
 };
 
 }  // namespace cs

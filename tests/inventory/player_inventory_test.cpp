@@ -245,6 +245,23 @@ TEST_F(InventoryTest, IdsStayRightWhenTheListIsChangedDirectly) {
     EXPECT_EQ(c.cardId, 0);
 }
 
+TEST_F(InventoryTest, AListReSortedByAScreenIsStoredInItsNewOrderAtTheNextChange) {
+    PlayerInventory& inv = Started();
+    for (int price : {30, 10, 50, 20}) {
+        CardData c = Card(price, price);
+        inv.AddCardtoInventory(c);
+    }
+    std::sort(inv.ownedCards.begin(), inv.ownedCards.end(),
+              [](const CardData& a, const CardData& b) { return b.price < a.price; });
+    inv.DeleteCardById(1);  // the 10-coin card
+    EXPECT_EQ(Ids(inv.ownedCards), (std::vector<int>{2, 0, 3}));
+    EXPECT_EQ(SaveStore(path).Load<std::vector<CardData>>("ownCard"), inv.ownedCards);
+    std::reverse(inv.ownedCards.begin(), inv.ownedCards.end());
+    CardData c = Card(7);
+    inv.AddCardtoInventory(c);
+    EXPECT_EQ(SaveStore(path).Load<std::vector<CardData>>("ownCard"), inv.ownedCards);
+}
+
 TEST_F(InventoryTest, EverythingSurvivesTheNextRun) {
     {
         PlayerInventory& inv = Started();

@@ -458,6 +458,30 @@ TEST_F(ListWritesTest, RepeatedInsertsAtOnePlaceStayCorrectWhenTheGapRunsOut) {
     EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("Cards"), v);
 }
 
+TEST_F(ListWritesTest, CallersHintsSpareTheComparisonAndStayCorrect) {
+    std::vector<Rec> v = MakeRecs(100);
+    v[50] = v[51];  // two equal neighbours: the hint must not let the comparison run past them
+    SaveStore store(path);
+    store.Save("Cards", v);
+    TakeWrites();
+
+    v.erase(v.begin() + 50);
+    EXPECT_TRUE(store.SaveListChange("Cards", v, 50, 49));
+    EXPECT_EQ(TakeWrites(), 1);
+    EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), v);
+
+    const std::size_t before = v.size();
+    v.push_back({900, "end", {}});
+    EXPECT_TRUE(store.SaveListChange("Cards", v, before, 0));
+    EXPECT_EQ(TakeWrites(), 1);
+
+    // A hint longer than the list is ignored rather than trusted.
+    v.pop_back();
+    EXPECT_TRUE(store.SaveListChange("Cards", v, 500, 500));
+    EXPECT_EQ(TakeWrites(), 1);
+    EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("Cards"), v);
+}
+
 // Random edits, each saved and read back from the file, against the plain vector.
 TEST(SaveStoreListModel, RandomEditsMatchAfterEverySave) {
     SaveStore store(std::string(SaveStore::kInMemory));

@@ -79,7 +79,18 @@ class SaveStore {
     }
 
     template <class T>
-    requires(!IntMapLike<std::vector<T>>) bool Save(std::string_view key, const std::vector<T>& list);
+    requires(!IntMapLike<std::vector<T>>) bool Save(std::string_view key, const std::vector<T>& list) {
+        return SaveListChange(key, list, 0, 0);
+    }
+
+    // Save(key, list) for a caller that knows what it changed: it vouches that the first
+    // `unchangedFront` and the last `unchangedBack` elements of `list` are the ones stored, which
+    // spares comparing them. Hints that do not fit the stored length are ignored.
+    template <class T>
+    requires(!IntMapLike<std::vector<T>>) bool SaveListChange(std::string_view key,
+                                                              const std::vector<T>& list,
+                                                              std::size_t unchangedFront,
+                                                              std::size_t unchangedBack);
 
     // Absent when the key is missing or its value is not of type T (the latter is logged).
     // T: int, an enumeration, IntMap, or std::vector of a record with a SaveCodec.
@@ -101,7 +112,7 @@ class SaveStore {
         bool isList = false;
         std::vector<std::int64_t> pos;
         std::vector<std::string> raw;  // stored text, until the records are decoded
-        std::shared_ptr<void> items;   // std::vector<T>
+        std::shared_ptr<void> items;   // std::vector<std::unique_ptr<T>>, cheap to edit in the middle
         const std::type_info* type = nullptr;
     };
     struct ListRow {
@@ -157,15 +168,19 @@ class SaveStore {
 };
 
 template <class T>
-requires(!IntMapLike<std::vector<T>>) bool SaveStore::Save(std::string_view key, const std::vector<T>& list) {
+requires(!IntMapLike<std::vector<T>>) bool SaveStore::SaveListChange(std::string_view key,
+                                                                     const std::vector<T>& list,
+                                                                     std::size_t unchangedFront,
+                                                                     std::size_t unchangedBack) {
+    using Snapshot = std::vector<std::unique_ptr<T>>;
     ListCache* cache = PrepareListCache(key);
     if (!cache) return false;
 
     auto* old =
-        cache->type && *cache->type == typeid(T) ? static_cast<std::vector<T>*>(cache->items.get()) : nullptr;
+        cache->type && *cache->type == typeid(T) ? static_cast<Snapshot*>(cache->items.get()) : nullptr;
     if (!old && cache->raw.size() == cache->pos.size()) {
         // First save of this key in this run: decode what is stored to compare against it.
-        auto decoded = std::make_shared<std::vector<T>>();
+        auto decoded = std::make_shared<Snapshot>();
         decoded->reserve(cache->raw.size());
         bool ok = true;
         for (const std::string& text : cache->raw) {
@@ -175,7 +190,7 @@ requires(!IntMapLike<std::vector<T>>) bool SaveStore::Save(std::string_view key,
                 ok = false;
                 break;
             }
-            decoded->push_back(std::move(*v));
+            decoded->push_back(std::make_unique<T>(std::move(*v)));
         }
         if (ok) {
             cache->items = decoded;
@@ -188,25 +203,32 @@ requires(!IntMapLike<std::vector<T>>) bool SaveStore::Save(std::string_view key,
     std::size_t prefix = 0, suffix = 0;
     if (old) {
         const std::size_t limit = std::min(old->size(), list.size());
-        while (prefix < limit && Same((*old)[prefix], list[prefix])) ++prefix;
+        if (unchangedFront + unchangedBack <= limit) {
+            prefix = unchangedFront;
+            suffix = unchangedBack;
+        }
+        while (prefix < limit - suffix && Same(*(*old)[prefix], list[prefix])) ++prefix;
         while (suffix < limit - prefix &&
-               Same((*old)[old->size() - 1 - suffix], list[list.size() - 1 - suffix]))
+               Same(*(*old)[old->size() - 1 - suffix], list[list.size() - 1 - suffix]))
             ++suffix;
     }
     const bool ok = WriteList(key, *cache, list.size(), prefix, suffix,
                               [&list](std::size_t i) { return SaveCodec<T>::Encode(list[i]).dump(); });
     if (!ok) return false;
 
-    if (old) {
-        old->erase(old->begin() + static_cast<std::ptrdiff_t>(prefix),
-                   old->end() - static_cast<std::ptrdiff_t>(suffix));
-        old->insert(old->begin() + static_cast<std::ptrdiff_t>(prefix),
-                    list.begin() + static_cast<std::ptrdiff_t>(prefix),
-                    list.end() - static_cast<std::ptrdiff_t>(suffix));
-    } else {
-        cache->items = std::make_shared<std::vector<T>>(list);
+    if (!old) {
+        auto made = std::make_shared<Snapshot>();
+        cache->items = made;
         cache->type = &typeid(T);
+        old = made.get();
+        prefix = suffix = 0;
     }
+    const auto at = old->erase(old->begin() + static_cast<std::ptrdiff_t>(prefix),
+                               old->end() - static_cast<std::ptrdiff_t>(suffix));
+    Snapshot fresh;
+    fresh.reserve(list.size() - prefix - suffix);
+    for (std::size_t i = prefix; i < list.size() - suffix; ++i) fresh.push_back(std::make_unique<T>(list[i]));
+    old->insert(at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     return true;
 }
 
@@ -229,15 +251,15 @@ std::optional<T> SaveStore::Load(std::string_view key) {
         using R = typename T::value_type;
         std::optional<std::vector<ListRow>> rows = ReadListRows(key);
         if (!rows) return std::nullopt;
-        auto items = std::make_shared<T>();
-        items->reserve(rows->size());
+        T items;
+        items.reserve(rows->size());
         std::vector<std::int64_t> kept, bad;
         kept.reserve(rows->size());
         for (ListRow& row : *rows) {
             nlohmann::json j = nlohmann::json::parse(row.value, nullptr, false);
             std::optional<R> v = j.is_discarded() ? std::nullopt : SaveCodec<R>::Decode(j);
             if (v) {
-                items->push_back(std::move(*v));
+                items.push_back(std::move(*v));
                 kept.push_back(row.pos);
             } else {
                 bad.push_back(row.pos);
@@ -245,15 +267,18 @@ std::optional<T> SaveStore::Load(std::string_view key) {
         }
         if (!bad.empty() && !SetAsideListRows(key, bad, RecordName<R>())) {
             ForgetList(key);
-            return T(*items);
+            return items;
         }
+        auto snapshot = std::make_shared<std::vector<std::unique_ptr<R>>>();
+        snapshot->reserve(items.size());
+        for (const R& r : items) snapshot->push_back(std::make_unique<R>(r));
         ListCache& cache = CacheSlot(key);
         cache.isList = true;
         cache.pos = std::move(kept);
         cache.raw.clear();
-        cache.items = items;
+        cache.items = std::move(snapshot);
         cache.type = &typeid(R);
-        return T(*items);
+        return items;
     } else {
         static_assert(!sizeof(T), "SaveStore cannot load this type");
     }

@@ -1,0 +1,209 @@
+// What one durable change to the save costs with few and many owned cards, against rewriting
+// the whole save as one file (write a temporary file, fsync, rename).
+#include "platform/save/save_store.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "catalogue/card_data.h"
+#include "platform/core/log.h"
+
+namespace cs {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BenchDir {
+  public:
+    BenchDir() {
+        std::string tmpl = (fs::temp_directory_path() / "cs-bench-save-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) std::abort();
+        path_ = tmpl;
+    }
+    ~BenchDir() { fs::remove_all(path_); }
+    std::string File(const char* name) const { return (path_ / name).string(); }
+
+  private:
+    fs::path path_;
+};
+
+CardData MakeCard(int id) {
+    CardData c;
+    c.cardId = id;
+    c.image = id % 40;
+    c.imageMat = id % 7;
+    c.background = id % 9;
+    c.frame = id % 5;
+    c.price = 100 + id % 900;
+    c.cardName = fmt::format("Monster {}", id % 40);
+    c.skills = std::vector<int>{id % 13, id % 17};
+    return c;
+}
+
+std::vector<CardData> MakeCards(int n) {
+    std::vector<CardData> cards;
+    for (int i = 0; i < n; ++i) cards.push_back(MakeCard(i));
+    return cards;
+}
+
+IntMap MakeParts() {
+    IntMap m;
+    for (int i = 0; i < 60; ++i) m.emplace_back(i, 1 + i % 4);
+    return m;
+}
+
+// A store holding a full inventory of n cards.
+struct Filled {
+    BenchDir dir;
+    std::unique_ptr<SaveStore> store;
+    std::vector<CardData> cards;
+    IntMap parts = MakeParts();
+
+    explicit Filled(int n, bool inMemory = false) : cards(MakeCards(n)) {
+        Log::SetConsoleLevel(LogLevel::Error);
+        store =
+            std::make_unique<SaveStore>(inMemory ? std::string(SaveStore::kInMemory) : dir.File("save.db"));
+        store->Save("Coin", 200);
+        for (const char* k : {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"})
+            store->Save(k, parts);
+        store->Save("ownCard", cards);
+    }
+};
+
+// hinted: the caller says which cards it did not touch, as the inventory does.
+void AddCard(benchmark::State& state, bool inMemory, bool hinted) {
+    Filled f(static_cast<int>(state.range(0)), inMemory);
+    int next = 1'000'000;
+    for (auto _ : state) {
+        const std::size_t before = f.cards.size();
+        f.cards.push_back(MakeCard(next++));
+        const bool ok = hinted ? f.store->SaveListChange("ownCard", f.cards, before, 0)
+                               : f.store->Save("ownCard", f.cards);
+        if (!ok) state.SkipWithError("save failed");
+        state.PauseTiming();
+        f.cards.pop_back();  // back to the same size for the next round
+        f.store->Save("ownCard", f.cards);
+        state.ResumeTiming();
+    }
+}
+
+void DeleteCard(benchmark::State& state, bool inMemory, bool hinted) {
+    Filled f(static_cast<int>(state.range(0)), inMemory);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t at = f.cards.size() / 2;
+        CardData removed = f.cards[at];
+        f.cards.erase(f.cards.begin() + static_cast<std::ptrdiff_t>(at));  // the caller's own work
+        state.ResumeTiming();
+        const bool ok = hinted ? f.store->SaveListChange("ownCard", f.cards, at, f.cards.size() - at)
+                               : f.store->Save("ownCard", f.cards);
+        if (!ok) state.SkipWithError("save failed");
+        state.PauseTiming();
+        f.cards.push_back(removed);
+        f.store->Save("ownCard", f.cards);
+        state.ResumeTiming();
+    }
+}
+
+void ChangePartCount(benchmark::State& state, bool inMemory) {
+    Filled f(static_cast<int>(state.range(0)), inMemory);
+    for (auto _ : state) {
+        ++f.parts[17].second;
+        if (!f.store->Save("ownImage", f.parts)) state.SkipWithError("save failed");
+    }
+}
+
+void BM_AddCard(benchmark::State& s) {
+    AddCard(s, false, false);
+}
+void BM_DeleteCard(benchmark::State& s) {
+    DeleteCard(s, false, false);
+}
+void BM_AddCard_Hinted(benchmark::State& s) {
+    AddCard(s, false, true);
+}
+void BM_DeleteCard_Hinted(benchmark::State& s) {
+    DeleteCard(s, false, true);
+}
+void BM_ChangePartCount(benchmark::State& s) {
+    ChangePartCount(s, false);
+}
+// The same without a disk: the work done in memory (comparing the list, SQL) alone.
+void BM_AddCard_InMemory(benchmark::State& s) {
+    AddCard(s, true, false);
+}
+void BM_DeleteCard_InMemory(benchmark::State& s) {
+    DeleteCard(s, true, false);
+}
+void BM_AddCard_Hinted_InMemory(benchmark::State& s) {
+    AddCard(s, true, true);
+}
+void BM_DeleteCard_Hinted_InMemory(benchmark::State& s) {
+    DeleteCard(s, true, true);
+}
+
+// The alternative: the whole save as one JSON file, rewritten durably at every change.
+void BM_WholeFileRewrite(benchmark::State& state) {
+    BenchDir dir;
+    const std::string path = dir.File("save.json");
+    const std::string tmp = path + ".tmp";
+    std::vector<CardData> cards = MakeCards(static_cast<int>(state.range(0)));
+    const IntMap parts = MakeParts();
+    int next = 1'000'000;
+    for (auto _ : state) {
+        cards.back() = MakeCard(next++);  // one change
+        nlohmann::json j;
+        j["Coin"] = 200;
+        for (const char* k : {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"}) {
+            nlohmann::json m = nlohmann::json::object();
+            for (auto [id, n] : parts) m[std::to_string(id)] = n;
+            j[k] = m;
+        }
+        j["ownCard"] = cards;
+        const std::string text = j.dump();
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+            ::fsync(fd) != 0)
+            state.SkipWithError("write failed");
+        ::close(fd);
+        if (std::rename(tmp.c_str(), path.c_str()) != 0) state.SkipWithError("rename failed");
+        int dfd = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(dfd);  // the rename itself must reach the disk too
+        ::close(dfd);
+        state.counters["bytes"] = static_cast<double>(text.size());
+    }
+}
+
+void BM_OpenAndLoadCards(benchmark::State& state) {
+    Filled f(static_cast<int>(state.range(0)));
+    const std::string path = f.dir.File("save.db");
+    f.store.reset();
+    for (auto _ : state) {
+        SaveStore store(path);
+        auto cards = store.Load<std::vector<CardData>>("ownCard");
+        benchmark::DoNotOptimize(cards);
+    }
+}
+
+#define CARD_COUNTS Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_AddCard)->CARD_COUNTS;
+BENCHMARK(BM_DeleteCard)->CARD_COUNTS;
+BENCHMARK(BM_AddCard_Hinted)->CARD_COUNTS;
+BENCHMARK(BM_DeleteCard_Hinted)->CARD_COUNTS;
+BENCHMARK(BM_ChangePartCount)->CARD_COUNTS;
+BENCHMARK(BM_WholeFileRewrite)->CARD_COUNTS;
+BENCHMARK(BM_AddCard_InMemory)->CARD_COUNTS;
+BENCHMARK(BM_DeleteCard_InMemory)->CARD_COUNTS;
+BENCHMARK(BM_AddCard_Hinted_InMemory)->CARD_COUNTS;
+BENCHMARK(BM_DeleteCard_Hinted_InMemory)->CARD_COUNTS;
+BENCHMARK(BM_OpenAndLoadCards)->CARD_COUNTS;
+
+}  // namespace
+}  // namespace cs
