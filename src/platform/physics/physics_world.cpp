@@ -258,7 +258,9 @@ void PhysicsWorld::Rebuild(PhysicsBody& b, bool joining) {
 
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
-    body.setCenterOfMassTransform(btTransform(ToBt(q), ToBt(p)));
+    const btTransform pose(ToBt(q), ToBt(p));
+    body.setCenterOfMassTransform(pose);
+    body.setInterpolationWorldTransform(pose);
     b.pose = p;
     b.rotation = q;
     b.scale = scale;
@@ -295,7 +297,9 @@ void PhysicsWorld::Pull(PhysicsBody& b) {
         if (p != b.pose || q != b.rotation) {
             // Code or a moving parent put the transform elsewhere: the body jumps there with
             // its velocity kept, and so does a kinematic one (no velocity from a jump).
-            body.setCenterOfMassTransform(btTransform(ToBt(q), ToBt(p)));
+            const btTransform to(ToBt(q), ToBt(p));
+            body.setCenterOfMassTransform(to);
+            body.setInterpolationWorldTransform(to);  // else Bullet gives a kinematic body a velocity
             body.activate(true);
             impl_->world.updateSingleAabb(&body);
             b.pose = p;
@@ -333,6 +337,70 @@ void PhysicsWorld::Push(PhysicsBody& b) {
     b.rotation = t.rotation();
 }
 
+namespace {
+
+// Hits of a body's own box swept along its motion, against what does not move under it.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btCollisionObject* self, const btVector3& motion)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), motion), self(self), motion(motion) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other != self && other->isStaticOrKinematicObject() && other->hasContactResponse() &&
+               ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(motion) >= 0) return 1;  // moving away or along: no impact
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const btCollisionObject* self;
+    btVector3 motion;
+};
+
+}  // namespace
+
+// Bullet's own continuous detection sweeps a sphere at the centre, which a thin card landing
+// on its edge or a corner overshoots. Sweep the box itself and slow the approach so that it
+// arrives at the surface by the end of the step; the contact takes over from there.
+void PhysicsWorld::SweepFastBoxes(float h) {
+    for (auto& bp : impl_->bodies) {
+        PhysicsBody& b = *bp;
+        if (!b.dynamic() || b.rigidbody->collisionDetectionMode() != CollisionDetectionMode::Continuous) continue;
+        btRigidBody& body = *b.body;
+        if (!body.isActive() || body.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) continue;
+        const btVector3 v = body.getLinearVelocity();
+        const btVector3 coming = v + (body.getGravity() + b.force * body.getInvMass()) * h;
+        const btVector3 motion = coming * h;
+        const btScalar threshold = body.getCcdMotionThreshold();
+        if (motion.length2() <= threshold * threshold) continue;
+        const btTransform& from = body.getWorldTransform();
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + motion);
+        SweepCallback hit(&body, motion);
+        hit.m_collisionFilterGroup = body.getBroadphaseProxy()->m_collisionFilterGroup;
+        hit.m_collisionFilterMask = body.getBroadphaseProxy()->m_collisionFilterMask;
+        impl_->world.convexSweepTest(static_cast<const btConvexShape*>(body.getCollisionShape()), from, to, hit);
+        if (!hit.hasHit()) continue;
+        const btVector3 n = hit.m_hitNormalWorld.normalized();
+        // Motion into the surface that ordinary contacts catch (less than the half thickness,
+        // as when resting or sliding) is left to them.
+        const btScalar approach = -coming.dot(n);
+        if (approach * h <= threshold) continue;
+        const btScalar allowed = (hit.m_closestHitFraction * -motion.dot(n) + 0.5f * threshold) / h;
+        if (approach <= allowed) continue;
+        // An inelastic impact at the centre: the approach beyond what reaches the surface goes,
+        // and friction takes its share of the sliding speed as a contact would.
+        const btScalar dn = approach - allowed;
+        const btVector3 slide = coming + n * approach;
+        const btScalar slideSpeed = slide.length();
+        const btScalar mu = body.getFriction() * hit.m_hitCollisionObject->getFriction();
+        btVector3 dv = n * dn;
+        if (slideSpeed > SIMD_EPSILON) dv -= slide * (std::min(slideSpeed, mu * dn) / slideSpeed);
+        body.setLinearVelocity(v + dv);
+    }
+}
+
 void PhysicsWorld::FixedStep() {
     auto& bodies = impl_->bodies;
     if (bodies.empty()) return;
@@ -356,6 +424,7 @@ void PhysicsWorld::FixedStep() {
                 body.activate();
             }
         }
+        SweepFastBoxes(h);
         impl_->world.stepSimulation(h, 0, h);
     }
 

@@ -60,6 +60,7 @@ private:
     void Pull(PhysicsBody& body);
     void Push(PhysicsBody& body);
     void Remove(PhysicsBody& body);
+    void SweepFastBoxes(float h);
 
     Engine& engine_;
     glm::vec3 gravity_{0.f, -9.81f, 0.f};
