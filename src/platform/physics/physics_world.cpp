@@ -51,6 +51,19 @@ struct PhysicsWorld::Impl {
             if (b->body) world.removeRigidBody(b->body.get());
     }
 
+    // Sleeping bodies lying on one that goes away or changes would hang in the air.
+    void WakeTouching(btRigidBody& body) {
+        for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getBody0() == &body) const_cast<btCollisionObject*>(m->getBody1())->activate();
+            if (m->getBody1() == &body) const_cast<btCollisionObject*>(m->getBody0())->activate();
+        }
+    }
+    void Take(btRigidBody& body) {
+        WakeTouching(body);
+        world.removeRigidBody(&body);
+    }
+
     PhysicsBody& FindOrCreate(GameObject& owner) {
         if (auto it = byOwner.find(&owner); it != byOwner.end()) return *it->second;
         auto made = std::make_unique<PhysicsBody>();
@@ -154,7 +167,7 @@ void PhysicsWorld::ColliderChanged(BoxCollider& c) {
 }
 
 void PhysicsWorld::Remove(PhysicsBody& b) {
-    if (b.body) impl_->world.removeRigidBody(b.body.get());
+    if (b.body) impl_->Take(*b.body);
     if (b.driven) std::erase(impl_->driven, &b);
     impl_->byOwner.erase(b.owner);
     auto& list = impl_->bodies;
@@ -184,7 +197,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& b, bool joining) {
     if (b.body) {
         linear = b.body->getLinearVelocity();
         angular = b.body->getAngularVelocity();
-        impl_->world.removeRigidBody(b.body.get());
+        impl_->Take(*b.body);
     }
 
     // Shape: one box as it is, several (or an offset one) in a compound.
