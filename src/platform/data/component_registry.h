@@ -87,8 +87,9 @@ public:
     explicit ComponentTypeBuilder(ComponentType& t) : t_(t) {}
 
     // A field read and written with FieldCodec<T>.
-    template <class T>
-    ComponentTypeBuilder& Field(const std::string& name, T C::*member) {
+    template <class T, class B>
+        requires std::is_base_of_v<B, C>
+    ComponentTypeBuilder& Field(const std::string& name, T B::*member) {
         return Accessor<T, FieldCodec<T>>(name, [member](C& c) -> T& { return c.*member; });
     }
     // A field reached through an accessor (members of members, e.g. a button's click calls).
@@ -106,15 +107,19 @@ public:
         AddField(std::move(f));
         return *this;
     }
-    ComponentTypeBuilder& Picture(const std::string& name, std::string C::*member) {
+    template <class B>
+        requires std::is_base_of_v<B, C>
+    ComponentTypeBuilder& Picture(const std::string& name, std::string B::*member) {
         return Accessor<std::string, PictureCodec>(name, [member](C& c) -> std::string& { return c.*member; });
     }
-    template <class T>
-    ComponentTypeBuilder& Record(const std::string& name, T C::*member) {
+    template <class T, class B>
+        requires std::is_base_of_v<B, C>
+    ComponentTypeBuilder& Record(const std::string& name, T B::*member) {
         return Accessor<T, RecordCodec<T>>(name, [member](C& c) -> T& { return c.*member; });
     }
-    template <class T>
-    ComponentTypeBuilder& Records(const std::string& name, std::vector<T> C::*member) {
+    template <class T, class B>
+        requires std::is_base_of_v<B, C>
+    ComponentTypeBuilder& Records(const std::string& name, std::vector<T> B::*member) {
         return Accessor<std::vector<T>, RecordListCodec<T>>(name,
                                                             [member](C& c) -> std::vector<T>& { return c.*member; });
     }

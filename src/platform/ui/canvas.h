@@ -1,0 +1,39 @@
+#pragma once
+// A screen-space canvas: the root of a user interface. Its rectangle is the screen in canvas
+// units: the reference resolution (portrait 1080 x 1920) scaled to the screen, matching width
+// (0), height (1) or a blend in between (logarithmic, 0.5 by default). Canvases are roots of
+// their scene; their objects draw in hierarchy order, canvases by sortingOrder, then in
+// scene order.
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+
+namespace cs {
+
+class Engine;
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    glm::vec2 referenceResolution{1080.f, 1920.f};
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The screen in pixels (from PointerInput) and in canvas units.
+    glm::vec2 screenSize() const;
+    glm::vec2 canvasSize() const { return screenSize() / scaleFactor(); }
+    RectTransform* rectTransform() const;
+
+    // Places the canvas on the screen, then lays out every object below it.
+    void UpdateLayout();
+    // Lays out every canvas of the live scenes (done each frame before input and after the end
+    // of frame; call it when positions are needed at once).
+    static void ForceUpdateCanvases(Engine& engine);
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace cs

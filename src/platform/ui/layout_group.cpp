@@ -1,0 +1,152 @@
+#include "platform/ui/layout_group.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/rect_transform.h"
+
+namespace cs {
+
+std::vector<RectTransform*> LayoutGroup::Children() const {
+    std::vector<RectTransform*> out;
+    const GameObject& go = gameObject();
+    for (size_t i = 0; i < go.childCount(); ++i) {
+        GameObject* c = go.child(i);
+        if (!c->activeSelf() || c->IsPendingDestroy()) continue;
+        if (auto* rt = c->GetComponent<RectTransform>()) out.push_back(rt);
+    }
+    return out;
+}
+
+glm::vec2 LayoutGroup::InnerSize() const {
+    auto* rt = GetComponent<RectTransform>();
+    const glm::vec2 size = rt ? rt->rect().size : glm::vec2(0.f);
+    return {size.x - padding.x - padding.y, size.y - padding.z - padding.w};
+}
+
+glm::vec2 LayoutGroup::AlignOffset(glm::vec2 block) const {
+    const int a = static_cast<int>(childAlignment);
+    const glm::vec2 free = InnerSize() - block;
+    return {padding.x + free.x * 0.5f * float(a % 3), padding.z + free.y * 0.5f * float(a / 3)};
+}
+
+void LayoutGroup::PlaceChild(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) const {
+    child.anchorMin = child.anchorMax = glm::vec2(0.f, 1.f);
+    child.sizeDelta = size;
+    child.anchoredPosition = {topLeft.x + child.pivot.x * size.x, -(topLeft.y + (1.f - child.pivot.y) * size.y)};
+    child.Place();
+}
+
+// --- rows and columns --------------------------------------------------------------------
+
+glm::vec2 LinearLayoutGroup::PreferredSize() {
+    const int main = axis_, cross = 1 - axis_;
+    float sum = 0.f, widest = 0.f;
+    auto kids = Children();
+    for (RectTransform* c : kids) {
+        const glm::vec2 s = c->rect().size;
+        sum += s[main];
+        widest = std::max(widest, s[cross]);
+    }
+    if (kids.size() > 1) sum += spacing * float(kids.size() - 1);
+    glm::vec2 out;
+    out[main] = sum;
+    out[cross] = widest;
+    return out + glm::vec2(padding.x + padding.y, padding.z + padding.w);
+}
+
+void LinearLayoutGroup::Arrange() {
+    const int main = axis_, cross = 1 - axis_;
+    auto kids = Children();
+    const glm::vec2 inner = InnerSize();
+    std::vector<glm::vec2> sizes;
+    float sum = 0.f, widest = 0.f;
+    for (RectTransform* c : kids) {
+        glm::vec2 s = c->rect().size;
+        if (controlChildCrossSize) s[cross] = inner[cross];
+        sizes.push_back(s);
+        sum += s[main];
+        widest = std::max(widest, s[cross]);
+    }
+    if (kids.size() > 1) sum += spacing * float(kids.size() - 1);
+    glm::vec2 block;
+    block[main] = sum;
+    block[cross] = widest;
+    const glm::vec2 origin = AlignOffset(block);
+    const int a = static_cast<int>(childAlignment);
+    const float crossFraction = cross == 0 ? 0.5f * float(a % 3) : 0.5f * float(a / 3);
+    float cursor = 0.f;
+    for (size_t i = 0; i < kids.size(); ++i) {
+        glm::vec2 at;
+        at[main] = origin[main] + cursor;
+        at[cross] = origin[cross] + (widest - sizes[i][cross]) * crossFraction;
+        PlaceChild(*kids[i], at, sizes[i]);
+        cursor += sizes[i][main] + spacing;
+    }
+}
+
+// --- grid --------------------------------------------------------------------------------
+
+glm::ivec2 GridLayoutGroup::GridShape(int count) const {
+    if (count <= 0) return {0, 0};
+    const glm::vec2 inner = InnerSize();
+    int cols = 1, rows = 1;
+    auto fit = [](float space, float cell, float gap) {
+        return std::max(1, int(std::floor((space + gap + 1e-3f) / std::max(1e-3f, cell + gap))));
+    };
+    switch (constraint) {
+        case GridConstraint::FixedColumnCount:
+            cols = std::max(1, constraintCount);
+            rows = (count + cols - 1) / cols;
+            break;
+        case GridConstraint::FixedRowCount:
+            rows = std::max(1, constraintCount);
+            cols = (count + rows - 1) / rows;
+            break;
+        case GridConstraint::Flexible:
+            if (startAxis == GridAxis::Horizontal) {
+                cols = std::min(count, fit(inner.x, cellSize.x, spacing.x));
+                rows = (count + cols - 1) / cols;
+            } else {
+                rows = std::min(count, fit(inner.y, cellSize.y, spacing.y));
+                cols = (count + rows - 1) / rows;
+            }
+            break;
+    }
+    return {cols, rows};
+}
+
+glm::vec2 GridLayoutGroup::PreferredSize() {
+    const glm::ivec2 shape = GridShape(int(Children().size()));
+    glm::vec2 out(0.f);
+    for (int a = 0; a < 2; ++a)
+        if (shape[a] > 0) out[a] = float(shape[a]) * cellSize[a] + float(shape[a] - 1) * spacing[a];
+    return out + glm::vec2(padding.x + padding.y, padding.z + padding.w);
+}
+
+void GridLayoutGroup::Arrange() {
+    auto kids = Children();
+    const glm::ivec2 shape = GridShape(int(kids.size()));
+    if (shape.x == 0) return;
+    glm::vec2 block;
+    for (int a = 0; a < 2; ++a) block[a] = float(shape[a]) * cellSize[a] + float(shape[a] - 1) * spacing[a];
+    const glm::vec2 origin = AlignOffset(block);
+    for (size_t i = 0; i < kids.size(); ++i) {
+        const int n = int(i);
+        const int col = startAxis == GridAxis::Horizontal ? n % shape.x : n / shape.y;
+        const int row = startAxis == GridAxis::Horizontal ? n / shape.x : n % shape.y;
+        PlaceChild(*kids[i], origin + glm::vec2(float(col), float(row)) * (cellSize + spacing), cellSize);
+    }
+}
+
+void ContentSizeFitter::Fit() {
+    auto* rt = GetComponent<RectTransform>();
+    LayoutGroup* g = GetComponent<LayoutGroup>();
+    if (!rt || !g || !g->enabled()) return;
+    const glm::vec2 pref = g->PreferredSize();
+    if (horizontalFit == FitMode::PreferredSize) rt->SetSize(0, pref.x);
+    if (verticalFit == FitMode::PreferredSize) rt->SetSize(1, pref.y);
+}
+
+}  // namespace cs

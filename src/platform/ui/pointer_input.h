@@ -1,0 +1,66 @@
+#pragma once
+// Pointer input for the user interface, an engine service: the platform (the renderer's
+// window, or a test) reports presses, moves and releases in screen pixels (y down, origin
+// top-left) and the screen size; the events are queued and dispatched in the frame loop's
+// input step, after the canvases are laid out. One pointer at a time; a second finger is
+// ignored while the first is down.
+#include <glm/glm.hpp>
+
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/object.h"
+
+namespace cs {
+
+class Engine;
+class GameObject;
+class PointerTarget;
+class Graphic;
+
+class PointerInput : public EngineSystem {
+public:
+    explicit PointerInput(Engine& e) : engine_(e) {}
+
+    void SetScreenSize(glm::vec2 pixels);
+    glm::vec2 screenSize() const { return screen_; }
+
+    void Press(glm::vec2 screen);
+    void Move(glm::vec2 screen);
+    void Release(glm::vec2 screen);
+    void Press(float x, float y) { Press({x, y}); }
+    void Move(float x, float y) { Move({x, y}); }
+    void Release(float x, float y) { Release({x, y}); }
+
+    // Pixels the pointer must travel before a press becomes a drag.
+    float dragThreshold = 10.f;
+
+    // The topmost graphic at a screen point that can take the pointer: a raycast target,
+    // active and enabled, under no fading group that lets the pointer through, and inside
+    // every masking scroll view above it. Null when there is none.
+    Graphic* Raycast(glm::vec2 screen);
+    bool pointerDown() const { return down_; }
+
+    void BeforeUpdate() override;
+    void EndOfFrame() override;
+
+private:
+    enum class Kind { Press, Move, Release };
+    struct Pending {
+        Kind kind;
+        glm::vec2 at;
+    };
+    void Dispatch(const Pending& p);
+
+    Engine& engine_;
+    glm::vec2 screen_{1080.f, 1920.f};
+    std::vector<Pending> queue_;
+    bool down_ = false;
+    bool dragging_ = false;
+    glm::vec2 pressAt_{0.f}, last_{0.f};
+    Ref<PointerTarget> pressTarget_;
+    Ref<PointerTarget> dragTarget_;
+    Ref<GameObject> pressHit_;
+};
+
+}  // namespace cs

@@ -1,0 +1,76 @@
+#pragma once
+// The rectangle of a user-interface object inside its parent's rectangle.
+//
+// Units are canvas units (the reference resolution, 1080 x 1920 portrait), y up. The rectangle
+// is placed by anchors (fractions of the parent's rectangle), a pivot (fraction of its own),
+// the anchored position (pivot relative to the anchor point) and the size delta (size beyond
+// the anchors' span). The object's Transform carries the result: its local position is the
+// pivot relative to the parent's pivot, its scale and rotation apply around the pivot. A root
+// canvas maps canvas units to screen pixels, so world positions of canvas objects are screen
+// pixels with y up. Moving the Transform (a tween, say) moves the anchored position with it.
+#include <glm/glm.hpp>
+
+#include <array>
+
+#include "platform/core/component.h"
+
+namespace cs {
+
+struct UiRect {
+    glm::vec2 min{0.f};
+    glm::vec2 size{0.f};
+    glm::vec2 max() const { return min + size; }
+    glm::vec2 center() const { return min + size * 0.5f; }
+    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+};
+
+class Canvas;
+
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 anchoredPosition{0.f, 0.f};
+    glm::vec2 sizeDelta{100.f, 100.f};
+
+    // Setters place the object at once (the fields may also be written directly; the next
+    // layout pass places it then).
+    void SetAnchoredPosition(glm::vec2 p);
+    void SetSizeDelta(glm::vec2 s);
+    // Sets the size along an axis (0 horizontal, 1 vertical) whatever the anchors span.
+    void SetSize(int axis, float size);
+
+    // Own rectangle relative to the pivot, in own local units.
+    UiRect rect() const;
+    glm::vec2 size() const { return rect().size; }
+    RectTransform* parentRect() const;
+    Canvas* canvas() const;  // the root canvas above (or on) this object
+
+    // Corners in world space = screen pixels with y up, origin bottom-left:
+    // bottom-left, top-left, top-right, bottom-right. As of the last layout pass.
+    std::array<glm::vec2, 4> WorldCorners() const;
+    // The same corners in screen pixels with y down, origin top-left (what the renderer draws
+    // and pointer input uses), same order.
+    std::array<glm::vec2, 4> ScreenCorners() const;
+    // Axis-aligned bounds of ScreenCorners.
+    UiRect ScreenRect() const;
+    // Is the screen point (pixels, y down) inside the rectangle (rotation and scale included)?
+    bool ContainsScreenPoint(glm::vec2 screen) const;
+    // A screen point in this rectangle's local units, relative to its pivot.
+    glm::vec2 ScreenToLocal(glm::vec2 screen) const;
+
+    // Absorbs any move of the Transform into the anchored position, then writes the local
+    // position from the anchors and the parent's rectangle.
+    void Place();
+
+protected:
+    void Awake() override { Place(); }
+
+private:
+    friend class Canvas;
+    glm::vec2 placed_{0.f};
+    bool hasPlaced_ = false;
+};
+
+}  // namespace cs

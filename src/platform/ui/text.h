@@ -1,0 +1,22 @@
+#pragma once
+// A text label drawn inside the object's rectangle. `fontSize` is in canvas units.
+#include <string>
+
+#include "platform/ui/graphic.h"
+
+namespace cs {
+
+enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }  // labels let taps through to what lies below
+    std::string text;
+    float fontSize = 40.f;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool bold = false;
+
+    void SetText(std::string t) { text = std::move(t); }
+};
+
+}  // namespace cs
