@@ -1,0 +1,20 @@
+#pragma once
+// Graph files as engine assets: assets.Find<FlowGraph>("graphs/main_menu") reads
+// <contentDir>/graphs/main_menu.json on first use. A file that is missing or broken is logged
+// (file, state, action and reason for every problem) and yields no graph.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/fsm/flow_graph.h"
+
+namespace cs {
+
+void InstallFlowGraphLoader(AssetRegistry& assets, std::filesystem::path contentDir);
+
+// Reads one graph file by asset name; errors as ParseFlowGraph gives them.
+FlowGraphParse LoadFlowGraphFile(const std::filesystem::path& contentDir, const std::string& name);
+
+}  // namespace cs

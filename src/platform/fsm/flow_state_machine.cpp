@@ -1,0 +1,361 @@
+#include "platform/fsm/flow_state_machine.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/component_registry.h"
+
+namespace cs {
+namespace {
+constexpr double kWaitEpsilon = 1e-6;  // float frame times summed: see the tween engine
+
+bool Compare(FlowCompare op, int a, int b) {
+    switch (op) {
+        case FlowCompare::Equal: return a == b;
+        case FlowCompare::NotEqual: return a != b;
+        case FlowCompare::Less: return a < b;
+        case FlowCompare::LessEqual: return a <= b;
+        case FlowCompare::Greater: return a > b;
+        case FlowCompare::GreaterEqual: return a >= b;
+    }
+    return false;
+}
+}  // namespace
+
+std::string FlowStateMachine::Describe() const {
+    std::string s = "FlowStateMachine on " + gameObject().Path();
+    if (graph_) s += " (" + graph_->source + ")";
+    return s;
+}
+
+bool FlowStateMachine::SetGraph(const std::string& name) {
+    graph = name;
+    std::shared_ptr<FlowGraph> g = engine().assets().Find<FlowGraph>(name);
+    if (!g) {
+        Stop();
+        graph_.reset();
+        failed_ = true;
+        Log::Error(Describe() + ": graph '" + name + "' could not be loaded");
+        return false;
+    }
+    return SetGraph(std::shared_ptr<const FlowGraph>(std::move(g)));
+}
+
+bool FlowStateMachine::SetGraph(std::shared_ptr<const FlowGraph> g) {
+    Stop();
+    graph_ = std::move(g);
+    failed_ = !graph_;
+    variables_ = graph_ ? graph_->variables : decltype(variables_){};
+    if (!graph_) return false;
+    if (started_ && isActiveAndEnabled()) return Begin();
+    return true;
+}
+
+void FlowStateMachine::Awake() {
+    awake_ = true;
+    if (!graph_ && !graph.empty()) SetGraph(graph);
+}
+
+void FlowStateMachine::Start() {
+    started_ = true;
+    if (!graph_) {
+        if (graph.empty()) Log::Warning(Describe() + ": no graph is assigned");
+        queue_.clear();
+        return;
+    }
+    if (!failed_ && !running_) Begin();
+}
+
+void FlowStateMachine::OnEnable() {
+    if (started_ && graph_ && !failed_ && !running_) Begin();
+}
+
+void FlowStateMachine::OnDisable() {
+    queue_.clear();
+    if (!graph_ || graph_->resetOnDisable) Stop();
+}
+
+void FlowStateMachine::Stop() {
+    running_ = false;
+    state_ = -1;
+    wait_ = {};
+    queue_.clear();
+    ++serial_;
+}
+
+const FlowOperations::Entry* FlowStateMachine::FindOperation(const std::string& name) const {
+    if (const auto* e = own_.Find(name)) return e;
+    if (const auto* global = engine().FindService<FlowOperations>()) return global->Find(name);
+    return nullptr;
+}
+
+bool FlowStateMachine::Begin() {
+    std::vector<std::string> errors;
+    for (const FlowState& s : graph_->states)
+        for (size_t i = 0; i < s.actions.size(); ++i) {
+            const FlowAction& a = s.actions[i];
+            if (a.kind != FlowActionKind::Call && a.kind != FlowActionKind::Routine) continue;
+            const auto* e = FindOperation(a.name);
+            std::string why;
+            if (!e)
+                why = std::string("unknown ") + (a.kind == FlowActionKind::Call ? "operation" : "routine") + " '" +
+                      a.name + "'";
+            else if (a.kind == FlowActionKind::Call && !e->run)
+                why = "'" + a.name + "' is a routine: start it with a routine action";
+            else if (a.kind == FlowActionKind::Routine && !e->routine)
+                why = "'" + a.name + "' is an operation, not a routine";
+            if (!why.empty())
+                errors.push_back(graph_->source + ": state '" + s.name + "', action " + std::to_string(i + 1) + " (" +
+                                 FlowActionName(a.kind) + "): " + why);
+        }
+    if (!errors.empty()) {
+        for (const std::string& e : errors) Log::Error("Flow graph load error: " + e);
+        Log::Error(Describe() + ": not started: its graph names what the game does not offer");
+        failed_ = true;
+        queue_.clear();
+        return false;
+    }
+    running_ = true;
+    const bool outer = !processing_;
+    processing_ = true;
+    Enter(graph_->start);
+    if (outer) {
+        processing_ = false;
+        ProcessQueue();
+    }
+    return true;
+}
+
+void FlowStateMachine::Enter(int state) {
+    wait_ = {};
+    ++serial_;
+    state_ = state;
+    const unsigned long long mine = serial_;
+    const std::string& name = graph_->states[state].name;
+    Log::Debug(Describe() + ": state '" + name + "'");
+    stateEntered.Invoke(*this, name);
+    if (serial_ == mine && running_) RunActions(0);
+}
+
+void FlowStateMachine::RunActions(size_t from) {
+    const unsigned long long mine = serial_;
+    const std::shared_ptr<const FlowGraph> g = graph_;  // an action may swap the graph
+    const std::vector<FlowAction>& actions = g->states[state_].actions;
+    for (size_t i = from; i < actions.size(); ++i) {
+        if (!RunAction(actions[i], i)) return;
+        if (serial_ != mine || !running_) return;
+    }
+}
+
+void FlowStateMachine::ProcessQueue() {
+    if (processing_) return;
+    processing_ = true;
+    while (!queue_.empty() && running_ && isActiveAndEnabled()) {
+        const std::string event = std::move(queue_.front());
+        queue_.pop_front();
+        const int target = graph_->Target(state_, event);
+        if (target < 0) {
+            Log::Debug(Describe() + ": event '" + event + "' ignored in state '" + graph_->states[state_].name + "'");
+            continue;
+        }
+        Enter(target);
+    }
+    processing_ = false;
+}
+
+void FlowStateMachine::SendEvent(const std::string& name) {
+    if (!started_ && !failed_) {
+        queue_.push_back(name);  // handled right after the start
+        return;
+    }
+    if (!running_ || !isActiveAndEnabled()) {
+        Log::Debug(Describe() + ": event '" + name + "' ignored: the machine is not running");
+        return;
+    }
+    queue_.push_back(name);
+    ProcessQueue();
+}
+
+void FlowStateMachine::Update() {
+    if (!running_ || !wait_.active) return;
+    const Time& t = engine().time();
+    const double now = wait_.realtime ? t.unscaledTimeAsDouble() : t.timeAsDouble();
+    if (now + kWaitEpsilon < wait_.until) return;
+    Wait w = std::move(wait_);
+    wait_ = {};
+    const bool outer = !processing_;
+    processing_ = true;
+    if (!w.then.empty()) queue_.push_back(w.then);
+    RunActions(w.resumeAt);
+    if (outer) {
+        processing_ = false;
+        ProcessQueue();
+    }
+}
+
+const std::string& FlowStateMachine::ActiveStateName() const {
+    static const std::string none;
+    return running_ && state_ >= 0 ? graph_->states[state_].name : none;
+}
+
+int* FlowStateMachine::Variable(const std::string& name) {
+    for (auto& [n, v] : variables_)
+        if (n == name) return &v;
+    return nullptr;
+}
+
+bool FlowStateMachine::HasInt(const std::string& name) const {
+    for (auto& [n, v] : variables_)
+        if (n == name) return true;
+    return false;
+}
+
+int FlowStateMachine::GetInt(const std::string& name) const {
+    for (auto& [n, v] : variables_)
+        if (n == name) return v;
+    Log::Warning(Describe() + " has no integer variable '" + name + "'");
+    return 0;
+}
+
+void FlowStateMachine::SetInt(const std::string& name, int value) {
+    if (int* v = Variable(name))
+        *v = value;
+    else
+        Log::Warning(Describe() + " has no integer variable '" + name + "': the value " + std::to_string(value) +
+                     " is dropped");
+}
+
+GameObject* FlowStateMachine::ResolvePath(const std::string& path) const {
+    if (path.empty() || path == ".") return &gameObject();
+    if (path.front() == '/') return engine().FindObject(path);
+    GameObject* g = &gameObject();
+    size_t pos = 0;
+    while (g && pos <= path.size()) {
+        const size_t slash = path.find('/', pos);
+        const std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+        if (part == "..")
+            g = g->parent();
+        else if (!part.empty() && part != ".")
+            g = g->Find(part);
+        if (slash == std::string::npos) break;
+        pos = slash + 1;
+    }
+    return g;
+}
+
+void FlowStateMachine::ActionError(const FlowAction& a, size_t index, const std::string& reason) const {
+    Log::Error(Describe() + ": state '" + graph_->states[state_].name + "', action " + std::to_string(index + 1) +
+               " (" + FlowActionName(a.kind) + "): " + reason);
+}
+
+bool FlowStateMachine::RunAction(const FlowAction& a, size_t index) {
+    const unsigned long long mine = serial_;
+    auto objectAt = [&](const std::string& path) -> GameObject* {
+        GameObject* go = ResolvePath(path);
+        if (!go) ActionError(a, index, "no object at '" + path + "'");
+        return go;
+    };
+    switch (a.kind) {
+        case FlowActionKind::Call:
+        case FlowActionKind::Routine: {
+            const auto* e = FindOperation(a.name);
+            if (!e || (a.kind == FlowActionKind::Call ? !e->run : !e->routine)) {
+                ActionError(a, index, "'" + a.name + "' is no longer bound");
+                return true;
+            }
+            GameObject* target = objectAt(a.target);
+            if (!target) return true;
+            const FlowCall call{*this, *target, a.args};
+            Component* host = this;
+            if (e->owner) {
+                std::string why;
+                host = e->owner(call, &why);
+                if (!host) {
+                    ActionError(a, index, "'" + a.name + "' cannot run: " + why);
+                    return true;
+                }
+            }
+            if (a.kind == FlowActionKind::Call)
+                e->run(call);
+            else
+                host->StartRoutine(e->routine(call));
+            return true;
+        }
+        case FlowActionKind::Show:
+        case FlowActionKind::Hide:
+            for (const std::string& p : a.paths) {
+                if (GameObject* go = objectAt(p)) go->SetActive(a.kind == FlowActionKind::Show);
+                if (serial_ != mine) return false;  // hid this machine, say
+            }
+            return true;
+        case FlowActionKind::Enable:
+        case FlowActionKind::Disable: {
+            GameObject* go = objectAt(a.target);
+            if (!go) return true;
+            Component* c = nullptr;
+            if (const ComponentType* type = ComponentRegistry::Global().Find(a.name); type && type->find)
+                c = type->find(*go);
+            for (size_t i = 0; !c && i < go->componentCount(); ++i)
+                if (go->component(i)->TypeName() == a.name) c = go->component(i);
+            if (!c) {
+                ActionError(a, index, "no " + a.name + " on " + go->Path());
+                return true;
+            }
+            c->SetEnabled(a.kind == FlowActionKind::Enable);
+            return true;
+        }
+        case FlowActionKind::Send: {
+            if (a.target.empty()) {
+                SendEvent(a.name);
+                return true;
+            }
+            GameObject* go = objectAt(a.target);
+            if (!go) return true;
+            auto* other = go->GetComponent<FlowStateMachine>();
+            if (!other) {
+                ActionError(a, index, "no FlowStateMachine on " + go->Path());
+                return true;
+            }
+            other->SendEvent(a.name);
+            return true;
+        }
+        case FlowActionKind::Wait: {
+            const Time& t = engine().time();
+            wait_.active = true;
+            wait_.realtime = a.realtime;
+            wait_.until = (a.realtime ? t.unscaledTimeAsDouble() : t.timeAsDouble()) + a.seconds;
+            wait_.then = a.event;
+            wait_.resumeAt = index + 1;
+            return false;
+        }
+        case FlowActionKind::Set: {
+            int* v = Variable(a.name);
+            if (!v) return true;
+            // Adding wraps around like the game's 32-bit integers instead of overflowing.
+            *v = a.add ? static_cast<int>(static_cast<unsigned>(*v) + static_cast<unsigned>(a.value)) : a.value;
+            return true;
+        }
+        case FlowActionKind::Test: {
+            const int* lhs = Variable(a.name);
+            const int* rhs = a.valueVariable.empty() ? &a.value : Variable(a.valueVariable);
+            if (!lhs || !rhs) return true;
+            const std::string& event = Compare(a.compare, *lhs, *rhs) ? a.event : a.elseEvent;
+            if (!event.empty()) SendEvent(event);
+            return true;
+        }
+    }
+    return true;
+}
+
+void RegisterFlowComponents() {
+    RegisterComponent<FlowStateMachine>("FlowStateMachine")
+        .Field("graph", &FlowStateMachine::graph)
+        .Method("SendEvent", &FlowStateMachine::SendEvent)
+        .Check([](FlowStateMachine& m, LoadContext& ctx) {
+            if (m.graph.empty())
+                ctx.Problem("no graph is named");
+            else if (!ctx.engine().assets().Find<FlowGraph>(m.graph))
+                ctx.Problem("graph '" + m.graph + "' cannot be loaded (the log says why)");
+        });
+}
+
+}  // namespace cs
