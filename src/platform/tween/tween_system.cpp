@@ -34,9 +34,13 @@ void TweenSystem::Advance(double scaledNow, double realNow) {
         Chunk& ch = *chunks_[base >> kChunkBits];
         const std::uint32_t m = std::min(kChunk, n - base);
         for (std::uint32_t j = 0; j < m; ++j) {
-            const Core& k = ch.core[j];
+            Core& k = ch.core[j];
             if (k.state != State::Running) continue;
-            Step(base + j, (k.flags & Real) ? realNow : scaledNow);
+            const double now = (k.flags & Real) ? realNow : scaledNow;
+            if (k.kind == TweenValueKind::Float && (k.flags & (Guarded | IsSequence | Started)) == Started &&
+                k.duration > 0.f && FloatFast(k, now - k.startAt))
+                continue;
+            Step(base + j, now);
         }
     }
     if (--advancing_ == 0) FreeDead();
@@ -75,7 +79,7 @@ Tween TweenSystem::Create(TweenValueKind kind, TweenChannel channel, TweenValue 
     k.from = from;
     k.to = to;
     k.flags = fromGetter ? FromGetter : 0;
-    k.duration = duration > 0.f && std::isfinite(duration) ? duration : 0.f;
+    SetDuration(i, duration);
     k.loops = 1;
     k.ease = Ease::Default;
     k.loopType = LoopType::Restart;
@@ -104,21 +108,32 @@ void TweenSystem::RefreshStart(std::uint32_t i) {
 }
 
 TweenSystem::Position TweenSystem::Map(double t, float duration, std::int32_t loops, LoopType type) {
+    return Map(t, duration, duration > 0.f ? 1.0 / duration : 0.0, loops, type);
+}
+
+TweenSystem::Position TweenSystem::Map(double t, float duration, double perSecond, std::int32_t loops,
+                                       LoopType type) {
     Position r;
     double frac = 0;
-    const double d = duration;
     if (t < 0) t = 0;
-    if (d <= 0 || (loops > 0 && t >= d * loops - kEpsilon)) {
-        r.finished = loops >= 0 || d <= 0;
+    if (duration <= 0.f || (loops > 0 && t >= static_cast<double>(duration) * loops - kEpsilon)) {
+        r.finished = true;
         r.pass = loops > 0 ? loops - 1 : 0;
         frac = 1;
     } else {
-        r.pass = static_cast<long long>(std::floor(t / d));
-        frac = std::clamp((t - static_cast<double>(r.pass) * d) / d, 0.0, 1.0);
+        const double passes = t * perSecond;
+        r.pass = static_cast<long long>(passes);  // t >= 0: truncation is floor
+        frac = std::min(passes - static_cast<double>(r.pass), 1.0);
     }
     const bool backwards = type == LoopType::Yoyo && (r.pass & 1);
     r.p = static_cast<float>(backwards ? 1.0 - frac : frac);
     return r;
+}
+
+void TweenSystem::SetDuration(std::uint32_t i, double d) {
+    Core& k = core(i);
+    k.duration = d > 0 && std::isfinite(d) ? static_cast<float>(d) : 0.f;
+    k.perSecond = k.duration > 0.f ? 1.0 / k.duration : 0.0;
 }
 
 void TweenSystem::StartIfNeeded(std::uint32_t i) {
@@ -143,6 +158,22 @@ bool TweenSystem::Doomed(std::uint32_t i) const {
     return false;
 }
 
+// The common case, a running float tween inside its passes, without the general machinery.
+inline bool TweenSystem::FloatFast(Core& k, double t) {
+    if (t < 0 || (k.loops > 0 && t >= static_cast<double>(k.duration) * k.loops - kEpsilon)) return false;
+    const double passes = t * k.perSecond;
+    const auto pass = static_cast<long long>(passes);
+    const double frac = std::min(passes - static_cast<double>(pass), 1.0);
+    const bool backwards = k.loopType == LoopType::Yoyo && (pass & 1);
+    const float e = EaseProgress(k.ease, static_cast<float>(backwards ? 1.0 - frac : frac));
+    TweenValue v;
+    v.x = Lerp(k.from.x, k.to.x, e);
+    if (k.loopType == LoopType::Incremental) v.x += static_cast<float>(pass) * (k.to.x - k.from.x);
+    if (k.flags & Snap) v.x = std::round(v.x);
+    k.channel(true, v);
+    return true;
+}
+
 void TweenSystem::Step(std::uint32_t i, double now) {
     Core& k = core(i);
     const double t = now - k.startAt;
@@ -153,7 +184,7 @@ void TweenSystem::Step(std::uint32_t i, double now) {
     }
     StartIfNeeded(i);
     if (k.state != State::Running) return;
-    const Position pos = Map(t, k.duration, k.loops, k.loopType);
+    const Position pos = Map(t, k);
     if (k.flags & IsSequence) {
         if (!StepSequence(i, pos)) return;
     } else {
@@ -266,10 +297,10 @@ bool TweenSystem::DriveSequence(std::uint32_t i, double t, bool forward) {
         StartIfNeeded(c);
         if (k.state != State::Running) return false;
         if (ct < body - kEpsilon) {
-            Apply(c, Map(ct, ck.duration, ck.loops, ck.loopType));
+            Apply(c, Map(ct, ck));
             e.side = 0;
         } else if (e.side != 1) {
-            Apply(c, Map(body, ck.duration, ck.loops, ck.loopType));
+            Apply(c, Map(body, ck));
             e.side = 1;
             if (k.state != State::Running) return false;
             if (forward && !e.fired) {
@@ -341,10 +372,10 @@ void TweenSystem::Kill(std::uint32_t i, bool complete) {
         StartIfNeeded(i);
         Position end;
         if (k.loops >= 0) {
-            end = Map(std::numeric_limits<double>::infinity(), k.duration, k.loops, k.loopType);
+            end = Map(std::numeric_limits<double>::infinity(), k);
         } else {
             // Endless: to the far end of the pass it is in; there is no completion to run.
-            const Position now = Map(Now(k) - k.startAt, k.duration, k.loops, k.loopType);
+            const Position now = Map(Now(k) - k.startAt, k);
             end.pass = now.pass;
             end.p = (k.loopType == LoopType::Yoyo && (now.pass & 1)) ? 0.f : 1.f;
         }
@@ -497,7 +528,7 @@ bool Sequence::Add(double at, Tween t) {
     d.lastStart = at;
     d.span = std::max(d.span, at + e.span);
     d.entries.push_back(std::move(e));
-    s.core(index_).duration = static_cast<float>(d.span);
+    s.SetDuration(index_, d.span);
     return true;
 }
 
@@ -521,7 +552,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
     auto& d = *sys_->cold(index_).seq;
     d.lastStart = d.span;
     d.span += std::max(0.f, seconds);
-    sys_->core(index_).duration = static_cast<float>(d.span);
+    sys_->SetDuration(index_, d.span);
     return *this;
 }
 

@@ -66,6 +66,7 @@ private:
     // Touched by every update: kept together, two cache lines per slot.
     struct alignas(64) Core {
         double startAt = 0;  // clock reading at which the tween's own time is 0 (after its delay)
+        double perSecond = 0;  // 1 / duration (0 for none)
         float duration = 0;
         std::int32_t loops = 1;  // -1 endless
         State state = State::Free;
@@ -130,6 +131,7 @@ private:
     std::uint32_t Root(std::uint32_t i) const;
     void StartIfNeeded(std::uint32_t i);
     void Step(std::uint32_t i, double now);
+    static bool FloatFast(Core& k, double t);
     bool StepSequence(std::uint32_t i, Position pos);  // false if the sequence died
     // Drives the items of a sequence to time t of its current pass; false if the sequence died.
     bool DriveSequence(std::uint32_t i, double t, bool forward);
@@ -143,6 +145,9 @@ private:
     void RefreshStart(std::uint32_t i);
     double Now(const Core& k) const { return (k.flags & Real) ? now_[1] : now_[0]; }
     static Position Map(double t, float duration, std::int32_t loops, LoopType type);
+    static Position Map(double t, const Core& k) { return Map(t, k.duration, k.perSecond, k.loops, k.loopType); }
+    static Position Map(double t, float duration, double perSecond, std::int32_t loops, LoopType type);
+    void SetDuration(std::uint32_t i, double d);
 
     Engine& engine_;
     std::vector<std::unique_ptr<Chunk>> chunks_;
