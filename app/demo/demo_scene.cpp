@@ -84,12 +84,12 @@ public:
         float fill = std::fmod(t * 0.25f, 1.0f);
         list.AddRect({28 * u, py + 48 * u, 300 * u, 22 * u}, {0.25f, 0.25f, 0.3f, 1.0f});
         QuadCmd& bar = list.AddRect({28 * u, py + 48 * u, 300 * u, 22 * u}, {0.3f, 0.85f, 0.4f, 1.0f});
-        bar.fill = {FillMethod::Horizontal, fill, 0, true};
+        bar.fill = {FillShape::Horizontal, fill, 0, true};
         // Radial fill: a timer around an emoji.
         float cx = s.x - 110 * u;
         list.AddRect({cx, py + 14 * u, 84 * u, 84 * u}, {0.25f, 0.25f, 0.3f, 1.0f});
         QuadCmd& ring = list.AddRect({cx, py + 14 * u, 84 * u, 84 * u}, {1.0f, 0.6f, 0.2f, 1.0f});
-        ring.fill = {FillMethod::Radial360, std::fmod(t * 0.4f, 1.0f), 2, true};
+        ring.fill = {FillShape::Radial360, std::fmod(t * 0.4f, 1.0f), 2, true};
         list.AddRect({cx + 14 * u, py + 28 * u, 56 * u, 56 * u}, glm::vec4(1.0f), "emoji:U+23F3");
 
         // A clipped list scrolling sideways: cells enter and leave through the mask.

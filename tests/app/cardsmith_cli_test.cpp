@@ -54,7 +54,7 @@ protected:
 };
 
 // Mean brightness and the number of distinct coarse colours: a blank picture has one colour.
-std::pair<float, size_t> Variety(const Image& img) {
+std::pair<float, size_t> Variety(const Bitmap& img) {
     std::set<int> colours;
     double sum = 0;
     for (int y = 0; y < img.height; y += 4)
@@ -75,7 +75,7 @@ TEST_F(Cli, WithoutADisplayItSaysSoAndRunsTheDemoHeadless) {
         std::string first = r.out.substr(0, r.out.find('\n'));
         EXPECT_EQ(first.rfind("cardsmith: no display available (", 0), 0u) << r.out;
         EXPECT_NE(first.find("headless, screenshots in " + (dir / "shots").string()), std::string::npos) << first;
-        Image img;
+        Bitmap img;
         ASSERT_TRUE(LoadImageFile((dir / "shots" / "demo-1-start.png").string(), img, nullptr)) << r.out;
         EXPECT_EQ(img.width, 540);
         EXPECT_EQ(img.height, 960);
@@ -104,7 +104,7 @@ TEST_F(Cli, PassingScriptAndFinalScreenshot) {
     std::string shot = (dir / "end.png").string();
     Result r = RunCardsmith("--headless --save :memory: --seed 7 --script '" + script + "' --screenshot '" + shot + "'");
     EXPECT_EQ(r.code, 0) << r.out;
-    Image img;
+    Bitmap img;
     ASSERT_TRUE(LoadImageFile(shot, img, nullptr)) << r.out;
     auto [brightness, colours] = Variety(img);
     EXPECT_GT(colours, 20u);

@@ -19,7 +19,7 @@ struct RegionStats {
     int pixels = 0;
 };
 
-RegionStats Measure(const Image& img, RectF r) {
+RegionStats Measure(const Bitmap& img, RectF r) {
     RegionStats s;
     for (int y = int(r.y); y < int(r.y + r.h); ++y)
         for (int x = int(r.x); x < int(r.x + r.w); ++x) {
@@ -83,7 +83,7 @@ TEST_F(GlBackend, SmallSceneLandsInTheExpectedRegions) {
     Material red("sprite");
     red.SetColor("_Color", {0.9f, 0.1f, 0.1f, 1});
     DrawList list = SmallScene(red, renderer->DrawableSize());
-    Image img;
+    Bitmap img;
     std::string error;
     ASSERT_TRUE(renderer->Capture(list, img, &error)) << error;
     ASSERT_EQ(img.width, 270);
@@ -112,7 +112,7 @@ TEST_F(GlBackend, MissingPictureIsReportedOnceAndDrawnWhite) {
     DrawList list;
     list.clearColor = {0, 0, 0, 1};
     list.AddRect({0, 0, 100, 100}, {1, 1, 1, 1}, "art/no_such_picture.png");
-    Image img;
+    Bitmap img;
     ASSERT_TRUE(renderer->Capture(list, img, nullptr));
     ASSERT_TRUE(renderer->Capture(list, img, nullptr));
     EXPECT_EQ(img.At(50, 50), glm::u8vec4(255, 255, 255, 255));

@@ -14,7 +14,7 @@
 namespace cs {
 namespace {
 
-glm::vec3 Mean(const Image& img, RectF r) {
+glm::vec3 Mean(const Bitmap& img, RectF r) {
     glm::vec3 sum(0);
     int n = 0;
     for (int y = int(r.y); y < int(r.y + r.h); ++y)
@@ -47,9 +47,9 @@ protected:
         camera->fieldOfView = 40;
         camera->backgroundColor = {0, 0, 0, 1};
     }
-    Image Capture() {
+    Bitmap Capture() {
         engine.Step(1.0f / 60.0f);
-        Image img;
+        Bitmap img;
         std::string error;
         EXPECT_TRUE(renderer->Capture(img, &error)) << error;
         return img;
@@ -84,7 +84,7 @@ TEST_F(SceneRendering, CardWithMaterialPictureAndText) {
     text.bold = true;
     text.color = {1, 1, 1, 1};
 
-    Image img = Capture();
+    Bitmap img = Capture();
     SavePng(img, std::string(CS_BINARY_DIR) + "/test_output/render_scene_card.png", nullptr);
     // Card face blue (between picture and name), outside black.
     glm::vec3 face = Mean(img, {70, 160, 60, 12});
@@ -114,7 +114,7 @@ TEST_F(SceneRendering, MaterialCopyChangesIndependently) {
     EXPECT_EQ(shared->GetColor("_Color"), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(left.sharedMaterial(), shared);
     EXPECT_NE(right.sharedMaterial(), shared);
-    Image img = Capture();
+    Bitmap img = Capture();
     glm::vec3 l = Mean(img, {40, 140, 20, 20}), r = Mean(img, {140, 140, 20, 20});
     EXPECT_GT(l.r, 0.9f);
     EXPECT_LT(l.g, 0.1f);
@@ -139,7 +139,7 @@ TEST_F(SceneRendering, UnsetPropertiesDoNotLeakBetweenMaterials) {
     auto& b = Picture("B", {1.5f, 0, 0}, plain);
     a.size = b.size = {2, 2};
     a.color = b.color = {1, 0, 0, 1};
-    Image img = Capture();
+    Bitmap img = Capture();
     EXPECT_GT(Mean(img, {45, 145, 10, 10}).g, 0.5f);
     glm::vec3 pb = Mean(img, {145, 145, 10, 10});
     EXPECT_GT(pb.r, 0.9f);
@@ -157,7 +157,7 @@ TEST_F(SceneRendering, OverlaysDrawLastAndGoWhenTheirOwnerDropsThem) {
     p.size = {20, 20};
     auto stripe = std::make_shared<Stripe>();
     renderer->AddOverlay(stripe);
-    Image img = Capture();
+    Bitmap img = Capture();
     glm::vec3 top = Mean(img, {0, 0, 200, 18});
     EXPECT_GT(top.r + top.g, 1.8f);
     stripe.reset();
@@ -171,7 +171,7 @@ TEST_F(SceneRendering, HeadlessBuildsNothingAndCannotCapture) {
     renderer->SetDrawEveryFrame(true);
     engine.StepFrames(3, 1.0f / 60.0f);
     EXPECT_EQ(renderer->FramesDrawn(), 0);
-    Image img;
+    Bitmap img;
     std::string error;
     EXPECT_FALSE(renderer->Capture(img, &error));
     EXPECT_NE(error.find("headless"), std::string::npos);

@@ -40,18 +40,18 @@ glm::vec2 QuadFrame::Uv(glm::vec2 st) const {
 
 std::vector<glm::vec2> FillPolygon(const Fill& fill) {
     float a = std::clamp(fill.amount, 0.0f, 1.0f);
-    if (fill.method == FillMethod::None || a >= 1.0f) return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (fill.method == FillShape::None || a >= 1.0f) return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     if (a <= 0.0f) return {};
     switch (fill.method) {
-        case FillMethod::Horizontal: {
+        case FillShape::Horizontal: {
             float s0 = fill.origin == 1 ? 1.0f - a : 0.0f, s1 = s0 + a;
             return {{s0, 0}, {s1, 0}, {s1, 1}, {s0, 1}};
         }
-        case FillMethod::Vertical: {
+        case FillShape::Vertical: {
             float t0 = fill.origin == 1 ? 0.0f : 1.0f - a, t1 = t0 + a;
             return {{0, t0}, {1, t0}, {1, t1}, {0, t1}};
         }
-        case FillMethod::Radial360: {
+        case FillShape::Radial360: {
             // Angles measured clockwise on screen from "down"; the origin picks the start side.
             float start = static_cast<float>((4 - std::clamp(fill.origin, 0, 3)) % 4) * (kPi / 2.0f);
             float sweep = a * 2.0f * kPi * (fill.clockwise ? 1.0f : -1.0f);
@@ -69,7 +69,7 @@ std::vector<glm::vec2> FillPolygon(const Fill& fill) {
             poly.push_back(SquareEdgePoint(start + sweep));
             return poly;
         }
-        case FillMethod::None: break;
+        case FillShape::None: break;
     }
     return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 }
@@ -79,7 +79,7 @@ void AppendQuad(std::vector<Vertex>& out, const QuadFrame& frame, glm::vec4 colo
         glm::vec2 p = frame.Position(st);
         return Vertex{{p.x, p.y, 0.0f}, frame.Uv(st), color};
     };
-    if (fill.method == FillMethod::None || fill.amount >= 1.0f) {
+    if (fill.method == FillShape::None || fill.amount >= 1.0f) {
         Vertex v0 = vert({0, 0}), v1 = vert({1, 0}), v2 = vert({1, 1}), v3 = vert({0, 1});
         out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
         return;

@@ -19,7 +19,7 @@ struct QuadFrame {
 };
 
 // The (s, t) polygon left visible by a fill (a convex fan around its first point); empty when
-// nothing is visible. FillMethod::None gives the whole square.
+// nothing is visible. FillShape::None gives the whole square.
 std::vector<glm::vec2> FillPolygon(const Fill& fill);
 
 // Appends the triangles of a screen quad (z = 0) after applying the fill.

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/material.h"
 #include "platform/render/geometry.h"
+#include "platform/render/pointer_mapping.h"
 #include "platform/render/gl_resources.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_assets.h"
@@ -47,9 +48,14 @@ public:
     bool Draws() const override { return true; }
     glm::ivec2 DrawableSize() const override;
     void Render(const DrawList& list) override;
-    bool Capture(const DrawList& list, Image& out, std::string* error) override;
+    bool Capture(const DrawList& list, Bitmap& out, std::string* error) override;
     void PollEvents(std::vector<InputEvent>& out) override;
+    void ResizeWindow(glm::ivec2 size) override;
     glm::vec2 MeasureText(const std::string& text, float pixelSize, bool bold) override;
+    std::optional<glm::vec2> PictureSize(const std::string& picture) override {
+        const GlTexture& t = textures_->Get(picture);
+        return glm::vec2(static_cast<float>(t.width), static_cast<float>(t.height));
+    }
     Stats LastFrameStats() const override { return stats_; }
     void Finish() override { glFinish(); }
     std::vector<std::string> CompileAllShaders() override { return shaders_->CompileAll(); }
@@ -445,7 +451,7 @@ void GlRenderer::Render(const DrawList& list) {
     SDL_GL_SwapWindow(window_);
 }
 
-bool GlRenderer::Capture(const DrawList& list, Image& out, std::string* error) {
+bool GlRenderer::Capture(const DrawList& list, Bitmap& out, std::string* error) {
     Draw(list);
     glm::ivec2 s = size_;
     if (s.x <= 0 || s.y <= 0) {
@@ -468,33 +474,46 @@ bool GlRenderer::Capture(const DrawList& list, Image& out, std::string* error) {
 }
 
 void GlRenderer::PollEvents(std::vector<InputEvent>& out) {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    glm::ivec2 d = DrawableSize();
-    glm::vec2 k{ww > 0 ? static_cast<float>(d.x) / ww : 1.0f, wh > 0 ? static_cast<float>(d.y) / wh : 1.0f};
+    // Sizes are read per event: a resize earlier in the same batch has already changed them.
+    auto mapping = [&] {
+        PointerMapping m;
+        SDL_GetWindowSize(window_, &m.window.x, &m.window.y);
+        m.drawable = DrawableSize();
+        return m;
+    };
+    auto push = [&](InputEvent::Type type, glm::vec2 at) { out.push_back({type, at}); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: out.push_back({InputEvent::Type::Quit, {}}); break;
+            case SDL_QUIT: push(InputEvent::Type::Quit, {}); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    out.push_back({InputEvent::Type::Resized, glm::vec2(DrawableSize())});
+                    push(InputEvent::Type::Resized, glm::vec2(DrawableSize()));
                 break;
+            // SDL also reports touches as mouse events; those copies are skipped, the touch itself counts.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    out.push_back({InputEvent::Type::PointerDown, glm::vec2(e.button.x, e.button.y) * k});
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    push(InputEvent::Type::PointerDown, mapping().FromWindow({e.button.x, e.button.y}));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    out.push_back({InputEvent::Type::PointerUp, glm::vec2(e.button.x, e.button.y) * k});
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    push(InputEvent::Type::PointerUp, mapping().FromWindow({e.button.x, e.button.y}));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.state & SDL_BUTTON_LMASK)  // a finger only moves while it touches
-                    out.push_back({InputEvent::Type::PointerMove, glm::vec2(e.motion.x, e.motion.y) * k});
+                // A finger only moves while it touches.
+                if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                    push(InputEvent::Type::PointerMove, mapping().FromWindow({e.motion.x, e.motion.y}));
                 break;
+            case SDL_FINGERDOWN: push(InputEvent::Type::PointerDown, mapping().FromNormalized({e.tfinger.x, e.tfinger.y})); break;
+            case SDL_FINGERMOTION: push(InputEvent::Type::PointerMove, mapping().FromNormalized({e.tfinger.x, e.tfinger.y})); break;
+            case SDL_FINGERUP: push(InputEvent::Type::PointerUp, mapping().FromNormalized({e.tfinger.x, e.tfinger.y})); break;
             default: break;
         }
     }
+}
+
+void GlRenderer::ResizeWindow(glm::ivec2 size) {
+    if (size.x > 0 && size.y > 0) SDL_SetWindowSize(window_, size.x, size.y);
 }
 
 glm::vec2 GlRenderer::MeasureText(const std::string& text, float pixelSize, bool bold) {

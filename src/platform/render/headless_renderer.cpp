@@ -11,9 +11,9 @@ void HeadlessRenderer::Render(const DrawList& list) {
     ++frames_;
 }
 
-bool HeadlessRenderer::Capture(const DrawList& list, Image& out, std::string* error) {
+bool HeadlessRenderer::Capture(const DrawList& list, Bitmap& out, std::string* error) {
     Render(list);
-    out = Image{};
+    out = Bitmap{};
     if (error) *error = "the headless renderer draws nothing, so there is no picture to capture";
     return false;
 }

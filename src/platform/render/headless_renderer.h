@@ -12,8 +12,17 @@ public:
     bool Draws() const override { return false; }
     glm::ivec2 DrawableSize() const override { return size_; }
     void SetDrawableSize(glm::ivec2 size) { size_ = size; }
+    void ResizeWindow(glm::ivec2 size) override {
+        if (size.x <= 0 || size.y <= 0) return;
+        size_ = size;
+        events_.push_back({InputEvent::Type::Resized, glm::vec2(size)});
+    }
+    void PollEvents(std::vector<InputEvent>& out) override {
+        out.insert(out.end(), events_.begin(), events_.end());
+        events_.clear();
+    }
     void Render(const DrawList& list) override;
-    bool Capture(const DrawList& list, Image& out, std::string* error) override;
+    bool Capture(const DrawList& list, Bitmap& out, std::string* error) override;
     glm::vec2 MeasureText(const std::string& text, float pixelSize, bool bold) override;
     Stats LastFrameStats() const override { return stats_; }
     long long FramesRendered() const { return frames_; }
@@ -22,6 +31,7 @@ private:
     glm::ivec2 size_;
     Stats stats_;
     long long frames_ = 0;
+    std::vector<InputEvent> events_;
 };
 
 }  // namespace cs

@@ -11,7 +11,7 @@
 
 namespace cs {
 
-bool SavePng(const Image& image, const std::string& path, std::string* error) {
+bool SavePng(const Bitmap& image, const std::string& path, std::string* error) {
     if (image.Empty()) {
         if (error) *error = "nothing to save";
         return false;
@@ -28,7 +28,7 @@ bool SavePng(const Image& image, const std::string& path, std::string* error) {
     return true;
 }
 
-bool LoadImageFile(const std::string& path, Image& out, std::string* error) {
+bool LoadImageFile(const std::string& path, Bitmap& out, std::string* error) {
     SurfacePtr raw(IMG_Load(path.c_str()));
     SurfacePtr s = ToRgba(raw.get());
     if (!s) {
@@ -45,7 +45,7 @@ bool LoadImageFile(const std::string& path, Image& out, std::string* error) {
 }
 
 bool Renderer::SaveScreenshot(const DrawList& list, const std::string& path, std::string* error) {
-    Image image;
+    Bitmap image;
     if (!Capture(list, image, error)) return false;
     return SavePng(image, path, error);
 }

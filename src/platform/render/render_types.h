@@ -15,10 +15,10 @@ struct RectF {
 };
 
 // How an image is partially drawn ("fill amount").
-enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+enum class FillShape { None, Horizontal, Vertical, Radial360 };
 // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
 struct Fill {
-    FillMethod method = FillMethod::None;
+    FillShape method = FillShape::None;
     float amount = 1.0f;
     int origin = 0;
     bool clockwise = true;
@@ -35,7 +35,7 @@ struct Vertex {
 };
 
 // RGBA pixels, row 0 at the top.
-struct Image {
+struct Bitmap {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     bool Empty() const { return width <= 0 || height <= 0; }

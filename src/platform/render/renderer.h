@@ -32,18 +32,26 @@ public:
     // Draws the list and shows it.
     virtual void Render(const DrawList& list) = 0;
     // Draws the list and reads the result back; false with a reason when the backend cannot.
-    virtual bool Capture(const DrawList& list, Image& out, std::string* error) = 0;
+    virtual bool Capture(const DrawList& list, Bitmap& out, std::string* error) = 0;
     // Capture, then write a PNG file.
     bool SaveScreenshot(const DrawList& list, const std::string& path, std::string* error);
 
     // Waits until the GPU has finished everything submitted (for measurements).
     virtual void Finish() {}
 
-    // Window events since the last call (none for headless).
+    // Window events since the last call (none for headless). Pointer positions are drawable
+    // pixels; a touch and the mouse copy SDL makes of it count once.
     virtual void PollEvents(std::vector<InputEvent>& out) { (void)out; }
+    // Asks for a new window size (tools and tests); a Resized event follows once it took effect.
+    virtual void ResizeWindow(glm::ivec2 size) { (void)size; }
 
     // Size in pixels of a single line of text, for layout.
     virtual glm::vec2 MeasureText(const std::string& text, float pixelSize, bool bold) = 0;
+    // Width and height in pixels of a picture (loading it); nullopt when the backend loads none.
+    virtual std::optional<glm::vec2> PictureSize(const std::string& picture) {
+        (void)picture;
+        return std::nullopt;
+    }
 
     // Compiles every shader of the content folder now; the failures, with reasons.
     virtual std::vector<std::string> CompileAllShaders() { return {}; }

@@ -50,7 +50,7 @@ void SceneRenderer::Render() {
     ++framesDrawn_;
 }
 
-bool SceneRenderer::Capture(Image& out, std::string* error) {
+bool SceneRenderer::Capture(Bitmap& out, std::string* error) {
     BuildFrame(frame_);
     return backend_->Capture(frame_, out, error);
 }

@@ -32,7 +32,7 @@ public:
 
     // The frame as it would be drawn now.
     void BuildFrame(DrawList& out);
-    bool Capture(Image& out, std::string* error);
+    bool Capture(Bitmap& out, std::string* error);
     bool SaveScreenshot(const std::string& path, std::string* error);
 
     void AddOverlay(std::shared_ptr<OverlayLayer> layer);

@@ -1,0 +1,9 @@
+#pragma once
+// The render components scene and template files may name: Camera, MeshRenderer,
+// PictureRenderer, WorldText, with their field tables. Call once before loading scene files
+// (registering again replaces the earlier entries).
+namespace cs {
+
+void RegisterRenderComponents();
+
+}  // namespace cs
