@@ -200,9 +200,11 @@ struct FieldCodec<std::shared_ptr<Template>> {
         if (j.is_null()) return out = nullptr, true;
         if (!j.is_string()) return ctx.Problem(at + Expected("a template name", j)), false;
         const size_t before = ctx.problemCount();
-        auto t = ctx.FindTemplate(j.get<std::string>());
+        std::string why;
+        auto t = ctx.FindTemplate(j.get<std::string>(), &why);
         if (!t) {
-            if (ctx.problemCount() == before) ctx.Problem(at + "missing template \"" + j.get<std::string>() + "\"");
+            if (ctx.problemCount() == before)
+                ctx.Problem(at + "missing template \"" + j.get<std::string>() + "\"" + (why.empty() ? "" : ": " + why));
             return false;
         }
         out = std::move(t);

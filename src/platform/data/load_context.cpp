@@ -34,8 +34,8 @@ GameObject* LoadContext::ResolveObject(const std::string& path) const {
     return nullptr;
 }
 
-std::shared_ptr<Template> LoadContext::FindTemplate(const std::string& name) const {
-    return engine_.Service<TemplateLibrary>().Get(name, report_);
+std::shared_ptr<Template> LoadContext::FindTemplate(const std::string& name, std::string* why) const {
+    return engine_.Service<TemplateLibrary>().Get(name, report_, why);
 }
 
 Json DumpContext::PathOf(const GameObject* go) const {

@@ -43,8 +43,9 @@ public:
     bool inTemplate() const { return templateRoot_ != nullptr; }
     GameObject* ResolveObject(const std::string& path) const;
 
-    // A template by name (loaded and checked on first use); null after a problem.
-    std::shared_ptr<Template> FindTemplate(const std::string& name) const;
+    // A template by name (loaded and checked on first use); null when broken (its problems
+    // reported) or missing (`why` says why; nothing reported).
+    std::shared_ptr<Template> FindTemplate(const std::string& name, std::string* why = nullptr) const;
 
 private:
     Engine& engine_;

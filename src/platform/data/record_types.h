@@ -17,7 +17,7 @@ template <class T>
 struct RecordType {
     // Fills `out` for (category, id); false with the reason when there is no such record.
     std::function<bool(Engine&, const std::string& category, int id, T& out, std::string* why)> resolve;
-    // The (category, id) a record is written as.
+    // The (category, id) a record is written as; an empty category writes "no record" (null).
     std::function<std::pair<std::string, int>(const T&)> describe;
 };
 
@@ -44,6 +44,7 @@ struct RecordCodec {
     static bool Read(const Json& j, T& out, LoadContext& ctx, const std::string& at) {
         const RecordType<T>* type = RecordTypes::Global().Find<T>();
         if (!type) return ctx.Problem(at + "no resolver is registered for " + Kind() + "s"), false;
+        if (j.is_null()) return out = T{}, true;  // no record
         if (!j.is_object() || !j.contains("category") || !j.contains("id") || !j["category"].is_string() ||
             !j["id"].is_number_integer())
             return ctx.Problem(at + Expected("{\"category\": name, \"id\": integer}", j)), false;
@@ -58,6 +59,7 @@ struct RecordCodec {
         const RecordType<T>* type = RecordTypes::Global().Find<T>();
         if (!type) return nullptr;
         auto [category, id] = type->describe(v);
+        if (category.empty()) return nullptr;
         Json o = Json::object();
         o["category"] = category;
         o["id"] = id;

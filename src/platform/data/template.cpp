@@ -37,18 +37,21 @@ void TemplateLibrary::Add(std::shared_ptr<Template> t) {
     e.problems.clear();
 }
 
-std::shared_ptr<Template> TemplateLibrary::Get(const std::string& name, LoadReport& report) {
+std::shared_ptr<Template> TemplateLibrary::Get(const std::string& name, LoadReport& report, std::string* whyMissing) {
     if (auto it = cache_.find(name); it != cache_.end()) {
         for (auto& p : it->second.problems) report.Add(p);
         return it->second.tpl;
     }
-    Entry& entry = cache_[name];
     LoadReport own;
     const std::string file = "templates/" + name + ".json";
     std::string why;
     auto text = ReadContentFile(contentDir_, file, &why);
-    if (!text) own.Add({file, "", "", "", "missing template \"" + name + "\": " + why});
-    else {
+    if (!text) {
+        if (whyMissing) *whyMissing = why;
+        return nullptr;
+    }
+    Entry& entry = cache_[name];
+    {
         Json doc;
         if (!ParseContentJson(*text, doc, &why)) own.Add({file, "", "", "", "not valid JSON: " + why});
         else if (auto t = FromDoc(name, file, doc, own); t && own.ok()) {

@@ -51,8 +51,9 @@ public:
     }
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
-    // The checked template, or null with its problems added to `report`.
-    std::shared_ptr<Template> Get(const std::string& name, LoadReport& report);
+    // The checked template; null with its problems added to `report` when it is broken, or
+    // with only `why` set when there is no such template (the referrer reports it).
+    std::shared_ptr<Template> Get(const std::string& name, LoadReport& report, std::string* why = nullptr);
     // Makes a template known by name without a file (tests, tools).
     void Add(std::shared_ptr<Template> t);
     void Forget(const std::string& name) { cache_.erase(name); }

@@ -115,9 +115,11 @@ GameObject* TreeBuilder::Node(const Json& node, GameObject* parent, const std::s
             return nullptr;
         }
         auto& lib = engine_.Service<TemplateLibrary>();
-        auto t = lib.Get(tname, report_);
+        const size_t before = report_.size();
+        std::string why;
+        auto t = lib.Get(tname, report_, &why);
         if (!t) {
-            Problem(path, "", "template", "missing or broken template \"" + tname + "\"");
+            if (report_.size() == before) Problem(path, "", "template", "missing template \"" + tname + "\": " + why);
             return nullptr;
         }
         stack_.push_back(tname);

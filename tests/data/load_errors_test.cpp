@@ -1,0 +1,125 @@
+// Every kind of problem in a scene file is reported with its file, object path, component,
+// field and reason, all at once, and a scene with problems places nothing.
+#include <gmock/gmock.h>
+
+#include "data/data_fixture.h"
+#include "platform/core/log.h"
+
+namespace cs::testing {
+namespace {
+
+struct ErrorCase {
+    const char* name;
+    const char* components;  // of object "/A" (which has a child "Kid"); "/B" is a plain object
+    const char* component;
+    const char* field;
+    const char* reason;  // a part of the reason
+    const char* path = "/A";
+};
+
+class LoadErrorTest : public ContentDirTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(LoadErrorTest, ReportedWithItsLocation) {
+    const ErrorCase& c = GetParam();
+    Write("templates/broken.json", R"({"root": {"name": "R", "components": [{"type": "Probe", "count": "x"}]}})");
+    Write("scenes/Case.json", std::string(R"({"objects": [
+        {"name": "A", "components": [)") + c.components + R"(], "children": [{"name": "Kid"}]},
+        {"name": "B"}]})");
+    const size_t rootsBefore = engine.scenes().activeScene()->rootCount();
+    LoadReport report;
+    EXPECT_FALSE(BuildSceneFile(engine, "Case", report));
+    ASSERT_EQ(report.size(), 1u) << report.ToString();
+    const LoadProblem& p = report.problems()[0];
+    const bool inTemplate = std::string(c.name) == "BrokenTemplate";
+    EXPECT_EQ(p.file, inTemplate ? "templates/broken.json" : "scenes/Case.json");
+    EXPECT_EQ(p.objectPath, c.path);
+    EXPECT_EQ(p.component, c.component);
+    EXPECT_EQ(p.field, c.field);
+    EXPECT_THAT(p.reason, ::testing::HasSubstr(c.reason));
+    Step();
+    EXPECT_EQ(engine.scenes().activeScene()->rootCount(), rootsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LoadErrorTest,
+    ::testing::Values(
+        ErrorCase{"UnknownComponent", R"({"type": "Nope"})", "Nope", "", "unknown component \"Nope\""},
+        ErrorCase{"UnknownField", R"({"type": "Probe", "speeed": 1})", "Probe", "speeed", "unknown field"},
+        ErrorCase{"WrongType", R"({"type": "Probe", "count": "three"})", "Probe", "count",
+                  "wrong type: expected an integer, found a string"},
+        ErrorCase{"FractionForInteger", R"({"type": "Probe", "count": 2.5})", "Probe", "count", "expected an integer"},
+        ErrorCase{"WrongListElement", R"({"type": "Probe", "numbers": [1, "x"]})", "Probe", "numbers", "element 1: wrong type"},
+        ErrorCase{"ShortVector", R"({"type": "Probe", "offset": [1, 2]})", "Probe", "offset", "list of 3 numbers"},
+        ErrorCase{"BadColour", R"({"type": "Probe", "tint": "#12"})", "Probe", "tint", "not #rrggbb"},
+        ErrorCase{"UnknownEnumValue", R"({"type": "Probe", "mode": "Medium"})", "Probe", "mode", "unknown value \"Medium\""},
+        ErrorCase{"DanglingObject", R"({"type": "Probe", "target": "/A/Missing"})", "Probe", "target", "dangling reference"},
+        ErrorCase{"RelativePathInScene", R"({"type": "Probe", "target": "Kid"})", "Probe", "target", "absolute"},
+        ErrorCase{"ComponentMissingOnTarget", R"({"type": "Probe", "other": "/B"})", "Probe", "other", "has no Probe"},
+        ErrorCase{"MissingAsset", R"({"type": "Probe", "material": "nope"})", "Probe", "material",
+                  "missing asset \"nope\" of type Material"},
+        ErrorCase{"MissingTemplate", R"({"type": "Probe", "cell": "nope"})", "Probe", "cell", "missing template \"nope\""},
+        ErrorCase{"BrokenTemplate", R"({"type": "Probe", "cell": "broken"})", "Probe", "count", "expected an integer", "."},
+        ErrorCase{"TemplateNameEscapes", R"({"type": "Probe", "cell": "../scenes/Case"})", "Probe", "cell",
+                  "leaves the content directory"},
+        ErrorCase{"MissingPicture", R"({"type": "RectTransform"}, {"type": "Image", "picture": "art/none.png"})", "Image",
+                  "picture", "missing picture"},
+        ErrorCase{"PictureEscapes", R"({"type": "Image", "picture": "../secret.png"})", "Image", "picture",
+                  "leaves the content directory"},
+        ErrorCase{"AbsolutePicture", R"({"type": "Image", "picture": "/etc/secret.png"})", "Image", "picture", "absolute path"},
+        ErrorCase{"DanglingRecord", R"({"type": "Probe", "record": {"category": "Img", "id": 99}})", "Probe", "record",
+                  "dangling record reference: no Img record 99"},
+        ErrorCase{"UnknownMethod", R"({"type": "Probe", "calls": [{"target": "/A", "component": "Probe", "method": "Nope"}]})",
+                  "Probe", "calls", "unknown method Probe.Nope"},
+        ErrorCase{"WrongArgument", R"({"type": "Probe", "calls": [{"target": "/A", "component": "Probe", "method": "Add", "argument": "x"}]})",
+                  "Probe", "calls", "argument: wrong type"},
+        ErrorCase{"MissingAnimController", R"({"type": "Animator", "controller": "nope"})", "Animator", "controller",
+                  "missing asset \"nope\" of type AnimatorController"},
+        ErrorCase{"ScrollViewWithoutContent", R"({"type": "RectTransform"}, {"type": "ScrollView"})", "ScrollView", "",
+                  "needs its \"content\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentDirTest, AllProblemsOfAFileAreReportedAtOnceAndLogged) {
+    Write("scenes/Many.json", R"({"objects": [
+        // comments are allowed
+        {"name": "A", "active": "yes", "components": [{"type": "Nope"}, {"type": "Probe", "count": true, "title": 3}],
+         "children": [{"name": "K", "colour": 1, "components": [{"type": "Probe", "target": "/Z"}]}]}]})");
+    LoadReport report;
+    EXPECT_FALSE(BuildSceneFile(engine, "Many", report));
+    std::vector<std::string> lines;
+    for (auto& p : report.problems()) lines.push_back(p.ToString());
+    EXPECT_THAT(lines, ::testing::UnorderedElementsAre(
+                           "scenes/Many.json: /A: active: wrong type: expected a boolean, found a string",
+                           "scenes/Many.json: /A: Nope: unknown component \"Nope\"",
+                           "scenes/Many.json: /A: Probe.count: wrong type: expected an integer, found a boolean",
+                           "scenes/Many.json: /A: Probe.title: wrong type: expected a string, found an integer",
+                           "scenes/Many.json: /A/K: colour: unknown field \"colour\" of an object",
+                           "scenes/Many.json: /A/K: Probe.target: dangling reference: no object at \"/Z\""));
+
+    // Loaded by name, the scene does not load and every problem reaches the error log.
+    LogCapture capture;
+    ASSERT_TRUE(engine.scenes().LoadScene("Many"));
+    Step();
+    EXPECT_EQ(engine.scenes().GetSceneByName("Many"), nullptr);
+    for (auto& l : lines) EXPECT_TRUE(capture.Contains(l, LogLevel::Error)) << l;
+}
+
+TEST_F(ContentDirTest, BrokenJsonNamesTheFile) {
+    Write("scenes/Bad.json", "{\"objects\": [");
+    LoadReport report;
+    EXPECT_FALSE(BuildSceneFile(engine, "Bad", report));
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report.problems()[0].file, "scenes/Bad.json");
+    EXPECT_THAT(report.problems()[0].reason, ::testing::HasSubstr("not valid JSON"));
+}
+
+TEST_F(ContentDirTest, SceneNamesCannotLeaveTheContentDirectory) {
+    Write("scenes/Fine.json", R"({"objects": []})");
+    std::filesystem::create_directories(dir / "outside");
+    Write("outside/Sneaky.json", R"({"objects": []})");
+    EXPECT_TRUE(engine.scenes().Exists("Fine"));
+    EXPECT_FALSE(engine.scenes().Exists("../outside/Sneaky"));
+    EXPECT_FALSE(engine.scenes().Exists((dir / "outside/Sneaky").string()));
+}
+
+}  // namespace
+}  // namespace cs::testing
