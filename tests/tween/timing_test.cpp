@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tween_fixture.h"
 
 namespace cs::testing {
@@ -158,6 +160,23 @@ TEST_F(TweenTest, RestartLoopsBeginEachPassFromTheStart) {
     EXPECT_FLOAT_EQ(value, 0.25f);
     Step(100.f);
     EXPECT_EQ(completions, 0);  // endless loops never complete
+}
+
+}  // namespace
+}  // namespace cs::testing
+
+namespace cs::testing {
+namespace {
+
+TEST_F(TweenTest, LargeSettersAndCallbacksAreKeptWhole) {
+    std::array<float, 32> big{};
+    big[31] = 7.f;
+    float seen = 0.f;
+    tween::FromTo(engine, [big, &seen](float v) { seen = v + big[31]; }, 0.f, 1.f, 0.5f)
+        .OnComplete([big, this] { completions += static_cast<int>(big[31]); });
+    Step(0.5f);
+    EXPECT_EQ(seen, 8.f);
+    EXPECT_EQ(completions, 7);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/scene_files.h"
+#include "platform/fsm/flow_graph_loader.h"
 
 namespace cs {
 namespace {
@@ -347,6 +349,9 @@ bool FlowStateMachine::RunAction(const FlowAction& a, size_t index) {
 }
 
 void RegisterFlowComponents() {
+    RegisterContentAssetKind("graphs", [](Engine& engine, const std::filesystem::path& contentDir) {
+        InstallFlowGraphLoader(engine.assets(), contentDir);
+    });
     RegisterComponent<FlowStateMachine>("FlowStateMachine")
         .Field("graph", &FlowStateMachine::graph)
         .Method("SendEvent", &FlowStateMachine::SendEvent)

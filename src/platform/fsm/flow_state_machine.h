@@ -92,8 +92,9 @@ private:
     bool awake_ = false;
 };
 
-// Registers FlowStateMachine with the scene-file component table: field "graph", and the method
-// "SendEvent" so that buttons in data can send events.
+// Registers FlowStateMachine with the scene-file component table (field "graph"; the method
+// "SendEvent", so that buttons in data can send events) and graph files as a content asset
+// kind, so that InstallSceneFiles also installs the graph loader.
 void RegisterFlowComponents();
 
 }  // namespace cs
