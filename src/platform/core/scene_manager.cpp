@@ -112,7 +112,12 @@ void SceneManager::Activate(const std::string& name, LoadSceneMode mode, const S
     loaded_.push_back(std::move(scene));
     if (mode == LoadSceneMode::Single || !active_) active_ = s;
     s->live_ = true;
-    for (size_t i = 0; i < s->roots_.size(); ++i) engine_.RefreshActive(*s->roots_[i], true);
+    // A snapshot: a root may leave the scene while it activates (a persistent manager's Awake
+    // moves it to the persistent scene), which must not skip the roots after it.
+    std::vector<GameObject*> roots;
+    roots.reserve(s->roots_.size());
+    for (auto& r : s->roots_) roots.push_back(r.get());
+    for (GameObject* r : roots) engine_.RefreshActive(*r, true);
     sceneLoaded.Invoke(*s, mode);
 }
 
