@@ -1,0 +1,32 @@
+#include "collection/collection_components.h"
+
+#include "catalogue/sprite_repository.h"
+#include "collection/activate_on_start.h"
+#include "collection/inventory_scene.h"
+#include "frame/game_manager.h"
+#include "inventory/player_inventory.h"
+#include "platform/data/component_registry.h"
+
+namespace cs {
+
+void RegisterCollectionComponents() {
+    // The managers have no fields of their own in data; a scene only places them.
+    if (!ComponentRegistry::Global().Find("GameManager")) RegisterComponent<GameManager>("GameManager").Field("_coin", &GameManager::_coin).Field("adTerm", &GameManager::adTerm);
+    if (!ComponentRegistry::Global().Find("PlayerInventory")) RegisterComponent<PlayerInventory>("PlayerInventory");
+    if (!ComponentRegistry::Global().Find("SpriteRepository")) RegisterComponent<SpriteRepository>("SpriteRepository");
+
+    RegisterComponent<ActivateOnStart>("ActivateOnStart").Field("targets", &ActivateOnStart::targets);
+
+    RegisterComponent<InventoryScene>("InventoryScene")
+        .Field("scrollViews", &InventoryScene::scrollViews)
+        .Field("scrollViewContents", &InventoryScene::scrollViewContents)
+        .Field("contentsPrefab", &InventoryScene::contentsPrefab)
+        .Field("cardsPrefab", &InventoryScene::cardsPrefab)
+        .Picture("baseCardImage", &InventoryScene::baseCardImage)
+        .Field("cardView", &InventoryScene::cardView)
+        .Method("InventoryButtons", &InventoryScene::InventoryButtons)
+        .Method("LoadPlayerInventory", &InventoryScene::LoadPlayerInventory)
+        .Method("ClearContents", &InventoryScene::ClearContents);
+}
+
+}  // namespace cs

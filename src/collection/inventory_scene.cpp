@@ -1,0 +1,128 @@
+#include "collection/inventory_scene.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "presentation/inventory_prefab.h"
+
+namespace cs {
+
+void InventoryScene::Awake() {
+    pInventory = PlayerInventory::Instance();
+    repository = SpriteRepository::Instance();
+}
+
+void InventoryScene::OnEnable() {
+    LoadPlayerInventory();
+    InventoryButtons(kCardTab);
+}
+
+void InventoryScene::OnDisable() { ClearContents(); }
+
+void InventoryScene::LoadPlayerInventory() {
+    LoadCardImage();
+    LoadCardImageFrame();
+    LoadCardBackground();
+    LoadCardFrame();
+    LoadExtraItem();
+    LoadPlayerCards();
+}
+
+std::vector<std::pair<int, int>> InventoryScene::SortedById(const PartCountMap& counts) {
+    std::vector<std::pair<int, int>> list(counts.begin(), counts.end());
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return list;
+}
+
+InventoryPrefab* InventoryScene::MakeCell(const std::shared_ptr<Template>& prefab, int tab, const std::string& name) {
+    if (tab < 0 || tab >= static_cast<int>(scrollViewContents.size()) || !scrollViewContents[tab]) {
+        Log::Error(gameObject().name() + ": no content holder for list " + std::to_string(tab));
+        return nullptr;
+    }
+    if (!prefab) {
+        Log::Error(gameObject().name() + ": no cell template for list " + std::to_string(tab));
+        return nullptr;
+    }
+    GameObject* cell = Instantiate(prefab, scrollViewContents[tab].Get());
+    if (!cell) return nullptr;
+    cell->SetName(name);
+    auto* view = cell->GetComponent<InventoryPrefab>();
+    if (!view) {
+        Log::Error(gameObject().name() + ": cell template \"" + prefab->name() + "\" has no InventoryPrefab");
+        engine().Destroy(*cell);
+    }
+    return view;
+}
+
+void InventoryScene::ListParts(const std::vector<std::pair<int, int>>& entries, int tab,
+                               void (InventoryPrefab::*setup)(int)) {
+    for (const auto& [id, count] : entries) {
+        InventoryPrefab* cell = MakeCell(contentsPrefab, tab, "Part " + std::to_string(id));
+        if (!cell) return;
+        (cell->*setup)(id);
+        if (cell->quantity) cell->quantity->text = std::to_string(count);
+    }
+}
+
+void InventoryScene::LoadCardImage() {
+    if (pInventory) ListParts(SortedById(pInventory->imageCounts), 0, &InventoryPrefab::SetupForMainImage);
+}
+
+void InventoryScene::LoadCardImageFrame() {
+    if (pInventory) ListParts(SortedById(pInventory->imageMatCounts), 1, &InventoryPrefab::SetupForMainImageMat);
+}
+
+void InventoryScene::LoadCardBackground() {
+    if (pInventory) ListParts(SortedById(pInventory->backgroundCounts), 2, &InventoryPrefab::SetupForBackground);
+}
+
+void InventoryScene::LoadCardFrame() {
+    if (pInventory) ListParts(SortedById(pInventory->frameCounts), 3, &InventoryPrefab::SetupForCardFrame);
+}
+
+void InventoryScene::LoadExtraItem() {
+    // In the map's own order, not by id.
+    if (!pInventory) return;
+    const std::vector<std::pair<int, int>> entries(pInventory->extraItems.begin(), pInventory->extraItems.end());
+    ListParts(entries, 4, &InventoryPrefab::SetupForExtraItem);
+}
+
+void InventoryScene::LoadPlayerCards() {
+    if (!pInventory) return;
+    for (const CardData& card : pInventory->ownedCards) {
+        InventoryPrefab* cell = MakeCell(cardsPrefab, kCardTab, "Card " + std::to_string(card.cardId));
+        if (!cell) return;
+        cell->SetupComplete(card);
+        auto& button = cell->gameObject().AddComponent<Button>();
+        // The cell's own copy: the inventory's list may change before the tap.
+        button.onClick.AddListener(*this, [this, card] { ViewThisCard(card); });
+    }
+}
+
+void InventoryScene::InventoryButtons(int i) {
+    if (i < 0 || i >= static_cast<int>(scrollViews.size())) {
+        Log::Error(gameObject().name() + ": there is no tab " + std::to_string(i));
+        return;
+    }
+    for (auto& view : scrollViews)
+        if (view) view->SetActive(false);
+    if (scrollViews[i]) scrollViews[i]->SetActive(true);
+}
+
+void InventoryScene::ViewThisCard(const CardData& card) {
+    if (!cardView) return;
+    if (auto* view = cardView->GetComponent<InventoryPrefab>()) view->SetupComplete(card);
+    cardView->SetActive(true);
+}
+
+void InventoryScene::ClearContents() {
+    for (auto& holder : scrollViewContents) {
+        if (!holder) continue;
+        for (size_t i = 0; i < holder->childCount(); ++i) engine().Destroy(*holder->child(i));
+    }
+}
+
+}  // namespace cs

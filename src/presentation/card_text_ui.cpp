@@ -1,0 +1,35 @@
+#include "presentation/card_text_ui.h"
+
+#include "catalogue/pricing.h"
+#include "catalogue/sprite_repository.h"
+#include "presentation/skill_line_text.h"
+
+namespace cs {
+
+namespace {
+
+void FillLine(int skillId, Text* name, Image* icon, Text* power) {
+    SkillLineText line;
+    if (!DescribeSkill(skillId, line)) return;
+    if (name) name->text = line.name;
+    if (icon) icon->picture = line.icon;
+    if (power) power->text = line.power;
+}
+
+}  // namespace
+
+void CardTextUI::SettingTexts(const CardData& cardData) {
+    if (CardName) CardName->text = cardData.cardName;
+    // Every listed card has been through the maker or the opponent; an absent list shows no skill.
+    if (!cardData.skills) return;
+    const std::vector<int>& skills = *cardData.skills;
+    if (skills.size() >= 1) FillLine(skills[0], SkillName_1.Get(), SkillIcon_1.Get(), SkillPower_1.Get());
+    if (skills.size() >= 2) FillLine(skills[1], SkillName_2.Get(), SkillIcon_2.Get(), SkillPower_2.Get());
+}
+
+int CardTextUI::CalculatePrice(const CardData& cardData) const {
+    SpriteRepository* repo = SpriteRepository::Instance();
+    return repo ? PriceWithSkillBonuses(*repo, cardData) : cardData.price;
+}
+
+}  // namespace cs

@@ -1,0 +1,25 @@
+#pragma once
+// The name and two skill lines of a card in an interface list (the inventory cell's text block).
+#include "catalogue/card_data.h"
+#include "platform/core/component.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace cs {
+
+class CardTextUI : public Component {
+public:
+    Ref<Text> CardName;
+    Ref<Text> SkillName_1;
+    Ref<Image> SkillIcon_1;
+    Ref<Text> SkillPower_1;
+    Ref<Text> SkillName_2;
+    Ref<Image> SkillIcon_2;
+    Ref<Text> SkillPower_2;
+
+    // Name and the lines the card has skills for; never shows or hides a line.
+    void SettingTexts(const CardData& cardData);
+    int CalculatePrice(const CardData& cardData) const;
+};
+
+}  // namespace cs

@@ -1,0 +1,91 @@
+#include "presentation/inventory_prefab.h"
+
+#include "catalogue/sprite_repository.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "presentation/card_text_ui.h"
+#include "presentation/image_effect.h"
+
+namespace cs {
+
+namespace {
+SpriteRepository& Repo() { return *SpriteRepository::Instance(); }
+void Show(const Ref<Image>& image) {
+    if (image) image->gameObject().SetActive(true);
+}
+}  // namespace
+
+void InventoryPrefab::SetupForMainImage(int id) {
+    if (!mainImage) return;
+    mainImage->picture = Repo().getIllustrationByID(id);
+    Show(mainImage);
+}
+
+void InventoryPrefab::SetupForMainImageMat(int id) {
+    if (!mainImage) return;
+    mainImage->picture = baseCardImage;
+    mainImage->material = Repo().getIllustMatByID(id);
+    shownEffect_ = Repo().getIllustMatEffectScript(id);
+    if (shownEffect_) AttachEffect();
+    Show(mainImage);
+}
+
+void InventoryPrefab::AttachEffect() {
+    GameObject& go = mainImage->gameObject();
+    ImageEffect* effect = FindLiveImageEffect(go);
+    if (!effect) effect = &go.AddComponent<ImageEffect>();
+    effect->Initialize(shownEffect_);
+}
+
+void InventoryPrefab::OnEnable() {
+    if (shownEffect_ && mainImage && !FindLiveImageEffect(mainImage->gameObject())) AttachEffect();
+}
+
+void InventoryPrefab::SetupForBackground(int id) {
+    if (!cardBackground) return;
+    // The material alone draws the background.
+    cardBackground->material = Repo().getBackgroundByID(id);
+    cardBackground->picture.clear();
+}
+
+void InventoryPrefab::SetupForCardFrame(int id) {
+    if (!cardFrame) return;
+    cardFrame->picture = Repo().getFrameByID(id);
+    if (const auto& mat = Repo().getFrameMatByID(id)) cardFrame->material = mat;
+    Show(cardFrame);
+}
+
+void InventoryPrefab::SetupForExtraItem(int id) {
+    if (cardBackground) cardBackground->color.a = 0.f;  // hidden by transparency only
+    if (!mainImage) return;
+    SpriteDataPtr item = Repo().getExtraItemByID(id);
+    if (!item) {
+        Log::Error("Inventory cell: extra item " + std::to_string(id) + " is not in the catalogue");
+        return;
+    }
+    mainImage->picture = item->sprite;
+    Show(mainImage);
+}
+
+void InventoryPrefab::SetupComplete(const CardData& card) {
+    SetupForMainImageMat(card.imageMat);
+    SetupForMainImage(card.image);  // the illustration takes the neutral picture's place under the effect
+    SetupForBackground(card.background);
+    SetupForCardFrame(card.frame);
+    if (cardTexts) {
+        cardTexts->SetActive(true);
+        if (CardTextUI* texts = cardTexts->GetComponent<CardTextUI>()) texts->SettingTexts(card);
+    }
+}
+
+void InventoryPrefab::SetupForItem(const SpriteData& data) {
+    switch (data.category) {
+        case SpriteData::Category::Img: SetupForMainImage(data.id); break;
+        case SpriteData::Category::ImgMaterial: SetupForMainImageMat(data.id); break;
+        case SpriteData::Category::Background: SetupForBackground(data.id); break;
+        case SpriteData::Category::CardFrame: SetupForCardFrame(data.id); break;
+        case SpriteData::Category::ExtraItem: SetupForExtraItem(data.id); break;
+    }
+}
+
+}  // namespace cs

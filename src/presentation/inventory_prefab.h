@@ -1,0 +1,44 @@
+#pragma once
+// The interface cell that shows one thing in a list: a card part, an extra item, or a whole card
+// with its texts. Draws only from the catalogue; the screen writes the quantity label itself.
+#include <string>
+
+#include <memory>
+
+#include "catalogue/card_data.h"
+#include "catalogue/effect_settings.h"
+#include "catalogue/sprite_data.h"
+#include "platform/core/component.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace cs {
+
+class InventoryPrefab : public Component {
+public:
+    Ref<Image> cardBackground;
+    Ref<Image> mainImage;
+    Ref<Image> cardFrame;
+    Ref<Text> quantity;
+    Ref<GameObject> cardTexts;  // holds the CardTextUI
+    std::string baseCardImage;  // neutral card picture that carries an effect shown on its own
+
+    void SetupForMainImage(int id);
+    void SetupForMainImageMat(int id);
+    void SetupForBackground(int id);
+    void SetupForCardFrame(int id);
+    void SetupForExtraItem(int id);
+    void SetupComplete(const CardData& card);
+    void SetupForItem(const SpriteData& data);
+
+protected:
+    // An animated effect removes itself when its object is disabled (a list tab being hidden, say);
+    // showing the cell again attaches it afresh, as a card does when it is shown again.
+    void OnEnable() override;
+
+private:
+    void AttachEffect();
+    std::shared_ptr<const EffectSettings> shownEffect_;  // of the last effect set up, none when static
+};
+
+}  // namespace cs

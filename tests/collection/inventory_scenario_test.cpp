@@ -1,0 +1,104 @@
+// The inventory screen scene, started on its own with the prepared save, played through the
+// automation interface: every tab, and a card opened in the viewer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "collection/inventory_scene.h"
+#include "platform/ui/pointer_input.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_automation.h"
+#include "prepared_save.h"
+#include "presentation/card_text_ui.h"
+#include "presentation/inventory_prefab.h"
+#include "screen_fixture.h"
+
+namespace cs::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InventoryScenario : public ScreenTest {
+protected:
+    fs::path saveCopy;
+
+    void SetUp() override {
+        ScreenTest::SetUp();
+        // The shipped prepared save, copied so that the run cannot change it.
+        saveCopy = fs::temp_directory_path() / ("cards_scenario_" + std::to_string(::getpid()) + ".db");
+        fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", saveCopy, fs::copy_options::overwrite_existing);
+        store = &engine.SetService(std::make_unique<SaveStore>(saveCopy.string()));
+        engine.scenes().LoadScene("Inventory");
+        Step(kFrame, 3);
+    }
+    void TearDown() override { fs::remove(saveCopy); }
+
+    void Tap(const std::string& path) {
+        std::string why;
+        ASSERT_TRUE(TapObject(engine, path, &why)) << why;
+        Step(kFrame, 2);
+    }
+    bool Active(const std::string& path) { return ObjectActive(engine, path).value_or(false); }
+    GameObject* Content(int tab) {
+        return engine.FindObject("/Canvas/Lists/List" + std::to_string(tab) + "/Scroll/Content");
+    }
+    std::vector<std::string> CellNames(int tab) {
+        std::vector<std::string> out;
+        GameObject* c = Content(tab);
+        for (size_t i = 0; c && i < c->childCount(); ++i) out.push_back(c->child(i)->name());
+        return out;
+    }
+    std::vector<bool> ListsShown() {
+        std::vector<bool> out;
+        for (int i = 0; i < 6; ++i) out.push_back(Active("/Canvas/Lists/List" + std::to_string(i)));
+        return out;
+    }
+};
+
+TEST_F(InventoryScenario, OpensOnTheCardTabWithEveryOwnedThing) {
+    const PreparedInventory want(ShippedCatalogue());
+    ASSERT_NE(engine.FindObject("/Canvas/Screen"), nullptr);
+    EXPECT_TRUE(Active("/Canvas/Screen"));
+    EXPECT_EQ(ListsShown(), (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_EQ(CellNames(0), (std::vector<std::string>{"Part 1", "Part 2", "Part 5", "Part 7", "Part 9", "Part 12", "Part 24"}));
+    EXPECT_EQ(CellNames(4), (std::vector<std::string>{"Part 4", "Part 1", "Part 6", "Part 2"}));  // the save's order
+    EXPECT_EQ(CellNames(1).size(), want.effects.size());
+    EXPECT_EQ(CellNames(2).size(), want.backgrounds.size());
+    EXPECT_EQ(CellNames(3).size(), want.frames.size());
+    ASSERT_EQ(CellNames(5).size(), want.cards.size());
+    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List0/Scroll/Content/Part 1/Badge/Count", nullptr), "1500");
+    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Content/Card 0/Texts/Name", nullptr), "Blaze Fox");
+    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Content/Card 2/Texts/Skill1/Power", nullptr), " ");
+}
+
+TEST_F(InventoryScenario, EachTabButtonShowsItsOwnList) {
+    for (int tab = 0; tab < 6; ++tab) {
+        Tap("/Canvas/Tabs/Tab" + std::to_string(tab));
+        std::vector<bool> want(6, false);
+        want[tab] = true;
+        EXPECT_EQ(ListsShown(), want) << "after tapping tab " << tab;
+        // The selected tab's look travels with its list.
+        EXPECT_TRUE(Active("/Canvas/Lists/List" + std::to_string(tab) + "/TabMark"));
+    }
+}
+
+TEST_F(InventoryScenario, TappingACardOpensItEnlargedAndTheCloseButtonHidesIt) {
+    EXPECT_FALSE(Active("/Canvas/CardViewer"));
+    Tap("/Canvas/Lists/List5/Scroll/Content/Card 1");
+    ASSERT_TRUE(Active("/Canvas/CardViewer"));
+    EXPECT_EQ(*LabelText(engine, "/Canvas/CardViewer/Card/Texts/Name", nullptr), "Reef Siren");
+    auto* view = engine.FindObject("/Canvas/CardViewer")->GetComponent<InventoryPrefab>();
+    EXPECT_EQ(view->mainImage->picture, ShippedCatalogue().getIllustrationByID(9));
+    EXPECT_EQ(view->cardFrame->picture, ShippedCatalogue().getFrameByID(6));
+    Tap("/Canvas/CardViewer/Close");
+    EXPECT_FALSE(Active("/Canvas/CardViewer"));
+    // The fifth card is below the fold: scroll the list to its end first.
+    engine.FindObject("/Canvas/Lists/List5/Scroll")->GetComponent<ScrollView>()->SetVerticalNormalizedPosition(0.f);
+    Step();
+    Tap("/Canvas/Lists/List5/Scroll/Content/Card 4");
+    EXPECT_EQ(*LabelText(engine, "/Canvas/CardViewer/Card/Texts/Name", nullptr), "Thorn Treant");
+}
+
+}  // namespace
+}  // namespace cs::testing

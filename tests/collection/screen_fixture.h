@@ -1,0 +1,49 @@
+#pragma once
+// An engine with the shipped content: catalogue installed, scene and template files, the
+// component tables, an in-memory save store, and the three managers of a screen scene.
+#include <memory>
+#include <string>
+
+#include "catalogue/content_loader.h"
+#include "catalogue/sprite_repository.h"
+#include "collection/collection_components.h"
+#include "inventory/player_inventory.h"
+#include "platform/data/scene_files.h"
+#include "platform/data/template.h"
+#include "platform/render/render_components.h"
+#include "platform/save/save_store.h"
+#include "platform/ui/ui_components.h"
+#include "presentation/presentation_components.h"
+#include "support/harness.h"
+
+namespace cs::testing {
+
+inline const Catalogue& ShippedCatalogue() {
+    static const CatalogueLoad* load = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR));
+    return load->catalogue;
+}
+
+class ScreenTest : public EngineTest {
+protected:
+    SaveStore* store = nullptr;
+
+    void SetUp() override {
+        RegisterUiComponents();
+        RegisterRenderComponents();
+        RegisterPresentationComponents();
+        RegisterCollectionComponents();
+        store = &engine.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
+        InstallCatalogue(engine, ShippedCatalogue());
+        InstallSceneFiles(engine, CS_CONTENT_DIR);
+    }
+    std::shared_ptr<Template> Tpl(const std::string& name) { return engine.assets().Find<Template>(name); }
+    // The persistent managers, started so that the inventory has loaded the store.
+    PlayerInventory& StartManagers() {
+        Make("SpriteRepository")->AddComponent<SpriteRepository>();
+        auto& inv = Make("PlayerInventory")->AddComponent<PlayerInventory>();
+        Step();
+        return inv;
+    }
+};
+
+}  // namespace cs::testing
