@@ -88,9 +88,7 @@ void Animator::Update() {
     if (want != current_) {
         if (!want) RestorePose();
         current_ = want;
-        time_ = 0.f;
-        if (current_) Apply(*current_, 0.f);
-        return;
+        time_ = 0.f;  // a clip starts in the frame its parameter is seen, and plays that frame
     }
     if (!current_) return;
     time_ += engine().time().deltaTime();
