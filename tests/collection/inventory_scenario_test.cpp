@@ -41,7 +41,7 @@ protected:
     }
     bool Active(const std::string& path) { return ObjectActive(engine, path).value_or(false); }
     GameObject* Content(int tab) {
-        return engine.FindObject("/Canvas/Lists/List" + std::to_string(tab) + "/Scroll/Content");
+        return engine.FindObject("/Canvas/Lists/List" + std::to_string(tab) + "/Scroll/Viewport/Content");
     }
     std::vector<std::string> CellNames(int tab) {
         std::vector<std::string> out;
@@ -67,9 +67,9 @@ TEST_F(InventoryScenario, OpensOnTheCardTabWithEveryOwnedThing) {
     EXPECT_EQ(CellNames(2).size(), want.backgrounds.size());
     EXPECT_EQ(CellNames(3).size(), want.frames.size());
     ASSERT_EQ(CellNames(5).size(), want.cards.size());
-    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List0/Scroll/Content/Part 1/Badge/Count", nullptr), "1500");
-    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Content/Card 0/Texts/Name", nullptr), "Blaze Fox");
-    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Content/Card 2/Texts/Skill1/Power", nullptr), " ");
+    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List0/Scroll/Viewport/Content/Part 1/Badge/Count", nullptr), "1500");
+    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Viewport/Content/Card 0/Texts/Name", nullptr), "Blaze Fox");
+    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Viewport/Content/Card 2/Texts/Skill1/Power", nullptr), " ");
 }
 
 TEST_F(InventoryScenario, EachTabButtonShowsItsOwnList) {
@@ -85,7 +85,7 @@ TEST_F(InventoryScenario, EachTabButtonShowsItsOwnList) {
 
 TEST_F(InventoryScenario, TappingACardOpensItEnlargedAndTheCloseButtonHidesIt) {
     EXPECT_FALSE(Active("/Canvas/CardViewer"));
-    Tap("/Canvas/Lists/List5/Scroll/Content/Card 1");
+    Tap("/Canvas/Lists/List5/Scroll/Viewport/Content/Card 1");
     ASSERT_TRUE(Active("/Canvas/CardViewer"));
     EXPECT_EQ(*LabelText(engine, "/Canvas/CardViewer/Card/Texts/Name", nullptr), "Reef Siren");
     auto* view = engine.FindObject("/Canvas/CardViewer")->GetComponent<InventoryPrefab>();
@@ -96,7 +96,7 @@ TEST_F(InventoryScenario, TappingACardOpensItEnlargedAndTheCloseButtonHidesIt) {
     // The fifth card is below the fold: scroll the list to its end first.
     engine.FindObject("/Canvas/Lists/List5/Scroll")->GetComponent<ScrollView>()->SetVerticalNormalizedPosition(0.f);
     Step();
-    Tap("/Canvas/Lists/List5/Scroll/Content/Card 4");
+    Tap("/Canvas/Lists/List5/Scroll/Viewport/Content/Card 4");
     EXPECT_EQ(*LabelText(engine, "/Canvas/CardViewer/Card/Texts/Name", nullptr), "Thorn Treant");
 }
 

@@ -336,3 +336,9 @@ save("ui/screen_bg.svg", svg(270, 480, "<defs>" + lin("bg", [(0, "#2b1f4a"), (0.
 save("ui/header.svg", svg(400, 80, "<defs>" + lin("h", [(0, "#5b3f9a"), (1, "#2f2154")]) + "</defs>"
     f'<path d="{rr(2, 2, 396, 76, 20)}" fill="url(#h)" stroke="#d19a2a" stroke-width="4"/>'))
 save("ui/dim.svg", svg(8, 8, '<rect x="0" y="0" width="8" height="8" fill="#05030c" fill-opacity="0.78"/>'))
+save("ui/list_bg.svg", svg(300, 300,
+    f'<path d="{rr(2, 2, 296, 296, 16)}" fill="#120d22" fill-opacity="0.65" stroke="#5d4c8a" stroke-width="1.5"/>'))
+save("ui/cell_inner.svg", svg(200, 256, "<defs>" + rad("ci", [(0, "#3d3163"), (1, "#1f1933")], 0.5, 0.4, 0.7) + "</defs>"
+    f'<path d="{rr(0, 0, 200, 256, 10)}" fill="url(#ci)"/>'))
+save("ui/badge.svg", svg(140, 80, "<defs>" + lin("b", [(0, "#ffe08a"), (1, "#c98512")]) + "</defs>"
+    f'<path d="{rr(4, 4, 132, 72, 36)}" fill="url(#b)" stroke="#4a2a00" stroke-width="5"/>'))
