@@ -11,15 +11,32 @@
 namespace cs {
 
 void Canvas::Awake() {
-    engine().Service<PointerInput>();  // the input step also lays canvases out
-    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+    input_ = &engine().Service<PointerInput>();  // the input step also lays canvases out
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt) rt = &gameObject().AddComponent<RectTransform>();
+    rt->rootCanvas_ = this;
     UpdateLayout();
 }
 
-glm::vec2 Canvas::screenSize() const { return engine().Service<PointerInput>().screenSize(); }
+void Canvas::OnDestroy() {
+    if (RectTransform* rt = GetComponent<RectTransform>(); rt && rt->rootCanvas_ == this) rt->rootCanvas_ = nullptr;
+}
+
+glm::vec2 Canvas::screenSize() const {
+    return input_ ? input_->screenSize() : engine().Service<PointerInput>().screenSize();
+}
 
 float Canvas::scaleFactor() const {
     const glm::vec2 screen = screenSize();
+    if (screen == memoScreen_ && referenceResolution == memoReference_ && matchWidthOrHeight == memoMatch_) return memoScale_;
+    memoScreen_ = screen;
+    memoReference_ = referenceResolution;
+    memoMatch_ = matchWidthOrHeight;
+    memoScale_ = Compute(screen);
+    return memoScale_;
+}
+
+float Canvas::Compute(glm::vec2 screen) const {
     if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
     const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
     const float lw = std::log2(screen.x / referenceResolution.x);
@@ -30,30 +47,60 @@ float Canvas::scaleFactor() const {
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
 namespace {
-void FitBottomUp(GameObject& go) {
-    if (!go.activeInHierarchy()) return;
-    for (size_t i = 0; i < go.childCount(); ++i) FitBottomUp(*go.child(i));
-    if (auto* f = go.GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
+// Objects without a rectangle are not laid out, nor is anything below them.
+RectTransform* RectOf(GameObject& go) {
+    if (!go.activeInHierarchy() || go.IsPendingDestroy()) return nullptr;
+    return go.GetComponent<RectTransform>();
 }
-void PlaceTopDown(GameObject& go) {
-    if (!go.activeInHierarchy()) return;
-    if (auto* rt = go.GetComponent<RectTransform>()) rt->Place();
-    if (auto* g = go.GetComponent<LayoutGroup>(); g && g->enabled()) g->Arrange();
-    for (size_t i = 0; i < go.childCount(); ++i) PlaceTopDown(*go.child(i));
+void FitBottomUp(GameObject& go, RectTransform& rt) {
+    for (size_t i = 0; i < go.childCount(); ++i)
+        if (RectTransform* c = RectOf(*go.child(i))) FitBottomUp(*go.child(i), *c);
+    if (auto* f = rt.parts().fitter; f && f->enabled()) f->Fit();
+}
+void PlaceTopDown(GameObject& go, RectTransform& rt) {
+    rt.Place();
+    if (auto* g = rt.parts().layout; g && g->enabled()) g->Arrange();
+    for (size_t i = 0; i < go.childCount(); ++i)
+        if (RectTransform* c = RectOf(*go.child(i))) PlaceTopDown(*go.child(i), *c);
 }
 }  // namespace
 
 void Canvas::UpdateLayout() {
-    FitBottomUp(gameObject());
-    PlaceTopDown(gameObject());
+    RectTransform* rt = RectOf(gameObject());
+    if (!rt) return;
+    FitBottomUp(gameObject(), *rt);
+    PlaceTopDown(gameObject(), *rt);
+}
+
+void Canvas::OnEnable() { engine().Service<PointerInput>().canvases_.push_back(this); }
+void Canvas::OnDisable() {
+    auto& list = engine().Service<PointerInput>().canvases_;
+    std::erase_if(list, [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+}
+
+std::vector<Canvas*> Canvas::RootCanvases(Engine& engine) {
+    std::vector<std::pair<std::pair<int, size_t>, Canvas*>> keyed;
+    const auto scenes = engine.scenes().LiveScenes();
+    for (const Ref<Canvas>& r : engine.Service<PointerInput>().canvases_) {
+        Canvas* c = r.Get();
+        if (!c || !c->isActiveAndEnabled() || c->IsPendingDestroy()) continue;
+        GameObject* p = c->gameObject().parent();
+        if (p && p->GetComponent<RectTransform>()) continue;  // laid out and drawn with its root canvas
+        // Scene order: the scene's place among the live scenes, then the root's place in it.
+        GameObject* root = c->gameObject().root();
+        size_t order = 0;
+        for (size_t s = 0; s < scenes.size(); ++s)
+            if (root->scene() == scenes[s]) order = s * 1000000 + size_t(std::max(0, root->GetSiblingIndex()));
+        keyed.push_back({{c->sortingOrder, order}, c});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<Canvas*> out;
+    for (auto& k : keyed) out.push_back(k.second);
+    return out;
 }
 
 void Canvas::ForceUpdateCanvases(Engine& engine) {
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
-        GameObject* p = c->gameObject().parent();
-        if (p && p->GetComponent<RectTransform>()) continue;  // laid out with its root canvas
-        c->UpdateLayout();
-    }
+    for (Canvas* c : RootCanvases(engine)) c->UpdateLayout();
 }
 
 }  // namespace cs

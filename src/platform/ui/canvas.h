@@ -6,6 +6,8 @@
 // scene order.
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include "platform/core/component.h"
 
 namespace cs {
@@ -31,9 +33,22 @@ public:
     // Lays out every canvas of the live scenes (done each frame before input and after the end
     // of frame; call it when positions are needed at once).
     static void ForceUpdateCanvases(Engine& engine);
+    // The enabled root canvases of the live scenes in draw order: by sortingOrder, then scene
+    // order.
+    static std::vector<Canvas*> RootCanvases(Engine& engine);
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    float Compute(glm::vec2 screen) const;
+    class PointerInput* input_ = nullptr;
+    // The scale is asked for by every rectangle below: remembered for the last screen.
+    mutable glm::vec2 memoScreen_{-1.f}, memoReference_{-1.f};
+    mutable float memoMatch_ = -1.f, memoScale_ = 1.f;
 };
 
 }  // namespace cs

@@ -31,7 +31,7 @@ void PointerInput::Move(glm::vec2 p) { queue_.push_back({Kind::Move, p}); }
 void PointerInput::Release(glm::vec2 p) { queue_.push_back({Kind::Release, p}); }
 
 Graphic* PointerInput::Raycast(glm::vec2 screen) {
-    auto items = CollectUiDrawItems(engine_);
+    auto items = CollectUiDrawItems(engine_, false, false);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
         if (it->clipped && !it->clip.Contains(screen)) continue;

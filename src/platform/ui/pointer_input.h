@@ -17,6 +17,7 @@ class Engine;
 class GameObject;
 class PointerTarget;
 class Graphic;
+class Canvas;
 
 class PointerInput : public EngineSystem {
 public:
@@ -37,7 +38,7 @@ public:
 
     // The topmost graphic at a screen point that can take the pointer: a raycast target,
     // active and enabled, under no fading group that lets the pointer through, and inside
-    // every masking scroll view above it. Null when there is none.
+    // every masking scroll view above it, as of the last layout pass. Null when there is none.
     Graphic* Raycast(glm::vec2 screen);
     bool pointerDown() const { return down_; }
 
@@ -45,6 +46,8 @@ public:
     void EndOfFrame() override;
 
 private:
+    friend class Canvas;
+    std::vector<Ref<Canvas>> canvases_;  // enabled canvases, in the order they were enabled
     enum class Kind { Press, Move, Release };
     struct Pending {
         Kind kind;

@@ -5,23 +5,59 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/fading_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/pointer_input.h"
 
 namespace cs {
 
-namespace {
-// A root canvas: a canvas whose object has no rectangle above it.
-Canvas* RootCanvasOn(const GameObject& go) {
-    Canvas* c = go.GetComponent<Canvas>();
-    if (!c) return nullptr;
-    if (go.parent() && go.parent()->GetComponent<RectTransform>()) return nullptr;
-    return c;
+// A root canvas: a canvas on this object, with no rectangle above it.
+Canvas* RectTransform::RootCanvas() const {
+    if (!rootCanvas_ || rootCanvas_->IsPendingDestroy()) return nullptr;
+    return parentRect() ? nullptr : rootCanvas_;
 }
-}  // namespace
 
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (p == parentKey_)
+        if (RectTransform* r = parentRect_.Get()) return r;
+    RectTransform* r = p->GetComponent<RectTransform>();
+    parentKey_ = p;
+    parentRect_ = r;
+    return r;
+}
+
+const UiParts& RectTransform::parts() const {
+    // Keyed by each component's address and exact type, so a changed list is noticed without
+    // casting every component each pass.
+    const GameObject& go = gameObject();
+    const size_t n = go.componentCount();
+    bool same = partsKey_.size() == n;
+    for (size_t i = 0; same && i < n; ++i) {
+        const Component* c = go.component(i);
+        same = partsKey_[i].first == c && partsKey_[i].second == typeid(*c).name();
+    }
+    if (same) return parts_;
+    partsKey_.clear();
+    parts_ = UiParts{};
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = go.component(i);
+        partsKey_.emplace_back(c, typeid(*c).name());
+        if (auto* g = dynamic_cast<Graphic*>(c)) parts_.graphics.push_back(g);
+        else if (auto* f = dynamic_cast<FadingGroup*>(c); f && !parts_.group) parts_.group = f;
+        else if (auto* sv = dynamic_cast<ScrollView*>(c); sv && !parts_.scroll) parts_.scroll = sv;
+        else if (auto* l = dynamic_cast<LayoutGroup*>(c); l && !parts_.layout) parts_.layout = l;
+        else if (auto* cf = dynamic_cast<ContentSizeFitter*>(c); cf && !parts_.fitter) parts_.fitter = cf;
+    }
+    return parts_;
+}
+
+float RectTransform::ScreenHeight() const {
+    if (!input_) input_ = &engine().Service<PointerInput>();
+    return input_->screenSize().y;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -33,7 +69,7 @@ Canvas* RectTransform::canvas() const {
 
 UiRect RectTransform::rect() const {
     glm::vec2 size;
-    if (Canvas* c = RootCanvasOn(gameObject())) size = c->canvasSize();
+    if (Canvas* c = RootCanvas()) size = c->canvasSize();
     else if (RectTransform* p = parentRect()) size = (anchorMax - anchorMin) * p->rect().size + sizeDelta;
     else size = sizeDelta;
     return {-pivot * size, size};
@@ -46,7 +82,7 @@ void RectTransform::Place() {
         const glm::vec2 moved = glm::vec2(lp) - placed_;
         if (std::abs(moved.x) > 1e-4f || std::abs(moved.y) > 1e-4f) anchoredPosition += moved;
     }
-    if (Canvas* c = RootCanvasOn(gameObject())) {
+    if (Canvas* c = RootCanvas()) {
         const float s = c->scaleFactor();
         const glm::vec2 screen = c->screenSize();
         pivot = glm::vec2(0.5f);
@@ -89,14 +125,15 @@ void RectTransform::SetSize(int axis, float size) {
 std::array<glm::vec2, 4> RectTransform::WorldCorners() const {
     const UiRect r = rect();
     const glm::vec2 local[4] = {r.min, {r.min.x, r.max().y}, r.max(), {r.max().x, r.min.y}};
+    const glm::mat4 m = transform().localToWorldMatrix();
     std::array<glm::vec2, 4> out;
-    for (int i = 0; i < 4; ++i) out[size_t(i)] = glm::vec2(transform().TransformPoint({local[i], 0.f}));
+    for (int i = 0; i < 4; ++i) out[size_t(i)] = glm::vec2(m * glm::vec4(local[i], 0.f, 1.f));
     return out;
 }
 
 std::array<glm::vec2, 4> RectTransform::ScreenCorners() const {
     auto c = WorldCorners();
-    const float h = engine().Service<PointerInput>().screenSize().y;
+    const float h = ScreenHeight();
     for (auto& p : c) p.y = h - p.y;
     return c;
 }
@@ -112,7 +149,7 @@ UiRect RectTransform::ScreenRect() const {
 }
 
 glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screen) const {
-    const float h = engine().Service<PointerInput>().screenSize().y;
+    const float h = ScreenHeight();
     return glm::vec2(transform().InverseTransformPoint({screen.x, h - screen.y, 0.f}));
 }
 

@@ -11,8 +11,11 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace cs {
 
@@ -25,6 +28,21 @@ struct UiRect {
 };
 
 class Canvas;
+class PointerInput;
+class Graphic;
+class FadingGroup;
+class ScrollView;
+class LayoutGroup;
+class ContentSizeFitter;
+
+// The user-interface components on one object, as the layout pass and the canvas walk need them.
+struct UiParts {
+    std::vector<Graphic*> graphics;
+    FadingGroup* group = nullptr;
+    ScrollView* scroll = nullptr;
+    LayoutGroup* layout = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+};
 
 class RectTransform : public Component {
 public:
@@ -64,13 +82,26 @@ public:
     // position from the anchors and the parent's rectangle.
     void Place();
 
+    // This object's user-interface components (remembered until its component list changes).
+    const UiParts& parts() const;
+
 protected:
     void Awake() override { Place(); }
 
 private:
     friend class Canvas;
+    Canvas* RootCanvas() const;
+    float ScreenHeight() const;
     glm::vec2 placed_{0.f};
     bool hasPlaced_ = false;
+    // Lookups every layout pass repeats: the parent's rectangle (for the parent it was found
+    // under) and the pointer input service, which outlives every object.
+    mutable const GameObject* parentKey_ = nullptr;
+    mutable Ref<RectTransform> parentRect_;
+    mutable PointerInput* input_ = nullptr;
+    Canvas* rootCanvas_ = nullptr;  // set by a root canvas on this object
+    mutable std::vector<std::pair<const Component*, const char*>> partsKey_;
+    mutable UiParts parts_;
 };
 
 }  // namespace cs

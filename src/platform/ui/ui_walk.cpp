@@ -25,52 +25,47 @@ UiRect Intersect(const UiRect& a, const UiRect& b) {
     return {lo, glm::max(hi - lo, glm::vec2(0.f))};
 }
 
-void Walk(GameObject& go, WalkState s, Canvas* canvas, float scale, std::vector<UiDrawItem>& out) {
+// Only objects with rectangles are drawn, and nothing below an object without one.
+void Walk(GameObject& go, WalkState s, Canvas* canvas, float scale, bool corners, std::vector<UiDrawItem>& out) {
     if (!go.activeInHierarchy() || go.IsPendingDestroy()) return;
-    if (auto* f = go.GetComponent<FadingGroup>(); f && f->enabled()) {
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    if (!rt) return;
+    const UiParts& parts = rt->parts();
+    if (auto* f = parts.group; f && f->enabled()) {
         s.alpha = f->ignoreParentGroups ? f->alpha : s.alpha * f->alpha;
         s.blocks = f->ignoreParentGroups ? f->blocksRaycasts : s.blocks && f->blocksRaycasts;
     }
-    RectTransform* rt = go.GetComponent<RectTransform>();
-    if (rt)
-        for (size_t i = 0; i < go.componentCount(); ++i) {
-            auto* g = dynamic_cast<Graphic*>(go.component(i));
-            if (!g || !g->enabled() || g->IsPendingDestroy()) continue;
-            UiDrawItem item;
-            item.graphic = g;
-            item.image = dynamic_cast<Image*>(g);
-            item.text = dynamic_cast<Text*>(g);
-            item.rect = rt;
-            item.canvas = canvas;
-            item.screenCorners = rt->ScreenCorners();
-            item.alpha = g->color.a * s.alpha;
-            item.clipped = s.clipped;
-            item.clip = s.clip;
-            item.blocksRaycasts = s.blocks;
-            item.scaleFactor = scale;
-            out.push_back(item);
-        }
-    if (auto* sv = go.GetComponent<ScrollView>(); sv && sv->enabled() && sv->mask) {
+    for (Graphic* g : parts.graphics) {
+        if (!g->enabled() || g->IsPendingDestroy()) continue;
+        UiDrawItem item;
+        item.graphic = g;
+        item.image = dynamic_cast<Image*>(g);
+        item.text = dynamic_cast<Text*>(g);
+        item.rect = rt;
+        item.canvas = canvas;
+        if (corners) item.screenCorners = rt->ScreenCorners();
+        item.alpha = g->color.a * s.alpha;
+        item.clipped = s.clipped;
+        item.clip = s.clip;
+        item.blocksRaycasts = s.blocks;
+        item.scaleFactor = scale;
+        out.push_back(item);
+    }
+    if (auto* sv = parts.scroll; sv && sv->enabled() && sv->mask) {
         const UiRect m = sv->MaskScreenRect();
         s.clip = s.clipped ? Intersect(s.clip, m) : m;
         s.clipped = true;
     }
-    for (size_t i = 0; i < go.childCount(); ++i) Walk(*go.child(i), s, canvas, scale, out);
+    for (size_t i = 0; i < go.childCount(); ++i) Walk(*go.child(i), s, canvas, scale, corners, out);
 }
 }  // namespace
 
-std::vector<UiDrawItem> CollectUiDrawItems(Engine& engine) {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
-        GameObject* p = c->gameObject().parent();
-        if (p && p->GetComponent<RectTransform>()) continue;
-        roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+std::vector<UiDrawItem> CollectUiDrawItems(Engine& engine, bool layOut, bool corners) {
+    const std::vector<Canvas*> roots = Canvas::RootCanvases(engine);
     std::vector<UiDrawItem> out;
     for (Canvas* c : roots) {
-        c->UpdateLayout();
-        Walk(c->gameObject(), WalkState{}, c, c->scaleFactor(), out);
+        if (layOut) c->UpdateLayout();
+        Walk(c->gameObject(), WalkState{}, c, c->scaleFactor(), corners, out);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Walks the canvases of the live scenes in draw order: canvases by sortingOrder (then scene
-// order), each in hierarchy order (a parent before its children, siblings in order). Used by
+// order), each in hierarchy order (a parent before its children, siblings in order), through
+// objects with rectangles (an object without one hides its subtree from the canvas). Used by
 // hit testing and by the renderer, which draws each item as given.
 #include <glm/glm.hpp>
 
@@ -31,7 +32,9 @@ struct UiDrawItem {
     float scaleFactor = 1.f;                   // pixels per canvas unit (text sizes)
 };
 
-// Active, enabled graphics of every canvas, in draw order (lays the canvases out first).
-std::vector<UiDrawItem> CollectUiDrawItems(Engine& engine);
+// Active, enabled graphics of every canvas, in draw order (lays the canvases out first unless
+// told the layout is current, as it is right after the frame's input step or end of frame).
+// Without `corners` the items' screenCorners are left empty (hit testing computes its own).
+std::vector<UiDrawItem> CollectUiDrawItems(Engine& engine, bool layOut = true, bool corners = true);
 
 }  // namespace cs
