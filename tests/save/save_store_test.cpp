@@ -290,6 +290,36 @@ TEST_F(SaveStoreTest, SomeoneElsesDatabaseIsMovedAside) {
     EXPECT_EQ(RawDb(aside[0].string()).Text("SELECT t FROM notes"), "keep me");
 }
 
+TEST_F(SaveStoreTest, AHealthyFileHeldByAnotherProgramIsLeftAlone) {
+    { SaveStore(path).Save("Coin", 321); }
+    RawDb other(path);
+    other.Exec(
+        "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE kv SET value = '322' WHERE key = 'Coin'");
+    {
+        SaveStore store(path);  // waits a moment for the lock, then gives up
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(log.ContainsSubstring("cannot be used"));
+    }
+    EXPECT_TRUE(AsideFiles(dir).empty());
+    other.Exec("COMMIT; PRAGMA locking_mode=NORMAL; SELECT 1");
+}
+
+TEST_F(SaveStoreTest, StrayJournalsWithoutTheirDatabaseAreNotAdopted) {
+    {
+        SaveStore store(path);
+        store.Save("Coin", 5);
+    }
+    // Journals left behind by a move aside that was cut short.
+    WriteFile(path + "-wal", std::string(8192, '\x01'));
+    std::filesystem::remove(path);
+    SaveStore store(path);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(store.KeyExists("Coin"));
+    EXPECT_TRUE(log.ContainsSubstring("stray journal"));
+    EXPECT_TRUE(store.Save("Coin", 6));
+    EXPECT_EQ(SaveStore(path).Load<int>("Coin"), 6);
+}
+
 // ---- stored values of the wrong type ---------------------------------------------------------
 
 struct WrongValueCase {

@@ -91,6 +91,27 @@ bool EnsureParentDirectory(const std::string& file, std::string& why) {
     return true;
 }
 
+constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+
+bool HasJournals(const std::string& file) {
+    for (const char* side : kJournalSuffixes)
+        if (Exists(file + side)) return true;
+    return false;
+}
+
+// Renames the file and its journals to <file>.damaged-<time>[-n]; `aside` gets the new name.
+bool MoveAside(const std::string& file, std::string& aside, std::string& why) {
+    const std::string stem = file + ".damaged-" + Timestamp("%Y%m%d-%H%M%S");
+    aside = stem;
+    for (int n = 2; Exists(aside) || HasJournals(aside); ++n) aside = stem + "-" + std::to_string(n);
+    std::error_code ec;
+    if (Exists(file)) fs::rename(file, aside, ec);
+    for (const char* side : kJournalSuffixes)
+        if (!ec && Exists(file + side)) fs::rename(file + side, aside + side, ec);
+    if (ec) why = ec.message();
+    return !ec;
+}
+
 // RAII use of a cached prepared statement: bindings and state are reset when it goes out of scope.
 class Query {
   public:
@@ -170,16 +191,25 @@ struct SaveStore::Impl {
 
     std::string Error() const { return db ? sqlite3_errmsg(db) : "no database"; }
 
-    // Finds why an existing file cannot serve as our save; empty when it can.
-    std::string Diagnose() {
+    struct Verdict {
+        std::string why;       // empty: the file is a usable save
+        bool damaged = false;  // the file itself is bad (not merely locked or unreadable)
+    };
+    Verdict SqliteTrouble() const {
+        const int code = sqlite3_errcode(db) & 0xff;
+        return {Error(), code == SQLITE_NOTADB || code == SQLITE_CORRUPT};
+    }
+
+    // Finds why an existing file cannot serve as our save.
+    Verdict Diagnose() {
         sqlite3_stmt* s = nullptr;
-        std::string why;
+        Verdict v;
         if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) {
-            why = Error();
+            v = SqliteTrouble();
         } else {
             int rc = sqlite3_step(s);
             if (rc != SQLITE_ROW) {
-                why = Error();
+                v = SqliteTrouble();
             } else {
                 const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
                 std::string result = t ? t : "";
@@ -189,12 +219,12 @@ struct SaveStore::Impl {
                         result = result.substr(std::min(result.size(), result.find('\n') + 1));
                     if (auto nl = result.find('\n'); nl != std::string::npos)
                         result = result.substr(0, nl) + " ...";
-                    why = "integrity check failed: " + result;
+                    v = {"integrity check failed: " + result, true};
                 }
             }
         }
         sqlite3_finalize(s);
-        if (!why.empty()) return why;
+        if (!v.why.empty()) return v;
 
         auto scalar = [this](const char* sql) -> std::optional<long long> {
             sqlite3_stmt* q = nullptr;
@@ -206,15 +236,15 @@ struct SaveStore::Impl {
         };
         std::optional<long long> app = scalar("PRAGMA application_id");
         std::optional<long long> tables = scalar("SELECT count(*) FROM sqlite_schema");
-        if (!app || !tables) return Error();
-        if (*app != kApplicationId && *tables > 0) return "not a Cardsmith save file";
+        if (!app || !tables) return SqliteTrouble();
+        if (*app != kApplicationId && *tables > 0) return {"not a Cardsmith save file", true};
         if (*app == kApplicationId) {
             for (const char* probe : {"SELECT key, kind, value FROM kv LIMIT 0",
                                       "SELECT key, pos, value FROM list_items LIMIT 0"}) {
                 sqlite3_stmt* q = nullptr;
                 bool ok = sqlite3_prepare_v2(db, probe, -1, &q, nullptr) == SQLITE_OK;
                 sqlite3_finalize(q);
-                if (!ok) return "its tables are missing or malformed";
+                if (!ok) return {"its tables are missing or malformed", true};
             }
         }
         return {};
@@ -326,36 +356,41 @@ SaveStore::SaveStore(std::string path) : impl_(std::make_unique<Impl>()), path_(
             unusable("it is not a regular file");
             return;
         }
-        int rc = sqlite3_open_v2(path_.c_str(), &impl_->db, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc == SQLITE_OK) {
+        Impl::Verdict verdict;
+        if (sqlite3_open_v2(path_.c_str(), &impl_->db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
             // Closing this connection must not write into a file we are about to set aside.
             sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            why = impl_->Diagnose();
+            sqlite3_busy_timeout(impl_->db, 2000);  // another copy of the game may be writing
+            verdict = impl_->Diagnose();
         } else {
-            why = impl_->Error();
+            verdict = impl_->SqliteTrouble();
         }
-        if (why.empty()) {
+        if (verdict.why.empty()) {
             sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
             if (sqlite3_db_readonly(impl_->db, "main") == 1)
                 Log::Error(fmt::format("Save file {} is read-only; progress will not be saved", path_));
+        } else if (!verdict.damaged) {
+            unusable(verdict.why);  // a healthy file we cannot use now stays as it is
+            return;
         } else {
             impl_->Close();
-            std::string aside = path_ + ".damaged-" + Timestamp("%Y%m%d-%H%M%S");
-            for (int n = 2; Exists(aside); ++n)
-                aside = path_ + ".damaged-" + Timestamp("%Y%m%d-%H%M%S") + "-" + std::to_string(n);
-            std::error_code mv;
-            fs::rename(path_, aside, mv);
-            // Its journals belong to it; a new database must not pick them up.
-            for (const char* side : {"-wal", "-shm", "-journal"})
-                if (!mv && Exists(path_ + side)) fs::rename(path_ + side, aside + side, mv);
-            if (mv) {
+            std::string aside;
+            if (!MoveAside(path_, aside, why)) {
                 unusable(
-                    fmt::format("it is damaged ({}) and could not be moved aside: {}", why, mv.message()));
+                    fmt::format("it is damaged ({}) and could not be moved aside: {}", verdict.why, why));
                 return;
             }
             Log::Error(fmt::format("Save file {} is damaged ({}); moved it to {} and starting from defaults",
-                                   path_, why, aside));
+                                   path_, verdict.why, aside));
         }
+    } else if (HasJournals(path_)) {
+        // Journals without their database (a move aside cut short): a new file must not adopt them.
+        std::string aside;
+        if (!MoveAside(path_, aside, why)) {
+            unusable("stray journal files: " + why);
+            return;
+        }
+        Log::Warning(fmt::format("Moved stray journal files of {} to {}", path_, aside));
     }
 
     if (!impl_->db) {
