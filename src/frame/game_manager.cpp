@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/data/component_registry.h"
 #include "platform/save/save_store.h"
 
 namespace cs {
@@ -60,6 +61,15 @@ std::string GameManager::FormatNumber(int num) {
     }
     if (tenths % 10 == 0) return fmt::format("{}{}", tenths / 10, suffix);
     return fmt::format("{}.{}{}", tenths / 10, tenths % 10, suffix);
+}
+
+void RegisterGameManager() {
+    RegisterComponent<GameManager>("GameManager")
+        .Field("_coin", &GameManager::_coin)
+        .Field("startTime", &GameManager::startTime)
+        .Field("adTerm", &GameManager::adTerm)
+        .Field("canShowAD", &GameManager::canShowAD)
+        .Method("ResetAdTime", &GameManager::ResetAdTime);
 }
 
 }  // namespace cs

@@ -34,4 +34,7 @@ class GameManager : public SingletonPersistent<GameManager> {
     bool listening_ = false;
 };
 
+// Makes "GameManager" and its editor fields known to scene files.
+void RegisterGameManager();
+
 }  // namespace cs

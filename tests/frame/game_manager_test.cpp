@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/data/component_registry.h"
+#include "platform/data/load_context.h"
 #include "platform/save/save_store.h"
 #include "save/temp_dir.h"
 #include "support/harness.h"
@@ -166,6 +168,25 @@ TEST_F(GameManagerTest, ASecondCopyNeitherLoadsNorListens) {
     EXPECT_EQ(GameManager::Instance(), &first);
     EXPECT_EQ(coin->Value(), 200);
     EXPECT_EQ(coin->OnValueChanged.Count(), 1u);
+}
+
+TEST_F(GameManagerTest, SceneFilesSetTheEditorFieldsAndShareTheNamedBalance) {
+    RegisterGameManager();
+    const ComponentType* type = ComponentRegistry::Global().Find("GameManager");
+    ASSERT_NE(type, nullptr);
+    GameManager& gm = Place(nullptr);
+    LoadReport report;
+    LoadContext ctx(engine, report, "test scene", CS_CONTENT_DIR);
+    const Json fields = Json::parse(R"({"_coin": "Coin", "adTerm": 90, "canShowAD": true, "startTime": 0})");
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const FieldInfo* f = type->FindField(it.key());
+        ASSERT_NE(f, nullptr) << it.key();
+        EXPECT_TRUE(f->read(gm, *it, ctx)) << it.key();
+    }
+    EXPECT_EQ(report.size(), 0u);
+    EXPECT_EQ(gm._coin, coin);
+    EXPECT_EQ(gm.adTerm, 90.f);
+    EXPECT_TRUE(gm.canShowAD);
 }
 
 }  // namespace
