@@ -26,7 +26,16 @@ void RegisterCollectionComponents() {
         .Field("cardView", &InventoryScene::cardView)
         .Method("InventoryButtons", &InventoryScene::InventoryButtons)
         .Method("LoadPlayerInventory", &InventoryScene::LoadPlayerInventory)
-        .Method("ClearContents", &InventoryScene::ClearContents);
+        .Method("ClearContents", &InventoryScene::ClearContents)
+        .Check([](InventoryScene& screen, LoadContext& ctx) {
+            // The tab index picks both a scroll view and its content holder.
+            if (screen.scrollViews.size() != screen.scrollViewContents.size())
+                ctx.Problem("\"scrollViews\" has " + std::to_string(screen.scrollViews.size()) +
+                            " entries but \"scrollViewContents\" " + std::to_string(screen.scrollViewContents.size()));
+            for (size_t i = 0; i < screen.scrollViewContents.size(); ++i)
+                if (!screen.scrollViewContents[i] || (i < screen.scrollViews.size() && !screen.scrollViews[i]))
+                    ctx.Problem("tab " + std::to_string(i) + " has no scroll view or no content holder");
+        });
 }
 
 }  // namespace cs

@@ -57,14 +57,17 @@ InventoryPrefab* InventoryScene::MakeCell(const std::shared_ptr<Template>& prefa
     return view;
 }
 
-void InventoryScene::ListParts(const std::vector<std::pair<int, int>>& entries, int tab,
-                               void (InventoryPrefab::*setup)(int)) {
+std::vector<std::pair<InventoryPrefab*, int>> InventoryScene::ListParts(const std::vector<std::pair<int, int>>& entries,
+                                                                        int tab, void (InventoryPrefab::*setup)(int)) {
+    std::vector<std::pair<InventoryPrefab*, int>> made;
     for (const auto& [id, count] : entries) {
         InventoryPrefab* cell = MakeCell(contentsPrefab, tab, "Part " + std::to_string(id));
-        if (!cell) return;
+        if (!cell) break;
         (cell->*setup)(id);
         if (cell->quantity) cell->quantity->text = std::to_string(count);
+        made.emplace_back(cell, id);
     }
+    return made;
 }
 
 void InventoryScene::LoadCardImage() {

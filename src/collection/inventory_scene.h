@@ -56,7 +56,9 @@ protected:
     // The owned (id, count) pairs of a part map, sorted by id.
     static std::vector<std::pair<int, int>> SortedById(const PartCountMap& counts);
     // One cell per (id, count) into `tab`, set up with `setup`, its quantity the plain count.
-    void ListParts(const std::vector<std::pair<int, int>>& entries, int tab, void (InventoryPrefab::*setup)(int));
+    // Returns the cells made with their part ids, for screens that add their own buttons.
+    std::vector<std::pair<InventoryPrefab*, int>> ListParts(const std::vector<std::pair<int, int>>& entries, int tab,
+                                                            void (InventoryPrefab::*setup)(int));
 };
 
 }  // namespace cs

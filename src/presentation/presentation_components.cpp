@@ -96,7 +96,11 @@ void RegisterPresentationComponents() {
         .Field("frameSprite", &Card::frameSprite)
         .Field("cardTexts", &Card::cardTexts)
         .Method("UpdateCard", &Card::UpdateCard)
-        .Method("TurnOnSkill", &Card::TurnOnSkill);
+        .Method("TurnOnSkill", &Card::TurnOnSkill)
+        .Check([](Card& card, LoadContext& ctx) {
+            if (!card.cardBackgroundMat || !card.cardImageMat || !card.frameSprite)
+                ctx.Problem("a card needs \"cardBackgroundMat\", \"cardImageMat\" and \"frameSprite\"");
+        });
 
     RegisterComponent<InventoryPrefab>("InventoryPrefab")
         .Field("cardBackground", &InventoryPrefab::cardBackground)

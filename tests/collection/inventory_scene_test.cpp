@@ -338,3 +338,28 @@ TEST_F(InventoryScreen, ClearContentsEmptiesEveryTab) {
 
 }  // namespace
 }  // namespace cs::testing
+
+namespace cs::testing {
+namespace {
+
+class InventoryWiring : public ScreenTest {};
+
+TEST_F(InventoryWiring, MismatchedTabListsAreALoadProblem) {
+    const char* scene = R"({"objects": [
+        {"name": "A", "components": [{"type": "RectTransform"}]},
+        {"name": "Screen", "components": [{"type": "InventoryScene", "scrollViews": ["/A", "/A"], "scrollViewContents": ["/A"]}]}
+    ]})";
+    LoadReport report;
+    EXPECT_FALSE(BuildSceneFromText(engine, scene, "wiring.json", report));
+    EXPECT_NE(report.ToString().find("scrollViewContents"), std::string::npos) << report.ToString();
+}
+
+TEST_F(InventoryWiring, ShippedSceneAndTemplatesLoadWithoutProblems) {
+    LoadReport report;
+    for (const char* name : {"InventoryCell", "InventoryCardCell", "Card"})
+        EXPECT_NE(engine.Service<TemplateLibrary>().Get(name, report), nullptr) << report.ToString();
+    EXPECT_TRUE(BuildSceneFile(engine, "Inventory", report)) << report.ToString();
+}
+
+}  // namespace
+}  // namespace cs::testing
