@@ -145,6 +145,14 @@ TEST_F(Lifecycle, DestroyingAnObjectDuringAnotherObjectsUpdate) {
     EXPECT_THAT(Without({"FixedUpdate"}), ElementsAre("k.Update", "k.LateUpdate"));
 }
 
+TEST_F(Lifecycle, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    GameObject* parent = Make("P");
+    Make("C", parent)->AddComponent<Recorder>(log, "c");
+    engine.Destroy(*parent);
+    Step();
+    EXPECT_THAT(log, ElementsAre("c.Awake", "c.OnEnable", "c.OnDisable", "c.OnDestroy"));
+}
+
 TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
     GameObject* go = Make("A");
     auto& r = go->AddComponent<Recorder>(log, "a");

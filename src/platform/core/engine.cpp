@@ -206,14 +206,19 @@ void Engine::RunPendingStarts() {
         for (size_t i = 0; i < batch.size(); ++i) {
             Component* c = batch[i];
             if (!c || c->started_ || !c->enableCalled_) continue;
+            // A copy destroyed before its first frame (a duplicate manager) never starts.
+            if (IsDoomed(*c)) continue;
             c->started_ = true;
-            // A component destroyed by an earlier Start in this batch is cleared in pendingStart_,
-            // not in batch: guard with a handle.
-            Ref<Component> alive(c);
             c->Start();
-            (void)alive;
         }
     }
+}
+
+bool Engine::IsDoomed(const Component& c) {
+    if (c.pendingDestroy_) return true;
+    for (const GameObject* g = c.owner_; g; g = g->parent_)
+        if (g->pendingDestroy_) return true;
+    return false;
 }
 
 void Engine::CallOnDestroy(GameObject& go) {

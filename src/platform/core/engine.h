@@ -149,6 +149,7 @@ private:
     void DestroyComponentNow(Component& c);
     void CallOnDestroy(GameObject& go);
     void RunPendingStarts();
+    static bool IsDoomed(const Component& c);
     void ProcessDestroys();
     void CompactActive();
     template <class F>

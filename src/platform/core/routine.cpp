@@ -134,6 +134,14 @@ void RoutineScheduler::ResumeFrame() {
     const double now = time_.timeAsDouble(), realNow = time_.unscaledTimeAsDouble();
     const size_t n = records_.size();
     for (size_t i = 0; i < n; ++i) {
+        // Frames are separate heap blocks: fetch the ones a few steps ahead (the record and
+        // the frame's own state just past it) so resuming does not wait on memory.
+        if (i + 8 < n)
+            if (const char* ahead = reinterpret_cast<const char*>(records_[i + 8])) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + 128);
+            }
         RoutineRecord* r = records_[i];
         if (!r || r->running || frame < r->notBeforeFrame) continue;
         bool ready = false;
