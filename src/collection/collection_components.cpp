@@ -4,15 +4,15 @@
 #include "collection/activate_on_start.h"
 #include "collection/inventory_scene.h"
 #include "frame/game_manager.h"
-#include "inventory/player_inventory.h"
+#include "inventory/inventory_components.h"
 #include "platform/data/component_registry.h"
 
 namespace cs {
 
 void RegisterCollectionComponents() {
-    // The managers have no fields of their own in data; a scene only places them.
-    if (!ComponentRegistry::Global().Find("GameManager")) RegisterComponent<GameManager>("GameManager").Field("_coin", &GameManager::_coin).Field("adTerm", &GameManager::adTerm);
-    if (!ComponentRegistry::Global().Find("PlayerInventory")) RegisterComponent<PlayerInventory>("PlayerInventory");
+    // The persistent managers a screen scene started on its own places.
+    RegisterGameManager();
+    RegisterInventoryComponents();
     if (!ComponentRegistry::Global().Find("SpriteRepository")) RegisterComponent<SpriteRepository>("SpriteRepository");
 
     RegisterComponent<ActivateOnStart>("ActivateOnStart").Field("targets", &ActivateOnStart::targets);
