@@ -6,6 +6,8 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/world_text.h"
 #include "platform/save/save_store.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_automation.h"
 
 namespace cs {
 namespace {
@@ -17,26 +19,9 @@ const char* const kIntKeys[] = {"Coin", "PoolLevel", "TutorialProgress"};
 
 GameObject* EngineHost::Find(const std::string& path) { return engine_.FindObject(path); }
 
-bool EngineHost::Tap(const std::string& path, std::string* why) {
-    GameObject* go = Find(path);
-    if (!go) {
-        *why = "no object at " + path;
-        return false;
-    }
-    if (!go->activeInHierarchy()) {
-        *why = path + " is inactive";
-        return false;
-    }
-    // Taps go through the user interface's pointer input, which this build does not have yet.
-    *why = "cannot tap " + path + ": this build has no user-interface input";
-    return false;
-}
+bool EngineHost::Tap(const std::string& path, std::string* why) { return TapObject(engine_, path, why); }
 
-std::optional<bool> EngineHost::IsActive(const std::string& path) {
-    GameObject* go = Find(path);
-    if (!go) return std::nullopt;
-    return go->activeInHierarchy();
-}
+std::optional<bool> EngineHost::IsActive(const std::string& path) { return ObjectActive(engine_, path); }
 
 std::optional<std::string> EngineHost::LabelText(const std::string& path, std::string* why) {
     GameObject* go = Find(path);
@@ -44,6 +29,8 @@ std::optional<std::string> EngineHost::LabelText(const std::string& path, std::s
         *why = "no object at " + path;
         return std::nullopt;
     }
+    // Labels on a canvas first, then text in the world.
+    if (go->GetComponent<Text>()) return cs::LabelText(engine_, path, why);
     if (auto* w = go->GetComponent<WorldText>()) return w->text;
     *why = "no text label on " + path;
     return std::nullopt;

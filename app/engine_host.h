@@ -1,6 +1,7 @@
 #pragma once
-// The automation host over a running engine: objects by path, labels (world text), the game
-// state from the save store, screenshots through the scene renderer.
+// The automation host over a running engine: taps and labels through the user interface's
+// automation hook (labels in the world too), the game state from the save store, screenshots
+// through the scene renderer.
 #include <functional>
 #include <string>
 

@@ -13,9 +13,14 @@
 #include "engine_host.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/data/scene_files.h"
 #include "platform/render/display.h"
+#include "platform/render/render_components.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/window_input.h"
 #include "platform/save/save_store.h"
+#include "platform/ui/pointer_input.h"
+#include "platform/ui/ui_components.h"
 
 namespace cs {
 namespace {
@@ -38,8 +43,14 @@ bool CheckContent(const std::string& content) {
 }
 
 void SetUpEngine(Engine& engine, const AppOptions& o) {
+    // The game's managers find the store through engine.Service<SaveStore>(): it must be in
+    // place before the first scene makes them.
     engine.SetService(std::make_unique<SaveStore>(o.save.empty() ? SaveStore::DefaultPath() : o.save));
     engine.time().SetTimeScale(o.timeScale);
+    RegisterRenderComponents();
+    RegisterUiComponents();
+    // Scenes not registered in code are content/scenes/<name>.json.
+    InstallSceneFiles(engine, o.content);
     RegisterDemoScene(engine);
 }
 
@@ -127,6 +138,8 @@ int RunGame(AppOptions o) {
     }
     if (o.headless && !sceneRenderer.backend().Draws())
         sceneRenderer.SetBackend(CreateHeadlessRenderer({o.width, o.height}));
+    // Canvases lay out for the screen the game is drawn on (also when nothing is drawn).
+    engine.Service<PointerInput>().SetScreenSize(sceneRenderer.ScreenSize());
 
     engine.scenes().LoadScene(scene);
 
@@ -150,9 +163,7 @@ int RunGame(AppOptions o) {
         if (!o.headless) {
             events.clear();
             sceneRenderer.backend().PollEvents(events);
-            for (const InputEvent& e : events)
-                if (e.type == InputEvent::Type::Quit) quit = true;
-            // Pointer events reach the user interface once it has pointer input.
+            quit = DeliverWindowEvents(engine, events);
             Clock::time_point now = Clock::now();
             dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
             last = now;
@@ -161,6 +172,10 @@ int RunGame(AppOptions o) {
         engine.Step(dt);
         ++frame;
         elapsed += dt;
+        if (frame == 1 && !engine.scenes().GetSceneByName(scene)) {
+            std::cerr << "cardsmith: scene \"" << scene << "\" did not load (see the errors above)\n";
+            return automation::kExitBrokenContent;
+        }
         if (runner) {
             ScriptRunner::Status status = runner->Tick(dt);
             if (status == ScriptRunner::Status::Failed) {
@@ -198,29 +213,16 @@ int RunGame(AppOptions o) {
 
 int DumpScene(const AppOptions& o, const std::string& name) {
     Engine engine(1);
-    SetUpEngine(engine, AppOptions{.save = std::string(SaveStore::kInMemory)});
-    if (!engine.scenes().Exists(name)) {
-        std::cerr << "cardsmith: there is no scene \"" << name << "\"\n";
-        return automation::kExitUsage;
+    AppOptions dumpOptions = o;
+    dumpOptions.save = std::string(SaveStore::kInMemory);  // a dump never touches the player's save
+    SetUpEngine(engine, dumpOptions);
+    std::string why;
+    std::optional<std::string> dump = DumpSceneByName(engine, name, &why);
+    if (!dump) {
+        std::cerr << "cardsmith: " << why << '\n';
+        return engine.scenes().Exists(name) ? automation::kExitBrokenContent : automation::kExitUsage;
     }
-    (void)o;
-    engine.scenes().LoadScene(name);
-    engine.Step(0.0f);
-    std::function<void(GameObject&, int)> print = [&](GameObject& go, int depth) {
-        std::string line(static_cast<size_t>(depth) * 2, ' ');
-        line += go.name();
-        if (!go.activeSelf()) line += " (inactive)";
-        for (size_t i = 0; i < go.componentCount(); ++i) line += " [" + go.component(i)->TypeName() + "]";
-        std::cout << line << '\n';
-        for (size_t i = 0; i < go.childCount(); ++i) print(*go.child(i), depth + 1);
-    };
-    Scene* scene = engine.scenes().GetSceneByName(name);
-    if (!scene) {
-        std::cerr << "cardsmith: scene \"" << name << "\" did not load\n";
-        return automation::kExitBrokenContent;
-    }
-    std::cout << "scene " << name << '\n';
-    for (GameObject* root : scene->GetRootGameObjects()) print(*root, 1);
+    std::cout << *dump << '\n';
     return automation::kExitOk;
 }
 

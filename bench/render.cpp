@@ -1,5 +1,6 @@
-// Frame time of the renderer demo scene at 540 x 960 on SDL's offscreen driver (CPU side, GPU
-// work finished each frame), and the time from nothing to the first drawn frame.
+// Frame time of the renderer demo scene (3D table and cards, the interface canvas with its
+// masked list, the overlay layer) at 540 x 960 on SDL's offscreen driver (CPU side, GPU work
+// finished each frame), and the time from nothing to the first drawn frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "demo/demo_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/canvas_pass.h"
 #include "platform/render/display.h"
 #include "platform/render/scene_renderer.h"
 
@@ -49,7 +51,7 @@ void BM_DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Building the frame only (walkers and tessellation), without GL: the CPU cost the game adds.
+// Building the frame only (the world and canvas walkers), without GL: the CPU cost the game adds.
 void BM_DemoBuildFrame(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);
     Engine engine(1);
@@ -65,6 +67,24 @@ void BM_DemoBuildFrame(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(list.commands.size());
 }
 BENCHMARK(BM_DemoBuildFrame)->Unit(benchmark::kMicrosecond);
+
+// The canvas pass alone: layout, the walk in draw order and the screen commands.
+void BM_DemoCanvasPass(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    Engine engine(1);
+    RegisterDemoScene(engine);
+    auto& sr = engine.Service<SceneRenderer>();
+    engine.scenes().LoadScene(kDemoSceneName);
+    engine.Step(1.0f / 60.0f);
+    DrawList list;
+    for (auto _ : state) {
+        list.Clear();
+        AppendCanvasPass(engine, sr.backend(), sr.ScreenSize(), list);
+        benchmark::DoNotOptimize(list.commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+}
+BENCHMARK(BM_DemoCanvasPass)->Unit(benchmark::kMicrosecond);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);

@@ -11,6 +11,14 @@
 #include "platform/render/picture_renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/world_text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/fading_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
 
 namespace cs {
 namespace {
@@ -44,81 +52,198 @@ protected:
     }
 };
 
-// Screen-space showcase drawn straight into the draw list: panels, text, emoji, fill amounts and
-// a clipped, scrolling list.
-class DemoScreenLayer : public OverlayLayer {
+// Counts the packs "opened" with the demo's button and says so on a label.
+class DemoPackCounter : public Component {
 public:
-    explicit DemoScreenLayer(Engine& e) : engine_(e) {}
-    void DrawOverlay(DrawList& list, glm::vec2 s) override {
-        float t = engine_.time().time();
-        float u = s.x / 540.0f;  // designed at 540 wide
-        // Title bar.
-        list.AddRect({0, 0, s.x, 64 * u}, {0.10f, 0.12f, 0.20f, 0.92f});
-        TextCmd title;
-        title.text = "Cardsmith";
-        title.pixelSize = 34 * u;
-        title.bold = true;
-        title.color = {1.0f, 0.86f, 0.35f, 1.0f};
-        title.box = {16 * u, 0, s.x - 32 * u, 64 * u};
-        title.valign = TextVAlign::Middle;
-        list.Add(title);
-        list.AddRect({s.x - 64 * u, 10 * u, 44 * u, 44 * u}, glm::vec4(1.0f), "emoji:U+1FA99");  // coin
-        TextCmd coins = title;
-        coins.text = fmt::format("{}", 200 + static_cast<int>(t * 10.0f) % 800);
-        coins.pixelSize = 26 * u;
-        coins.color = glm::vec4(1.0f);
-        coins.align = TextAlign::Right;
-        coins.box = {0, 0, s.x - 72 * u, 64 * u};
-        list.Add(coins);
+    Ref<Text> label;
+    int opened = 0;
+    void Open() {
+        ++opened;
+        if (Text* t = label.Get()) t->SetText(fmt::format("Opened {}", opened));
+    }
+};
 
-        // Bottom panel.
-        float py = s.y - 300 * u;
-        list.AddRect({12 * u, py, s.x - 24 * u, 288 * u}, {0.08f, 0.09f, 0.14f, 0.88f});
-        TextCmd label;
-        label.text = "Opening pack...";
-        label.pixelSize = 22 * u;
-        label.color = glm::vec4(0.9f);
-        label.box = {28 * u, py + 12 * u, 300 * u, 30 * u};
-        list.Add(label);
-        // Horizontal fill: a progress bar.
-        float fill = std::fmod(t * 0.25f, 1.0f);
-        list.AddRect({28 * u, py + 48 * u, 300 * u, 22 * u}, {0.25f, 0.25f, 0.3f, 1.0f});
-        QuadCmd& bar = list.AddRect({28 * u, py + 48 * u, 300 * u, 22 * u}, {0.3f, 0.85f, 0.4f, 1.0f});
-        bar.fill = {FillShape::Horizontal, fill, 0, true};
-        // Radial fill: a timer around an emoji.
-        float cx = s.x - 110 * u;
-        list.AddRect({cx, py + 14 * u, 84 * u, 84 * u}, {0.25f, 0.25f, 0.3f, 1.0f});
-        QuadCmd& ring = list.AddRect({cx, py + 14 * u, 84 * u, 84 * u}, {1.0f, 0.6f, 0.2f, 1.0f});
-        ring.fill = {FillShape::Radial360, std::fmod(t * 0.4f, 1.0f), 2, true};
-        list.AddRect({cx + 14 * u, py + 28 * u, 56 * u, 56 * u}, glm::vec4(1.0f), "emoji:U+23F3");
+// The coin counter of the top bar, ticking up.
+class DemoCoinTicker : public Component {
+protected:
+    void Update() override {
+        if (auto* t = GetComponent<Text>())
+            t->SetText(fmt::format("{}", 200 + static_cast<int>(engine().time().time() * 10.0f) % 800));
+    }
+};
 
-        // A clipped list scrolling sideways: cells enter and leave through the mask.
-        RectF mask{28 * u, py + 112 * u, s.x - 56 * u, 160 * u};
-        list.AddRect(mask, {0.14f, 0.15f, 0.22f, 1.0f});
-        list.Add(PushClip{mask});
-        static const char* const kIcons[] = {"emoji:U+1F409", "emoji:U+1F525", "emoji:U+1F30A", "emoji:U+26A1",
-                                             "emoji:U+1F48E", "emoji:U+1F340", "emoji:U+1F47B", "emoji:U+1F31F"};
-        float cell = 120 * u, scroll = std::fmod(t * 40.0f * u, cell * 8);
-        for (int i = 0; i < 10; ++i) {
-            float x = mask.x + 10 * u + static_cast<float>(i) * cell - scroll;
-            if (x < mask.x - cell) x += cell * 10;
-            list.AddRect({x, mask.y + 10 * u, cell - 16 * u, 140 * u}, {0.95f, 0.92f, 0.85f, 1.0f});
-            list.AddRect({x + 12 * u, mask.y + 18 * u, cell - 40 * u, cell - 40 * u}, glm::vec4(1.0f), kIcons[i % 8]);
-            TextCmd n;
-            n.text = fmt::format("x{}", i + 1);
-            n.pixelSize = 20 * u;
-            n.bold = true;
-            n.color = {0.2f, 0.2f, 0.25f, 1.0f};
-            n.box = {x, mask.y + 112 * u, cell - 16 * u, 30 * u};
-            n.align = TextAlign::Center;
-            list.Add(n);
+// Runs an image's fill amount from 0 to 1 over and over.
+class DemoFillCycle : public Component {
+public:
+    float perSecond = 0.25f;
+
+protected:
+    void Update() override {
+        if (auto* i = GetComponent<Image>()) i->SetFillAmount(std::fmod(engine().time().time() * perSecond, 1.0f));
+    }
+};
+
+// Fades a group in once.
+class DemoFadeIn : public Component {
+public:
+    float seconds = 0.4f;
+
+protected:
+    void Update() override {
+        if (auto* g = GetComponent<FadingGroup>()) g->SetAlpha(engine().time().time() / seconds);
+    }
+};
+
+// Glides a horizontal list back and forth until the player drags it.
+class DemoAutoScroll : public Component {
+public:
+    float period = 12.0f;
+
+protected:
+    void Update() override {
+        auto* sv = GetComponent<ScrollView>();
+        if (!sv || stopped_) return;
+        if (sv->dragging()) {
+            stopped_ = true;
+            return;
         }
-        list.Add(PopClip{});
+        float phase = engine().time().time() / period;
+        sv->SetHorizontalNormalizedPosition(0.5f - 0.5f * std::cos(phase * 6.2831853f));
     }
 
 private:
-    Engine& engine_;
+    bool stopped_ = false;
 };
+
+// A strip along the bottom drawn over everything, where the advertising banner will be.
+class DemoBanner : public OverlayLayer {
+public:
+    void DrawOverlay(DrawList& list, glm::vec2 s) override {
+        float u = s.y / 1920.0f;
+        RectF strip{0, s.y - 100 * u, s.x, 100 * u};
+        list.AddRect(strip, {0.02f, 0.02f, 0.03f, 0.95f});
+        TextCmd t;
+        t.text = "overlay layer: banner";
+        t.pixelSize = 34 * u;
+        t.color = {0.7f, 0.7f, 0.75f, 1.0f};
+        t.box = strip;
+        t.align = TextAlign::Center;
+        t.valign = TextVAlign::Middle;
+        list.Add(t);
+    }
+};
+
+// Places a rectangle: anchors, pivot, position and size in canvas units (1080 x 1920, y up).
+RectTransform& Rect(Engine& e, GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                    glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+    GameObject* go = e.CreateObject(name, parent);
+    auto& rt = go->AddComponent<RectTransform>();
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.pivot = pivot;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return rt;
+}
+RectTransform& Stretch(Engine& e, GameObject* parent, const char* name, glm::vec2 inset = {0, 0}) {
+    return Rect(e, parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, -inset * 2.0f);
+}
+Image& Picture(RectTransform& rt, glm::vec4 color, std::string picture = {}) {
+    auto& i = rt.gameObject().AddComponent<Image>();
+    i.color = color;
+    i.picture = std::move(picture);
+    i.preserveAspect = !i.picture.empty();
+    return i;
+}
+Text& Label(RectTransform& rt, std::string text, float size, glm::vec4 color, TextAlignment align, bool bold = false) {
+    auto& t = rt.gameObject().AddComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = align;
+    t.bold = bold;
+    return t;
+}
+
+// The demo's interface: a top bar with the coin counter, and a panel (fading in) with a
+// progress bar, a radial timer, a button with its counter and a masked list that scrolls.
+void BuildInterface(Engine& e) {
+    GameObject* canvas = e.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+
+    RectTransform& bar = Rect(e, canvas, "TopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 128});
+    Picture(bar, {0.10f, 0.12f, 0.20f, 0.92f});
+    Label(Stretch(e, &bar.gameObject(), "Title", {32, 0}), "Cardsmith", 68, {1.0f, 0.86f, 0.35f, 1.0f},
+          TextAlignment::MiddleLeft, true);
+    RectTransform& coins = Rect(e, &bar.gameObject(), "Coins", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-144, 0}, {400, 128});
+    Label(coins, "200", 52, glm::vec4(1.0f), TextAlignment::MiddleRight, true);
+    coins.gameObject().AddComponent<DemoCoinTicker>();
+    Picture(Rect(e, &bar.gameObject(), "CoinIcon", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {88, 88}),
+            glm::vec4(1.0f), "emoji:U+1FA99");
+
+    RectTransform& panel = Rect(e, canvas, "Panel", {0, 0}, {1, 0}, {0.5f, 0}, {0, 124}, {-48, 640});
+    Picture(panel, {0.08f, 0.09f, 0.14f, 0.88f});
+    panel.gameObject().AddComponent<FadingGroup>();
+    panel.gameObject().AddComponent<DemoFadeIn>();
+    GameObject* p = &panel.gameObject();
+    glm::vec2 tl{0, 1};
+    Label(Rect(e, p, "Status", tl, tl, tl, {32, -24}, {600, 60}), "Opening pack...", 44, glm::vec4(0.9f),
+          TextAlignment::MiddleLeft);
+
+    RectTransform& progress = Rect(e, p, "Progress", tl, tl, tl, {32, -100}, {600, 44});
+    Picture(progress, {0.25f, 0.25f, 0.3f, 1.0f});
+    Picture(Stretch(e, &progress.gameObject(), "Fill"), {0.3f, 0.85f, 0.4f, 1.0f}).fillMethod = FillMethod::Horizontal;
+    progress.gameObject().child(0)->AddComponent<DemoFillCycle>();
+
+    glm::vec2 tr{1, 1};
+    RectTransform& timer = Rect(e, p, "Timer", tr, tr, tr, {-32, -28}, {168, 168});
+    Picture(timer, {0.25f, 0.25f, 0.3f, 1.0f});
+    Image& ring = Picture(Stretch(e, &timer.gameObject(), "Ring"), {1.0f, 0.6f, 0.2f, 1.0f});
+    ring.fillMethod = FillMethod::Radial360;
+    ring.gameObject().AddComponent<DemoFillCycle>().perSecond = 0.4f;
+    Picture(Rect(e, &timer.gameObject(), "Hourglass", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112}),
+            glm::vec4(1.0f), "emoji:U+23F3");
+
+    RectTransform& open = Rect(e, p, "OpenButton", tl, tl, tl, {32, -168}, {300, 76});
+    Picture(open, {0.85f, 0.45f, 0.2f, 1.0f});
+    Label(Stretch(e, &open.gameObject(), "Caption"), "Open pack", 40, glm::vec4(1.0f), TextAlignment::MiddleCenter,
+          true);
+    auto& button = open.gameObject().AddComponent<Button>();
+    Text& counted = Label(Rect(e, p, "Counter", tl, tl, tl, {360, -168}, {300, 76}), "Opened 0", 40,
+                          glm::vec4(0.9f), TextAlignment::MiddleLeft);
+    auto& counter = p->AddComponent<DemoPackCounter>();
+    counter.label = &counted;
+    button.onClick.AddListener(counter, [c = Ref<DemoPackCounter>(&counter)] {
+        if (DemoPackCounter* k = c.Get()) k->Open();
+    });
+
+    RectTransform& list = Rect(e, p, "List", {0, 0}, {1, 0}, {0.5f, 0}, {0, 32}, {-64, 340});
+    Picture(list, {0.14f, 0.15f, 0.22f, 1.0f});
+    RectTransform& content = Rect(e, &list.gameObject(), "Content", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 340});
+    auto& row = content.gameObject().AddComponent<HorizontalLayoutGroup>();
+    row.padding = {20, 20, 20, 20};
+    row.spacing = 32;
+    row.childAlignment = ChildAlignment::MiddleLeft;
+    auto& fit = content.gameObject().AddComponent<ContentSizeFitter>();
+    fit.horizontalFit = FitMode::PreferredSize;
+    fit.verticalFit = FitMode::Unconstrained;
+    auto& scroll = list.gameObject().AddComponent<ScrollView>();
+    scroll.content = &content;
+    scroll.horizontal = true;
+    scroll.vertical = false;
+    list.gameObject().AddComponent<DemoAutoScroll>();
+    static const char* const kIcons[] = {"emoji:U+1F409", "emoji:U+1F525", "emoji:U+1F30A", "emoji:U+26A1",
+                                         "emoji:U+1F48E", "emoji:U+1F340", "emoji:U+1F47B", "emoji:U+1F31F"};
+    for (int i = 0; i < 10; ++i) {
+        std::string name = fmt::format("Cell {}", i + 1);
+        RectTransform& cell = Rect(e, &content.gameObject(), name.c_str(), tl, tl, tl, {0, 0}, {208, 300});
+        Picture(cell, {0.95f, 0.92f, 0.85f, 1.0f});
+        Picture(Rect(e, &cell.gameObject(), "Icon", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -24}, {160, 160}),
+                glm::vec4(1.0f), kIcons[i % 8]);
+        Label(Rect(e, &cell.gameObject(), "Count", {0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {0, 60}),
+              fmt::format("x{}", i + 1), 40, {0.2f, 0.2f, 0.25f, 1.0f}, TextAlignment::MiddleCenter, true);
+    }
+}
 
 std::shared_ptr<Material> MakeMaterial(const std::string& shader,
                                        std::initializer_list<std::pair<const char*, float>> floats = {},
@@ -222,7 +347,9 @@ bool BuildDemo(Engine& e, Scene&) {
     signText.bold = true;
     signText.color = {1.0f, 0.9f, 0.6f, 1.0f};
 
-    auto layer = std::make_shared<DemoScreenLayer>(e);
+    BuildInterface(e);
+
+    auto layer = std::make_shared<DemoBanner>();
     e.Service<SceneRenderer>().AddOverlay(layer);
     // The layer lives as long as the scene's camera object.
     struct Keeper : Component {

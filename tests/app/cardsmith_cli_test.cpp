@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/image_io.h"
 
 namespace cs {
@@ -150,12 +152,116 @@ TEST_F(Cli, BrokenContentDoesNotStart) {
     EXPECT_EQ(good.code, 0) << good.out;
 }
 
-TEST_F(Cli, DumpSceneListsObjectsAndComponents) {
+TEST_F(Cli, DumpSceneWritesTheSceneDocument) {
     Result r = RunCardsmith("dump-scene RendererDemo");
+    ASSERT_EQ(r.code, 0) << r.out;
+    nlohmann::json doc = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << r.out;
+    const nlohmann::json& roots = doc.at("objects");
+    ASSERT_FALSE(roots.empty());
+    EXPECT_EQ(roots[0].at("name"), "Main Camera");
+    EXPECT_EQ(roots[0].at("components")[0].at("type"), "Camera");
+    EXPECT_NE(r.out.find("\"Ember Drake\""), std::string::npos) << "world text of the first card";
+    EXPECT_NE(r.out.find("\"Canvas\""), std::string::npos) << "the demo's interface";
+    Result missing = RunCardsmith("dump-scene Nowhere");
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.out.rfind("cardsmith: there is no scene \"Nowhere\"", 0), 0u) << missing.out;
+}
+
+// A scene file with a button wired in data to change a label.
+const char* const kTapScene = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Label", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, 400], "sizeDelta": [800, 120]},
+        {"type": "Text", "text": "Waiting", "fontSize": 60, "color": [1, 1, 1, 1]}]},
+    {"name": "Button", "components": [
+        {"type": "RectTransform", "sizeDelta": [400, 160]},
+        {"type": "Image", "color": [0.2, 0.6, 0.3, 1]},
+        {"type": "Button", "onClick": [
+            {"target": "/Canvas/Label", "component": "Text", "method": "SetText", "argument": "Tapped"}]}],
+     "children": [
+      {"name": "Caption", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Text", "text": "Open", "fontSize": 56, "bold": true}]}]},
+    {"name": "Under", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, -500], "sizeDelta": [400, 160]},
+        {"type": "Image"}, {"type": "Button"}]},
+    {"name": "Cover", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, -500], "sizeDelta": [600, 300]},
+        {"type": "Image", "color": [0.5, 0.5, 0.5, 1]}]}]}
+]})";
+
+class CliScene : public Cli {
+protected:
+    std::string content;
+    void SetUp() override {
+        Cli::SetUp();
+        fs::copy(CS_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+        fs::create_directories(dir / "content" / "scenes");
+        std::ofstream(dir / "content" / "scenes" / "TapTest.json") << kTapScene;
+        content = (dir / "content").string();
+    }
+    Result RunScript(const std::string& script, const std::string& extra = "") {
+        return RunCardsmith("--headless --save :memory: --content '" + content + "' --scene TapTest --script '" +
+                            Write("s.txt", script) + "' --output '" + dir.string() + "' " + extra);
+    }
+};
+
+TEST_F(CliScene, TappingAButtonChangesALabel) {
+    Result r = RunScript(
+        "expect-text Canvas/Label Waiting\n"
+        "expect-text Canvas/Button/Caption Open\n"
+        "tap Canvas/Button\n"
+        "expect-text Canvas/Label Tapped\n"
+        "screenshot tapped.png\n");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("  Main Camera [Camera]"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Card 1 [MeshRenderer]"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Name [WorldText]"), std::string::npos) << r.out;
+    Bitmap img;
+    ASSERT_TRUE(LoadImageFile((dir / "tapped.png").string(), img, nullptr)) << r.out;
+    // The button (400 x 160 units in the middle of the 1080 x 1920 canvas) is drawn green.
+    glm::u8vec4 mid = img.At(img.width / 2 - 80, img.height / 2);
+    EXPECT_GT(mid.g, 120) << "button colour at the centre";
+    EXPECT_LT(mid.r, 80);
+}
+
+TEST_F(CliScene, FailingStepsStopWithTheirLine) {
+    struct Case {
+        std::string script, message;
+    } cases[] = {
+        {"tap Canvas/Button\nexpect-text Canvas/Label Waiting\n",
+         ":2: expect-text Canvas/Label Waiting: expected \"Waiting\", got \"Tapped\""},
+        {"wait 0.1\ntap Canvas/Under\n", ":2: tap Canvas/Under: Canvas/Under is covered by /Canvas/Cover"},
+        {"tap Canvas/Nothing\n", ":1: tap Canvas/Nothing: no object at Canvas/Nothing"},
+        {"expect-text Canvas/Button Open\n", ":1: expect-text Canvas/Button Open: "},
+    };
+    for (const Case& c : cases) {
+        Result r = RunScript(c.script);
+        EXPECT_EQ(r.code, 1) << c.script << r.out;
+        EXPECT_NE(r.out.find("cardsmith: script failed: " + (dir / "s.txt").string() + c.message), std::string::npos)
+            << c.script << r.out;
+    }
+}
+
+TEST_F(CliScene, SceneFilesLoadDumpAndReportProblems) {
+    Result dump = RunCardsmith("dump-scene TapTest --content '" + content + "'");
+    ASSERT_EQ(dump.code, 0) << dump.out;
+    nlohmann::json doc = nlohmann::json::parse(dump.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << dump.out;
+    EXPECT_EQ(doc.at("objects")[0].at("name"), "Canvas");
+    EXPECT_NE(dump.out.find("\"SetText\""), std::string::npos) << "the button's wiring is dumped";
+
+    // The dump is itself a scene file that plays the same.
+    std::ofstream(dir / "content" / "scenes" / "Dumped.json") << dump.out;
+    Result again = RunCardsmith("--headless --save :memory: --content '" + content + "' --scene Dumped --script '" +
+                                Write("d.txt", "tap Canvas/Button\nexpect-text Canvas/Label Tapped\n") + "'");
+    EXPECT_EQ(again.code, 0) << again.out;
+
+    std::ofstream(dir / "content" / "scenes" / "Broken.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})";
+    Result broken = RunCardsmith("--headless --save :memory: --frames 2 --content '" + content + "' --scene Broken");
+    EXPECT_EQ(broken.code, 3) << broken.out;
+    EXPECT_NE(broken.out.find("scenes/Broken.json"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("NoSuchThing"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("cardsmith: scene \"Broken\" did not load"), std::string::npos) << broken.out;
 }
 
 }  // namespace
