@@ -77,7 +77,11 @@ std::shared_ptr<Template> TemplateLibrary::Get(const std::string& name, LoadRepo
 
 GameObject* Instantiate(const Template& t, GameObject* parent, LoadReport* report) {
     Engine* e = parent ? &parent->engine() : Engine::Current();
-    if (!e) return nullptr;
+    return e ? Instantiate(*e, t, parent, report) : nullptr;
+}
+
+GameObject* Instantiate(Engine& engine, const Template& t, GameObject* parent, LoadReport* report) {
+    Engine* e = &engine;
     LoadReport own;
     LoadReport& r = report ? *report : own;
     std::vector<std::string> stack{t.name()};

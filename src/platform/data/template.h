@@ -36,6 +36,8 @@ std::shared_ptr<Template> TemplateFromJson(const std::string& name, const std::s
 // Builds a fresh copy of `t` as the last child of `parent` (a root of the active scene when
 // null). Awake and OnEnable see every field set. Null, with the problems logged (or written
 // to `report`), when the copy could not be built.
+GameObject* Instantiate(Engine& engine, const Template& t, GameObject* parent, LoadReport* report = nullptr);
+// The parent's engine (Engine::Current() when there is no parent).
 GameObject* Instantiate(const Template& t, GameObject* parent, LoadReport* report = nullptr);
 inline GameObject* Instantiate(const std::shared_ptr<Template>& t, GameObject* parent, LoadReport* report = nullptr) {
     return t ? Instantiate(*t, parent, report) : nullptr;
