@@ -8,19 +8,20 @@
 
 #include "app_options.h"
 #include "automation/script_runner.h"
+#include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
+#include "catalogue/sprite_repository.h"
+#include "content_components.h"
 #include "demo/demo_scene.h"
 #include "engine_host.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_files.h"
 #include "platform/render/display.h"
-#include "platform/render/render_components.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/window_input.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/pointer_input.h"
-#include "platform/ui/ui_components.h"
 
 namespace cs {
 namespace {
@@ -47,8 +48,9 @@ void SetUpEngine(Engine& engine, const AppOptions& o) {
     // place before the first scene makes them.
     engine.SetService(std::make_unique<SaveStore>(o.save.empty() ? SaveStore::DefaultPath() : o.save));
     engine.time().SetTimeScale(o.timeScale);
-    RegisterRenderComponents();
-    RegisterUiComponents();
+    RegisterContentComponents();
+    // The catalogue every view and rule reads, in place before a scene's repository is made.
+    InstallCatalogue(engine, LoadCatalogue(o.content).catalogue);
     // Scenes not registered in code are content/scenes/<name>.json.
     InstallSceneFiles(engine, o.content);
     RegisterDemoScene(engine);

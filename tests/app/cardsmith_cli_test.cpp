@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/image_io.h"
+#include "platform/save/save_store.h"
 
 namespace cs {
 namespace {
@@ -262,6 +263,20 @@ TEST_F(CliScene, SceneFilesLoadDumpAndReportProblems) {
     EXPECT_NE(broken.out.find("scenes/Broken.json"), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find("NoSuchThing"), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find("cardsmith: scene \"Broken\" did not load"), std::string::npos) << broken.out;
+}
+
+// The game's managers keep their state in the save file named on the command line.
+TEST_F(Cli, ManagersSaveIntoTheSaveFileGiven) {
+    std::string save = (dir / "player.db").string();
+    Result r = RunCardsmith("--headless --frames 5 --scene Inventory --save '" + save + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    SaveStore store(save);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.Load<int>("Coin", -1), 200);
+    EXPECT_TRUE(store.KeyExists("ownImage")) << "the inventory stores its empty collections at once";
+    EXPECT_FALSE(fs::exists(SaveStore::DefaultPath()) && fs::last_write_time(SaveStore::DefaultPath()) >
+                                                             fs::last_write_time(save))
+        << "nothing went to the default save file";
 }
 
 }  // namespace

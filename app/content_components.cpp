@@ -1,0 +1,21 @@
+#include "content_components.h"
+
+#include "collection/collection_components.h"
+#include "platform/anim/animator.h"
+#include "platform/fsm/flow_state_machine.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/ui_components.h"
+#include "presentation/presentation_components.h"
+
+namespace cs {
+
+void RegisterContentComponents() {
+    RegisterRenderComponents();
+    RegisterUiComponents();
+    RegisterAnimComponents();
+    RegisterFlowComponents();
+    RegisterPresentationComponents();
+    RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
+}
+
+}  // namespace cs

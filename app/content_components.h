@@ -1,0 +1,9 @@
+#pragma once
+// Makes every component type known to scene and template files: the engine layer's (render,
+// interface, animation, state machines) and the game's. Call before InstallSceneFiles, which
+// also installs the content asset kinds these registrations add.
+namespace cs {
+
+void RegisterContentComponents();
+
+}  // namespace cs
