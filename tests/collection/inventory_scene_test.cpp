@@ -363,3 +363,71 @@ TEST_F(InventoryWiring, ShippedSceneAndTemplatesLoadWithoutProblems) {
 
 }  // namespace
 }  // namespace cs::testing
+
+namespace cs::testing {
+namespace {
+
+class CellSetups : public ScreenTest {
+protected:
+    InventoryPrefab* cell = nullptr;
+    GameObject* canvas = nullptr;
+    void SetUp() override {
+        ScreenTest::SetUp();
+        StartManagers();
+        canvas = Make("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        NewCell();
+    }
+    void NewCell() { cell = Instantiate(Tpl("InventoryCell"), canvas)->GetComponent<InventoryPrefab>(); }
+};
+
+TEST_F(CellSetups, SetupForItemFillsTheLayerOfTheRecordsCategory) {
+    struct Case {
+        SpriteData::Category category;
+        int id;
+        bool picture, frame, backgroundMaterial, transparent;
+    };
+    const std::vector<Case> cases = {
+        {SpriteData::Category::Img, 3, true, false, false, false},
+        {SpriteData::Category::ImgMaterial, 6, true, false, false, false},
+        {SpriteData::Category::Background, 4, false, false, true, false},
+        {SpriteData::Category::CardFrame, 2, false, true, false, false},
+        {SpriteData::Category::ExtraItem, 3, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        NewCell();
+        const Catalogue& cat = ShippedCatalogue();
+        cell->SetupForItem(*cat.Find(c.category, c.id));
+        SCOPED_TRACE(std::string(CategoryName(c.category)));
+        EXPECT_EQ(cell->mainImage->gameObject().activeSelf(), c.picture);
+        EXPECT_EQ(cell->cardFrame->gameObject().activeSelf(), c.frame);
+        EXPECT_EQ(cell->cardBackground->material != nullptr, c.backgroundMaterial);
+        EXPECT_EQ(cell->cardBackground->color.a == 0.f, c.transparent);
+        if (c.category == SpriteData::Category::Img) {
+            EXPECT_EQ(cell->mainImage->picture, cat.getIllustrationByID(c.id));
+        }
+        if (c.category == SpriteData::Category::ImgMaterial) {
+            EXPECT_EQ(cell->mainImage->picture, cell->baseCardImage);
+            EXPECT_EQ(cell->mainImage->material->shader(), cat.getIllustMatByID(c.id)->shader());
+        }
+        if (c.category == SpriteData::Category::ExtraItem) {
+            EXPECT_EQ(cell->mainImage->picture, cat.getExtraItemByID(c.id)->sprite);
+            EXPECT_FALSE(cell->cardBackground->picture.empty());  // hidden by transparency only
+        }
+    }
+}
+
+TEST_F(CellSetups, AnOutOfRangeCategoryDoesNothing) {
+    SpriteData odd;
+    odd.category = static_cast<SpriteData::Category>(9);
+    odd.id = 1;
+    const std::string before = cell->cardBackground->picture;
+    cell->SetupForItem(odd);
+    EXPECT_FALSE(cell->mainImage->gameObject().activeSelf());
+    EXPECT_FALSE(cell->cardFrame->gameObject().activeSelf());
+    EXPECT_EQ(cell->cardBackground->picture, before);
+}
+
+}  // namespace
+}  // namespace cs::testing
