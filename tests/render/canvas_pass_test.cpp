@@ -246,6 +246,24 @@ TEST_F(CanvasPass, CommandsFollowTheScreenAndTheMasks) {
     EXPECT_TRUE(radial->fill.clockwise);
     EXPECT_NE(quarter, nullptr) << "alpha through two fading groups";
 
+    // A label scaled up renders its glyphs at the size they appear; a turned one is laid out in
+    // its own frame and mapped onto its corners.
+    engine.FindObject("Canvas/Panel/Title")->transform().SetLocalScale({2, 2, 1});
+    engine.FindObject("Canvas/Panel/Corner")->transform().SetLocalEulerAngles({0, 0, 90});
+    renderer->BuildFrame(list);
+    const TextCmd* title = nullptr;
+    const TextCmd* corner = nullptr;
+    for (const DrawCommand& c : list.commands)
+        if (auto* t = std::get_if<TextCmd>(&c)) (t->text == "WWWW" ? title : corner) = t;
+    ASSERT_TRUE(title && corner);
+    EXPECT_NEAR(title->pixelSize, 120.0f, 0.01f) << "120 units at half a pixel each, doubled";
+    EXPECT_EQ(title->transform, glm::mat4(1.0f));
+    EXPECT_NEAR(corner->pixelSize, 50.0f, 0.01f);
+    EXPECT_NEAR(corner->box.w, 540.0f, 0.01f);
+    glm::vec4 right = corner->transform * glm::vec4(1, 0, 0, 0);  // text space x runs down the screen
+    EXPECT_NEAR(right.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(right.y), 1.0f, 1e-4f);
+
     // Taller screen: the canvas lays out again for it.
     static_cast<HeadlessRenderer&>(renderer->backend()).SetDrawableSize({1080, 1920});
     renderer->BuildFrame(list);
