@@ -6,6 +6,7 @@
 
 #include "collection/inventory_scene.h"
 #include "platform/ui/pointer_input.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
@@ -98,6 +99,27 @@ TEST_F(InventoryScenario, TappingACardOpensItEnlargedAndTheCloseButtonHidesIt) {
     Step();
     Tap("/Canvas/Lists/List5/Scroll/Viewport/Content/Card 4");
     EXPECT_EQ(*LabelText(engine, "/Canvas/CardViewer/Card/Texts/Name", nullptr), "Thorn Treant");
+}
+
+TEST_F(InventoryScenario, DraggingTheCardListScrollsItWithoutOpeningACard) {
+    auto& input = engine.Service<PointerInput>();
+    const glm::vec2 size = input.screenSize();
+    GameObject* content = Content(5);
+    auto* rect = content->GetComponent<RectTransform>();
+    const float before = rect->anchoredPosition.y;
+    // A finger on the second row of cards, pushed up by a third of the screen.
+    glm::vec2 at{size.x * 0.5f, size.y * 0.7f};
+    input.Press(at);
+    Step();
+    for (int i = 0; i < 10; ++i) {
+        at.y -= size.y * 0.033f;
+        input.Move(at);
+        Step();
+    }
+    input.Release(at);
+    Step(kFrame, 30);
+    EXPECT_GT(rect->anchoredPosition.y, before + 100.f);  // the content moved up
+    EXPECT_FALSE(Active("/Canvas/CardViewer"));           // a drag is no tap
 }
 
 }  // namespace
