@@ -265,6 +265,15 @@ TEST_F(CliScene, SceneFilesLoadDumpAndReportProblems) {
     EXPECT_NE(broken.out.find("cardsmith: scene \"Broken\" did not load"), std::string::npos) << broken.out;
 }
 
+// The bundled interface script plays the interface test scene through its buttons.
+TEST_F(Cli, BundledInterfaceScriptPasses) {
+    Result r = RunCardsmith("--headless --save :memory: --scene UiTest --script '" + std::string(CS_CONTENT_DIR) +
+                            "/scripts/ui_test.txt' --output '" + dir.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("passed (14 steps)"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "ui-test-panel.png")) << r.out;
+}
+
 // The game's managers keep their state in the save file named on the command line.
 TEST_F(Cli, ManagersSaveIntoTheSaveFileGiven) {
     std::string save = (dir / "player.db").string();
