@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/save_fixtures.h"
+
 #include "inventory/player_inventory.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -16,36 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BenchDir {
-  public:
-    BenchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "cs-bench-inv-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~BenchDir() { fs::remove_all(path_); }
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
-
-CardData MakeCard(int id) {
-    CardData c;
-    c.cardId = id;
-    c.image = id % 40;
-    c.imageMat = id % 7;
-    c.background = id % 9;
-    c.frame = id % 5;
-    c.price = 100 + id % 900;
-    c.cardName = fmt::format("Monster {}", id % 40);
-    c.skills = std::vector<int>{id % 13, id % 17};
-    return c;
-}
+using bench::BenchDir;
+using bench::MakeCard;
 
 // An engine whose save holds n owned cards and 60 kinds of each part, with the inventory loaded.
 struct Loaded {
-    BenchDir dir;
+    BenchDir dir{"cs-bench-inv"};
     std::string path = dir.File("save.db");
     std::unique_ptr<Engine> engine;
     PlayerInventory* inventory = nullptr;

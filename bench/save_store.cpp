@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "support/save_fixtures.h"
 #include <nlohmann/json.hpp>
 
 #include "catalogue/card_data.h"
@@ -20,38 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BenchDir {
-  public:
-    BenchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "cs-bench-save-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~BenchDir() { fs::remove_all(path_); }
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
-
-CardData MakeCard(int id) {
-    CardData c;
-    c.cardId = id;
-    c.image = id % 40;
-    c.imageMat = id % 7;
-    c.background = id % 9;
-    c.frame = id % 5;
-    c.price = 100 + id % 900;
-    c.cardName = fmt::format("Monster {}", id % 40);
-    c.skills = std::vector<int>{id % 13, id % 17};
-    return c;
-}
-
-std::vector<CardData> MakeCards(int n) {
-    std::vector<CardData> cards;
-    for (int i = 0; i < n; ++i) cards.push_back(MakeCard(i));
-    return cards;
-}
+using bench::BenchDir;
+using bench::MakeCard;
+using bench::MakeCards;
 
 IntMap MakeParts() {
     IntMap m;
@@ -61,7 +34,7 @@ IntMap MakeParts() {
 
 // A store holding a full inventory of n cards.
 struct Filled {
-    BenchDir dir;
+    BenchDir dir{"cs-bench-save"};
     std::unique_ptr<SaveStore> store;
     std::vector<CardData> cards;
     IntMap parts = MakeParts();
@@ -151,7 +124,7 @@ void BM_DeleteCard_Hinted_InMemory(benchmark::State& s) {
 
 // The alternative: the whole save as one JSON file, rewritten durably at every change.
 void BM_WholeFileRewrite(benchmark::State& state) {
-    BenchDir dir;
+    BenchDir dir{"cs-bench-save"};
     const std::string path = dir.File("save.json");
     const std::string tmp = path + ".tmp";
     std::vector<CardData> cards = MakeCards(static_cast<int>(state.range(0)));
