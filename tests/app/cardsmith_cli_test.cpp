@@ -274,6 +274,25 @@ TEST_F(Cli, BundledInterfaceScriptPasses) {
     EXPECT_TRUE(fs::exists(dir / "ui-test-panel.png")) << r.out;
 }
 
+// The inventory tour plays the real inventory screen on a copy of the prepared save: every
+// tab, a card opened in the viewer, and the state dump of what the save holds.
+TEST_F(Cli, InventoryTourOnThePreparedSave) {
+    const fs::path save = dir / "inventory.db";
+    fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", save);
+    Result r = RunCardsmith("--headless --scene Inventory --save '" + save.string() + "' --script '" +
+                            std::string(CS_CONTENT_DIR) + "/scripts/inventory_tour.txt' --output '" + dir.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (const char* shot : {"inventory-cards.png", "inventory-effects.png", "inventory-viewer.png"}) {
+        Bitmap img;
+        ASSERT_TRUE(LoadImageFile((dir / shot).string(), img, nullptr)) << shot;
+        EXPECT_GT(Variety(img).second, 20u) << shot << " looks blank";
+    }
+    std::ifstream in(dir / "inventory-state.json");
+    const auto state = nlohmann::json::parse(in);
+    ASSERT_GE(state["cards"].size(), 2u);
+    EXPECT_EQ(state["cards"][1]["cardName"], "Reef Siren");
+}
+
 // The game's managers keep their state in the save file named on the command line.
 TEST_F(Cli, ManagersSaveIntoTheSaveFileGiven) {
     std::string save = (dir / "player.db").string();
