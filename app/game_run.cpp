@@ -129,11 +129,8 @@ int RunGame(AppOptions o) {
         sceneRenderer.SetBackend(std::move(gl));
     } else if (wantPictures) {
         // Screenshots without a display: SDL's offscreen driver gives a real GL context.
-        UseOffscreenVideo();
-        ro.hidden = true;
-        ro.vsync = false;
         std::string error;
-        auto gl = CreateGlRenderer(ro, &error);
+        auto gl = CreateOffscreenRenderer({ro.width, ro.height}, ro.contentDir, &error);
         if (gl) sceneRenderer.SetBackend(std::move(gl));
         else Log::Warning("No offscreen rendering (" + error + "); screenshots cannot be taken");
         sceneRenderer.SetDrawEveryFrame(false);

@@ -9,22 +9,12 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/canvas_pass.h"
-#include "platform/render/display.h"
 #include "platform/render/scene_renderer.h"
 
 namespace cs {
 namespace {
 
-std::unique_ptr<Renderer> Offscreen(std::string* error) {
-    UseOffscreenVideo();
-    RendererOptions o;
-    o.width = 540;
-    o.height = 960;
-    o.contentDir = CS_CONTENT_DIR;
-    o.hidden = true;
-    o.vsync = false;
-    return CreateGlRenderer(o, error);
-}
+std::unique_ptr<Renderer> Offscreen(std::string* error) { return CreateOffscreenRenderer({540, 960}, CS_CONTENT_DIR, error); }
 
 void BM_DemoFrame(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);

@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_automation.h"
 #include "screen_fixture.h"
+#include "support/offscreen.h"
 
 namespace cs::testing {
 namespace {
@@ -20,36 +21,21 @@ namespace fs = std::filesystem;
 class InventoryShots : public ScreenTest {
 protected:
     fs::path saveCopy;
-    SceneRenderer* renderer = nullptr;
 
     void SetUp() override {
         ScreenTest::SetUp();
         saveCopy = fs::temp_directory_path() / ("cards_shots_" + std::to_string(::getpid()) + ".db");
         fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", saveCopy, fs::copy_options::overwrite_existing);
         store = &engine.SetService(std::make_unique<SaveStore>(saveCopy.string()));
-        renderer = &engine.Service<SceneRenderer>();
-        RendererOptions o;
-        o.width = 540;
-        o.height = 960;
-        o.contentDir = CS_CONTENT_DIR;
-        o.hidden = true;
-        o.vsync = false;
-        std::string error;
-        auto gl = CreateGlRenderer(o, &error);
-        ASSERT_TRUE(gl) << error;
-        renderer->SetBackend(std::move(gl));
-        renderer->SetDrawEveryFrame(false);
+        ASSERT_TRUE(DrawOffscreen(engine, {540, 960}));
         engine.scenes().LoadScene("Inventory");
         Step(kFrame, 3);
     }
     void TearDown() override { fs::remove(saveCopy); }
 
     Bitmap Shot(const std::string& name) {
-        Bitmap img;
-        std::string error;
-        EXPECT_TRUE(renderer->Capture(img, &error)) << error;
-        fs::create_directories(fs::path(CS_BINARY_DIR) / "screenshots");
-        EXPECT_TRUE(SavePng(img, (fs::path(CS_BINARY_DIR) / "screenshots" / name).string(), &error)) << error;
+        Bitmap img = CaptureFrame(engine);
+        KeepScreenshot(img, name);
         return img;
     }
     // The screen rectangle (pixels, y down) of an object.

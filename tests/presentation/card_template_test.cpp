@@ -18,6 +18,7 @@
 #include "presentation/image_effect.h"
 #include "presentation/presentation_components.h"
 #include "support/harness.h"
+#include "support/offscreen.h"
 
 namespace cs::testing {
 namespace {
@@ -71,28 +72,16 @@ TEST_F(CardTemplate, EveryLayerIsWiredAndDrawnFromTheCard) {
 }
 
 TEST_F(CardTemplate, LooksLikeACardOnScreen) {
-    auto& renderer = engine.Service<SceneRenderer>();
-    RendererOptions o;
-    o.width = 540;
-    o.height = 960;
-    o.contentDir = CS_CONTENT_DIR;
-    o.hidden = true;
-    o.vsync = false;
-    std::string error;
-    auto gl = CreateGlRenderer(o, &error);
-    ASSERT_TRUE(gl) << error;
-    renderer.SetBackend(std::move(gl));
-    renderer.SetDrawEveryFrame(false);
+    ASSERT_TRUE(DrawOffscreen(engine, {540, 960}));
     GameObject* cam = Make("Main Camera");
     cam->transform().SetLocalPosition({0, 0, -5.2f});
     cam->AddComponent<Camera>().backgroundColor = {0.1f, 0.08f, 0.16f, 1};
     card->cardData = Fox();
     card->UpdateCard();
     Step(kFrame, 10);
-    Bitmap img;
-    ASSERT_TRUE(renderer.Capture(img, &error)) << error;
-    fs::create_directories(fs::path(CS_BINARY_DIR) / "screenshots");
-    ASSERT_TRUE(SavePng(img, (fs::path(CS_BINARY_DIR) / "screenshots" / "world_card.png").string(), &error)) << error;
+    Bitmap img = CaptureFrame(engine);
+    ASSERT_GT(img.width, 0);
+    KeepScreenshot(img, "world_card.png");
     Camera& camera = *cam->GetComponent<Camera>();
     auto at = [&](glm::vec3 world) {
         glm::vec3 s = camera.WorldToScreenPoint(world, {540, 960});

@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_input.h"
 #include "platform/ui/ui_components.h"
+#include "support/offscreen.h"
 
 namespace cs {
 namespace {
@@ -81,13 +82,7 @@ const char* const kUiScene = R"({"objects": [
             {"type": "Image", "color": [1, 0, 1, 1]}]}]}]}]}
 ]})";
 
-glm::vec3 Mean(const Bitmap& img, RectF r) {
-    glm::vec3 sum(0);
-    int n = 0;
-    for (int y = int(r.y); y < int(r.y + r.h); ++y)
-        for (int x = int(r.x); x < int(r.x + r.w); ++x, ++n) sum += glm::vec3(img.At(x, y)) / 255.0f;
-    return n ? sum / float(n) : sum;
-}
+constexpr auto Mean = testing::MeanColour;
 
 int CountPixels(const Bitmap& img, RectF r, bool (*pred)(glm::u8vec4)) {
     int n = 0;
@@ -123,26 +118,11 @@ protected:
         renderer = &engine.Service<SceneRenderer>();
     }
     bool UseGl(glm::ivec2 size) {
-        RendererOptions o;
-        o.width = size.x;
-        o.height = size.y;
-        o.contentDir = CS_CONTENT_DIR;
-        o.hidden = true;
-        o.vsync = false;
-        std::string error;
-        auto gl = CreateGlRenderer(o, &error);
-        EXPECT_TRUE(gl) << error;
-        if (!gl) return false;
-        renderer->SetBackend(std::move(gl));
-        renderer->SetDrawEveryFrame(false);
-        return true;
+        auto ok = testing::DrawOffscreen(engine, size);
+        EXPECT_TRUE(ok);
+        return bool(ok);
     }
-    Bitmap Capture() {
-        Bitmap img;
-        std::string error;
-        EXPECT_TRUE(renderer->Capture(img, &error)) << error;
-        return img;
-    }
+    Bitmap Capture() { return testing::CaptureFrame(engine); }
 };
 
 TEST_F(CanvasPass, SmallUiSceneLandsInItsRegions) {

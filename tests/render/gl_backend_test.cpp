@@ -35,14 +35,8 @@ RegionStats Measure(const Bitmap& img, RectF r) {
 class GlBackend : public ::testing::Test {
 protected:
     void SetUp() override {
-        RendererOptions o;
-        o.width = 270;
-        o.height = 480;
-        o.contentDir = CS_CONTENT_DIR;
-        o.hidden = true;
-        o.vsync = false;
         std::string error;
-        renderer = CreateGlRenderer(o, &error);
+        renderer = CreateOffscreenRenderer({270, 480}, CS_CONTENT_DIR, &error);
         ASSERT_TRUE(renderer) << "offscreen OpenGL unavailable: " << error;
     }
     std::unique_ptr<Renderer> renderer;

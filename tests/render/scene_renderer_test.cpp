@@ -10,17 +10,14 @@
 #include "platform/render/picture_renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/world_text.h"
+#include "support/offscreen.h"
 
 namespace cs {
 namespace {
 
-glm::vec3 Mean(const Bitmap& img, RectF r) {
-    glm::vec3 sum(0);
-    int n = 0;
-    for (int y = int(r.y); y < int(r.y + r.h); ++y)
-        for (int x = int(r.x); x < int(r.x + r.w); ++x, ++n) sum += glm::vec3(img.At(x, y)) / 255.0f;
-    return n ? sum / float(n) : sum;
-}
+using testing::CaptureFrame;
+using testing::DrawOffscreen;
+constexpr auto Mean = testing::MeanColour;
 
 class SceneRendering : public ::testing::Test {
 protected:
@@ -30,17 +27,7 @@ protected:
 
     void SetUp() override {
         renderer = &engine.Service<SceneRenderer>();
-        RendererOptions o;
-        o.width = 200;
-        o.height = 300;
-        o.contentDir = CS_CONTENT_DIR;
-        o.hidden = true;
-        o.vsync = false;
-        std::string error;
-        auto gl = CreateGlRenderer(o, &error);
-        ASSERT_TRUE(gl) << error;
-        renderer->SetBackend(std::move(gl));
-        renderer->SetDrawEveryFrame(false);
+        ASSERT_TRUE(DrawOffscreen(engine, {200, 300}));
         GameObject* cam = engine.CreateObject("Camera");
         cam->transform().SetLocalPosition({0, 0, -10});
         camera = &cam->AddComponent<Camera>();
@@ -49,10 +36,7 @@ protected:
     }
     Bitmap Capture() {
         engine.Step(1.0f / 60.0f);
-        Bitmap img;
-        std::string error;
-        EXPECT_TRUE(renderer->Capture(img, &error)) << error;
-        return img;
+        return CaptureFrame(engine);
     }
     PictureRenderer& Picture(const char* name, glm::vec3 at, std::shared_ptr<Material> m) {
         GameObject* go = engine.CreateObject(name);

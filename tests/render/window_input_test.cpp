@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_input.h"
+#include "support/offscreen.h"
 #include "platform/ui/rect_transform.h"
 
 namespace cs {
@@ -41,17 +42,7 @@ protected:
 
     void SetUp() override {
         renderer = &engine.Service<SceneRenderer>();
-        RendererOptions o;
-        o.width = 270;
-        o.height = 480;
-        o.contentDir = CS_CONTENT_DIR;
-        o.hidden = true;
-        o.vsync = false;
-        std::string error;
-        auto gl = CreateGlRenderer(o, &error);
-        ASSERT_TRUE(gl) << error;
-        renderer->SetBackend(std::move(gl));
-        renderer->SetDrawEveryFrame(false);
+        ASSERT_TRUE(testing::DrawOffscreen(engine, {270, 480}));
         engine.Service<PointerInput>().SetScreenSize(renderer->ScreenSize());
 
         // A 200-unit button 100 units in from the top-left corner of a 1080 x 1920 canvas.

@@ -134,16 +134,18 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>> {
-    static std::string Kind() { return "list of " + FieldCodec<T>::Kind(); }
+// A list whose elements go through the codec Element (fields, or records of the catalogue). A
+// list with a bad element is reported element by element and leaves the field as it was.
+template <class T, class Element>
+struct ListCodec {
+    static std::string Kind() { return "list of " + Element::Kind(); }
     static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx, const std::string& at) {
         if (!j.is_array()) return ctx.Problem(at + Expected("a list", j)), false;
         std::vector<T> made;
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
             T v{};
-            if (FieldCodec<T>::Read(j[i], v, ctx, at + "element " + std::to_string(i) + ": ")) made.push_back(std::move(v));
+            if (Element::Read(j[i], v, ctx, at + "element " + std::to_string(i) + ": ")) made.push_back(std::move(v));
             else ok = false;
         }
         if (ok) out = std::move(made);
@@ -151,10 +153,13 @@ struct FieldCodec<std::vector<T>> {
     }
     static Json Write(const std::vector<T>& v, const DumpContext& d) {
         Json a = Json::array();
-        for (auto& e : v) a.push_back(FieldCodec<T>::Write(e, d));
+        for (auto& e : v) a.push_back(Element::Write(e, d));
         return a;
     }
 };
+
+template <class T>
+struct FieldCodec<std::vector<T>> : ListCodec<T, FieldCodec<T>> {};
 
 // An object by path.
 template <>

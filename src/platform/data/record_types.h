@@ -68,25 +68,8 @@ struct RecordCodec {
 };
 
 template <class T>
-struct RecordListCodec {
+struct RecordListCodec : ListCodec<T, RecordCodec<T>> {
     static std::string Kind() { return "list of " + RecordCodec<T>::Kind() + "s"; }
-    static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx, const std::string& at) {
-        if (!j.is_array()) return ctx.Problem(at + Expected("a list", j)), false;
-        std::vector<T> made;
-        bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i) {
-            T v{};
-            if (RecordCodec<T>::Read(j[i], v, ctx, at + "element " + std::to_string(i) + ": ")) made.push_back(std::move(v));
-            else ok = false;
-        }
-        if (ok) out = std::move(made);
-        return ok;
-    }
-    static Json Write(const std::vector<T>& v, const DumpContext& d) {
-        Json a = Json::array();
-        for (auto& e : v) a.push_back(RecordCodec<T>::Write(e, d));
-        return a;
-    }
 };
 
 }  // namespace cs

@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/material.h"
+#include "platform/render/display.h"
 #include "platform/render/geometry.h"
 #include "platform/render/pointer_mapping.h"
 #include "platform/render/gl_resources.h"
@@ -531,6 +532,17 @@ std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, std::
     auto r = std::make_unique<GlRenderer>();
     if (!r->Init(options, error)) return nullptr;
     return r;
+}
+
+std::unique_ptr<Renderer> CreateOffscreenRenderer(glm::ivec2 size, const std::string& contentDir, std::string* error) {
+    UseOffscreenVideo();
+    RendererOptions o;
+    o.width = size.x;
+    o.height = size.y;
+    o.contentDir = contentDir;
+    o.hidden = true;
+    o.vsync = false;
+    return CreateGlRenderer(o, error);
 }
 
 }  // namespace cs

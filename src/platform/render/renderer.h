@@ -84,5 +84,8 @@ struct RendererOptions {
 std::unique_ptr<Renderer> CreateHeadlessRenderer(glm::ivec2 size);
 // Null with a one-line reason when SDL, the window or the GL 3.3 core context is unavailable.
 std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, std::string* error);
+// A GL renderer on SDL's offscreen driver, with no window and no vsync: for screenshots without
+// a display. Null with a reason, as above.
+std::unique_ptr<Renderer> CreateOffscreenRenderer(glm::ivec2 size, const std::string& contentDir, std::string* error);
 
 }  // namespace cs
