@@ -61,7 +61,7 @@ std::vector<std::pair<InventoryPrefab*, int>> InventoryScene::ListParts(const st
                                                                         int tab, void (InventoryPrefab::*setup)(int)) {
     std::vector<std::pair<InventoryPrefab*, int>> made;
     for (const auto& [id, count] : entries) {
-        InventoryPrefab* cell = MakeCell(contentsPrefab, tab, "Part " + std::to_string(id));
+        InventoryPrefab* cell = MakeCell(contentsPrefab, tab, "Cell " + std::to_string(id));
         if (!cell) break;
         (cell->*setup)(id);
         if (cell->quantity) cell->quantity->text = std::to_string(count);

@@ -62,13 +62,13 @@ TEST_F(InventoryScenario, OpensOnTheCardTabWithEveryOwnedThing) {
     ASSERT_NE(engine.FindObject("/Canvas/Screen"), nullptr);
     EXPECT_TRUE(Active("/Canvas/Screen"));
     EXPECT_EQ(ListsShown(), (std::vector<bool>{false, false, false, false, false, true}));
-    EXPECT_EQ(CellNames(0), (std::vector<std::string>{"Part 1", "Part 2", "Part 5", "Part 7", "Part 9", "Part 12", "Part 24"}));
-    EXPECT_EQ(CellNames(4), (std::vector<std::string>{"Part 4", "Part 1", "Part 6", "Part 2"}));  // the save's order
+    EXPECT_EQ(CellNames(0), (std::vector<std::string>{"Cell 1", "Cell 2", "Cell 5", "Cell 7", "Cell 9", "Cell 12", "Cell 24"}));
+    EXPECT_EQ(CellNames(4), (std::vector<std::string>{"Cell 4", "Cell 1", "Cell 6", "Cell 2"}));  // the save's order
     EXPECT_EQ(CellNames(1).size(), want.effects.size());
     EXPECT_EQ(CellNames(2).size(), want.backgrounds.size());
     EXPECT_EQ(CellNames(3).size(), want.frames.size());
     ASSERT_EQ(CellNames(5).size(), want.cards.size());
-    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List0/Scroll/Viewport/Content/Part 1/Badge/Count", nullptr), "1500");
+    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List0/Scroll/Viewport/Content/Cell 1/Badge/Count", nullptr), "1500");
     EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Viewport/Content/Card 0/Texts/Name", nullptr), "Blaze Fox");
     EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Viewport/Content/Card 2/Texts/Skill1/Power", nullptr), " ");
 }

@@ -95,18 +95,18 @@ TEST_F(InventoryShots, EffectsTabShowsTheBaseCardUnderEachEffect) {
     const Bitmap img = Shot("inventory_effects.png");
     const std::string list = "/Canvas/Lists/List1/Scroll/Viewport/Content/";
     // Effect 0 is plain, 8 a rainbow ramp, 1 a warm glow: the same base card looks different under each.
-    const glm::vec4 plain = Mean(img, Rect(list + "Part 0/Picture"));
-    const glm::vec4 rainbow = Mean(img, Rect(list + "Part 8/Picture"));
-    EXPECT_GT(Colours(img, Rect(list + "Part 0/Picture")), 4);
+    const glm::vec4 plain = Mean(img, Rect(list + "Cell 0/Picture"));
+    const glm::vec4 rainbow = Mean(img, Rect(list + "Cell 8/Picture"));
+    EXPECT_GT(Colours(img, Rect(list + "Cell 0/Picture")), 4);
     EXPECT_GT(glm::length(glm::vec3(plain) - glm::vec3(rainbow)), 12.f);
     // Counts are drawn on their badges.
-    EXPECT_GT(Colours(img, Rect(list + "Part 0/Badge")), 3);
+    EXPECT_GT(Colours(img, Rect(list + "Cell 0/Badge")), 3);
 }
 
 TEST_F(InventoryShots, EveryPartTabDrawsItsCells) {
     // The first cell of each part tab (ids sorted; extra items in the save's order).
     const std::vector<std::pair<int, std::string>> tabs = {
-        {0, "Part 1/Picture"}, {2, "Part 0/Background"}, {3, "Part 1/Frame"}, {4, "Part 4/Picture"}};
+        {0, "Cell 1/Picture"}, {2, "Cell 0/Background"}, {3, "Cell 1/Frame"}, {4, "Cell 4/Picture"}};
     for (const auto& [tab, cell] : tabs) {
         std::string why;
         ASSERT_TRUE(TapObject(engine, "/Canvas/Tabs/Tab" + std::to_string(tab), &why)) << why;

@@ -186,12 +186,12 @@ void TreeBuilder::Components(GameObject* go, const Json& list, const std::string
         Problem(path, "", "components", Expected("a list", list));
         return;
     }
-    for (const Json& spec : list) {
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    for (const Json& entry : list) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             Problem(path, "", "components", "a component needs a \"type\"");
             continue;
         }
-        const std::string tname = spec["type"].get<std::string>();
+        const std::string tname = entry["type"].get<std::string>();
         const ComponentType* type = ComponentRegistry::Global().Find(tname);
         if (!type) {
             Problem(path, tname, "", "unknown component \"" + tname + "\"");
@@ -206,17 +206,17 @@ void TreeBuilder::Components(GameObject* go, const Json& list, const std::string
             }
             c = &go->AddComponent(type->make());
         }
-        if (spec.contains("enabled")) {
-            if (!spec["enabled"].is_boolean()) Problem(path, tname, "enabled", Expected("a boolean", spec["enabled"]));
-            else c->SetEnabled(spec["enabled"].get<bool>());
+        if (entry.contains("enabled")) {
+            if (!entry["enabled"].is_boolean()) Problem(path, tname, "enabled", Expected("a boolean", entry["enabled"]));
+            else c->SetEnabled(entry["enabled"].get<bool>());
         }
-        fills_.push_back({go, c, type, &spec, path});
+        fills_.push_back({go, c, type, &entry, path});
     }
 }
 
 void TreeBuilder::FillAndCheck(LoadContext& ctx) {
     for (const Fill& f : fills_) {
-        for (auto& [k, v] : f.spec->items()) {
+        for (auto& [k, v] : f.entry->items()) {
             if (k == "type" || k == "enabled") continue;
             const FieldInfo* field = f.type->FindField(k);
             if (!field) {

@@ -30,7 +30,7 @@ private:
         GameObject* go;
         Component* c;
         const ComponentType* type;
-        const Json* spec;
+        const Json* entry;
         std::string path;
     };
     GameObject* Node(const Json& node, GameObject* parent, const std::string& path);
