@@ -9,6 +9,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_automation.h"
 #include "screen_fixture.h"
 #include "support/offscreen.h"
@@ -126,6 +127,21 @@ TEST_F(InventoryShots, ViewerShowsTheTappedCardLarge) {
     EXPECT_GT(big.size.x, 380);
     EXPECT_GT(Colours(img, Rect("/Canvas/CardViewer/Card/Illustration")), 12);
     EXPECT_GT(Luma(Mean(img, Rect("/Canvas/CardViewer/Card/Texts/Name"))), 150.f);
+}
+
+// A line the card has no skill for keeps the template's empty look: no icon box, no text.
+TEST_F(InventoryShots, LinesWithoutASkillShowNothing) {
+    engine.FindObject("/Canvas/Lists/List5/Scroll")->GetComponent<ScrollView>()->SetVerticalNormalizedPosition(0.f);
+    Step(kFrame, 3);
+    const Bitmap img = Shot("inventory_cards_end.png");
+    const std::string content = "/Canvas/Lists/List5/Scroll/Viewport/Content/";
+    // Thorn Treant has one skill; Pebble Pup none.
+    for (const std::string line : {"Card 4/Texts/Skill2", "Card 7/Texts/Skill1", "Card 7/Texts/Skill2"}) {
+        const glm::vec4 icon = Mean(img, Rect(content + line + "/Icon"));
+        const glm::vec4 beside = Mean(img, Rect(content + line + "/Name"));
+        EXPECT_LT(glm::length(glm::vec3(icon - beside)), 6.f) << line << ": the icon stands out from its line";
+        EXPECT_LE(Colours(img, Rect(content + line + "/Icon")), 2) << line;
+    }
 }
 
 }  // namespace
