@@ -8,6 +8,7 @@
 #include "automation/script.h"
 #include "automation/script_runner.h"
 #include "platform/core/log.h"
+#include "support/temp_dir.h"
 
 namespace cs::automation {
 namespace {
@@ -115,9 +116,9 @@ TEST(ScriptParse, BadLinesNameTheLineAndReason) {
 class Runner : public ::testing::Test {
 protected:
     FakeHost host;
-    std::filesystem::path out = std::filesystem::temp_directory_path() / "cs_script_runner_test";
-    void SetUp() override { std::filesystem::remove_all(out); }
-    void TearDown() override { std::filesystem::remove_all(out); }
+    // Each test its own folder: ctest runs the tests of this fixture side by side.
+    test::TempDir dir;
+    std::filesystem::path out = dir.Path() / "out";
     // Ticks at 0.1 s frames until the run ends (at most `frames`); returns the frames used.
     int Run(ScriptRunner& r, int frames = 1000) {
         int n = 0;

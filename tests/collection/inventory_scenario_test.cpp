@@ -22,18 +22,12 @@ namespace fs = std::filesystem;
 
 class InventoryScenario : public ScreenTest {
 protected:
-    fs::path saveCopy;
-
     void SetUp() override {
         ScreenTest::SetUp();
-        // The shipped prepared save, copied so that the run cannot change it.
-        saveCopy = fs::temp_directory_path() / ("cards_scenario_" + std::to_string(::getpid()) + ".db");
-        fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", saveCopy, fs::copy_options::overwrite_existing);
-        store = &engine.SetService(std::make_unique<SaveStore>(saveCopy.string()));
+        UsePreparedSave();
         engine.scenes().LoadScene("Inventory");
         Step(kFrame, 3);
     }
-    void TearDown() override { fs::remove(saveCopy); }
 
     void Tap(const std::string& path) {
         std::string why;

@@ -21,18 +21,14 @@ namespace fs = std::filesystem;
 
 class InventoryShots : public ScreenTest {
 protected:
-    fs::path saveCopy;
 
     void SetUp() override {
         ScreenTest::SetUp();
-        saveCopy = fs::temp_directory_path() / ("cards_shots_" + std::to_string(::getpid()) + ".db");
-        fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", saveCopy, fs::copy_options::overwrite_existing);
-        store = &engine.SetService(std::make_unique<SaveStore>(saveCopy.string()));
+        UsePreparedSave();
         ASSERT_TRUE(DrawOffscreen(engine, {540, 960}));
         engine.scenes().LoadScene("Inventory");
         Step(kFrame, 3);
     }
-    void TearDown() override { fs::remove(saveCopy); }
 
     Bitmap Shot(const std::string& name) {
         Bitmap img = CaptureFrame(engine);

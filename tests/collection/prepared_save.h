@@ -2,6 +2,7 @@
 // The prepared inventory behind content/saves/inventory.db: parts of every kind in an order that is
 // not their id order (so sorting shows), a count of 1500, extra items out of id order, and eight
 // finished cards over every frame style with one, two and no skills.
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/pricing.h"
 #include "platform/save/save_store.h"
+#include "support/temp_dir.h"
 
 namespace cs::testing {
 
@@ -61,6 +63,19 @@ struct PreparedInventory {
         store.Save("ownExtraItem", extraItems);
         store.Save("ownCard", cards);
     }
+};
+
+// A private copy of the shipped prepared save: opening a store may write to its file.
+class PreparedSaveCopy {
+public:
+    PreparedSaveCopy() {
+        std::filesystem::copy_file(std::filesystem::path(CS_CONTENT_DIR) / "saves/inventory.db", path_);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    test::TempDir dir_;
+    std::string path_ = dir_.File("inventory.db");
 };
 
 }  // namespace cs::testing

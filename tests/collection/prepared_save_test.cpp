@@ -24,11 +24,9 @@ TEST(PreparedSave, ShippedFileHoldsThePreparedInventory) {
         SaveStore store(out);
         want.WriteTo(store);
     }
-    // Read a copy: opening a store may write to its file.
-    const fs::path copy = fs::temp_directory_path() / ("cards_prepared_" + std::to_string(::getpid()) + ".db");
-    fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", copy, fs::copy_options::overwrite_existing);
+    const PreparedSaveCopy copy;
     {
-        SaveStore store(copy.string());
+        SaveStore store(copy.Path());
         ASSERT_TRUE(store.IsPersistent());
         EXPECT_EQ(store.Load<IntMap>("ownImage"), want.images);
         EXPECT_EQ(store.Load<IntMap>("ownImageMat"), want.effects);
@@ -39,7 +37,6 @@ TEST(PreparedSave, ShippedFileHoldsThePreparedInventory) {
         // Every card is a card the catalogue can draw.
         for (const CardData& c : want.cards) EXPECT_TRUE(load.catalogue.CardProblems(c).empty()) << c.cardName;
     }
-    fs::remove(copy);
 }
 
 }  // namespace

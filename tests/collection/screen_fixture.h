@@ -14,6 +14,7 @@
 #include "platform/save/save_store.h"
 #include "platform/ui/ui_components.h"
 #include "presentation/presentation_components.h"
+#include "prepared_save.h"
 #include "support/harness.h"
 
 namespace cs::testing {
@@ -44,6 +45,14 @@ protected:
         Step();
         return inv;
     }
+    // Puts a store on a copy of the prepared save in place of the in-memory one.
+    void UsePreparedSave() {
+        prepared_ = std::make_unique<PreparedSaveCopy>();
+        store = &engine.SetService(std::make_unique<SaveStore>(prepared_->Path()));
+    }
+
+private:
+    std::unique_ptr<PreparedSaveCopy> prepared_;
 };
 
 }  // namespace cs::testing

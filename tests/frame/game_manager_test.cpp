@@ -5,7 +5,7 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/load_context.h"
 #include "platform/save/save_store.h"
-#include "save/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/harness.h"
 
 namespace cs::testing {

@@ -10,7 +10,7 @@
 
 #include "platform/core/log.h"
 #include "platform/save/save_store.h"
-#include "save/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace cs {
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "platform/core/log.h"
-#include "save/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace cs {
 namespace {

@@ -9,7 +9,7 @@ namespace cs::test {
 class TempDir {
   public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cs-save-XXXXXX").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "cs-test-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         path_ = tmpl;
     }
