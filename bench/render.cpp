@@ -14,21 +14,28 @@
 namespace cs {
 namespace {
 
-std::unique_ptr<Renderer> Offscreen(std::string* error) { return CreateOffscreenRenderer({540, 960}, CS_CONTENT_DIR, error); }
+// An engine with the demo scene loaded, drawn on an offscreen GL renderer when `gl` is set (false
+// with the benchmark skipped when that renderer cannot be made).
+bool LoadDemo(Engine& engine, bool gl, benchmark::State& state) {
+    RegisterDemoScene(engine);
+    if (gl) {
+        std::string error;
+        auto renderer = CreateOffscreenRenderer({540, 960}, CS_CONTENT_DIR, &error);
+        if (!renderer) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        engine.Service<SceneRenderer>().SetBackend(std::move(renderer));
+    }
+    engine.scenes().LoadScene(kDemoSceneName);
+    return true;
+}
 
 void BM_DemoFrame(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);
     Engine engine(1);
-    RegisterDemoScene(engine);
+    if (!LoadDemo(engine, true, state)) return;
     auto& sr = engine.Service<SceneRenderer>();
-    std::string error;
-    auto gl = Offscreen(&error);
-    if (!gl) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    sr.SetBackend(std::move(gl));
-    engine.scenes().LoadScene(kDemoSceneName);
     engine.StepFrames(30, 1.0f / 60.0f);  // warm caches
     sr.backend().Finish();
     for (auto _ : state) {
@@ -45,9 +52,8 @@ BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DemoBuildFrame(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);
     Engine engine(1);
-    RegisterDemoScene(engine);
+    LoadDemo(engine, false, state);
     auto& sr = engine.Service<SceneRenderer>();
-    engine.scenes().LoadScene(kDemoSceneName);
     engine.Step(1.0f / 60.0f);
     DrawList list;
     for (auto _ : state) {
@@ -62,9 +68,8 @@ BENCHMARK(BM_DemoBuildFrame)->Unit(benchmark::kMicrosecond);
 void BM_DemoCanvasPass(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);
     Engine engine(1);
-    RegisterDemoScene(engine);
+    LoadDemo(engine, false, state);
     auto& sr = engine.Service<SceneRenderer>();
-    engine.scenes().LoadScene(kDemoSceneName);
     engine.Step(1.0f / 60.0f);
     DrawList list;
     for (auto _ : state) {
@@ -80,18 +85,9 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);
     for (auto _ : state) {
         Engine engine(1);
-        RegisterDemoScene(engine);
-        auto& sr = engine.Service<SceneRenderer>();
-        std::string error;
-        auto gl = Offscreen(&error);
-        if (!gl) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        sr.SetBackend(std::move(gl));
-        engine.scenes().LoadScene(kDemoSceneName);
+        if (!LoadDemo(engine, true, state)) return;
         engine.Step(1.0f / 60.0f);
-        sr.backend().Finish();
+        engine.Service<SceneRenderer>().backend().Finish();
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

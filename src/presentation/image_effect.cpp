@@ -44,7 +44,7 @@ void ImageEffect::Initialize(std::shared_ptr<const EffectSettings> settings) {
 }
 
 void ImageEffect::StartAnimation() {
-    CancelRestart();
+    restart_.Cancel(*this);
     if (effectTween.IsActive()) effectTween.Kill();
     const EffectSettings s = effectSettings ? *effectSettings : EffectSettings{};
     if (sharedMaterial) sharedMaterial->SetFloat(s.propertyName, s.startValue);
@@ -67,33 +67,17 @@ void ImageEffect::StartAnimation() {
     if (s.loopType == EffectSettings::LoopKind::Restart) {
         const float delay = s.delayAfterAnimation;
         effectTween.OnComplete(*this, [this, delay] {
-            if (isActiveAndEnabled()) {
-                restartPending_ = true;
-                restart_ = StartRoutine(RestartAfterDelay(delay));
-            }
+            if (isActiveAndEnabled()) restart_.Schedule(*this, delay, [this] { StartAnimation(); });
         });
     }
-}
-
-Routine ImageEffect::RestartAfterDelay(float seconds) {
-    co_await WaitRealtime(seconds);
-    restartPending_ = false;
-    restart_ = {};
-    StartAnimation();
 }
 
 void ImageEffect::SetValue(float value) {
     if (effectSettings) material_.SetFloat(effectSettings->propertyName, value);
 }
 
-void ImageEffect::CancelRestart() {
-    if (restartPending_) StopRoutine(restart_);
-    restart_ = {};
-    restartPending_ = false;
-}
-
 void ImageEffect::Stop() {
-    CancelRestart();
+    restart_.Cancel(*this);
     if (effectTween.IsActive()) effectTween.Kill();
 }
 

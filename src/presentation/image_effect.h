@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/tween/tween_system.h"
 #include "presentation/effect_material.h"
+#include "presentation/realtime_restart.h"
 
 namespace cs {
 
@@ -24,7 +25,7 @@ public:
     void SetValue(float value);
 
     // True while a restart is waiting out its delay.
-    bool RestartPending() const { return restartPending_; }
+    bool RestartPending() const { return restart_.Pending(); }
 
 protected:
     void OnEnable() override;
@@ -32,13 +33,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    Routine RestartAfterDelay(float seconds);
-    void CancelRestart();
     void Stop();
 
     EffectMaterial material_;
-    RoutineHandle restart_;
-    bool restartPending_ = false;
+    RealtimeRestart restart_;
 };
 
 // The effect component on go that is still in use (one whose destruction is pending does not count).

@@ -14,9 +14,7 @@ void ImageEffect_Shine::OnEnable() {
 }
 
 void ImageEffect_Shine::StartShineAnimation() {
-    if (restartPending_) StopRoutine(restart_);
-    restartPending_ = false;
-    restart_ = {};
+    restart_.Cancel(*this);
     if (shineTween.IsActive()) shineTween.Kill();
     SetShineLocation(0.f);
     if (!isActiveAndEnabled()) return;
@@ -31,25 +29,14 @@ void ImageEffect_Shine::StartShineAnimation() {
         },
         TweenValue::OfInt(0), TweenValue::OfInt(1), false, duration, this);
     shineTween.OnComplete(*this, [this] {
-        if (!isActiveAndEnabled()) return;
-        restartPending_ = true;
-        restart_ = StartRoutine(RestartAfterDelay(delayAfterAnimation));
+        if (isActiveAndEnabled()) restart_.Schedule(*this, delayAfterAnimation, [this] { StartShineAnimation(); });
     });
-}
-
-Routine ImageEffect_Shine::RestartAfterDelay(float seconds) {
-    co_await WaitRealtime(seconds);
-    restartPending_ = false;
-    restart_ = {};
-    StartShineAnimation();
 }
 
 void ImageEffect_Shine::SetShineLocation(float value) { material_.SetFloat(numericPropertyName, value); }
 
 void ImageEffect_Shine::Stop() {
-    if (restartPending_) StopRoutine(restart_);
-    restartPending_ = false;
-    restart_ = {};
+    restart_.Cancel(*this);
     if (shineTween.IsActive()) shineTween.Kill();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/tween/tween_system.h"
 #include "presentation/effect_material.h"
+#include "presentation/realtime_restart.h"
 
 namespace cs {
 
@@ -23,7 +24,7 @@ public:
     void StartShineAnimation();
     void SetShineLocation(float value);
 
-    bool RestartPending() const { return restartPending_; }
+    bool RestartPending() const { return restart_.Pending(); }
 
 protected:
     void OnEnable() override;
@@ -31,12 +32,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    Routine RestartAfterDelay(float seconds);
     void Stop();
 
     EffectMaterial material_;
-    RoutineHandle restart_;
-    bool restartPending_ = false;
+    RealtimeRestart restart_;
 };
 
 }  // namespace cs
