@@ -6,6 +6,7 @@
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
 #include "catalogue/monster_data.h"
+#include "support/shipped_content.h"
 
 namespace cs {
 namespace {
@@ -14,15 +15,9 @@ using C = SpriteData::Category;
 
 class ShippedContent : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { load = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR)); }
-    static void TearDownTestSuite() {
-        delete load;
-        load = nullptr;
-    }
-    static CatalogueLoad* load;
+    const CatalogueLoad* load = &testing::ShippedLoad();
     const Catalogue& cat() const { return load->catalogue; }
 };
-CatalogueLoad* ShippedContent::load = nullptr;
 
 TEST_F(ShippedContent, PassesValidation) {
     const ValidationReport report = ValidateContent(CS_CONTENT_DIR);

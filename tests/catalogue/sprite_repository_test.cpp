@@ -5,6 +5,7 @@
 
 #include "catalogue/content_loader.h"
 #include "support/harness.h"
+#include "support/shipped_content.h"
 
 namespace cs::testing {
 namespace {
@@ -13,14 +14,8 @@ using C = SpriteData::Category;
 
 class Repository : public EngineTest {
   protected:
-    static void SetUpTestSuite() { shipped = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR)); }
-    static void TearDownTestSuite() {
-        delete shipped;
-        shipped = nullptr;
-    }
-    static CatalogueLoad* shipped;
+    const CatalogueLoad* shipped = &ShippedLoad();
 };
-CatalogueLoad* Repository::shipped = nullptr;
 
 TEST_F(Repository, InstanceMadeAfterInstallHasEveryList) {
     ASSERT_TRUE(shipped->report.ok());

@@ -16,13 +16,9 @@
 #include "presentation/presentation_components.h"
 #include "prepared_save.h"
 #include "support/harness.h"
+#include "support/shipped_content.h"
 
 namespace cs::testing {
-
-inline const Catalogue& ShippedCatalogue() {
-    static const CatalogueLoad* load = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR));
-    return load->catalogue;
-}
 
 class ScreenTest : public EngineTest {
 protected:

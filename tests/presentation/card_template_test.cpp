@@ -19,6 +19,7 @@
 #include "presentation/presentation_components.h"
 #include "support/harness.h"
 #include "support/offscreen.h"
+#include "support/shipped_content.h"
 
 namespace cs::testing {
 namespace {
@@ -33,8 +34,7 @@ protected:
         RegisterRenderComponents();
         RegisterUiComponents();
         RegisterPresentationComponents();
-        static const CatalogueLoad* shipped = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR));
-        InstallCatalogue(engine, shipped->catalogue);
+        InstallCatalogue(engine, ShippedCatalogue());
         InstallSceneFiles(engine, CS_CONTENT_DIR);
         GameObject* go = Instantiate(engine.assets().Find<Template>("Card"), nullptr);
         ASSERT_NE(go, nullptr);

@@ -1,0 +1,14 @@
+#pragma once
+// The shipped catalogue, loaded once per test program: tests that draw real cards or screens read it.
+#include "catalogue/content_loader.h"
+
+namespace cs::testing {
+
+inline const CatalogueLoad& ShippedLoad() {
+    static const CatalogueLoad* load = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR));  // never freed: outlives every test
+    return *load;
+}
+
+inline const Catalogue& ShippedCatalogue() { return ShippedLoad().catalogue; }
+
+}  // namespace cs::testing
