@@ -44,7 +44,7 @@ bool CheckContent(const std::string& content) {
 }
 
 void SetUpEngine(Engine& engine, const AppOptions& o) {
-    // The game's managers find the store through engine.Service<SaveStore>(): it must be in
+    // The game's managers find the store through engine.Require<SaveStore>(): it must be in
     // place before the first scene makes them.
     engine.SetService(std::make_unique<SaveStore>(o.save.empty() ? SaveStore::DefaultPath() : o.save));
     engine.time().SetTimeScale(o.timeScale);

@@ -20,7 +20,9 @@ void GameManager::Start() {
     if (!_coin) _coin = SharedInt(engine().assets(), kCoinAsset);
     coinListener_ = _coin->OnValueChanged.Subscribe(*this, [this](int coin) { OnCoinChanged(coin); });
     listening_ = true;
-    _coin->SetValue(engine().Service<SaveStore>().Load(kCoinKey, kFirstRunCoins));
+    // Without a store (the engine has reported it) the run starts from the first-run balance.
+    SaveStore* store = engine().Require<SaveStore>();
+    _coin->SetValue(store ? store->Load(kCoinKey, kFirstRunCoins) : kFirstRunCoins);
 }
 
 void GameManager::Update() {
@@ -40,7 +42,7 @@ void GameManager::ResetAdTime() {
 
 void GameManager::OnCoinChanged(int /*coin*/) {
     // The balance as it is now, which a later listener may already have changed again.
-    engine().Service<SaveStore>().Save(kCoinKey, _coin->Value());
+    if (SaveStore* store = engine().Require<SaveStore>()) store->Save(kCoinKey, _coin->Value());
 }
 
 std::string GameManager::FormatNumber(int num) {

@@ -2,7 +2,9 @@
 // The two ways of reaching a manager from anywhere.
 //   Singleton<T>: the active T of the loaded scenes, or a new hidden one.
 //   SingletonPersistent<T>: the same lookup; the first instance to be created marks its object
-//   to survive scene loads, and later copies (a scene loaded again) destroy their object.
+//   to survive scene loads, and later copies (a scene loaded again) destroy their object. These
+//   managers come up first among objects activated together (see Component::StartupOrder): a
+//   screen shown at the start of its scene sees them started, with their state loaded.
 // The remembered instance is a weak handle: a destroyed object, or one of an engine that is
 // gone, counts as absent.
 #include <string>
@@ -52,6 +54,8 @@ template <class T>
 class SingletonPersistent : public Singleton<T> {
 protected:
     using Singleton<T>::instance_;
+    static constexpr int kStartupOrder = -100;
+    int StartupOrder() const override { return kStartupOrder; }
     // The creation hook. Derived managers put their own set-up in Start.
     void Awake() final {
         if (!Singleton<T>::Remembered()) {

@@ -34,8 +34,10 @@ void PlayerInventory::Start() {
     LoadPlayerInventory();
 }
 
-SaveStore& PlayerInventory::Store() {
-    return engine().Service<SaveStore>();
+SaveStore* PlayerInventory::Store() {
+    // Installed by the host; without one the collections live in memory only (the engine has
+    // said what is missing).
+    return engine().Require<SaveStore>();
 }
 
 void PlayerInventory::LoadPlayerInventory() {
@@ -51,32 +53,35 @@ void PlayerInventory::LoadPlayerInventory() {
 }
 
 PartCountMap PlayerInventory::LoadDictionary(const std::string& key) {
-    SaveStore& store = Store();
-    if (store.KeyExists(key)) {
+    SaveStore* store = Store();
+    if (!store) return {};
+    if (store->KeyExists(key)) {
         // A value that cannot be read is reported by the store and gives an empty map, unsaved.
-        return PartCountMap::FromEntries(store.Load(key, IntMap{}));
+        return PartCountMap::FromEntries(store->Load(key, IntMap{}));
     }
     PartCountMap empty;
-    store.Save(key, empty);
+    store->Save(key, empty);
     return empty;
 }
 
 std::vector<CardData> PlayerInventory::LoadPlayerCards() {
-    SaveStore& store = Store();
-    if (store.KeyExists(kCardKey)) return store.Load(kCardKey, std::vector<CardData>{});
+    SaveStore* store = Store();
+    if (!store) return {};
+    if (store->KeyExists(kCardKey)) return store->Load(kCardKey, std::vector<CardData>{});
     std::vector<CardData> empty;
-    store.Save(kCardKey, empty);
+    store->Save(kCardKey, empty);
     return empty;
 }
 
 void PlayerInventory::SavePlayerInventory() {
-    SaveStore& store = Store();
-    store.Save(kImageKey, imageCounts);
-    store.Save(kImageMatKey, imageMatCounts);
-    store.Save(kBackgroundKey, backgroundCounts);
-    store.Save(kFrameKey, frameCounts);
-    store.Save(kExtraItemKey, extraItems);
-    store.Save(kCardKey, ownedCards);
+    SaveStore* store = Store();
+    if (!store) return;
+    store->Save(kImageKey, imageCounts);
+    store->Save(kImageMatKey, imageMatCounts);
+    store->Save(kBackgroundKey, backgroundCounts);
+    store->Save(kFrameKey, frameCounts);
+    store->Save(kExtraItemKey, extraItems);
+    store->Save(kCardKey, ownedCards);
 }
 
 template <class Self>
@@ -135,7 +140,7 @@ void PlayerInventory::UpdateItemCount(PartCountMap& counts, const std::string& s
         else
             counts.Set(itemId, static_cast<int>(std::min<long long>(left, INT_MAX)));
     }
-    Store().Save(saveKey, counts);
+    if (SaveStore* store = Store()) store->Save(saveKey, counts);
 }
 
 void PlayerInventory::RebuildIdPool() {
@@ -151,7 +156,8 @@ bool PlayerInventory::CardsAsSaved() const {
 }
 
 void PlayerInventory::SaveCards(std::size_t unchangedFront, std::size_t unchangedBack) {
-    if (!Store().SaveListChange(kCardKey, ownedCards, unchangedFront, unchangedBack)) {
+    SaveStore* store = Store();
+    if (!store || !store->SaveListChange(kCardKey, ownedCards, unchangedFront, unchangedBack)) {
         savedIds_.assign(1, -1);  // unknown: the next save compares everything
         return;
     }

@@ -41,7 +41,8 @@ class PlayerInventory : public SingletonPersistent<PlayerInventory> {
     void Start() override;
 
   private:
-    SaveStore& Store();
+    // The host's store; null when none is installed (the collections then live in memory only).
+    SaveStore* Store();
     // The map and save key of a category; null for a value outside the five categories.
     template <class Self>
     static auto CountsFor(Self& self, SpriteData::Category category, const char** saveKey)

@@ -6,6 +6,15 @@
 //   FixedUpdate / Update / LateUpdate   while active and enabled;
 //   OnDisable  when its object is deactivated or it is disabled (its routines stop first);
 //   OnDestroy  at the end of the frame it was destroyed in (after OnDisable if it was enabled).
+//
+// Start-up order. Objects that become active in one step (a scene's roots when it activates, a
+// placed template, an object shown with its children) bring their components up one
+// StartupOrder() at a time, lowest first: every component of an order runs Awake and OnEnable,
+// in hierarchy order, and then Start, before any component of a higher order is awoken. The
+// highest order present starts as usual, before its first Update. With one order (the common
+// case) this is the plain rule above: every Awake and OnEnable of the step, then the Starts.
+// So a component whose order is below the others' has finished its Start when theirs Awake runs,
+// wherever it sits in the file.
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -49,6 +58,9 @@ public:
     virtual std::string TypeName() const;
 
 protected:
+    // 0 unless a type asks to come up earlier (negative) or later (positive).
+    virtual int StartupOrder() const { return 0; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/log.h"
 
@@ -26,6 +27,13 @@ Engine::~Engine() {
 }
 
 Engine* Engine::Current() { return g_current; }
+
+void Engine::ReportMissingService(const std::type_info& type) {
+    const std::type_index key(type);
+    if (std::find(missingReported_.begin(), missingReported_.end(), key) != missingReported_.end()) return;
+    missingReported_.push_back(key);
+    Log::Error("No " + SimpleTypeName(type) + " is installed: the host must install it before the game uses it");
+}
 
 void Engine::Step(float dt) {
     if (dt < 0.f) dt = 0.f;
@@ -135,6 +143,68 @@ GameObject* Engine::FindObject(std::string_view path) {
 // --- lifecycle ---------------------------------------------------------------------------
 
 void Engine::RefreshActive(GameObject& go, bool parentActive) {
+    if (go.activeSelf_ && parentActive && !go.activeInHierarchy_) {
+        GameObject* roots[] = {&go};
+        ActivateTogether(roots);
+        return;
+    }
+    SetActiveInHierarchy(go, parentActive);
+}
+
+void Engine::ScanStartupOrders(const GameObject& go, int& lowest, int& highest) const {
+    if (!go.activeSelf_ || go.activeInHierarchy_) return;
+    for (auto& c : go.components_) {
+        // Only what will run Awake or OnEnable now.
+        if (c->awoken_ && (!c->enabled_ || c->enableCalled_)) continue;
+        const int order = c->StartupOrder();
+        lowest = std::min(lowest, order);
+        highest = std::max(highest, order);
+    }
+    for (auto& ch : go.children_) ScanStartupOrders(*ch, lowest, highest);
+}
+
+void Engine::MarkActive(GameObject& go, std::vector<Ref<Component>>& waiting) {
+    if (!go.activeSelf_ || go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = true;
+    for (auto& c : go.components_) waiting.emplace_back(c.get());
+    for (auto& ch : go.children_) MarkActive(*ch, waiting);
+}
+
+void Engine::ActivateTogether(std::span<GameObject* const> roots) {
+    int lowest = std::numeric_limits<int>::max(), highest = std::numeric_limits<int>::min();
+    for (GameObject* r : roots) ScanStartupOrders(*r, lowest, highest);
+    if (lowest >= highest) {
+        // One start-up order (the usual case): object by object, in hierarchy order.
+        for (GameObject* r : roots)
+            if (r->activeSelf_ && !r->activeInHierarchy_) SetActiveInHierarchy(*r, true);
+        return;
+    }
+    std::vector<Ref<Component>> waiting;
+    for (GameObject* r : roots) MarkActive(*r, waiting);
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        return a->StartupOrder() < b->StartupOrder();
+    });
+    // Orders are read before any callback runs: a callback cannot reorder what is waiting.
+    std::vector<int> orders;
+    orders.reserve(waiting.size());
+    for (auto& r : waiting) orders.push_back(r->StartupOrder());
+    for (size_t i = 0; i < waiting.size();) {
+        size_t end = i;
+        while (end < waiting.size() && orders[end] == orders[i]) ++end;
+        for (size_t k = i; k < end; ++k)
+            if (Component* c = waiting[k].Get(); c && c->owner_->activeInHierarchy_) AwakeAndEnable(*c);
+        // Started before any component of a higher order is awoken.
+        if (end < waiting.size())
+            for (size_t k = i; k < end; ++k)
+                if (Component* c = waiting[k].Get(); c && c->enableCalled_ && !c->started_ && !IsDoomed(*c)) {
+                    c->started_ = true;
+                    c->Start();
+                }
+        i = end;
+    }
+}
+
+void Engine::SetActiveInHierarchy(GameObject& go, bool parentActive) {
     const bool now = go.activeSelf_ && parentActive;
     if (now == go.activeInHierarchy_) return;
     go.activeInHierarchy_ = now;
@@ -146,7 +216,7 @@ void Engine::RefreshActive(GameObject& go, bool parentActive) {
         }
         for (size_t i = 0; i < go.children_.size(); ++i) {
             if (!self || !go.activeInHierarchy_) return;
-            RefreshActive(*go.children_[i], true);
+            SetActiveInHierarchy(*go.children_[i], true);
         }
     } else {
         for (size_t i = 0; i < go.components_.size(); ++i) {
@@ -155,7 +225,7 @@ void Engine::RefreshActive(GameObject& go, bool parentActive) {
         }
         for (size_t i = 0; i < go.children_.size(); ++i) {
             if (!self || go.activeInHierarchy_) return;
-            RefreshActive(*go.children_[i], false);
+            SetActiveInHierarchy(*go.children_[i], false);
         }
     }
 }

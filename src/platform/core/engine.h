@@ -10,11 +10,16 @@
 //   pending Starts; systems' BeforeUpdate (input); Update; routines; LateUpdate;
 //   systems' LateTick (tweens); end of frame: deferred destroys, scene loads and activation,
 //   systems' EndOfFrame; systems' Render.
+// A scene's objects become active together at its activation; components come up in their
+// start-up order (Component::StartupOrder), so that an earlier order has started before a later
+// one's Awake.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -29,6 +34,17 @@
 #include "platform/core/time.h"
 
 namespace cs {
+
+// A service whose work reaches outside the process (a file in the player's folders, a window, a
+// network peer) is installed by the host that starts the engine (the executable, a test
+// fixture, a benchmark) with the settings it was given, and is never made on first use. Such a
+// type says so with
+//     static constexpr bool kInstalledByHost = true;
+// Engine::Service<T>() does not compile for it; components reach it through Engine::Require<T>().
+template <class T>
+concept InstalledByHost = requires {
+    requires T::kInstalledByHost;
+};
 
 class Engine {
 public:
@@ -86,8 +102,10 @@ public:
 
     // A service (engine system or shared helper) of type T, made on first use; constructed
     // with (Engine&) when T allows it. Services outlive every object and die with the engine.
+    // A service with effects outside the process is never made here (see InstalledByHost):
+    // ask for it with Require<T>().
     template <class T>
-    T& Service() {
+    requires(!InstalledByHost<T>) T& Service() {
         if (T* s = FindService<T>()) return *s;
         std::unique_ptr<T> made;
         if constexpr (std::is_constructible_v<T, Engine&>)
@@ -95,6 +113,14 @@ public:
         else
             made = std::make_unique<T>();
         return SetService<T>(std::move(made));
+    }
+    // The installed T, or null after an error line naming T (once per engine and type): the
+    // caller carries on without it. For services the host installs with SetService.
+    template <class T>
+    T* Require() {
+        if (T* s = FindService<T>()) return s;
+        ReportMissingService(typeid(T));
+        return nullptr;
     }
     template <class T>
     T* FindService() const {
@@ -138,9 +164,16 @@ private:
         if constexpr (std::is_base_of_v<EngineSystem, T>)
             std::erase(systems_, static_cast<EngineSystem*>(old));
     }
+    void ReportMissingService(const std::type_info& type);
 
     // Lifecycle plumbing.
     void RefreshActive(GameObject& go, bool parentActive);
+    void SetActiveInHierarchy(GameObject& go, bool parentActive);
+    void ScanStartupOrders(const GameObject& go, int& lowest, int& highest) const;
+    void MarkActive(GameObject& go, std::vector<Ref<Component>>& waiting);
+    // Objects that become active in one step (the roots of a scene, or one object and its
+    // children), brought up in start-up order: see Component::StartupOrder.
+    void ActivateTogether(std::span<GameObject* const> roots);
     void AwakeAndEnable(Component& c);
     void DoEnable(Component& c);
     void DoDisable(Component& c);
@@ -169,6 +202,7 @@ private:
     };
     std::vector<ServiceEntry> services_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::type_index> missingReported_;
     RoutineScheduler routines_;
     std::unique_ptr<SceneManager> scenes_;
     Scene* buildTarget_ = nullptr;  // the scene a builder is filling

@@ -117,7 +117,8 @@ void SceneManager::Activate(const std::string& name, LoadSceneMode mode, const S
     std::vector<GameObject*> roots;
     roots.reserve(s->roots_.size());
     for (auto& r : s->roots_) roots.push_back(r.get());
-    for (GameObject* r : roots) engine_.RefreshActive(*r, true);
+    // All at once, so that the start-up order holds across the scene's roots.
+    engine_.ActivateTogether(roots);
     sceneLoaded.Invoke(*s, mode);
 }
 

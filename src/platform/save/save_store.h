@@ -44,6 +44,9 @@ concept IntMapLike = requires(const M& m) {
 class SaveStore {
   public:
     static constexpr std::string_view kInMemory = ":memory:";
+    // It writes the player's file: the host opens it with the path it was given and installs
+    // it (Engine::SetService); the engine never opens one on its own.
+    static constexpr bool kInstalledByHost = true;
     struct Impl;  // the database connection, kept out of this header
 
     // Opens (or creates) the save file; kInMemory keeps everything in memory.
