@@ -1,7 +1,6 @@
 #include "collection/collection_components.h"
 
 #include "catalogue/sprite_repository.h"
-#include "collection/activate_on_start.h"
 #include "collection/inventory_scene.h"
 #include "frame/game_manager.h"
 #include "inventory/inventory_components.h"
@@ -10,12 +9,10 @@
 namespace cs {
 
 void RegisterCollectionComponents() {
-    // The persistent managers a screen scene started on its own places.
+    // The persistent managers (content/templates/Managers.json) a screen scene started on its own places.
     RegisterGameManager();
     RegisterInventoryComponents();
     if (!ComponentRegistry::Global().Find("SpriteRepository")) RegisterComponent<SpriteRepository>("SpriteRepository");
-
-    RegisterComponent<ActivateOnStart>("ActivateOnStart").Field("targets", &ActivateOnStart::targets);
 
     RegisterComponent<InventoryScene>("InventoryScene")
         .Field("scrollViews", &InventoryScene::scrollViews)
