@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/data/component_registry.h"
 #include "platform/data/load_context.h"
 #include "platform/save/save_store.h"
-#include "support/temp_dir.h"
 #include "support/harness.h"
+#include "support/player_folders.h"
+#include "support/temp_dir.h"
 
 namespace cs::testing {
 namespace {
@@ -187,6 +190,34 @@ TEST_F(GameManagerTest, SceneFilesSetTheEditorFieldsAndShareTheNamedBalance) {
     EXPECT_EQ(gm._coin, coin);
     EXPECT_EQ(gm.adTerm, 90.f);
     EXPECT_TRUE(gm.canShowAD);
+}
+
+// ---- no store installed -----------------------------------------------------------------------
+
+template <class T>
+concept MadeOnFirstUse = requires(Engine& e) { e.Service<T>(); };
+static_assert(!MadeOnFirstUse<SaveStore>, "the engine never opens a save file by itself");
+
+class GameManagerWithoutStore : public EngineTest {
+  protected:
+    test::IsolatedPlayerFolders folders;  // where the real save file would be
+    std::shared_ptr<ObservableInt> coin = SharedInt(engine.assets(), GameManager::kCoinAsset);
+};
+
+TEST_F(GameManagerWithoutStore, NoFileIsOpenedAndTheRunStartsFromTheFirstRunBalance) {
+    LogCapture capture;
+    GameManager& gm = Make("GameManager")->AddComponent<GameManager>();
+    gm._coin = coin;
+    Step();
+    EXPECT_EQ(coin->Value(), 200);
+    coin->SetValue(150);  // nowhere to save it: kept for this run
+    EXPECT_EQ(coin->Value(), 150);
+    EXPECT_EQ(engine.FindService<SaveStore>(), nullptr);
+    EXPECT_TRUE(capture.Contains("No SaveStore is installed: the host must install it before the game uses it",
+                                 LogLevel::Error));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(folders.Written(), "");
+    EXPECT_FALSE(std::filesystem::exists(SaveStore::DefaultPath())) << SaveStore::DefaultPath();
 }
 
 }  // namespace
