@@ -163,10 +163,10 @@ void Engine::ScanStartupOrders(const GameObject& go, int& lowest, int& highest) 
     for (auto& ch : go.children_) ScanStartupOrders(*ch, lowest, highest);
 }
 
-void Engine::MarkActive(GameObject& go, std::vector<Ref<Component>>& waiting) {
+void Engine::MarkActive(GameObject& go, std::vector<Waiting>& waiting) {
     if (!go.activeSelf_ || go.activeInHierarchy_) return;
     go.activeInHierarchy_ = true;
-    for (auto& c : go.components_) waiting.emplace_back(c.get());
+    for (auto& c : go.components_) waiting.push_back({c->StartupOrder(), Ref<Component>(c.get())});
     for (auto& ch : go.children_) MarkActive(*ch, waiting);
 }
 
@@ -179,24 +179,20 @@ void Engine::ActivateTogether(std::span<GameObject* const> roots) {
             if (r->activeSelf_ && !r->activeInHierarchy_) SetActiveInHierarchy(*r, true);
         return;
     }
-    std::vector<Ref<Component>> waiting;
+    // Several: the whole tree counts as active at once, and its components come up an order at
+    // a time (in hierarchy order within one), each order started before the next one wakes.
+    std::vector<Waiting> waiting;
     for (GameObject* r : roots) MarkActive(*r, waiting);
-    std::stable_sort(waiting.begin(), waiting.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-        return a->StartupOrder() < b->StartupOrder();
-    });
-    // Orders are read before any callback runs: a callback cannot reorder what is waiting.
-    std::vector<int> orders;
-    orders.reserve(waiting.size());
-    for (auto& r : waiting) orders.push_back(r->StartupOrder());
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const Waiting& a, const Waiting& b) { return a.order < b.order; });
     for (size_t i = 0; i < waiting.size();) {
         size_t end = i;
-        while (end < waiting.size() && orders[end] == orders[i]) ++end;
+        while (end < waiting.size() && waiting[end].order == waiting[i].order) ++end;
         for (size_t k = i; k < end; ++k)
-            if (Component* c = waiting[k].Get(); c && c->owner_->activeInHierarchy_) AwakeAndEnable(*c);
-        // Started before any component of a higher order is awoken.
+            if (Component* c = waiting[k].component.Get(); c && c->owner_->activeInHierarchy_) AwakeAndEnable(*c);
         if (end < waiting.size())
             for (size_t k = i; k < end; ++k)
-                if (Component* c = waiting[k].Get(); c && c->enableCalled_ && !c->started_ && !IsDoomed(*c)) {
+                if (Component* c = waiting[k].component.Get(); c && c->enableCalled_ && !c->started_ && !IsDoomed(*c)) {
                     c->started_ = true;
                     c->Start();
                 }

@@ -170,7 +170,11 @@ private:
     void RefreshActive(GameObject& go, bool parentActive);
     void SetActiveInHierarchy(GameObject& go, bool parentActive);
     void ScanStartupOrders(const GameObject& go, int& lowest, int& highest) const;
-    void MarkActive(GameObject& go, std::vector<Ref<Component>>& waiting);
+    struct Waiting {
+        int order;
+        Ref<Component> component;
+    };
+    void MarkActive(GameObject& go, std::vector<Waiting>& waiting);
     // Objects that become active in one step (the roots of a scene, or one object and its
     // children), brought up in start-up order: see Component::StartupOrder.
     void ActivateTogether(std::span<GameObject* const> roots);
