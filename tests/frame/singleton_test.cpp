@@ -9,6 +9,17 @@ namespace {
 struct Screen : Singleton<Screen> {};
 struct Manager : SingletonPersistent<Manager> {
     int value = 0;
+    bool started = false;
+
+  protected:
+    void Start() override { started = true; }
+};
+// A screen that reads the manager as it wakes.
+struct Reader : Component {
+    bool sawStarted = false;
+
+  protected:
+    void Awake() override { sawStarted = Manager::Instance()->started; }
 };
 
 using Singletons = EngineTest;
@@ -61,6 +72,15 @@ TEST_F(Singletons, PersistentLookupCreatesAHiddenPersistentInstance) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->gameObject().scene(), &engine.scenes().persistentScene());
     EXPECT_EQ(Manager::Instance(), m);
+}
+
+TEST_F(Singletons, APersistentManagerPlacedAfterAScreenHasStartedWhenTheScreenWakes) {
+    GameObject* scene = engine.CreateStaged("Scene");
+    Reader& screen = Make("Screen", scene)->AddComponent<Reader>();
+    Make("Managers", scene)->AddComponent<Manager>();
+    engine.Place(scene, nullptr);
+    EXPECT_TRUE(screen.sawStarted);
+    EXPECT_EQ(engine.FindObjectsOfType<Manager>().size(), 1u);
 }
 
 TEST(SingletonEngines, AnInstanceOfAnEngineThatIsGoneIsAbsent) {
