@@ -213,7 +213,7 @@ TEST_F(Cli, BrokenContentDoesNotStart) {
 }
 
 TEST_F(Cli, DumpSceneWritesTheSceneDocument) {
-    Result r = RunCardsmith("dump-scene RendererDemo");
+    Result r = RunCardsmith("dump-scene Showcase");
     ASSERT_EQ(r.code, 0) << r.out;
     nlohmann::json doc = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_FALSE(doc.is_discarded()) << r.out;
@@ -222,7 +222,7 @@ TEST_F(Cli, DumpSceneWritesTheSceneDocument) {
     EXPECT_EQ(roots[0].at("name"), "Main Camera");
     EXPECT_EQ(roots[0].at("components")[0].at("type"), "Camera");
     EXPECT_NE(r.out.find("\"Ember Drake\""), std::string::npos) << "world text of the first card";
-    EXPECT_NE(r.out.find("\"Canvas\""), std::string::npos) << "the demo's interface";
+    EXPECT_NE(r.out.find("\"Canvas\""), std::string::npos) << "the showcase's interface";
     Result missing = RunCardsmith("dump-scene Nowhere");
     EXPECT_EQ(missing.code, 2);
     EXPECT_EQ(missing.out.rfind("cardsmith: there is no scene \"Nowhere\"", 0), 0u) << missing.out;
