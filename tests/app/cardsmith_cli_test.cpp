@@ -324,6 +324,45 @@ TEST_F(CliScene, SceneFilesLoadDumpAndReportProblems) {
     EXPECT_NE(broken.out.find("cardsmith: scene \"Broken\" did not load"), std::string::npos) << broken.out;
 }
 
+// Material files: a scene names one by its path under content/materials; a broken one stops
+// the scene with the file and the reason.
+struct MaterialCase {
+    const char* name;
+    std::string file;  // content of materials/m.json; empty: no file
+    int code;
+    std::string message;  // empty: loads
+};
+void PrintTo(const MaterialCase& c, std::ostream* os) { *os << c.name; }
+
+class CliMaterial : public CliScene, public ::testing::WithParamInterface<MaterialCase> {};
+
+TEST_P(CliMaterial, LoadsOrNamesTheProblem) {
+    const MaterialCase& c = GetParam();
+    fs::create_directories(dir / "content" / "materials");
+    if (!c.file.empty()) std::ofstream(dir / "content" / "materials" / "m.json") << c.file;
+    std::ofstream(dir / "content" / "scenes" / "M.json")
+        << R"({"objects": [{"name": "Box", "components": [{"type": "MeshRenderer", "material": "m"}]}]})";
+    Result r = RunCardsmith("--headless --save :memory: --frames 2 --content '" + content + "' --scene M");
+    EXPECT_EQ(r.code, c.code) << r.out;
+    if (!c.message.empty()) {
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliMaterial,
+    ::testing::Values(
+        MaterialCase{"Loads", R"({"shader": "shaders/shine", "floats": {"_ShineWidth": 0.2}, "colors": {"_C": "#ff8000ff"}})",
+                     0, ""},
+        MaterialCase{"UnknownField", R"({"shader": "shaders/shine", "glow": 1})", 3,
+                     "materials/m.json: Material: unknown field \"glow\""},
+        MaterialCase{"NoShader", R"({"floats": {}})", 3, "materials/m.json: Material: a material needs its \"shader\""},
+        MaterialCase{"ShaderNotInContent", R"({"shader": "shaders/nothing"})", 3, "no shader \"shaders/nothing\""},
+        MaterialCase{"ColorOfTwoNumbers", R"({"shader": "shaders/shine", "colors": {"_C": [1, 2]}})", 3,
+                     "materials/m.json: Material: _C: "},
+        MaterialCase{"NoFile", "", 3, "missing asset \"m\" of type Material"}),
+    [](const ::testing::TestParamInfo<MaterialCase>& i) { return std::string(i.param.name); });
+
 // The bundled interface script plays the interface test scene through its buttons.
 TEST_F(Cli, BundledInterfaceScriptPasses) {
     Result r = RunCardsmith("--headless --save :memory: --scene UiTest --script '" + std::string(CS_CONTENT_DIR) +
