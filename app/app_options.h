@@ -34,9 +34,4 @@ inline constexpr double kMaxTimeScale = 100.0;
 // Declares the run's options on `app`, each writing into `options`.
 void AddAppOptions(CLI::App& app, AppOptions& options);
 
-// Runs the game as the options say; returns the process exit code.
-int RunGame(AppOptions options);
-// `cardsmith dump-scene NAME`.
-int DumpScene(const AppOptions& options, const std::string& scene);
-
 }  // namespace cs

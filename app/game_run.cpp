@@ -1,9 +1,10 @@
 // A run from start to finish: the mode (window, or headless when asked or when there is no
 // display), the content read once, the engine set up, the backend, the loop, the finish.
+#include "game_run.h"
+
 #include <chrono>
 #include <iostream>
 
-#include "app_options.h"
 #include "automation/script_runner.h"
 #include "catalogue/content_loader.h"
 #include "game_loop.h"

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app_options.h"
+#include "game_run.h"
 #include "automation/script_runner.h"
 #include "catalogue/content_validator.h"
 
