@@ -6,6 +6,7 @@
 #include "platform/render/render_components.h"
 #include "platform/ui/ui_components.h"
 #include "presentation/presentation_components.h"
+#include "showcase/showcase_components.h"
 
 namespace cs {
 
@@ -16,6 +17,7 @@ void RegisterContentComponents() {
     RegisterFlowComponents();
     RegisterPresentationComponents();
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
+    RegisterShowcaseComponents();
 }
 
 }  // namespace cs

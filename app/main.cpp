@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app_options.h"
+#include "game_run.h"
 #include "automation/script_runner.h"
 #include "catalogue/content_validator.h"
 
@@ -34,20 +35,7 @@ int main(int argc, char** argv) {
                  "files, 3 broken content."};
     app.set_version_flag("--version", "cardsmith 0.1");
     AppOptions o;
-    app.add_option("--save", o.save, "Save file (default: $XDG_DATA_HOME/cardsmith/save.db)");
-    app.add_option("--content", o.content, "Content folder (default: the one the game was built with)");
-    app.add_option("--scene", o.scene, "Start in this scene instead of the start scene");
-    app.add_option("--seed", o.seed, "Seed of the engine's random generator (default: from the clock)");
-    app.add_flag("--headless", o.headless, "No window: fixed 1/60 s frames as fast as possible");
-    auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds")->check(CLI::PositiveNumber);
-    frames->excludes(seconds);
-    app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame after the run");
-    app.add_option("--script", o.script, "Run an automation script (see content/scripts/demo.txt)");
-    app.add_option("--output", o.output, "Folder for a script's screenshots and dumps (default: current folder)");
-    app.add_option("--time-scale", o.timeScale, "Game time scale (1 = normal)")->check(CLI::NonNegativeNumber);
-    app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
-    app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
+    AddAppOptions(app, o);
 
     app.fallthrough();  // --content and friends also after a subcommand (inherited by subcommands)
     bool requirePictures = false;

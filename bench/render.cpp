@@ -1,23 +1,29 @@
-// Frame time of the renderer demo scene (3D table and cards, the interface canvas with its
+// Frame time of the renderer showcase scene (3D table and cards, the interface canvas with its
 // masked list, the overlay layer) at 540 x 960 on SDL's offscreen driver (CPU side, GPU work
 // finished each frame), and the time from nothing to the first drawn frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
-#include "demo/demo_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/data/scene_files.h"
 #include "platform/render/canvas_pass.h"
+#include "platform/render/render_components.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/ui/ui_components.h"
+#include "showcase/showcase_components.h"
 
 namespace cs {
 namespace {
 
-// An engine with the demo scene loaded, drawn on an offscreen GL renderer when `gl` is set (false
+// An engine with the showcase scene loaded from its file, drawn on an offscreen GL renderer when `gl` is set (false
 // with the benchmark skipped when that renderer cannot be made).
 bool LoadDemo(Engine& engine, bool gl, benchmark::State& state) {
-    RegisterDemoScene(engine);
+    RegisterRenderComponents();
+    RegisterUiComponents();
+    RegisterShowcaseComponents();
+    InstallSceneFiles(engine, CS_CONTENT_DIR);
     if (gl) {
         std::string error;
         auto renderer = CreateOffscreenRenderer({540, 960}, CS_CONTENT_DIR, &error);
@@ -27,7 +33,7 @@ bool LoadDemo(Engine& engine, bool gl, benchmark::State& state) {
         }
         engine.Service<SceneRenderer>().SetBackend(std::move(renderer));
     }
-    engine.scenes().LoadScene(kDemoSceneName);
+    engine.scenes().LoadScene(kShowcaseSceneName);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "automation/script.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +58,14 @@ bool ParseSeconds(const std::string& s, double& out) {
     return in && in.eof() && std::isfinite(out) && out >= 0.0;
 }
 
+// A file a step writes: relative, and not climbing out of the output folder.
+bool StaysInOutput(const std::string& file) {
+    std::filesystem::path p(file);
+    if (p.has_root_path()) return false;
+    std::filesystem::path normal = p.lexically_normal();
+    return normal.empty() || *normal.begin() != "..";
+}
+
 }  // namespace
 
 std::optional<Script> ParseScript(const std::string& text, const std::string& name, std::string* error) {
@@ -88,6 +98,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
             step.kind = Step::Kind::Wait;
             if (!NextArg(rest, arg) || !ParseSeconds(arg, step.seconds) || !Trim(rest).empty())
                 return fail("wait needs a number of seconds, e.g. \"wait 1.5\"");
+            if (step.seconds > kMaxWaitSeconds) return fail(fmt::format("wait is at most {:g} s", kMaxWaitSeconds));
         } else if (cmd == "wait-active" || cmd == "wait-until-active") {
             step.kind = Step::Kind::WaitActive;
             step.seconds = 10.0;
@@ -95,6 +106,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
             if (step.path.empty()) return fail("wait-active needs an object path");
             if (!NextArg(rest, arg)) return fail("unclosed quote");
             if (!arg.empty() && !ParseSeconds(arg, step.seconds)) return fail("the timeout must be a number of seconds");
+            if (step.seconds > kMaxWaitSeconds)
+                return fail(fmt::format("the timeout is at most {:g} s", kMaxWaitSeconds));
             if (!Trim(rest).empty()) return fail("unexpected text after the timeout");
         } else if (cmd == "expect-log") {
             step.kind = Step::Kind::ExpectLog;
@@ -117,18 +130,24 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
                         "\" (tap, wait, wait-active, expect-active, expect-inactive, expect-log, expect-text, "
                         "dump-state, screenshot)");
         }
+        if ((step.kind == Step::Kind::DumpState || step.kind == Step::Kind::Screenshot) && !StaysInOutput(step.path))
+            return fail(kOutsideOutput);
         script.steps.push_back(std::move(step));
     }
     return script;
 }
 
 std::optional<Script> LoadScript(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto unreadable = [&]() -> std::optional<Script> {
         if (error) *error = "cannot read script " + path;
         return std::nullopt;
-    }
+    };
+    // A folder opens as a stream that reads nothing: it would pass as an empty script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return unreadable();
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
+    if (!in) return unreadable();
     ss << in.rdbuf();
     return ParseScript(ss.str(), path, error);
 }

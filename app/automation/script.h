@@ -2,19 +2,27 @@
 // Automation scripts: one step a line; '#' starts a comment. Arguments with spaces are quoted.
 //
 //   tap PATH                     tap the object at PATH (e.g. "Canvas/Menu/PackButton")
-//   wait SECONDS                 let SECONDS of real time pass
-//   wait-active PATH [TIMEOUT]   wait until the object is active (fails after TIMEOUT s, default 10)
+//   wait SECONDS                 let SECONDS of real time pass (at most kMaxWaitSeconds)
+//   wait-active PATH [TIMEOUT]   wait until the object is active (fails after TIMEOUT s, default 10,
+//                                at most kMaxWaitSeconds)
 //   expect-active PATH           the object exists and is active now
 //   expect-inactive PATH         the object exists and is inactive now
 //   expect-log TEXT              a log line written since the script started contains TEXT
 //   expect-text PATH TEXT        the label at PATH reads exactly TEXT
 //   dump-state [FILE]            write the game state as JSON to FILE (or standard output)
 //   screenshot FILE              save a PNG of the current frame
+// Files are written into the run's output folder: absolute paths and paths that climb out of it
+// are refused.
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace cs::automation {
+
+// The longest wait or timeout a step may ask for: a script plays a scene for a while, and a
+// larger number (1e300) would keep the run going for ever.
+inline constexpr double kMaxWaitSeconds = 600.0;
+inline constexpr const char* kOutsideOutput = "files are written inside the output folder: no absolute path, no \"..\" out of it";
 
 struct Step {
     enum class Kind { Tap, Wait, WaitActive, ExpectActive, ExpectInactive, ExpectLog, ExpectText, DumpState, Screenshot };

@@ -13,9 +13,19 @@ ScriptRunner::ScriptRunner(Script script, AutomationHost& host, std::filesystem:
     if (script_.steps.empty()) status_ = Status::Passed;
 }
 
-std::filesystem::path ScriptRunner::OutputPath(const std::string& file) const {
-    std::filesystem::path p(file);
-    return p.is_absolute() ? p : outputDir_ / p;
+std::optional<std::filesystem::path> ScriptRunner::OutputPath(const std::string& file) const {
+    namespace fs = std::filesystem;
+    const fs::path p(file);
+    if (p.has_root_path()) return std::nullopt;
+    // Resolved as the file system will: a link inside the folder may point anywhere.
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(outputDir_, ec), ec);
+    if (ec) return std::nullopt;
+    const fs::path full = fs::weakly_canonical(root / p, ec);
+    if (ec) return std::nullopt;
+    const fs::path inside = full.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == "..") return std::nullopt;
+    return outputDir_ / p;
 }
 
 void ScriptRunner::Fail(const Step& s, const std::string& why) {
@@ -91,7 +101,12 @@ bool ScriptRunner::RunStep(const Step& s) {
                 std::cout << json << std::endl;
                 return true;
             }
-            std::filesystem::path out = OutputPath(s.path);
+            std::optional<std::filesystem::path> target = OutputPath(s.path);
+            if (!target) {
+                Fail(s, kOutsideOutput);
+                return true;
+            }
+            const std::filesystem::path& out = *target;
             std::error_code ec;
             if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
             std::ofstream f(out, std::ios::binary | std::ios::trunc);
@@ -101,9 +116,10 @@ bool ScriptRunner::RunStep(const Step& s) {
             return true;
         }
         case Step::Kind::Screenshot: {
-            std::filesystem::path out = OutputPath(s.path);
-            if (!host_.Screenshot(out.string(), &why)) Fail(s, why.empty() ? "no screenshot" : why);
-            else Log::Info(fmt::format("Screenshot written to {}", out.string()));
+            std::optional<std::filesystem::path> out = OutputPath(s.path);
+            if (!out) Fail(s, kOutsideOutput);
+            else if (!host_.Screenshot(out->string(), &why)) Fail(s, why.empty() ? "no screenshot" : why);
+            else Log::Info(fmt::format("Screenshot written to {}", out->string()));
             return true;
         }
     }

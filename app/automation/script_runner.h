@@ -3,6 +3,7 @@
 // that frame's real duration. A failed step stops the run and says which line failed and why.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "automation/automation_host.h"
@@ -15,7 +16,7 @@ class ScriptRunner {
 public:
     enum class Status { Running, Passed, Failed };
 
-    // Screenshot and dump files with relative names go into `outputDir`.
+    // Screenshot and dump files go into `outputDir`.
     ScriptRunner(Script script, AutomationHost& host, std::filesystem::path outputDir = ".");
 
     Status Tick(double dt);
@@ -24,7 +25,9 @@ public:
     const std::string& failure() const { return failure_; }
     size_t currentStep() const { return next_; }
     const Script& script() const { return script_; }
-    std::filesystem::path OutputPath(const std::string& file) const;
+    // `file` inside the output folder; nullopt when it would land outside it (an absolute path,
+    // "..", or a link inside the folder that leads out).
+    std::optional<std::filesystem::path> OutputPath(const std::string& file) const;
 
 private:
     // Runs the current step; true when it is finished and the next may run this frame.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -27,8 +28,9 @@ struct Result {
 
 const std::string kBinary = std::string(CS_BINARY_DIR) + "/app/cardsmith";
 
+// A run that does not end (a regression of a bound) fails with code 124 instead of hanging.
 Result RunCardsmith(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " '" + kBinary + "' " + args + " 2>&1";
+    std::string cmd = env + " timeout 120 '" + kBinary + "' " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -114,29 +116,86 @@ TEST_F(Cli, PassingScriptAndFinalScreenshot) {
     EXPECT_GT(brightness, 0.1f);
 }
 
-TEST_F(Cli, BadUsageGivesOneClearLine) {
-    struct Case {
-        std::string args;
-        int code;
-        std::string message;
-    } cases[] = {
-        {"--no-such-flag", 2, "cardsmith: The following argument was not expected: --no-such-flag"},
-        {"--frames many", 2, "cardsmith: --frames"},
-        {"--frames 3 --seconds 2", 2, "cardsmith: --frames excludes --seconds"},
-        {"--headless --script /no/such/script.txt", 2, "cardsmith: cannot read script /no/such/script.txt"},
-        {"--headless --content /no/such/dir", 2, "cardsmith: no content folder at /no/such/dir"},
-        {"--headless --scene Nowhere --save :memory:", 2, "cardsmith: there is no scene \"Nowhere\""},
+// A command line the game refuses: one line that starts with `message`, and the exit code.
+// "{script}" in the arguments and the message stands for a file holding `script`.
+struct BadUsage {
+    const char* name;
+    std::string args;
+    int code;
+    std::string message;
+    std::string script;
+};
+void PrintTo(const BadUsage& c, std::ostream* os) { *os << c.name; }
+
+class CliBadUsage : public Cli, public ::testing::WithParamInterface<BadUsage> {};
+
+TEST_P(CliBadUsage, GivesOneClearLine) {
+    const BadUsage& c = GetParam();
+    auto fill = [&](std::string text) {
+        const std::string file = dir.string() + "/s.txt";
+        for (size_t at; (at = text.find("{script}")) != std::string::npos;) text.replace(at, 8, file);
+        return text;
     };
-    for (const Case& c : cases) {
-        Result r = RunCardsmith(c.args);
-        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
-        EXPECT_EQ(r.out.rfind(c.message, 0), 0u) << c.args << "\n" << r.out;
-        EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << "\n" << r.out;
-    }
-    std::string bad = Write("bad.txt", "tap\n");
-    Result r = RunCardsmith("--headless --save :memory: --script '" + bad + "'");
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.out.find(bad + ":1: tap needs an object path"), std::string::npos) << r.out;
+    if (!c.script.empty()) Write("s.txt", c.script);
+    Result r = RunCardsmith(fill(c.args));
+    EXPECT_EQ(r.code, c.code) << r.out;
+    EXPECT_EQ(r.out.rfind(fill(c.message), 0), 0u) << r.out;
+    EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+const std::string kHeadless = "--headless --save :memory: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBadUsage,
+    ::testing::Values(
+        BadUsage{"UnknownFlag", "--no-such-flag", 2, "cardsmith: The following argument was not expected: --no-such-flag"},
+        BadUsage{"FramesNotANumber", "--frames many", 2, "cardsmith: --frames: many is not a whole number from 1 to 10000000"},
+        BadUsage{"FramesAndSeconds", "--frames 3 --seconds 2", 2, "cardsmith: --frames excludes --seconds"},
+        BadUsage{"FramesZero", "--frames 0", 2, "cardsmith: --frames: 0 is not a whole number from 1 to 10000000 "},
+        BadUsage{"FramesTooLargeForAnyInteger", kHeadless + "--frames 99999999999999999999", 2,
+                 "cardsmith: --frames: 99999999999999999999 is not a whole number from 1 to 10000000 "},
+        BadUsage{"FramesFraction", "--frames 1.5", 2, "cardsmith: --frames: 1.5 is not a whole number"},
+        BadUsage{"SecondsZero", "--seconds 0", 2, "cardsmith: --seconds: 0 is not a number above 0 and at most 100000 "},
+        BadUsage{"SecondsNotANumber", kHeadless + "--seconds nan", 2, "cardsmith: --seconds: nan is not a number above 0"},
+        BadUsage{"SecondsInfinite", kHeadless + "--seconds inf", 2, "cardsmith: --seconds: inf is not a number above 0"},
+        BadUsage{"TimeScaleHuge", kHeadless + "--time-scale 1e30 --frames 3", 2,
+                 "cardsmith: --time-scale: 1e30 is not a number from 0 to 100 "},
+        BadUsage{"TimeScaleNotANumber", kHeadless + "--time-scale nan --frames 3", 2,
+                 "cardsmith: --time-scale: nan is not a number from 0 to 100 "},
+        BadUsage{"TimeScaleNegative", "--time-scale -1", 2, "cardsmith: --time-scale: -1 is not a number from 0 to 100 "},
+        BadUsage{"WidthTooSmall", "--width 10", 2, "cardsmith: --width: 10 is not a whole number from 64 to 8192 "},
+        BadUsage{"EmptySaveName", "--headless --frames 1 --save ''", 2, "cardsmith: --save: needs a file name"},
+        BadUsage{"MissingScript", "--headless --script /no/such/script.txt", 2,
+                 "cardsmith: cannot read script /no/such/script.txt"},
+        BadUsage{"ScriptIsAFolder", kHeadless + "--script '" CS_CONTENT_DIR "/scripts'", 2,
+                 "cardsmith: cannot read script " CS_CONTENT_DIR "/scripts"},
+        BadUsage{"ScriptLineWithoutPath", kHeadless + "--script '{script}'", 2, "cardsmith: {script}:1: tap needs an object path",
+                 "tap\n"},
+        BadUsage{"ScriptWaitsForEver", kHeadless + "--script '{script}'", 2, "cardsmith: {script}:2: wait is at most 600 s",
+                 "wait 0.1\nwait 1e300\n"},
+        BadUsage{"ScriptWaitsTenMillionSeconds", kHeadless + "--script '{script}'", 2,
+                 "cardsmith: {script}:1: wait is at most 600 s", "wait 10000000\n"},
+        BadUsage{"ScriptTimeoutForEver", kHeadless + "--script '{script}'", 2,
+                 "cardsmith: {script}:1: the timeout is at most 600 s", "wait-active Canvas 1e300\n"},
+        BadUsage{"ScriptDumpsAboveTheOutput", kHeadless + "--script '{script}'", 2,
+                 "cardsmith: {script}:3: files are written inside the output folder", "wait 0.1\n\ndump-state ../x.json\n"},
+        BadUsage{"ScriptDumpsToAnAbsolutePath", kHeadless + "--script '{script}'", 2,
+                 "cardsmith: {script}:1: files are written inside the output folder", "dump-state /tmp/x.json\n"},
+        BadUsage{"ScriptScreenshotClimbsOut", kHeadless + "--script '{script}'", 2,
+                 "cardsmith: {script}:1: files are written inside the output folder", "screenshot shots/../../x.png\n"},
+        BadUsage{"NoContentFolder", "--headless --content /no/such/dir", 2, "cardsmith: no content folder at /no/such/dir"},
+        BadUsage{"NoSuchScene", kHeadless + "--scene Nowhere", 2, "cardsmith: there is no scene \"Nowhere\""}),
+    [](const ::testing::TestParamInfo<BadUsage>& i) { return std::string(i.param.name); });
+
+// The largest values allowed still make a run that ends: the engine caps the fixed steps of a
+// frame and the script's file stays in the output folder.
+TEST_F(Cli, LargestAllowedValuesRunAndEnd) {
+    std::string script = Write("s.txt", "wait 0.05\ndump-state sub/../state.json\n");
+    Result r = RunCardsmith(kHeadless + "--time-scale 100 --script '" + script + "' --output '" + dir.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "state.json")) << r.out;
+    EXPECT_NE(r.out.find("that time is dropped"), std::string::npos) << "100 x 1/60 s is more than a frame may step\n"
+                                                                     << r.out;
 }
 
 TEST_F(Cli, BrokenContentDoesNotStart) {
@@ -154,7 +213,7 @@ TEST_F(Cli, BrokenContentDoesNotStart) {
 }
 
 TEST_F(Cli, DumpSceneWritesTheSceneDocument) {
-    Result r = RunCardsmith("dump-scene RendererDemo");
+    Result r = RunCardsmith("dump-scene Showcase");
     ASSERT_EQ(r.code, 0) << r.out;
     nlohmann::json doc = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_FALSE(doc.is_discarded()) << r.out;
@@ -163,7 +222,7 @@ TEST_F(Cli, DumpSceneWritesTheSceneDocument) {
     EXPECT_EQ(roots[0].at("name"), "Main Camera");
     EXPECT_EQ(roots[0].at("components")[0].at("type"), "Camera");
     EXPECT_NE(r.out.find("\"Ember Drake\""), std::string::npos) << "world text of the first card";
-    EXPECT_NE(r.out.find("\"Canvas\""), std::string::npos) << "the demo's interface";
+    EXPECT_NE(r.out.find("\"Canvas\""), std::string::npos) << "the showcase's interface";
     Result missing = RunCardsmith("dump-scene Nowhere");
     EXPECT_EQ(missing.code, 2);
     EXPECT_EQ(missing.out.rfind("cardsmith: there is no scene \"Nowhere\"", 0), 0u) << missing.out;
@@ -264,6 +323,45 @@ TEST_F(CliScene, SceneFilesLoadDumpAndReportProblems) {
     EXPECT_NE(broken.out.find("NoSuchThing"), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find("cardsmith: scene \"Broken\" did not load"), std::string::npos) << broken.out;
 }
+
+// Material files: a scene names one by its path under content/materials; a broken one stops
+// the scene with the file and the reason.
+struct MaterialCase {
+    const char* name;
+    std::string file;  // content of materials/m.json; empty: no file
+    int code;
+    std::string message;  // empty: loads
+};
+void PrintTo(const MaterialCase& c, std::ostream* os) { *os << c.name; }
+
+class CliMaterial : public CliScene, public ::testing::WithParamInterface<MaterialCase> {};
+
+TEST_P(CliMaterial, LoadsOrNamesTheProblem) {
+    const MaterialCase& c = GetParam();
+    fs::create_directories(dir / "content" / "materials");
+    if (!c.file.empty()) std::ofstream(dir / "content" / "materials" / "m.json") << c.file;
+    std::ofstream(dir / "content" / "scenes" / "M.json")
+        << R"({"objects": [{"name": "Box", "components": [{"type": "MeshRenderer", "material": "m"}]}]})";
+    Result r = RunCardsmith("--headless --save :memory: --frames 2 --content '" + content + "' --scene M");
+    EXPECT_EQ(r.code, c.code) << r.out;
+    if (!c.message.empty()) {
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliMaterial,
+    ::testing::Values(
+        MaterialCase{"Loads", R"({"shader": "shaders/shine", "floats": {"_ShineWidth": 0.2}, "colors": {"_C": "#ff8000ff"}})",
+                     0, ""},
+        MaterialCase{"UnknownField", R"({"shader": "shaders/shine", "glow": 1})", 3,
+                     "materials/m.json: Material: unknown field \"glow\""},
+        MaterialCase{"NoShader", R"({"floats": {}})", 3, "materials/m.json: Material: a material needs its \"shader\""},
+        MaterialCase{"ShaderNotInContent", R"({"shader": "shaders/nothing"})", 3, "no shader \"shaders/nothing\""},
+        MaterialCase{"ColorOfTwoNumbers", R"({"shader": "shaders/shine", "colors": {"_C": [1, 2]}})", 3,
+                     "materials/m.json: Material: _C: "},
+        MaterialCase{"NoFile", "", 3, "missing asset \"m\" of type Material"}),
+    [](const ::testing::TestParamInfo<MaterialCase>& i) { return std::string(i.param.name); });
 
 // The bundled interface script plays the interface test scene through its buttons.
 TEST_F(Cli, BundledInterfaceScriptPasses) {

@@ -105,12 +105,39 @@ TEST(ScriptParse, BadLinesNameTheLineAndReason) {
         {"wait-active A soon\n", "t.txt:1: the timeout must be a number"},
         {"screenshot\n", "t.txt:1: screenshot needs one file name"},
         {"expect-log\n", "t.txt:1: expect-log needs the text"},
+        {"wait 1e300\n", "t.txt:1: wait is at most 600 s (in: wait 1e300)"},
+        {"tap A\nwait 600.5\n", "t.txt:2: wait is at most 600 s"},
+        {"wait-active A 10000000\n", "t.txt:1: the timeout is at most 600 s"},
+        {"dump-state ../x.json\n", "t.txt:1: files are written inside the output folder"},
+        {"dump-state /tmp/x.json\n", "t.txt:1: files are written inside the output folder"},
+        {"screenshot a/../../x.png\n", "t.txt:1: files are written inside the output folder"},
+        {"screenshot \"/abs/shot.png\"\n", "t.txt:1: files are written inside the output folder"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ParseScript(c.text, "t.txt", &error)) << c.text;
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
     }
+}
+
+TEST(ScriptParse, LongestWaitAndFilesThatStayInsideAreAccepted) {
+    Script s = Parse("wait 600\nwait-active A 600\ndump-state a/../state.json\nscreenshot \"shots/b c.png\"\n");
+    ASSERT_EQ(s.steps.size(), 4u);
+    EXPECT_DOUBLE_EQ(s.steps[0].seconds, kMaxWaitSeconds);
+    EXPECT_DOUBLE_EQ(s.steps[1].seconds, kMaxWaitSeconds);
+}
+
+TEST(ScriptLoad, AFolderOrAMissingFileCannotBeRead) {
+    test::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(LoadScript(dir.Path().string(), &error));
+    EXPECT_EQ(error, "cannot read script " + dir.Path().string());
+    EXPECT_FALSE(LoadScript(dir.File("none.txt"), &error));
+    EXPECT_EQ(error, "cannot read script " + dir.File("none.txt"));
+    std::ofstream(dir.File("empty.txt")).flush();
+    auto empty = LoadScript(dir.File("empty.txt"), &error);
+    ASSERT_TRUE(empty) << error;
+    EXPECT_TRUE(empty->steps.empty()) << "an empty file is an empty script";
 }
 
 class Runner : public ::testing::Test {
@@ -214,6 +241,26 @@ TEST_F(Runner, DumpStateAndScreenshotWriteIntoTheOutputFolder) {
     std::string json((std::istreambuf_iterator<char>(f)), {});
     EXPECT_EQ(json, host.state + "\n");
     EXPECT_EQ(host.screenshots, std::vector<std::string>{(out / "shot.png").string()});
+}
+
+// A link inside the output folder must not carry a file out of it.
+TEST_F(Runner, LinksOutOfTheOutputFolderAreRefused) {
+    std::filesystem::create_directories(out);
+    std::filesystem::create_directories(dir.Path() / "elsewhere");
+    std::filesystem::create_directory_symlink(dir.Path() / "elsewhere", out / "link");
+    struct Case {
+        std::string script;
+        int line;
+    } cases[] = {{"dump-state link/state.json", 1}, {"wait 0.1\nscreenshot link/shot.png", 2}};
+    for (const Case& c : cases) {
+        ScriptRunner r(Parse(c.script), host, out);
+        Run(r);
+        ASSERT_EQ(r.status(), ScriptRunner::Status::Failed) << c.script;
+        EXPECT_EQ(r.failure().rfind("t.txt:" + std::to_string(c.line) + ":", 0), 0u) << r.failure();
+        EXPECT_NE(r.failure().find(kOutsideOutput), std::string::npos) << r.failure();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "elsewhere"));
+    EXPECT_TRUE(host.screenshots.empty());
 }
 
 }  // namespace

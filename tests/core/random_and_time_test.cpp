@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "platform/core/random.h"
@@ -76,6 +78,56 @@ TEST_F(TimeTest, FixedStepsFollowTheScaledClockAtFiftyPerSecond) {
     engine.time().SetTimeScale(2.f);
     Step(0.1f);
     EXPECT_EQ(c.steps, 60);
+}
+
+// Frames longer than the maximum allowed timestep run a capped number of fixed steps and drop
+// the rest of the fixed clock's lag; one warning names each run of such frames.
+struct FixedCapCase {
+    const char* name;
+    float timeScale;
+    float frame;
+    int frames;
+    long long steps;  // fixed steps in all
+    size_t warnings;
+};
+class FixedStepCap : public EngineTest, public ::testing::WithParamInterface<FixedCapCase> {};
+
+const long long kCappedSteps = static_cast<long long>(Time::kMaximumAllowedTimestep / 0.02 + 1e-6);
+
+TEST_P(FixedStepCap, StepsPerFrameAreCappedAndTheLagDropped) {
+    const FixedCapCase& c = GetParam();
+    auto& counter = Make("F")->AddComponent<FixedCounter>();
+    engine.time().SetTimeScale(c.timeScale);
+    LogCapture capture;
+    Step(c.frame, c.frames);
+    EXPECT_EQ(counter.steps, c.steps);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), c.warnings);
+    EXPECT_TRUE(std::isfinite(engine.time().timeAsDouble())) << "the game clock stays a number";
+    if (c.warnings > 0) {
+        EXPECT_TRUE(capture.ContainsSubstring("that time is dropped")) << "the warning says what happened";
+        EXPECT_DOUBLE_EQ(engine.time().fixedTime(), engine.time().timeAsDouble()) << "the lag is gone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedStepCap,
+    ::testing::Values(FixedCapCase{"JustUnderTheCap", 1.f, 0.3f, 1, 15, 0},
+                      FixedCapCase{"OneLongFrame", 1.f, 10.f, 1, kCappedSteps, 1},
+                      FixedCapCase{"LongFramesInARowWarnOnce", 1.f, 2.f, 4, 4 * kCappedSteps, 1},
+                      FixedCapCase{"HugeTimeScale", 1e30f, 1.f / 60.f, 3, 3 * kCappedSteps, 1},
+                      FixedCapCase{"NotANumberFrameIsEmpty", 1.f, std::numeric_limits<float>::quiet_NaN(), 2, 0, 0},
+                      FixedCapCase{"NotANumberTimeScaleStopsTheClock", std::numeric_limits<float>::quiet_NaN(),
+                                   0.1f, 3, 0, 0}),
+    [](const ::testing::TestParamInfo<FixedCapCase>& i) { return std::string(i.param.name); });
+
+TEST_F(TimeTest, FixedStepsCatchUpNormallyAfterDroppedTime) {
+    auto& c = Make("F")->AddComponent<FixedCounter>();
+    LogCapture capture;
+    Step(5.f);
+    Step(0.02f, 10);
+    EXPECT_EQ(c.steps, kCappedSteps + 10);
+    Step(5.f);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 2u) << "a new run of long frames warns again";
 }
 
 TEST_F(TimeTest, TargetFrameRateIsASetting) {

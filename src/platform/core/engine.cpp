@@ -36,7 +36,7 @@ void Engine::ReportMissingService(const std::type_info& type) {
 }
 
 void Engine::Step(float dt) {
-    if (dt < 0.f) dt = 0.f;
+    if (!(dt >= 0.f)) dt = 0.f;  // negative or not a number
     Time& t = time_;
     ++t.frameCount_;
     t.unscaledDeltaTime_ = dt;
@@ -48,8 +48,24 @@ void Engine::Step(float dt) {
 
     RunPendingStarts();
     const double step = t.fixedDeltaTime_;
+    // A frame runs at most the maximum allowed timestep's worth of fixed steps: a long frame or a
+    // huge time scale would otherwise run steps without end (or forever, once the clock is too
+    // large for one step to move it). The fixed clock drops the game time beyond that.
+    const long long maxSteps = std::max(1LL, static_cast<long long>(Time::kMaximumAllowedTimestep / step + 1e-6));
+    long long steps = 0;
     // A small tolerance so that 0.02 s frames give one step each despite rounding.
     while (t.fixedTime_ + step <= t.time_ + 1e-9) {
+        if (steps++ == maxSteps) {
+            const double dropped = t.time_ - t.fixedTime_;
+            t.fixedTime_ = t.time_;
+            // Once per run of such frames, so a steady overload writes one line, not one a frame.
+            if (!t.droppingFixedTime_)
+                Log::Warning(fmt::format("Frame {}: the fixed steps fell {:.3g} s behind the game clock; that time is "
+                                         "dropped (at most {} steps a frame)",
+                                         t.frameCount_, dropped, maxSteps));
+            t.droppingFixedTime_ = true;
+            break;
+        }
         t.fixedTime_ += step;
         ++t.fixedStepCount_;
         t.inFixedStep_ = true;
@@ -59,6 +75,7 @@ void Engine::Step(float dt) {
         t.inFixedStep_ = false;
         RunPendingStarts();
     }
+    if (steps <= maxSteps) t.droppingFixedTime_ = false;
 
     RunPendingStarts();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate();

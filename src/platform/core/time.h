@@ -4,6 +4,9 @@ namespace cs {
 
 class Time {
 public:
+    // The most game time one frame's fixed steps cover; the fixed clock drops what lies beyond.
+    static constexpr double kMaximumAllowedTimestep = 1.0 / 3.0;
+
     // Seconds since start: scaled by timeScale / real.
     float time() const { return static_cast<float>(time_); }
     double timeAsDouble() const { return time_; }
@@ -16,7 +19,7 @@ public:
     void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s > 0.f ? s : fixedDeltaTime_; }
     double fixedTime() const { return fixedTime_; }
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float s) { timeScale_ = s < 0.f ? 0.f : s; }
+    void SetTimeScale(float s) { timeScale_ = s >= 0.f ? s : 0.f; }  // negative or not a number: 0
     long long frameCount() const { return frameCount_; }
     long long fixedStepCount() const { return fixedStepCount_; }
     bool inFixedStep() const { return inFixedStep_; }
@@ -30,6 +33,7 @@ private:
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1.f;
     long long frameCount_ = 0, fixedStepCount_ = 0;
     bool inFixedStep_ = false;
+    bool droppingFixedTime_ = false;  // the last frame dropped fixed time
     int targetFrameRate_ = -1;
 };
 

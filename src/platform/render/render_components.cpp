@@ -4,6 +4,7 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/enum_names.h"
 #include "platform/render/camera.h"
+#include "platform/render/material_file.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/picture_renderer.h"
 #include "platform/render/world_text.h"
@@ -52,6 +53,8 @@ void RegisterRenderComponents() {
         .Field("verticalAlignment", &WorldText::verticalAlignment)
         .Field("size", &WorldText::size)
         .Field("sortingOrder", &WorldText::sortingOrder);
+
+    RegisterMaterialFiles();
 }
 
 }  // namespace cs

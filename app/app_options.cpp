@@ -1,0 +1,34 @@
+#include "app_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli_checks.h"
+
+namespace cs {
+
+void AddAppOptions(CLI::App& app, AppOptions& o) {
+    app.add_option("--save", o.save, "Save file (default: $XDG_DATA_HOME/cardsmith/save.db)")
+        ->check(NotEmpty("a file name"));
+    app.add_option("--content", o.content, "Content folder (default: the one the game was built with)")
+        ->check(NotEmpty("a folder"));
+    app.add_option("--scene", o.scene, "Start in this scene instead of the start scene")->check(NotEmpty("a scene name"));
+    app.add_option("--seed", o.seed, "Seed of the engine's random generator (default: from the clock)");
+    app.add_flag("--headless", o.headless, "No window: fixed 1/60 s frames as fast as possible");
+    auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")
+                       ->check(WholeNumberFrom(1, kMaxFrames));
+    auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds")
+                        ->check(NumberFrom(0.0, kMaxSeconds, /*aboveLow=*/true));
+    frames->excludes(seconds);
+    app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame after the run")
+        ->check(NotEmpty("a file name"));
+    app.add_option("--script", o.script, "Run an automation script (see content/scripts/demo.txt)")
+        ->check(NotEmpty("a file name"));
+    app.add_option("--output", o.output, "Folder for a script's screenshots and dumps (default: current folder)")
+        ->check(NotEmpty("a folder"));
+    app.add_option("--time-scale", o.timeScale, "Game time scale (1 = normal)")
+        ->check(NumberFrom(0.0, kMaxTimeScale));
+    app.add_option("--width", o.width, "Window width in pixels")->check(WholeNumberFrom(64, 8192));
+    app.add_option("--height", o.height, "Window height in pixels")->check(WholeNumberFrom(64, 8192));
+}
+
+}  // namespace cs

@@ -1,0 +1,44 @@
+#include "game_setup.h"
+
+#include <fmt/format.h>
+#include <iostream>
+
+#include "catalogue/content_loader.h"
+#include "catalogue/sprite_repository.h"
+#include "content_components.h"
+#include "platform/core/engine.h"
+#include "platform/data/scene_files.h"
+#include "platform/save/save_store.h"
+#include "showcase/showcase_components.h"
+
+namespace cs {
+
+std::optional<Catalogue> LoadGameContent(const std::string& content) {
+    CatalogueLoad load = LoadCatalogue(content);
+    if (load.report.ok()) return std::move(load.catalogue);
+    std::vector<std::string> lines = load.report.Lines();
+    for (size_t i = 0; i < lines.size() && i < 10; ++i) std::cerr << lines[i] << '\n';
+    std::cerr << fmt::format("cardsmith: the content in {} is broken ({} problem{}); the game does not start. "
+                             "See cardsmith validate-content.\n",
+                             content, lines.size(), lines.size() == 1 ? "" : "s");
+    return std::nullopt;
+}
+
+void SetUpEngine(Engine& engine, const AppOptions& o, const Catalogue& catalogue) {
+    // The game's managers find the store through engine.Require<SaveStore>(): it must be in
+    // place before the first scene makes them.
+    engine.SetService(std::make_unique<SaveStore>(o.save.empty() ? SaveStore::DefaultPath() : o.save));
+    engine.time().SetTimeScale(o.timeScale);
+    RegisterContentComponents();
+    // The catalogue every view and rule reads, in place before a scene's repository is made.
+    InstallCatalogue(engine, catalogue);
+    // Every scene, the showcase too, is content/scenes/<name>.json.
+    InstallSceneFiles(engine, o.content);
+}
+
+std::string StartScene(const AppOptions& o) {
+    // The renderer showcase stands in for the game's start scene until that exists.
+    return o.scene.empty() ? std::string(kShowcaseSceneName) : o.scene;
+}
+
+}  // namespace cs
