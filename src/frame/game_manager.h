@@ -6,7 +6,7 @@
 
 #include "frame/singleton.h"
 #include "platform/core/event.h"
-#include "platform/save/observable_int.h"
+#include "platform/core/observable_int.h"
 
 namespace cs {
 

@@ -9,10 +9,10 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/material.h"
+#include "platform/core/observable_int.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_files.h"
 #include "platform/data/template.h"
-#include "platform/save/observable_int.h"
 #include "support/harness.h"
 
 namespace cs::testing {

@@ -18,11 +18,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/core/observable_int.h"
 #include "platform/data/enum_names.h"
 #include "platform/data/json.h"
 #include "platform/data/load_context.h"
 #include "platform/data/template.h"
-#include "platform/save/observable_int.h"
 
 namespace cs {
 
