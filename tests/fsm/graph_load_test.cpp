@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GraphFiles, LoadThroughTheAssetRegistry) {
     Engine engine;
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     auto g = engine.assets().Find<FlowGraph>("graphs/test_menu");
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->source, "graphs/test_menu.json");
@@ -69,7 +69,7 @@ TEST(GraphFiles, LoadThroughTheAssetRegistry) {
 
 TEST(GraphFiles, BrokenMissingAndOutsideFilesAreLoggedAndGiveNothing) {
     Engine engine;
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     LogCapture logs;
     EXPECT_EQ(engine.assets().Find<FlowGraph>("graphs/test_broken"), nullptr);
     EXPECT_TRUE(logs.Contains(
@@ -86,7 +86,7 @@ TEST(GraphFiles, BrokenMissingAndOutsideFilesAreLoggedAndGiveNothing) {
 class GraphByName : public FsmTest {};
 
 TEST_F(GraphByName, TheGraphFieldNamesTheGraphToLoad) {
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     GameObject* staged = engine.CreateStaged("Menu");
     Make("Main", staged);
     Make("Cardpack", staged);
@@ -101,7 +101,7 @@ TEST_F(GraphByName, TheGraphFieldNamesTheGraphToLoad) {
 }
 
 TEST_F(GraphByName, AnUnknownOperationStopsTheMachineAtItsStart) {
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     LogCapture logs;
     fsm->SetGraph("graphs/test_unknown_operation");
     Step();
@@ -116,7 +116,7 @@ TEST_F(GraphByName, AnUnknownOperationStopsTheMachineAtItsStart) {
 }
 
 TEST_F(GraphByName, AGlobalOperationAlsoSatisfiesTheGraph) {
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     engine.Service<FlowOperations>().Bind("NoSuchOperation", [this](const FlowCall&) { journal.push_back("global"); });
     fsm->SetGraph("graphs/test_unknown_operation");
     Step();
@@ -124,7 +124,7 @@ TEST_F(GraphByName, AGlobalOperationAlsoSatisfiesTheGraph) {
 }
 
 TEST_F(GraphByName, AMissingGraphIsReported) {
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     LogCapture logs;
     EXPECT_FALSE(fsm->SetGraph("graphs/absent"));
     EXPECT_TRUE(logs.ContainsSubstring("graph 'graphs/absent' could not be loaded"));
