@@ -11,6 +11,7 @@
 
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
+#include "support/case_name.h"
 
 namespace cs {
 namespace {
@@ -62,6 +63,7 @@ struct Breakage {
     const char* file;
     std::function<void(json&)> change;
     std::vector<std::string> expected;
+    friend void PrintTo(const Breakage& b, std::ostream* os) { *os << b.name << " (" << b.file << ")"; }
 };
 
 json* ById(json& list, int id) {
@@ -248,13 +250,7 @@ TEST_P(Breakages, ReportExactlyTheirLines) {
     EXPECT_THAT(Lines(), ElementsAreArray(b.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, Breakages, ::testing::ValuesIn(kBreakages),
-                         [](const ::testing::TestParamInfo<Breakage>& info) {
-                             std::string n;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Catalogue, Breakages, ::testing::ValuesIn(kBreakages), cs::testing::ByName());
 
 TEST_F(BrokenCopy, UnparsableJsonNamesFileAndPosition) {
     WriteText("catalogue/frames.json", "[\n  {\"id\": 1,,}\n]\n");

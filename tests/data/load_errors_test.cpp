@@ -4,6 +4,7 @@
 
 #include "data/data_fixture.h"
 #include "platform/core/log.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -15,6 +16,7 @@ struct ErrorCase {
     const char* field;
     const char* reason;  // a part of the reason
     const char* path = "/A";
+    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name << ": " << c.component << "." << c.field; }
 };
 
 class LoadErrorTest : public ContentDirTest, public ::testing::WithParamInterface<ErrorCase> {};
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "missing asset \"nope\" of type AnimatorController"},
         ErrorCase{"ScrollViewWithoutContent", R"({"type": "RectTransform"}, {"type": "ScrollView"})", "ScrollView", "",
                   "needs its \"content\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 TEST_F(ContentDirTest, AllProblemsOfAFileAreReportedAtOnceAndLogged) {
     Write("scenes/Many.json", R"({"objects": [

@@ -2,6 +2,7 @@
 
 #include "fsm_fixture.h"
 #include "platform/fsm/flow_graph_loader.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -10,6 +11,7 @@ struct BrokenCase {
     const char* what;
     const char* graph;
     const char* error;  // expected in one of the messages
+    friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class BrokenGraphs : public ::testing::TestWithParam<BrokenCase> {};
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "sends nothing"},
         BrokenCase{"bad comparison",
                    R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","op":"=>","value":1,"send":"X"}],"on":{"X":"A"}}}})",
-                   "unknown comparison '=>'"}));
+                   "unknown comparison '=>'"}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(GraphFiles, LoadThroughTheAssetRegistry) {
     Engine engine;

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "support/temp_dir.h"
+#include "support/case_name.h"
 
 namespace cs {
 namespace {
@@ -231,6 +232,7 @@ struct DamageCase {
     const char* name;
     // Turns a good save file's bytes into damaged ones.
     std::string (*damage)(const std::string& good);
+    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DamagedFileTest : public SaveStoreTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -276,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (std::size_t i = 4096 + 100; i < d.size(); i += 4096) d.replace(i, 64, 64, '\xff');
                        return d;
                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cs::testing::ByName());
 
 TEST_F(SaveStoreTest, SomeoneElsesDatabaseIsMovedAside) {
     {
@@ -326,6 +328,7 @@ struct WrongValueCase {
     const char* name;
     const char* kind;
     const char* value;
+    friend void PrintTo(const WrongValueCase& c, std::ostream* os) { *os << c.name << ": " << c.kind << " " << c.value; }
 };
 
 class WrongValueTest : public SaveStoreTest, public ::testing::WithParamInterface<WrongValueCase> {};
@@ -364,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongValueTest,
                                            WrongValueCase{"MapBadCount", "map", "{\"1\":\"two\"}"},
                                            WrongValueCase{"MapNotJson", "map", "{1:"},
                                            WrongValueCase{"ListFromMap", "map", "{\"1\":1}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cs::testing::ByName());
 
 TEST_F(SaveStoreTest, ListFromScalarKeyCountsAsAbsent) {
     SaveStore store(path);
