@@ -15,6 +15,7 @@
 
 #include "platform/render/image_io.h"
 #include "platform/save/save_store.h"
+#include "support/temp_dir.h"
 
 namespace cs {
 namespace {
@@ -44,14 +45,9 @@ Result RunCardsmith(const std::string& args, const std::string& env = "") {
 
 class Cli : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("cs_cli_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kBinary)) << "build the cardsmith target first: " << kBinary;
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    test::TempDir tmp{"cs-cli"};
+    const fs::path dir = tmp.Path();
+    void SetUp() override { ASSERT_TRUE(fs::exists(kBinary)) << "build the cardsmith target first: " << kBinary; }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();

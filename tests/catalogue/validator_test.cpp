@@ -6,12 +6,12 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
 #include "support/case_name.h"
+#include "support/temp_dir.h"
 
 namespace cs {
 namespace {
@@ -25,13 +25,9 @@ using ::testing::HasSubstr;
 class BrokenCopy : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("cs_catalogue_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
         for (const char* sub : {"catalogue", "shaders"})
             fs::copy(fs::path(CS_CONTENT_DIR) / sub, dir / sub, fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     json Read(const std::string& rel) {
         std::ifstream in(dir / rel);
@@ -51,7 +47,8 @@ class BrokenCopy : public ::testing::Test {
         return ValidateContent(dir, options).Lines();
     }
 
-    fs::path dir;
+    test::TempDir tmp{"cs-catalogue"};
+    const fs::path dir = tmp.Path();
 };
 
 TEST_F(BrokenCopy, IntactCopyPasses) {

@@ -1,7 +1,6 @@
 #pragma once
 // A throw-away content directory and a component with a field of every kind.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "platform/data/scene_files.h"
 #include "platform/data/template.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 
 namespace cs::testing {
 
@@ -99,9 +99,6 @@ protected:
     ContentDirTest() {
         RegisterAnimComponents();
         RegisterProbe();
-        static int serial = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("cs_data_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "templates");
         std::filesystem::create_directories(dir / "art");
@@ -111,14 +108,11 @@ protected:
         glow->SetName("glow");
         engine.assets().Add<Material>("glow", glow);
     }
-    ~ContentDirTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(dir / rel) << text;
     }
-    std::filesystem::path dir;
+    test::TempDir tmp_{"cs-data"};
+    std::filesystem::path dir = tmp_.Path();
 };
 
 }  // namespace cs::testing
