@@ -1,6 +1,7 @@
-# Fails when a parameterised suite leaves its cases unnamed (".../0", ".../1" in the test list):
-# give INSTANTIATE_TEST_SUITE_P a name generator (tests/support/case_name.h) so output says which
-# case ran.   cmake -DPROGRAMS=<program>|<program>... -P CasesNamed.cmake
+# Fails when a parameterised suite leaves its cases unnamed (".../0", ".../1" in the test list) or
+# its parameters unprintable ("GetParam() = 24-byte object <...>"): give INSTANTIATE_TEST_SUITE_P
+# a name generator (tests/support/case_name.h) and the case type a PrintTo, so output says which
+# case ran and with what.   cmake -DPROGRAMS=<program>|<program>... -P CasesNamed.cmake
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" programs "${PROGRAMS}")
 set(unnamed "")
@@ -16,13 +17,16 @@ foreach(program IN LISTS programs)
       set(suite "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^  ([^ ]+/[0-9]+)( |$)")
       get_filename_component(name ${program} NAME)
-      list(APPEND unnamed "${name}: ${suite}.${CMAKE_MATCH_1}")
+      list(APPEND unnamed "${name}: ${suite}.${CMAKE_MATCH_1} (no name)")
+    elseif(line MATCHES "^  ([^ ]+) .*GetParam\\(\\) = [0-9]+-byte object")
+      get_filename_component(name ${program} NAME)
+      list(APPEND unnamed "${name}: ${suite}.${CMAKE_MATCH_1} (no PrintTo)")
     endif()
   endforeach()
 endforeach()
 if(unnamed)
   list(JOIN unnamed "\n  " text)
-  message(FATAL_ERROR "parameterised cases without names:\n  ${text}")
+  message(FATAL_ERROR "parameterised cases without a name or a printable parameter:\n  ${text}")
 endif()
 list(LENGTH programs count)
-message(STATUS "every parameterised case of ${count} test programs has a name")
+message(STATUS "every parameterised case of ${count} test programs has a name and prints its parameter")

@@ -10,8 +10,8 @@
 
 #include "collection/inventory_scene.h"
 #include "frame/game_manager.h"
+#include "platform/core/observable_int.h"
 #include "platform/data/json.h"
-#include "platform/save/observable_int.h"
 #include "platform/ui/ui_automation.h"
 #include "prepared_save.h"
 #include "screen_fixture.h"
