@@ -1,6 +1,8 @@
 #include "content_components.h"
 
 #include "collection/collection_components.h"
+#include "menu/menu_components.h"
+#include "packs/no_parts_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/render/render_components.h"
@@ -17,6 +19,8 @@ void RegisterContentComponents() {
     RegisterFlowComponents();
     RegisterPresentationComponents();
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
+    RegisterMenuComponents();
+    RegisterNoPartsComponents();
     RegisterShowcaseComponents();
 }
 
