@@ -8,29 +8,10 @@
 #include "collection/screen_fixture.h"
 #include "menu/missing_parts_prompt.h"
 #include "menu/ui_manager.h"
-#include "platform/fsm/flow_graph.h"
-#include "platform/fsm/flow_state_machine.h"
+#include "recording_machine.h"
 #include "platform/ui/rect_transform.h"
 
 namespace cs::testing {
-
-// A machine whose graph has one state per event it may be sent; `events` lists them in order.
-inline FlowStateMachine& RecordingMachine(GameObject& go, const std::vector<std::string>& names,
-                                          std::vector<std::string>& events) {
-    std::string global, states = "\"Idle\": {}";
-    for (const std::string& n : names) {
-        global += (global.empty() ? "" : ", ") + ("\"" + n + "\": \"" + n + "\"");
-        states += ", \"" + n + "\": {}";
-    }
-    auto parsed = ParseFlowGraphText("{\"start\": \"Idle\", \"global\": {" + global + "}, \"states\": {" + states + "}}",
-                                     "recording");
-    auto& machine = go.AddComponent<FlowStateMachine>();
-    machine.SetGraph(parsed.graph);
-    machine.stateEntered.Subscribe([&events](FlowStateMachine&, const std::string& state) {
-        if (state != "Idle") events.push_back(state);
-    });
-    return machine;
-}
 
 inline const std::vector<std::string> kNavigationEvents = {"Touch_Cardpack", "Touch_Inventory", "Touch_CardMaker",
                                                            "Touch_main",     "Touch_Sell",      "Touch_Exchange"};
