@@ -107,19 +107,19 @@ TEST_F(AnimatorTest, UnknownParameterIsAWarningAndChangesNothing) {
 
 TEST(AnimatorControllerFile, ProblemsAreReportedTogether) {
     LoadReport report;
-    Json doc;
-    ASSERT_TRUE(ParseContentJson(R"({
+    const std::optional<Json> doc = ParseContentJson(R"({
         "parameters": [{"name": "Push"}, {"name": "Push"}],
         "clips": [{"name": "A", "when": "Pull", "tracks": [
             {"property": "wobble", "keys": [[0, [1]]]},
             {"property": "scale", "keys": [[0.5, [1]], [0.1, [2]]]}]}],
         "extra": 1})",
-                                 doc, nullptr));
-    EXPECT_EQ(AnimatorController::FromJson("bad", doc, "anim/bad.json", report), nullptr);
+                                                     "anim/bad.json", report);
+    ASSERT_TRUE(doc) << report.ToString();
+    EXPECT_EQ(AnimatorController::FromJson("bad", *doc, "anim/bad.json", report), nullptr);
     const std::string all = report.ToString();
-    EXPECT_THAT(all, ::testing::HasSubstr("anim/bad.json: AnimatorController.extra: unknown field"));
+    EXPECT_THAT(all, ::testing::HasSubstr("anim/bad.json: extra: unknown-field: unknown field \"extra\""));
     EXPECT_THAT(all, ::testing::HasSubstr("parameter \"Push\" declared twice"));
-    EXPECT_THAT(all, ::testing::HasSubstr("clip A: AnimatorController.when: unknown parameter \"Pull\""));
+    EXPECT_THAT(all, ::testing::HasSubstr("clip A: when: unknown-parameter: unknown parameter \"Pull\""));
     EXPECT_THAT(all, ::testing::HasSubstr("position, scale, rotation or alpha"));
     EXPECT_THAT(all, ::testing::HasSubstr("keys must be in time order"));
     EXPECT_EQ(report.size(), 6u) << all;
@@ -139,7 +139,7 @@ TEST(AnimatorControllerFile, TrackToAMissingObjectIsALoadError) {
                                     "scenes/Arm.json", report));
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ(report.problems()[0].ToString(),
-              "scenes/Arm.json: /Arm: Animator: controller \"ghost\", clip Go: no object at \"Hand\" below this one");
+              "scenes/Arm.json: /Arm: Animator: wiring: controller \"ghost\", clip Go: no object at \"Hand\" below this one");
 }
 
 }  // namespace
