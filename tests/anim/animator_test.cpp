@@ -2,11 +2,15 @@
 // reset returns parameters to their defaults and every pose to rest.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_files.h"
 #include "platform/ui/rect_transform.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 
 namespace cs::testing {
 namespace {
@@ -123,6 +127,27 @@ TEST(AnimatorControllerFile, ProblemsAreReportedTogether) {
     EXPECT_THAT(all, ::testing::HasSubstr("position, scale, rotation or alpha"));
     EXPECT_THAT(all, ::testing::HasSubstr("keys must be in time order"));
     EXPECT_EQ(report.size(), 6u) << all;
+}
+
+TEST(AnimatorControllerFile, FilesAreReadWithTheRulesOfEveryContentFile) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "anim");
+    std::ofstream(dir.Path() / "anim/deep.json") << R"({"parameters": )" << std::string(100000, '[');
+    std::ofstream(dir.Path() / "anim/typo.json")
+        << R"(// a push
+              {"parameters": [{"name": "Push"}], "clips": [{"name": "P", "when": "Push", "tracks": [
+                  {"property": "scale", "keys": [[0, [1]]], "easing": "out"}]}]})";
+    Engine engine(1);
+    RegisterAnimComponents();
+    InstallSceneFiles(engine, dir.Path());
+    LogCapture capture;
+    EXPECT_EQ(engine.assets().Find<AnimatorController>("deep"), nullptr);
+    EXPECT_TRUE(capture.Contains("anim/deep.json: nested-too-deeply: nested too deeply: lists and objects may nest "
+                                 "at most 100 levels",
+                                 LogLevel::Error));
+    EXPECT_EQ(engine.assets().Find<AnimatorController>("typo"), nullptr);
+    EXPECT_TRUE(capture.Contains("anim/typo.json: clip P: easing: unknown-field: unknown field \"easing\"",
+                                 LogLevel::Error));
 }
 
 TEST(AnimatorControllerFile, TrackToAMissingObjectIsALoadError) {

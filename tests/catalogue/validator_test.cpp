@@ -289,6 +289,20 @@ TEST_F(BrokenCopy, InvalidUtf8IsAParseError) {
     EXPECT_THAT(lines[0], HasSubstr("catalogue/skill_icons.json: parse: parse error at line 1"));
 }
 
+TEST_F(BrokenCopy, FarTooDeepNestingIsOneLineNotACrash) {
+    WriteText("catalogue/frames.json", std::string(100000, '['));
+    EXPECT_THAT(Lines(), ElementsAreArray({"catalogue/frames.json: nested-too-deeply: nested too deeply: lists and "
+                                           "objects may nest at most 100 levels"}));
+}
+
+TEST_F(BrokenCopy, CommentsAreAllowedAsInEveryContentFile) {
+    std::ifstream in(dir / "catalogue/frames.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    WriteText("catalogue/frames.json", "// frames, plain first\n/* reviewed */" + text.str());
+    EXPECT_THAT(Lines(), ::testing::IsEmpty());
+}
+
 TEST_F(BrokenCopy, EmptyAndMissingFiles) {
     WriteText("catalogue/backgrounds.json", "");
     fs::remove(dir / "catalogue/recipes.json");

@@ -9,10 +9,12 @@ namespace {
 
 struct BrokenCase {
     const char* what;
-    const char* graph;
+    std::string graph;
     const char* error;  // expected in one of the messages
     friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 
 class BrokenGraphs : public ::testing::TestWithParam<BrokenCase> {};
 
@@ -52,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"test without events",
                    R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","value":1}]}}})",
                    "sends nothing"},
+        BrokenCase{"nested far too deeply", "{\"start\": " + std::string(100000, '['),
+                   "graphs/x.json: nested-too-deeply: nested too deeply"},
+        BrokenCase{"comments are fine, typos are not", "// menu\n{\"start\":\"A\",\"states\":{\"A\":{}},\"strat\":1}",
+                   "graphs/x.json: unknown-field: unknown key 'strat'"},
         BrokenCase{"bad comparison",
                    R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","op":"=>","value":1,"send":"X"}],"on":{"X":"A"}}}})",
                    "unknown comparison '=>'"}),
