@@ -57,7 +57,7 @@ protected:
         build.Skill({.id = 11, .element = E::Water, .skillName = "Splash", .power = 0, .mag = 0.5f});
         build.Skill({.id = 12, .element = E::Ice, .skillName = "Frost", .power = 70, .mag = 0.5f});
         build.SkillIcons({"emoji:⭐", "emoji:🔥", "emoji:💧", "emoji:⚡", "emoji:❄️", "emoji:🪨", "emoji:🔮"});
-        InstallCatalogue(engine, cat);
+        InstallCatalogue(engine, std::make_shared<const Catalogue>(cat));  // shares the records above
     }
 };
 
