@@ -3,17 +3,11 @@
 
 #include <string>
 
+#include "data/data_fixture.h"
 #include "platform/data/json.h"
 
 namespace cs::testing {
 namespace {
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
 
 struct ReaderCase {
     const char* name;

@@ -8,13 +8,6 @@
 namespace cs::testing {
 namespace {
 
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
 // `levels` objects, each the only child of the one before, around `leaf`.
 std::string Chain(int levels, const std::string& leaf) {
     return Repeat(R"({"name": "n", "children": [)", levels) + leaf + Repeat("]}", levels);
