@@ -14,8 +14,6 @@ struct BrokenCase {
     friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
-
 class BrokenGraphs : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenGraphs, AreRefusedWithFileStateActionAndReason) {
