@@ -45,7 +45,7 @@ int RunGame(AppOptions o) {
     if (!mode) return exitCode;
 
     Engine engine(Seed(o));
-    SetUpEngine(engine, o, *catalogue);
+    SetUpEngine(engine, o, std::move(*catalogue));
     const std::string scene = StartScene(o);
     if (!engine.scenes().Exists(scene)) {
         std::cerr << "cardsmith: there is no scene \"" << scene << "\"\n";

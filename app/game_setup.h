@@ -15,8 +15,8 @@ class Engine;
 std::optional<Catalogue> LoadGameContent(const std::string& contentDir);
 
 // Installs the save store the options name, the time scale, every component type, the catalogue
-// and the scene files.
-void SetUpEngine(Engine& engine, const AppOptions& options, const Catalogue& catalogue);
+// (moved into the engine: the one copy every repository reads) and the scene files.
+void SetUpEngine(Engine& engine, const AppOptions& options, Catalogue&& catalogue);
 
 // The scene the run opens: the one named, or the renderer showcase.
 std::string StartScene(const AppOptions& options);

@@ -16,14 +16,14 @@ namespace {
 int ValidateContentCommand(const std::string& content, bool requirePictures) {
     ValidationOptions opts;
     opts.requirePictureFiles = requirePictures;
-    ValidationReport report = ValidateContent(content, opts);
+    LoadReport report = ValidateContent(content, opts);
     for (const std::string& line : report.Lines()) std::cout << line << '\n';
     if (report.ok()) {
         std::cout << "content in " << content << " is valid\n";
         return automation::kExitOk;
     }
-    std::cerr << "cardsmith: content in " << content << " has " << report.issues.size() << " problem"
-              << (report.issues.size() == 1 ? "" : "s") << '\n';
+    std::cerr << "cardsmith: content in " << content << " has " << report.size() << " problem"
+              << (report.size() == 1 ? "" : "s") << '\n';
     return automation::kExitBrokenContent;
 }
 

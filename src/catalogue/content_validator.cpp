@@ -4,7 +4,7 @@
 
 namespace cs {
 
-ValidationReport ValidateContent(const std::filesystem::path& contentDir, const ValidationOptions& options) {
+LoadReport ValidateContent(const std::filesystem::path& contentDir, const ValidationOptions& options) {
     return LoadCatalogue(contentDir, options).report;
 }
 

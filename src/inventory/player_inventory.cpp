@@ -20,13 +20,6 @@ constexpr const char* kFrameKey = "ownFrame";
 constexpr const char* kExtraItemKey = "ownExtraItem";
 constexpr const char* kCardKey = "ownCard";
 
-// Truncates toward zero; nothing for a value no int can hold.
-std::optional<int> TruncToInt(float v) {
-    if (!std::isfinite(v) || v <= static_cast<float>(INT_MIN) - 1.0f || v >= static_cast<float>(INT_MAX))
-        return std::nullopt;
-    return static_cast<int>(v);
-}
-
 }  // namespace
 
 void PlayerInventory::Start() {
@@ -112,16 +105,9 @@ void PlayerInventory::AddItemToInventory(const SpriteData& item, int count, bool
     PartCountMap* counts = CountsFor(*this, item.category, &key);
     if (!counts) return;
     int id = item.id;
-    if (item.category == SpriteData::Category::ExtraItem && item.isFullImage) {
-        const std::optional<int> grantedId = TruncToInt(item.mag);
-        const std::optional<int> granted = TruncToInt(item.bonusMag);
-        if (!grantedId || !granted) {
-            Log::Error(fmt::format("Bundle extra item {} names no usable item (mag {}, bonusMag {})", item.id,
-                                   item.mag, item.bonusMag));
-            return;
-        }
-        id = *grantedId;
-        count = *granted;
+    if (item.IsBundle()) {
+        id = item.bundle->item;
+        count = item.bundle->count;
     }
     UpdateItemCount(*counts, key, id, count, add);
 }

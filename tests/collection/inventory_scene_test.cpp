@@ -156,7 +156,7 @@ TEST_F(InventoryScreen, BundleItemShowsItsOwnIconThroughSetupForItem) {
     ASSERT_TRUE(bundle->IsBundle());
     view->SetupForItem(*bundle);
     EXPECT_EQ(view->mainImage->picture, bundle->sprite);
-    EXPECT_NE(view->mainImage->picture, Cat().getExtraItemByID(static_cast<int>(bundle->mag))->sprite);
+    EXPECT_NE(view->mainImage->picture, Cat().getExtraItemByID(bundle->bundle->item)->sprite);
 }
 
 TEST_F(InventoryScreen, EffectCellsShowTheBaseCardWithTheirOwnAnimatedCopy) {

@@ -1,5 +1,5 @@
 #pragma once
-// A throw-away content directory and a component with a field of every kind.
+// A throw-away content directory, a component with a field of every kind, and text helpers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,6 +92,14 @@ inline void RegisterProbe() {
              return true;
          },
          [](const ProbeRecord& r) { return std::make_pair(r.category, r.id); }});
+}
+
+// `s` written `n` times: deeply nested documents.
+inline std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    out.reserve(s.size() * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
 }
 
 class ContentDirTest : public EngineTest {

@@ -23,11 +23,9 @@ SpriteData Part(Category category, int id) {
     return s;
 }
 
-SpriteData Bundle(int id, float mag, float bonusMag) {
+SpriteData Bundle(int id, int item, int count) {
     SpriteData s = Part(Category::ExtraItem, id);
-    s.isFullImage = true;
-    s.mag = mag;
-    s.bonusMag = bonusMag;
+    s.bundle = SpriteData::Bundle{item, count};
     return s;
 }
 
@@ -155,24 +153,31 @@ TEST_F(InventoryTest, CategoryOutsideTheFiveChangesAndSavesNothing) {
 
 TEST_F(InventoryTest, BundleGrantsTheItemItNamesIgnoringTheCount) {
     PlayerInventory& inv = Started();
-    inv.AddItemToInventory(Bundle(40, 7.9f, 3.0f), 1, true);
+    inv.AddItemToInventory(Bundle(40, 7, 3), 1, true);
     EXPECT_EQ(Listed(inv.extraItems), (Entries{{7, 3}}));
-    inv.AddItemToInventory(Bundle(40, 7.9f, 3.0f), 50, true);
+    inv.AddItemToInventory(Bundle(40, 7, 3), 50, true);
     EXPECT_EQ(Saved("ownExtraItem"), (IntMap{{7, 6}}));
-    inv.AddItemToInventory(Bundle(41, 7.2f, 2.7f), 1, false);
+    inv.AddItemToInventory(Bundle(41, 7, 2), 1, false);
     EXPECT_EQ(Saved("ownExtraItem"), (IntMap{{7, 4}}));
     // Counting owned items reads the record's own id: no translation there.
-    EXPECT_EQ(inv.GetCountPlayerHas(Bundle(40, 7.9f, 3.0f)), 0);
+    EXPECT_EQ(inv.GetCountPlayerHas(Bundle(40, 7, 3)), 0);
     EXPECT_EQ(inv.GetCountPlayerHas(Part(Category::ExtraItem, 7)), 4);
 }
 
-TEST_F(InventoryTest, BundleWithAnImpossibleItemIdIsRefusedWithAnError) {
+TEST_F(InventoryTest, OnlyTheBundleValueMakesABundle) {
+    // The price multipliers and the full-image flag mean nothing for an extra item.
     PlayerInventory& inv = Started();
-    LogCapture log;
-    inv.AddItemToInventory(Bundle(40, 1e20f, 1.f), 1, true);
-    inv.AddItemToInventory(Bundle(40, 1.f, std::numeric_limits<float>::quiet_NaN()), 1, true);
-    EXPECT_TRUE(inv.extraItems.Empty());
-    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    SpriteData plain = Part(Category::ExtraItem, 40);
+    plain.isFullImage = true;
+    plain.mag = 7.f;
+    plain.bonusMag = 3.f;
+    inv.AddItemToInventory(plain, 2, true);
+    EXPECT_EQ(Listed(inv.extraItems), (Entries{{40, 2}}));
+    // A bundle of another category is an ordinary part.
+    SpriteData img = Part(Category::Img, 3);
+    img.bundle = SpriteData::Bundle{7, 5};
+    inv.AddItemToInventory(img, 1, true);
+    EXPECT_EQ(Listed(inv.imageCounts), (Entries{{3, 1}}));
 }
 
 TEST_F(InventoryTest, CountsSaturateInsteadOfWrapping) {

@@ -52,13 +52,12 @@ protected:
         build.Part(C::CardFrame, 1, {.sprite = "art/frames/metal.svg", .material = frameMat});
         build.Part(C::CardFrame, 2, {.sprite = "art/frames/wood.svg"});  // no material of its own
         build.Part(C::ExtraItem, 1, {.sprite = "emoji:🪙"});
-        auto purse = build.Part(C::ExtraItem, 5, {.mag = 1, .bonusMag = 5, .sprite = "emoji:👛"});
-        purse->isFullImage = true;
+        build.Part(C::ExtraItem, 5, {.sprite = "emoji:👛"})->bundle = SpriteData::Bundle{1, 5};
         build.Skill({.id = 10, .element = E::Fire, .skillName = "Flame", .power = 40, .mag = 0.5f});
         build.Skill({.id = 11, .element = E::Water, .skillName = "Splash", .power = 0, .mag = 0.5f});
         build.Skill({.id = 12, .element = E::Ice, .skillName = "Frost", .power = 70, .mag = 0.5f});
         build.SkillIcons({"emoji:⭐", "emoji:🔥", "emoji:💧", "emoji:⚡", "emoji:❄️", "emoji:🪨", "emoji:🔮"});
-        InstallCatalogue(engine, cat);
+        InstallCatalogue(engine, std::make_shared<const Catalogue>(cat));  // shares the records above
     }
 };
 
