@@ -52,10 +52,10 @@ void CraftUI::LoadCraftList() {
     if (!pInventory || !repository) return;
     // Extra items are not scanned: owning one never lists a recipe by itself.
     CraftSet set;
-    AddToCraftSet(Keys(pInventory->imageCounts), repository->illustrations, set);
-    AddToCraftSet(Keys(pInventory->imageMatCounts), repository->illustMats, set);
-    AddToCraftSet(Keys(pInventory->backgroundCounts), repository->backgrounds, set);
-    AddToCraftSet(Keys(pInventory->frameCounts), repository->frames, set);
+    AddToCraftSet(Keys(pInventory->imageCounts), repository->illustrations(), set);
+    AddToCraftSet(Keys(pInventory->imageMatCounts), repository->illustMats(), set);
+    AddToCraftSet(Keys(pInventory->backgroundCounts), repository->backgrounds(), set);
+    AddToCraftSet(Keys(pInventory->frameCounts), repository->frames(), set);
     for (auto& [raw, part] : set) craftList.push_back(part);
     std::sort(craftList.begin(), craftList.end(), SpriteDataComparer{});
 }

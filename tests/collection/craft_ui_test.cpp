@@ -71,7 +71,7 @@ protected:
 
     // The shipped screen over these owned parts, on a canvas with a bottom bar to fly to.
     void Open(const IntMap& images, const IntMap& frames = {}, const IntMap& extras = {}) {
-        InstallCatalogue(engine, r.b.catalogue());
+        InstallCatalogue(engine, std::make_shared<const Catalogue>(r.b.catalogue()));
         store->Save("ownImage", images);
         store->Save("ownFrame", frames);
         store->Save("ownExtraItem", extras);
