@@ -9,14 +9,6 @@
 
 #include "collection/prepared_save.h"
 #include "collection/sell_ui.h"
-#include "collection/collection_components.h"
-#include "menu/menu_components.h"
-#include "packs/no_parts_components.h"
-#include "platform/anim/animator.h"
-#include "platform/fsm/flow_state_machine.h"
-#include "platform/render/render_components.h"
-#include "platform/ui/ui_components.h"
-#include "presentation/presentation_components.h"
 #include "menu/ui_manager.h"
 #include "platform/data/scene_files.h"
 #include "platform/render/image_io.h"
@@ -25,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_automation.h"
 #include "presentation/card.h"
+#include "scene_components.h"
 #include "support/case_name.h"
 #include "support/harness.h"
 #include "support/offscreen.h"
@@ -36,18 +29,6 @@ namespace {
 const std::vector<std::string> kPanels = {"/Canvas/MainScreen", "/Inventory", "/Canvas/CardpackScreen",
                                           "/Canvas/CardMaker", "/Canvas/SellScreen", "/Canvas/ExchangeScreen"};
 
-// Every component type the scene names.
-void RegisterContentComponents() {
-    RegisterRenderComponents();
-    RegisterUiComponents();
-    RegisterAnimComponents();
-    RegisterFlowComponents();
-    RegisterPresentationComponents();
-    RegisterCollectionComponents();
-    RegisterMenuComponents();
-    RegisterNoPartsComponents();
-}
-
 class MainMenuScene : public EngineTest {
 protected:
     SaveStore* store = nullptr;
@@ -55,7 +36,7 @@ protected:
 
     // The menu on a copy of the prepared save, or on a new empty one.
     void Load(bool prepared = true, bool draw = false) {
-        RegisterContentComponents();
+        RegisterMainMenuComponents();
         if (prepared) {
             save = std::make_unique<PreparedSaveCopy>();
             store = &engine.SetService(std::make_unique<SaveStore>(save->Path()));
