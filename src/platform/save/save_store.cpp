@@ -115,7 +115,8 @@ bool MoveAside(const std::string& file, std::string& aside, std::string& why) {
 // RAII use of a cached prepared statement: bindings and state are reset when it goes out of scope.
 class Query {
   public:
-    explicit Query(sqlite3_stmt* s) : s_(s) {}
+    // `failure` receives SQLite's message when a step fails, before later statements reset it.
+    Query(sqlite3_stmt* s, std::string* failure) : s_(s), failure_(failure) {}
     ~Query() {
         if (s_) {
             sqlite3_reset(s_);
@@ -134,7 +135,11 @@ class Query {
         sqlite3_bind_int64(s_, i, v);
         return *this;
     }
-    int Step() { return sqlite3_step(s_); }
+    int Step() {
+        const int rc = sqlite3_step(s_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && failure_) *failure_ = sqlite3_errmsg(sqlite3_db_handle(s_));
+        return rc;
+    }
     // Runs a statement that returns no rows.
     bool Run() { return Step() == SQLITE_DONE; }
     std::int64_t Int(int col) const { return sqlite3_column_int64(s_, col); }
@@ -146,6 +151,7 @@ class Query {
 
   private:
     sqlite3_stmt* s_;
+    std::string* failure_;
 };
 
 std::optional<long long> ParseInteger(const std::string& text) {
@@ -167,6 +173,8 @@ struct SaveStore::Impl {
     std::string scopeFailure;
     // The last write was not tried because its scope had already failed (nothing more to say).
     bool refused = false;
+    // Why the last statement failed, kept since the write began.
+    std::string lastFailure;
 
     ~Impl() { Close(); }
 
@@ -179,14 +187,15 @@ struct SaveStore::Impl {
 
     Query Prepare(const char* sql) {
         auto it = statements.find(sql);
-        if (it != statements.end()) return Query(it->second);
+        if (it != statements.end()) return Query(it->second, &lastFailure);
         sqlite3_stmt* s = nullptr;
         if (!db || sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            Log::Error(fmt::format("Save store: cannot prepare a statement: {}", Error()));
-            return Query(nullptr);
+            lastFailure = Error();
+            Log::Error(fmt::format("Save store: cannot prepare a statement: {}", lastFailure));
+            return Query(nullptr, nullptr);
         }
         statements.emplace(sql, s);
-        return Query(s);
+        return Query(s, &lastFailure);
     }
 
     bool Exec(const char* sql) {
@@ -195,6 +204,8 @@ struct SaveStore::Impl {
     }
 
     std::string Error() const { return db ? sqlite3_errmsg(db) : "no database"; }
+    // Why the write under way failed.
+    std::string Why() const { return lastFailure.empty() ? Error() : lastFailure; }
     bool InTransaction() const { return db && sqlite3_get_autocommit(db) == 0; }
     void Fail(const std::string& why) {
         if (scopeFailure.empty()) scopeFailure = why.empty() ? "unknown error" : why;
@@ -259,6 +270,21 @@ struct SaveStore::Impl {
         return {};
     }
 
+    // The file already has our identity, version and every table.
+    bool IsSetUp() {
+        sqlite3_stmt* s = nullptr;
+        bool ok = sqlite3_prepare_v2(db,
+                                     "SELECT (SELECT application_id FROM pragma_application_id), "
+                                     "(SELECT user_version FROM pragma_user_version), "
+                                     "(SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                     "name IN ('kv', 'list_items', 'damaged_values'))",
+                                     -1, &s, nullptr) == SQLITE_OK &&
+                  sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int64(s, 0) == kApplicationId &&
+                  sqlite3_column_int64(s, 1) == kSchemaVersion && sqlite3_column_int64(s, 2) == 3;
+        sqlite3_finalize(s);
+        return ok;
+    }
+
     // Journal, durability and schema; false (with `why`) if the database refuses them.
     bool Configure(bool file, std::string& why) {
         if (file) {
@@ -279,10 +305,15 @@ struct SaveStore::Impl {
             }
         }
         char* err = nullptr;
-        std::string setup = fmt::format(
-            "PRAGMA synchronous=FULL; PRAGMA busy_timeout=2000; BEGIN IMMEDIATE; {}"
-            "PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
-            kSchema, kApplicationId, kSchemaVersion);
+        if (sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA busy_timeout=2000;", nullptr, nullptr, &err) !=
+            SQLITE_OK) {
+            why = err ? err : Error();
+            sqlite3_free(err);
+            return false;
+        }
+        if (IsSetUp()) return true;  // a save of ours: opening it writes nothing
+        std::string setup = fmt::format("BEGIN IMMEDIATE; {} PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
+                                        kSchema, kApplicationId, kSchemaVersion);
         if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
             why = err ? err : Error();
             sqlite3_free(err);
@@ -301,6 +332,7 @@ class Transaction {
   public:
     explicit Transaction(SaveStore::Impl& impl) : impl_(impl), nested_(impl.scopeDepth > 0) {
         impl_.refused = false;
+        impl_.lastFailure.clear();
         if (!nested_) {
             begun_ = impl_.Exec("BEGIN IMMEDIATE");
             return;
@@ -312,7 +344,7 @@ class Transaction {
         // SQLite may have ended the scope's transaction itself after an I/O error: saving on
         // outside it would commit part of the action.
         begun_ = impl_.InTransaction() && impl_.Exec("SAVEPOINT one_save");
-        if (!begun_) impl_.Fail(impl_.InTransaction() ? impl_.Error() : "its transaction ended early");
+        if (!begun_) impl_.Fail(impl_.InTransaction() ? impl_.Why() : "its transaction ended early");
     }
     ~Transaction() {
         if (!begun_ || committed_) return;
@@ -320,7 +352,7 @@ class Transaction {
             impl_.Exec("ROLLBACK");
             return;
         }
-        impl_.Fail(impl_.Error());
+        impl_.Fail(impl_.Why());
         if (impl_.InTransaction() && impl_.Exec("ROLLBACK TO one_save")) impl_.Exec("RELEASE one_save");
     }
     bool Begun() const { return begun_; }
@@ -365,7 +397,7 @@ void SetAsideOrphanRows(SaveStore::Impl& impl) {
         Query del = impl.Prepare("DELETE FROM list_items WHERE key = ?1");
         ok = ok && del && del.Bind(1, key).Run();
     }
-    if (!ok || !tx.Commit()) Log::Error(fmt::format("Save store: could not set aside list rows: {}", impl.Error()));
+    if (!ok || !tx.Commit()) Log::Error(fmt::format("Save store: could not set aside list rows: {}", impl.Why()));
 }
 
 // Percent-escapes what an SQLite file name URI gives a meaning to.
@@ -566,15 +598,17 @@ bool SaveStore::InScope() const {
 void SaveStore::BeginScope() {
     if (impl_->scopeDepth++ > 0) return;
     impl_->scopeFailure.clear();
-    if (!impl_->Exec("BEGIN IMMEDIATE")) impl_->Fail(impl_->Error());
+    impl_->lastFailure.clear();
+    if (!impl_->Exec("BEGIN IMMEDIATE")) impl_->Fail(impl_->Why());
 }
 
 void SaveStore::EndScope(bool unwinding) {
     if (unwinding) impl_->Fail("the action was cut short by an exception");
     if (--impl_->scopeDepth > 0) return;
     if (impl_->scopeFailure.empty()) {
+        impl_->lastFailure.clear();
         if (impl_->InTransaction() && impl_->Exec("COMMIT")) return;
-        impl_->Fail(impl_->InTransaction() ? impl_->Error() : "its transaction ended early");
+        impl_->Fail(impl_->InTransaction() ? impl_->Why() : "its transaction ended early");
     }
     if (impl_->InTransaction()) impl_->Exec("ROLLBACK");
     impl_->lists.clear();  // what is stored is read again next time
@@ -595,7 +629,7 @@ bool SaveStore::KeepAside(std::string_view key, std::string_view kind, std::stri
                       .Run();
     }
     ok = ok && tx.Commit();
-    if (!ok && !impl_->refused) Log::Error(fmt::format("Could not keep a value of '{}' aside: {}", key, impl_->Error()));
+    if (!ok && !impl_->refused) Log::Error(fmt::format("Could not keep a value of '{}' aside: {}", key, impl_->Why()));
     return ok;
 }
 
@@ -626,7 +660,7 @@ bool SaveStore::DeleteKey(std::string_view key) {
     }
     ok = ok && tx.Commit();
     ForgetList(key);
-    if (!ok && !impl_->refused) Log::Error(fmt::format("Could not delete saved '{}': {}", key, impl_->Error()));
+    if (!ok && !impl_->refused) Log::Error(fmt::format("Could not delete saved '{}': {}", key, impl_->Why()));
     return ok;
 }
 
@@ -654,7 +688,7 @@ bool WriteScalar(SaveStore::Impl& impl, std::string_view key, const char* kind, 
 bool SaveStore::SaveInteger(std::string_view key, Kind kind, long long value) {
     ForgetList(key);
     if (!WriteScalar(*impl_, key, KindName(static_cast<int>(kind)), std::to_string(value))) {
-        if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Error()));
+        if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Why()));
         return false;
     }
     return true;
@@ -669,7 +703,7 @@ bool SaveStore::SaveMap(std::string_view key, const IntMap& map) {
     text += '}';
     ForgetList(key);
     if (!WriteScalar(*impl_, key, KindName(static_cast<int>(Kind::Map)), text)) {
-        if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Error()));
+        if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Why()));
         return false;
     }
     return true;
@@ -874,7 +908,7 @@ bool SaveStore::WriteList(std::string_view key, ListCache& cache, std::size_t ne
 
     Transaction tx(*impl_);
     auto fail = [&] {
-        if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Error()));
+        if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Why()));
         ForgetList(key);  // what is stored is read again next time
         return false;
     };
