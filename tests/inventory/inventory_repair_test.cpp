@@ -76,18 +76,18 @@ struct MapCase {
     const char* key;
     IntMap stored;
     Entries loaded;
-    bool keptAside;  // the dropped entries are in the damaged-values table
+    const char* keptAside;  // what the damaged-values table holds afterwards, if anything
     friend void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PartMapRepairTest : public InventoryRepairTest, public ::testing::WithParamInterface<MapCase> {};
 
 const PartCountMap& MapOf(const PlayerInventory& inv, const std::string& key) {
-    if (key == "ownImage") return inv.imageCounts;
-    if (key == "ownImageMat") return inv.imageMatCounts;
-    if (key == "ownBackground") return inv.backgroundCounts;
-    if (key == "ownFrame") return inv.frameCounts;
-    return inv.extraItems;
+    if (key == "ownImage") return inv.imageCounts();
+    if (key == "ownImageMat") return inv.imageMatCounts();
+    if (key == "ownBackground") return inv.backgroundCounts();
+    if (key == "ownFrame") return inv.frameCounts();
+    return inv.extraItems();
 }
 
 TEST_P(PartMapRepairTest, IsRepairedSaidOnceAndStoredRepaired) {
@@ -101,6 +101,9 @@ TEST_P(PartMapRepairTest, IsRepairedSaidOnceAndStoredRepaired) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1u);
         EXPECT_TRUE(log.ContainsSubstring(std::string("'") + c.key + "'"));
         EXPECT_EQ(run.store->Load<IntMap>(c.key), c.loaded) << "the repaired value is saved";
+        std::vector<std::string> aside;
+        for (const SaveStore::DamagedValue& d : run.store->DamagedValues(c.key)) aside.push_back(d.value);
+        EXPECT_EQ(aside, c.keptAside ? std::vector<std::string>{c.keptAside} : std::vector<std::string>{});
     }
     LogCapture log;
     Run again(path, true);
@@ -111,18 +114,21 @@ TEST_P(PartMapRepairTest, IsRepairedSaidOnceAndStoredRepaired) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PartMapRepairTest,
-    ::testing::Values(MapCase{"NegativeCount", "ownImage", {{5, -3}, {7, 2}}, {{7, 2}}, false},
-                      MapCase{"ZeroCount", "ownBackground", {{1, 1}, {0, 0}}, {{1, 1}}, false},
-                      MapCase{"UnknownFrame", "ownFrame", {{99, 1}, {1, 2}}, {{1, 2}}, true},
-                      MapCase{"UnknownEffects", "ownImageMat", {{2, 1}, {40, 2}, {41, 1}}, {{2, 1}}, true},
-                      MapCase{"UnknownExtraItem", "ownExtraItem", {{42, 1}, {1, 3}}, {{1, 3}}, true}),
+    ::testing::Values(MapCase{"NegativeCount", "ownImage", {{5, -3}, {7, 2}}, {{7, 2}}, nullptr},
+                      MapCase{"ZeroCount", "ownBackground", {{1, 1}, {0, 0}}, {{1, 1}}, nullptr},
+                      MapCase{"UnknownFrame", "ownFrame", {{99, 1}, {1, 2}}, {{1, 2}}, R"({"99":1})"},
+                      MapCase{"UnknownEffects", "ownImageMat", {{2, 1}, {40, 2}, {41, 1}}, {{2, 1}},
+                              R"({"40":2,"41":1})"},
+                      MapCase{"UnknownExtraItem", "ownExtraItem", {{42, 1}, {1, 3}}, {{1, 3}}, R"({"42":1})"},
+                      MapCase{"NegativeAndUnknown", "ownImage", {{99, 4}, {5, -1}, {7, 1}}, {{7, 1}},
+                              R"({"99":4})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryRepairTest, WithoutACatalogueNoIdIsJudgedUnknown) {
     { SaveStore(path).Save("ownFrame", IntMap{{99, 1}}); }
     LogCapture log;
     Run run(path, false);
-    EXPECT_EQ(run.inventory->frameCounts.Get(99), 1);
+    EXPECT_EQ(run.inventory->frameCounts().Get(99), 1);
     EXPECT_EQ(Problems(log), 0u);
 }
 
@@ -131,17 +137,17 @@ TEST_F(InventoryRepairTest, DuplicateCardIdsGetFreshIdsTheFirstKeepsItsOwn) {
     {
         LogCapture log;
         Run run(path, true);
-        EXPECT_EQ(Ids(run.inventory->ownedCards), (std::vector<int>{0, 2, 1, 3}));
-        EXPECT_EQ(run.inventory->ownedCards[3].price, 10) << "the cards themselves are unchanged";
+        EXPECT_EQ(Ids(run.inventory->ownedCards()), (std::vector<int>{0, 2, 1, 3}));
+        EXPECT_EQ(run.inventory->ownedCards()[3].price, 10) << "the cards themselves are unchanged";
         EXPECT_EQ(log.Count(LogLevel::Error), 1u);
         EXPECT_TRUE(log.ContainsSubstring("'ownCard'"));
         // Selling one of the former twins sells that card only.
         run.inventory->DeleteCardById(0);
-        EXPECT_EQ(Ids(run.inventory->ownedCards), (std::vector<int>{2, 1, 3}));
+        EXPECT_EQ(Ids(run.inventory->ownedCards()), (std::vector<int>{2, 1, 3}));
     }
     LogCapture log;
     Run again(path, true);
-    EXPECT_EQ(Ids(again.inventory->ownedCards), (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(Ids(again.inventory->ownedCards()), (std::vector<int>{2, 1, 3}));
     EXPECT_EQ(Problems(log), 0u);
 }
 

@@ -19,15 +19,19 @@ namespace cs {
 
 class SaveScope {
   public:
-    explicit SaveScope(SaveStore& store) : store_(store), exceptions_(std::uncaught_exceptions()) {
-        store_.BeginScope();
+    explicit SaveScope(SaveStore& store) : SaveScope(&store) {}
+    // No store (the host installed none, and the engine has said so): there is nothing to commit.
+    explicit SaveScope(SaveStore* store) : store_(store), exceptions_(std::uncaught_exceptions()) {
+        if (store_) store_->BeginScope();
     }
-    ~SaveScope() { store_.EndScope(std::uncaught_exceptions() > exceptions_); }
+    ~SaveScope() {
+        if (store_) store_->EndScope(std::uncaught_exceptions() > exceptions_);
+    }
     SaveScope(const SaveScope&) = delete;
     SaveScope& operator=(const SaveScope&) = delete;
 
   private:
-    SaveStore& store_;
+    SaveStore* store_;
     int exceptions_;
 };
 
