@@ -1,6 +1,7 @@
 // What one durable change to the save costs with few and many owned cards, against rewriting
 // the whole save as one file (write a temporary file, fsync, rename).
 #include "platform/save/save_store.h"
+#include "platform/save/save_scope.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "support/save_fixtures.h"
 #include <nlohmann/json.hpp>
@@ -154,6 +156,30 @@ void BM_WholeFileRewrite(benchmark::State& state) {
     }
 }
 
+// A made card: four part maps and the card list, one durable save each or one scope for all.
+void MadeCard(benchmark::State& state, bool scoped) {
+    Filled f(static_cast<int>(state.range(0)));
+    int next = 1'000'000;
+    for (auto _ : state) {
+        std::optional<SaveScope> scope;
+        if (scoped) scope.emplace(*f.store);
+        ++f.parts[17].second;
+        bool ok = true;
+        for (const char* k : {"ownImage", "ownImageMat", "ownBackground", "ownFrame"}) ok = ok && f.store->Save(k, f.parts);
+        const std::size_t before = f.cards.size();
+        f.cards.push_back(MakeCard(next++));
+        ok = ok && f.store->SaveListChange("ownCard", f.cards, before, 0);
+        scope.reset();
+        if (!ok) state.SkipWithError("save failed");
+    }
+}
+void BM_MadeCard_EachSaveDurable(benchmark::State& s) {
+    MadeCard(s, false);
+}
+void BM_MadeCard_OneScope(benchmark::State& s) {
+    MadeCard(s, true);
+}
+
 void BM_OpenAndLoadCards(benchmark::State& state) {
     Filled f(static_cast<int>(state.range(0)));
     const std::string path = f.dir.File("save.db");
@@ -176,6 +202,8 @@ BENCHMARK(BM_AddCard_InMemory)->CARD_COUNTS;
 BENCHMARK(BM_DeleteCard_InMemory)->CARD_COUNTS;
 BENCHMARK(BM_AddCard_Hinted_InMemory)->CARD_COUNTS;
 BENCHMARK(BM_DeleteCard_Hinted_InMemory)->CARD_COUNTS;
+BENCHMARK(BM_MadeCard_EachSaveDurable)->CARD_COUNTS;
+BENCHMARK(BM_MadeCard_OneScope)->CARD_COUNTS;
 BENCHMARK(BM_OpenAndLoadCards)->CARD_COUNTS;
 
 }  // namespace
