@@ -271,5 +271,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlySaveTest,
                                            ReadOnlyCase{"Both", kReadOnly, kFolderClosed}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A caller may ask for the same: a test looking at a shared prepared save, or a tool.
+TEST_F(SaveBadInputTest, ARequestedReadOnlyStoreReadsEverythingAndWritesNothing) {
+    {
+        SaveStore store(path);
+        store.Save("Coin", 321);
+        store.Save("ownCard", Recs({4, 5}));
+    }
+    const std::string bytes = test::ReadFile(path);
+    LogCapture log;
+    {
+        SaveStore store(path, SaveStore::Access::ReadOnly);
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.Load<int>("Coin"), 321);
+        EXPECT_EQ(store.Load<std::vector<Rec>>("ownCard"), Recs({4, 5}));
+        EXPECT_TRUE(store.Save("Coin", 1));
+        EXPECT_EQ(store.Load<int>("Coin"), 1);
+    }
+    EXPECT_EQ(test::ReadFile(path), bytes);
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    EXPECT_EQ(Problems(log), 0u);
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line says changes are not kept";
+}
+
+TEST_F(SaveBadInputTest, AReadOnlyStoreSeesSavesStillInTheJournal) {
+    SaveStore writer(path);
+    writer.Save("Coin", 1);
+    writer.Save("Coin", 2);  // in the write-ahead journal while the writer stays open
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+    SaveStore reader(path, SaveStore::Access::ReadOnly);
+    EXPECT_EQ(reader.Load<int>("Coin"), 2);
+}
+
 }  // namespace
 }  // namespace cs
