@@ -1,7 +1,6 @@
 // What one durable change to the save costs with few and many owned cards, against rewriting
 // the whole save as one file (write a temporary file, fsync, rename).
 #include "platform/save/save_store.h"
-#include "platform/save/save_scope.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -11,13 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
-
-#include "support/save_fixtures.h"
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "catalogue/card_data.h"
 #include "platform/core/log.h"
+#include "platform/save/save_scope.h"
+#include "support/save_fixtures.h"
 
 namespace cs {
 namespace {
@@ -165,7 +164,8 @@ void MadeCard(benchmark::State& state, bool scoped) {
         if (scoped) scope.emplace(*f.store);
         ++f.parts[17].second;
         bool ok = true;
-        for (const char* k : {"ownImage", "ownImageMat", "ownBackground", "ownFrame"}) ok = ok && f.store->Save(k, f.parts);
+        for (const char* k : {"ownImage", "ownImageMat", "ownBackground", "ownFrame"})
+            ok = ok && f.store->Save(k, f.parts);
         const std::size_t before = f.cards.size();
         f.cards.push_back(MakeCard(next++));
         ok = ok && f.store->SaveListChange("ownCard", f.cards, before, 0);

@@ -75,11 +75,13 @@ void InventoryScene::LoadCardImage() {
 }
 
 void InventoryScene::LoadCardImageFrame() {
-    if (pInventory) ListParts(SortedById(pInventory->imageMatCounts()), 1, &InventoryPrefab::SetupForMainImageMat);
+    if (pInventory)
+        ListParts(SortedById(pInventory->imageMatCounts()), 1, &InventoryPrefab::SetupForMainImageMat);
 }
 
 void InventoryScene::LoadCardBackground() {
-    if (pInventory) ListParts(SortedById(pInventory->backgroundCounts()), 2, &InventoryPrefab::SetupForBackground);
+    if (pInventory)
+        ListParts(SortedById(pInventory->backgroundCounts()), 2, &InventoryPrefab::SetupForBackground);
 }
 
 void InventoryScene::LoadCardFrame() {
@@ -89,7 +91,8 @@ void InventoryScene::LoadCardFrame() {
 void InventoryScene::LoadExtraItem() {
     // In the map's own order, not by id.
     if (!pInventory) return;
-    const std::vector<std::pair<int, int>> entries(pInventory->extraItems().begin(), pInventory->extraItems().end());
+    const std::vector<std::pair<int, int>> entries(pInventory->extraItems().begin(),
+                                                   pInventory->extraItems().end());
     ListParts(entries, 4, &InventoryPrefab::SetupForExtraItem);
 }
 

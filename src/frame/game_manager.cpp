@@ -26,7 +26,8 @@ void GameManager::Start() {
     int coins = store ? store->Load(kCoinKey, kFirstRunCoins) : kFirstRunCoins;
     const bool impossible = coins < 0;  // no purchase spends more than the balance
     if (impossible) {
-        Log::Error(fmt::format("Saved '{}' holds a negative balance ({}); it is set to 0 and saved", kCoinKey, coins));
+        Log::Error(fmt::format("Saved '{}' holds a negative balance ({}); it is set to 0 and saved", kCoinKey,
+                               coins));
         coins = 0;
     }
     _coin->SetValue(coins);

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_set>
 
@@ -93,8 +93,8 @@ void PlayerInventory::SavePlayerInventory() {
     SaveCards(0, 0);
 }
 
-void PlayerInventory::RepairCounts(PartCountMap& counts, const std::string& key, SpriteData::Category category,
-                                   const Catalogue* catalogue) {
+void PlayerInventory::RepairCounts(PartCountMap& counts, const std::string& key,
+                                   SpriteData::Category category, const Catalogue* catalogue) {
     IntMap kept, notOwned, unknown;
     for (const auto& [id, count] : counts) {
         if (count <= 0)
@@ -108,7 +108,8 @@ void PlayerInventory::RepairCounts(PartCountMap& counts, const std::string& key,
 
     auto listed = [](const IntMap& entries) {
         std::string text;
-        for (const auto& [id, count] : entries) text += fmt::format("{}{} ({})", text.empty() ? "" : ", ", id, count);
+        for (const auto& [id, count] : entries)
+            text += fmt::format("{}{} ({})", text.empty() ? "" : ", ", id, count);
         return text;
     };
     std::string what;
@@ -117,7 +118,8 @@ void PlayerInventory::RepairCounts(PartCountMap& counts, const std::string& key,
         if (!what.empty()) what += "; ";
         what += "part(s) the catalogue does not have " + listed(unknown) + ", kept in damaged_values";
     }
-    Log::Error(fmt::format("Saved '{}' held entries no play can give ({}); the repaired value is saved", key, what));
+    Log::Error(
+        fmt::format("Saved '{}' held entries no play can give ({}); the repaired value is saved", key, what));
 
     SaveStore* store = Store();
     if (store && !unknown.empty()) {
@@ -136,16 +138,18 @@ void PlayerInventory::RepairCardIds() {
     std::size_t renamed = 0;
     for (CardData& card : ownedCards_) {
         if (seen.insert(card.cardId).second) continue;
-        if (std::find(shared.begin(), shared.end(), card.cardId) == shared.end()) shared.push_back(card.cardId);
+        if (std::find(shared.begin(), shared.end(), card.cardId) == shared.end())
+            shared.push_back(card.cardId);
         // The first card keeps the id; each later one takes the smallest free id, as if just added.
         ids_.Release(card.cardId);
         card.cardId = ids_.SmallestFree();
         ids_.Use(card.cardId);
         ++renamed;
     }
-    Log::Error(fmt::format("Saved '{}' gave one cardId to several cards (id {}); {} card(s) get fresh ids and "
-                           "the list is saved again",
-                           kCardKey, fmt::join(shared, ", "), renamed));
+    Log::Error(
+        fmt::format("Saved '{}' gave one cardId to several cards (id {}); {} card(s) get fresh ids and "
+                    "the list is saved again",
+                    kCardKey, fmt::join(shared, ", "), renamed));
     cardsAsStored_ = false;
     SaveCards(0, 0);
 }

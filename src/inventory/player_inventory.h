@@ -22,12 +22,12 @@ class SaveStore;
 
 class PlayerInventory : public SingletonPersistent<PlayerInventory> {
   public:
-    const PartCountMap& imageCounts() const { return imageCounts_; }          // "ownImage"
-    const PartCountMap& imageMatCounts() const { return imageMatCounts_; }    // "ownImageMat"
+    const PartCountMap& imageCounts() const { return imageCounts_; }            // "ownImage"
+    const PartCountMap& imageMatCounts() const { return imageMatCounts_; }      // "ownImageMat"
     const PartCountMap& backgroundCounts() const { return backgroundCounts_; }  // "ownBackground"
-    const PartCountMap& frameCounts() const { return frameCounts_; }          // "ownFrame"
-    const PartCountMap& extraItems() const { return extraItems_; }            // "ownExtraItem"
-    const std::vector<CardData>& ownedCards() const { return ownedCards_; }   // "ownCard"
+    const PartCountMap& frameCounts() const { return frameCounts_; }            // "ownFrame"
+    const PartCountMap& extraItems() const { return extraItems_; }              // "ownExtraItem"
+    const std::vector<CardData>& ownedCards() const { return ownedCards_; }     // "ownCard"
 
     // Loads the six collections; entries no play can produce (a count below one, a part the
     // catalogue does not have, a cardId given twice) are repaired, logged once and saved repaired.

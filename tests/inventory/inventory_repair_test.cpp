@@ -114,14 +114,13 @@ TEST_P(PartMapRepairTest, IsRepairedSaidOnceAndStoredRepaired) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PartMapRepairTest,
-    ::testing::Values(MapCase{"NegativeCount", "ownImage", {{5, -3}, {7, 2}}, {{7, 2}}, nullptr},
-                      MapCase{"ZeroCount", "ownBackground", {{1, 1}, {0, 0}}, {{1, 1}}, nullptr},
-                      MapCase{"UnknownFrame", "ownFrame", {{99, 1}, {1, 2}}, {{1, 2}}, R"({"99":1})"},
-                      MapCase{"UnknownEffects", "ownImageMat", {{2, 1}, {40, 2}, {41, 1}}, {{2, 1}},
-                              R"({"40":2,"41":1})"},
-                      MapCase{"UnknownExtraItem", "ownExtraItem", {{42, 1}, {1, 3}}, {{1, 3}}, R"({"42":1})"},
-                      MapCase{"NegativeAndUnknown", "ownImage", {{99, 4}, {5, -1}, {7, 1}}, {{7, 1}},
-                              R"({"99":4})"}),
+    ::testing::Values(
+        MapCase{"NegativeCount", "ownImage", {{5, -3}, {7, 2}}, {{7, 2}}, nullptr},
+        MapCase{"ZeroCount", "ownBackground", {{1, 1}, {0, 0}}, {{1, 1}}, nullptr},
+        MapCase{"UnknownFrame", "ownFrame", {{99, 1}, {1, 2}}, {{1, 2}}, R"({"99":1})"},
+        MapCase{"UnknownEffects", "ownImageMat", {{2, 1}, {40, 2}, {41, 1}}, {{2, 1}}, R"({"40":2,"41":1})"},
+        MapCase{"UnknownExtraItem", "ownExtraItem", {{42, 1}, {1, 3}}, {{1, 3}}, R"({"42":1})"},
+        MapCase{"NegativeAndUnknown", "ownImage", {{99, 4}, {5, -1}, {7, 1}}, {{7, 1}}, R"({"99":4})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryRepairTest, WithoutACatalogueNoIdIsJudgedUnknown) {

@@ -247,7 +247,8 @@ TEST_F(InventoryTest, TheSellScreensOrderIsSeenAtOnceAndStoredAtTheNextChange) {
     }
     inv.SortCardsByPriceDescending();
     EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{2, 0, 3, 1}));
-    EXPECT_EQ(Ids(SaveStore(path).Load<std::vector<CardData>>("ownCard").value()), (std::vector<int>{0, 1, 2, 3}))
+    EXPECT_EQ(Ids(SaveStore(path).Load<std::vector<CardData>>("ownCard").value()),
+              (std::vector<int>{0, 1, 2, 3}))
         << "reordering alone saves nothing";
     inv.DeleteCardById(1);  // the 10-coin card
     EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{2, 0, 3}));

@@ -25,7 +25,9 @@ struct Rec {
     bool operator==(const Rec&) const = default;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Rec, id, name)
-void PrintTo(const Rec& r, std::ostream* os) { *os << r.id << ":" << r.name; }
+void PrintTo(const Rec& r, std::ostream* os) {
+    *os << r.id << ":" << r.name;
+}
 
 std::vector<Rec> Recs(std::initializer_list<int> ids) {
     std::vector<Rec> v;
@@ -259,11 +261,11 @@ TEST_P(ReadOnlySaveTest, ShowsTheSavedProgressSaysOnceThatChangesAreNotKeptAndWr
 }
 
 constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-constexpr fs::perms kReadWrite = kReadOnly | fs::perms::owner_write | fs::perms::group_write |
-                                 fs::perms::others_write;
+constexpr fs::perms kReadWrite =
+    kReadOnly | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 constexpr fs::perms kFolderOpen = fs::perms::all;
-constexpr fs::perms kFolderClosed = kReadOnly | fs::perms::owner_exec | fs::perms::group_exec |
-                                    fs::perms::others_exec;
+constexpr fs::perms kFolderClosed =
+    kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlySaveTest,
                          ::testing::Values(ReadOnlyCase{"FileMode0444", kReadOnly, kFolderOpen},

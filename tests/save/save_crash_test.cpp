@@ -184,15 +184,16 @@ bool StateAfter(SaveStore& store, long m) {
     const long sale = m - (m % 2), made = m % 2 ? m : m - 1;
     if (sale >= 2 ? store.Load<int>("Coin") != 1000 + sale : store.KeyExists("Coin")) return false;
     for (int k = 0; k < 4; ++k)
-        if (made >= 1 ? store.Load<IntMap>(kPartKeys[k]) != PartMapAt(made, k) : store.KeyExists(kPartKeys[k]))
+        if (made >= 1 ? store.Load<IntMap>(kPartKeys[k]) != PartMapAt(made, k)
+                      : store.KeyExists(kPartKeys[k]))
             return false;
     return m >= 1 ? store.Load<std::vector<Card>>("ownCard") == CardsAt(m) : !store.KeyExists("ownCard");
 }
 
 struct KillFigures {
     int rounds = 0;
-    int half = 0;     // the file held part of an action
-    int landed = 0;   // the action in flight was wholly on disk though unreported
+    int half = 0;    // the file held part of an action
+    int landed = 0;  // the action in flight was wholly on disk though unreported
     long actions = 0;
 };
 

@@ -17,7 +17,9 @@ struct Rec {
     bool operator==(const Rec&) const = default;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Rec, id)
-void PrintTo(const Rec& r, std::ostream* os) { *os << r.id; }
+void PrintTo(const Rec& r, std::ostream* os) {
+    *os << r.id;
+}
 
 std::vector<Rec> Recs(int n) {
     std::vector<Rec> v;
@@ -40,8 +42,9 @@ class SaveScopeTest : public ::testing::Test {
     std::string OnDisk() const {
         test::RawDb raw(path);
         return raw.Text("SELECT value FROM kv WHERE key = 'Coin'") + " | " +
-               raw.Text("SELECT group_concat(json_extract(value, '$.id'), ' ') FROM "
-                        "(SELECT value FROM list_items WHERE key = 'Cards' ORDER BY pos)");
+               raw.Text(
+                   "SELECT group_concat(json_extract(value, '$.id'), ' ') FROM "
+                   "(SELECT value FROM list_items WHERE key = 'Cards' ORDER BY pos)");
     }
     // Refuses every write of the key "Refused" from now on.
     void RefuseKey() {

@@ -137,7 +137,8 @@ class Query {
     }
     int Step() {
         const int rc = sqlite3_step(s_);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE && failure_) *failure_ = sqlite3_errmsg(sqlite3_db_handle(s_));
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && failure_)
+            *failure_ = sqlite3_errmsg(sqlite3_db_handle(s_));
         return rc;
     }
     // Runs a statement that returns no rows.
@@ -312,8 +313,9 @@ struct SaveStore::Impl {
             return false;
         }
         if (IsSetUp()) return true;  // a save of ours: opening it writes nothing
-        std::string setup = fmt::format("BEGIN IMMEDIATE; {} PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
-                                        kSchema, kApplicationId, kSchemaVersion);
+        std::string setup =
+            fmt::format("BEGIN IMMEDIATE; {} PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
+                        kSchema, kApplicationId, kSchemaVersion);
         if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
             why = err ? err : Error();
             sqlite3_free(err);
@@ -386,18 +388,20 @@ void SetAsideOrphanRows(SaveStore::Impl& impl) {
     bool ok = tx.Begun();
     for (const auto& [key, rows] : orphans) {
         if (!ok) break;
-        Log::Error(
-            fmt::format("Saved list '{}' has {} element(s) whose key is gone; they are moved to damaged_values "
-                        "and the list counts as absent",
-                        key, rows));
+        Log::Error(fmt::format(
+            "Saved list '{}' has {} element(s) whose key is gone; they are moved to damaged_values "
+            "and the list counts as absent",
+            key, rows));
         Query copy = impl.Prepare(
             "INSERT OR IGNORE INTO damaged_values(key, kind, value, reason, noted_at) "
-            "SELECT key, 'list item', value, 'list element without its key', ?2 FROM list_items WHERE key = ?1");
+            "SELECT key, 'list item', value, 'list element without its key', ?2 FROM list_items WHERE key = "
+            "?1");
         ok = copy && copy.Bind(1, key).Bind(2, now).Run();
         Query del = impl.Prepare("DELETE FROM list_items WHERE key = ?1");
         ok = ok && del && del.Bind(1, key).Run();
     }
-    if (!ok || !tx.Commit()) Log::Error(fmt::format("Save store: could not set aside list rows: {}", impl.Why()));
+    if (!ok || !tx.Commit())
+        Log::Error(fmt::format("Save store: could not set aside list rows: {}", impl.Why()));
 }
 
 // Percent-escapes what an SQLite file name URI gives a meaning to.
@@ -440,14 +444,14 @@ std::string SaveStore::DefaultPath() {
 
 SaveStore::SaveStore(std::string path, Access access)
     : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
-
     if (path_.empty() || path_ == kInMemory) {
         OpenInMemory();
         return;
     }
     const bool exists = Exists(path_);
     if (access == Access::ReadOnly && !exists) {
-        Log::Warning(fmt::format("Save file {} does not exist; progress will not be kept after this run", path_));
+        Log::Warning(
+            fmt::format("Save file {} does not exist; progress will not be kept after this run", path_));
         OpenInMemory();
         readOnly_ = true;
         return;
@@ -560,14 +564,15 @@ void SaveStore::OpenReadOnly(bool requested) {
         if (verdict.why.empty() || verdict.damaged) break;
     }
     if (!verdict.why.empty()) {
-        Unusable(verdict.damaged ? "it is damaged (" + verdict.why + ") and may not be moved aside" : verdict.why);
+        Unusable(verdict.damaged ? "it is damaged (" + verdict.why + ") and may not be moved aside"
+                                 : verdict.why);
         return;
     }
     // This run works on a copy in memory: the saved progress, changes seen until the run ends.
     sqlite3* copy = nullptr;
     std::string why;
-    bool copied = sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-                  SQLITE_OK;
+    bool copied =
+        sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
     if (copied) {
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", impl_->db, "main");
         copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
@@ -623,13 +628,18 @@ bool SaveStore::KeepAside(std::string_view key, std::string_view kind, std::stri
     bool ok = tx.Begun();
     if (ok) {
         Query q = impl_->Prepare(
-            "INSERT OR IGNORE INTO damaged_values(key, kind, value, reason, noted_at) VALUES(?1, ?2, ?3, ?4, ?5)");
-        ok = q && q.Bind(1, key).Bind(2, kind).Bind(3, value).Bind(4, reason)
+            "INSERT OR IGNORE INTO damaged_values(key, kind, value, reason, noted_at) VALUES(?1, ?2, ?3, ?4, "
+            "?5)");
+        ok = q && q.Bind(1, key)
+                      .Bind(2, kind)
+                      .Bind(3, value)
+                      .Bind(4, reason)
                       .Bind(5, Timestamp("%Y-%m-%d %H:%M:%S"))
                       .Run();
     }
     ok = ok && tx.Commit();
-    if (!ok && !impl_->refused) Log::Error(fmt::format("Could not keep a value of '{}' aside: {}", key, impl_->Why()));
+    if (!ok && !impl_->refused)
+        Log::Error(fmt::format("Could not keep a value of '{}' aside: {}", key, impl_->Why()));
     return ok;
 }
 
@@ -902,7 +912,8 @@ bool SaveStore::WriteList(std::string_view key, ListCache& cache, std::size_t ne
             const std::int64_t step = span / (n + 1);
             for (std::int64_t j = 1; j <= n; ++j) insertPos.push_back(lo + step * j);
         } else {
-            renumber = true;  // no room, or neighbours so far apart (a hand-made file) that counting overflows
+            renumber =
+                true;  // no room, or neighbours so far apart (a hand-made file) that counting overflows
         }
     }
 
