@@ -229,7 +229,7 @@ KillFigures KillDuringActions(const Step& action, int rounds, bool stopAtHalf) {
         done = KillWhileSaving(path, done + 1, action, std::chrono::microseconds(rng() % 3000), true, ok);
         EXPECT_TRUE(ok) << "the child failed to save";
         if (!ok) break;
-        SaveStore store(path, SaveStore::Access::ReadOnly);  // looking must not checkpoint or sync
+        SaveStore store(path);  // as the next run of the game opens it
         if (StateAfter(store, done + 1)) {
             ++done;
             ++f.landed;
