@@ -8,6 +8,7 @@
 #include "menu/ui_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/save/save_scope.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -52,10 +53,10 @@ void CraftUI::LoadCraftList() {
     if (!pInventory || !repository) return;
     // Extra items are not scanned: owning one never lists a recipe by itself.
     CraftSet set;
-    AddToCraftSet(Keys(pInventory->imageCounts), repository->illustrations(), set);
-    AddToCraftSet(Keys(pInventory->imageMatCounts), repository->illustMats(), set);
-    AddToCraftSet(Keys(pInventory->backgroundCounts), repository->backgrounds(), set);
-    AddToCraftSet(Keys(pInventory->frameCounts), repository->frames(), set);
+    AddToCraftSet(Keys(pInventory->imageCounts()), repository->illustrations(), set);
+    AddToCraftSet(Keys(pInventory->imageMatCounts()), repository->illustMats(), set);
+    AddToCraftSet(Keys(pInventory->backgroundCounts()), repository->backgrounds(), set);
+    AddToCraftSet(Keys(pInventory->frameCounts()), repository->frames(), set);
     for (auto& [raw, part] : set) craftList.push_back(part);
     std::sort(craftList.begin(), craftList.end(), SpriteDataComparer{});
 }
@@ -124,10 +125,13 @@ bool CraftUI::CalculateRewardAvailable(const SpriteData& resultItem) const {
 
 void CraftUI::ProcessCraft(const SpriteDataPtr& resultItem, GameObject* itemCell) {
     if (!resultItem || !pInventory) return;
-    // The result first, then the ingredients; each removal clamps at zero.
-    pInventory->AddItemToInventory(*resultItem, 1, true);
-    for (const auto& [part, count] : resultItem->exchangeData.ingredients)
-        if (part) pInventory->AddItemToInventory(*part, count, false);
+    {
+        // The result first, then the ingredients (each removal clamps at zero), saved as one.
+        SaveScope scope(engine().Require<SaveStore>());
+        pInventory->AddItemToInventory(*resultItem, 1, true);
+        for (const auto& [part, count] : resultItem->exchangeData.ingredients)
+            if (part) pInventory->AddItemToInventory(*part, count, false);
+    }
     CraftAnimation(*resultItem, itemCell);
     // A screen left before a rewarded exchange arrived is built afresh when it is shown again.
     if (isActiveAndEnabled()) LoadPlayerInventory();

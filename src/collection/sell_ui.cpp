@@ -8,6 +8,7 @@
 #include "frame/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/save/save_scope.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -30,9 +31,8 @@ void SellUI::LoadPlayerInventory() {
 void SellUI::LoadPlayerCards() {
     if (!pInventory) return;
     // The inventory's own list: every later reader, and the next save of the cards, see this order.
-    std::sort(pInventory->ownedCards.begin(), pInventory->ownedCards.end(),
-              [](const CardData& a, const CardData& b) { return b.price < a.price; });
-    for (const CardData& card : pInventory->ownedCards) {
+    pInventory->SortCardsByPriceDescending();
+    for (const CardData& card : pInventory->ownedCards()) {
         auto* cell = MakeCellWith<SellUICell>(contentsPrefab, 0, "Card " + std::to_string(card.cardId));
         if (!cell) return;
         if (cell->cellCard) cell->cellCard->SetupComplete(card);
@@ -63,15 +63,19 @@ int SellUI::AddSaturated(int balance, int price) {
 
 void SellUI::SellThisCard(const CardData& cardData) {
     if (!pInventory) return;
-    const auto& owned = pInventory->ownedCards;
+    const auto& owned = pInventory->ownedCards();
     if (std::none_of(owned.begin(), owned.end(), [&](const CardData& c) { return c.cardId == cardData.cardId; })) {
         // Paying for a card that is no longer owned would make coins out of nothing.
         Log::Warning(gameObject().name() + ": card " + std::to_string(cardData.cardId) + " is not owned; nothing sold");
         if (sellCardUI) sellCardUI->SetActive(false);
         return;
     }
-    if (_coin) _coin->SetValue(AddSaturated(_coin->Value(), cardData.price));
-    pInventory->DeleteCardById(cardData.cardId);
+    {
+        // The balance and the card list reach the save together, or neither does.
+        SaveScope scope(engine().Require<SaveStore>());
+        if (_coin) _coin->SetValue(AddSaturated(_coin->Value(), cardData.price));
+        pInventory->DeleteCardById(cardData.cardId);
+    }
     ClearContents();
     LoadPlayerCards();
     if (sellCardUI) sellCardUI->SetActive(false);

@@ -23,7 +23,7 @@ void UIManager::Start() { SettingMainCards(); }
 void UIManager::SettingMainCards() {
     PlayerInventory* inventory = PlayerInventory::Instance();
     const std::vector<CardData> none;
-    const std::vector<CardData>& owned = inventory ? inventory->ownedCards : none;
+    const std::vector<CardData>& owned = inventory ? inventory->ownedCards() : none;
     if (owned.empty()) {
         for (auto& slot : Cards)
             if (slot) slot->SetActive(false);
@@ -70,13 +70,13 @@ void UIManager::TouchExchangeButton() { Send("Touch_Exchange"); }
 void UIManager::TouchCardMakerButton() {
     PlayerInventory* inventory = PlayerInventory::Instance();
     int missing = -1;
-    if (!inventory || inventory->imageCounts.Empty())
+    if (!inventory || inventory->imageCounts().Empty())
         missing = 0;
-    else if (inventory->imageMatCounts.Empty())
+    else if (inventory->imageMatCounts().Empty())
         missing = 1;
-    else if (inventory->backgroundCounts.Empty())
+    else if (inventory->backgroundCounts().Empty())
         missing = 2;
-    else if (inventory->frameCounts.Empty())
+    else if (inventory->frameCounts().Empty())
         missing = 3;
     if (missing < 0) {
         Send("Touch_CardMaker");

@@ -190,17 +190,17 @@ TEST_F(ExchangeScreen, AnEmptyRecipeIsFreeAndHasNoReward) {
     EXPECT_FALSE(screen->CalculateRewardAvailable(*r.r0)) << "0 of 0 is no majority";
     cell->craftButton->onClick.Invoke();
     Step();
-    EXPECT_EQ(inv->backgroundCounts.Get(6), 1);
-    EXPECT_EQ(inv->imageCounts.Get(1), 1) << "nothing paid";
+    EXPECT_EQ(inv->backgroundCounts().Get(6), 1);
+    EXPECT_EQ(inv->imageCounts().Get(1), 1) << "nothing paid";
 }
 
 TEST_F(ExchangeScreen, AnExchangeGivesTheResultTakesTheIngredientsAndRebuildsTheList) {
     Open({{1, 3}, {2, 1}});
     Cell("Recipe Img 3")->craftButton->onClick.Invoke();
     Step();
-    EXPECT_EQ(inv->imageCounts.Get(3), 1);
-    EXPECT_FALSE(inv->imageCounts.Contains(1));
-    EXPECT_FALSE(inv->imageCounts.Contains(2));
+    EXPECT_EQ(inv->imageCounts().Get(3), 1);
+    EXPECT_FALSE(inv->imageCounts().Contains(1));
+    EXPECT_FALSE(inv->imageCounts().Contains(2));
     // Nothing owned lists Img 3 or Background 6 any more; the new part lists Img 11.
     EXPECT_EQ(Listed(), std::vector<std::string>{"Recipe Img 11"});
     EXPECT_EQ(store->Load<IntMap>("ownImage"), (IntMap{{3, 1}}));
@@ -233,12 +233,12 @@ TEST_F(ExchangeScreen, ARewardedExchangeTakesWhatIsHeldOfAShortIngredient) {
     ASSERT_TRUE(cell->rewardButton->gameObject().activeSelf());
     cell->rewardButton->onClick.Invoke();
     EXPECT_EQ(screen->currentResultItem, r.r1);
-    EXPECT_EQ(inv->imageCounts.Get(3), 0) << "nothing before the reward";
+    EXPECT_EQ(inv->imageCounts().Get(3), 0) << "nothing before the reward";
     screen->ProcessCraftWrapper();  // the reward arrives
     Step();
-    EXPECT_EQ(inv->imageCounts.Get(3), 1);
-    EXPECT_FALSE(inv->imageCounts.Contains(1)) << "1 of 3 held: the entry is gone";
-    EXPECT_FALSE(inv->imageCounts.Contains(2));
+    EXPECT_EQ(inv->imageCounts().Get(3), 1);
+    EXPECT_FALSE(inv->imageCounts().Contains(1)) << "1 of 3 held: the entry is gone";
+    EXPECT_FALSE(inv->imageCounts().Contains(2));
 }
 
 TEST_F(ExchangeScreen, ARewardAfterTheScreenWasLeftExchangesWithoutAFlight) {
@@ -248,7 +248,7 @@ TEST_F(ExchangeScreen, ARewardAfterTheScreenWasLeftExchangesWithoutAFlight) {
     Step();
     screen->ProcessCraftWrapper();
     Step();
-    EXPECT_EQ(inv->imageCounts.Get(3), 1);
+    EXPECT_EQ(inv->imageCounts().Get(3), 1);
     EXPECT_EQ(Flying(), nullptr);
     EXPECT_TRUE(CellObjects().empty()) << "a hidden screen builds no cells";
     screen->gameObject().SetActive(true);

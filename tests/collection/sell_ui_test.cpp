@@ -73,7 +73,7 @@ protected:
     }
     std::vector<int> OwnedPrices() const {
         std::vector<int> out;
-        for (const CardData& c : inv->ownedCards) out.push_back(c.price);
+        for (const CardData& c : inv->ownedCards()) out.push_back(c.price);
         return out;
     }
     SellUICell* CellOfPrice(int price) {
@@ -134,6 +134,16 @@ TEST_F(SellScreen, ASaleAddsThePriceAndTheSaveHoldsBalanceAndCards) {
     for (const CardData& c : *saved) EXPECT_NE(c.cardId, 1) << "the sold card is gone from the save";
 }
 
+TEST_F(SellScreen, TheBalanceAndTheCardListAreSavedInOneAction) {
+    Open({300, 1200}, 500);
+    std::vector<bool> inScope;
+    coin->OnValueChanged.Subscribe([&](int) { inScope.push_back(store->InScope()); });
+    CellOfPrice(1200)->sellButton->onClick.Invoke();
+    Confirm();
+    EXPECT_EQ(inScope, std::vector<bool>{true});
+    EXPECT_FALSE(store->InScope()) << "the scope ended with the sale";
+}
+
 TEST_F(SellScreen, ARichPlayersBalanceStopsAtTheLargestInteger) {
     constexpr int kMax = std::numeric_limits<int>::max();
     Open({1200}, kMax - 100);
@@ -141,7 +151,7 @@ TEST_F(SellScreen, ARichPlayersBalanceStopsAtTheLargestInteger) {
     Confirm();
     EXPECT_EQ(coin->Value(), kMax);
     EXPECT_EQ(store->Load<int>("Coin"), kMax);
-    EXPECT_TRUE(inv->ownedCards.empty());
+    EXPECT_TRUE(inv->ownedCards().empty());
 }
 
 TEST_F(SellScreen, ACardNoLongerOwnedIsNotPaidFor) {

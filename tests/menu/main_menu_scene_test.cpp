@@ -134,7 +134,7 @@ TEST_F(MainMenuScene, BackOnTheMainScreenTheSoldCardIsNoLongerShown) {
     const std::string best = SlotName(0);
     Tap("/Overlay/BottomBar/Button4");
     auto* sell = engine.FindObject("/Canvas/SellScreen")->GetComponent<SellUI>();
-    const int cardId = PlayerInventory::Instance()->ownedCards.front().cardId;
+    const int cardId = PlayerInventory::Instance()->ownedCards().front().cardId;
     Tap("/Canvas/SellScreen/List/Scroll/Viewport/Content/Card " + std::to_string(cardId) + "/SellButton");
     Tap("/Canvas/SellScreen/Confirm/Panel/SellButton");
     EXPECT_FALSE(sell->sellCardUI->activeSelf());
@@ -194,7 +194,7 @@ TEST_F(MainMenuShots, TheMainScreenTheSellConfirmationAndTheExchangeList) {
     EXPECT_GT(Colours(main, Rect("/Overlay/BottomBar")), 12u) << "the bottom bar with its icons";
 
     Tap("/Overlay/BottomBar/Button4");
-    const int cardId = PlayerInventory::Instance()->ownedCards.front().cardId;
+    const int cardId = PlayerInventory::Instance()->ownedCards().front().cardId;
     Tap("/Canvas/SellScreen/List/Scroll/Viewport/Content/Card " + std::to_string(cardId) + "/SellButton");
     Bitmap confirm = Shot("main_menu_sell_confirm.png");
     EXPECT_GT(Colours(confirm, Rect("/Canvas/SellScreen/Confirm/Panel/Card")), 20u);
