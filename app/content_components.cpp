@@ -1,5 +1,6 @@
 #include "content_components.h"
 
+#include "ads/ads_components.h"
 #include "collection/collection_components.h"
 #include "menu/menu_components.h"
 #include "packs/no_parts_components.h"
@@ -22,6 +23,7 @@ void RegisterContentComponents() {
     RegisterMenuComponents();
     RegisterNoPartsComponents();
     RegisterShowcaseComponents();
+    RegisterAdsComponents();
 }
 
 }  // namespace cs

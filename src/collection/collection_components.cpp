@@ -1,5 +1,6 @@
 #include "collection/collection_components.h"
 
+#include "ads/ads_components.h"
 #include "catalogue/sprite_repository.h"
 #include "collection/craft_ui.h"
 #include "collection/craft_ui_cell.h"
@@ -21,6 +22,7 @@ void RegisterCollectionComponents() {
     RegisterGameManager();
     RegisterInventoryComponents();
     if (!ComponentRegistry::Global().Find("SpriteRepository")) RegisterComponent<SpriteRepository>("SpriteRepository");
+    RegisterAdsComponents();  // the ad manager, with its scene companions
 
     RegisterComponent<InventoryScene>("InventoryScene")
         .Field("scrollViews", &InventoryScene::scrollViews)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ads/admob.h"
 #include "collection/craft_ui_cell.h"
 #include "collection/ingredient_cell.h"
 #include "menu/ui_manager.h"
@@ -140,9 +141,9 @@ void CraftUI::ProcessCraft(const SpriteDataPtr& resultItem, GameObject* itemCell
 void CraftUI::SetResultItem(const SpriteDataPtr& item, GameObject* itemCell) {
     currentResultItem = item;
     currentItemCell = itemCell;
-    // TODO(ads): register ProcessCraftWrapper on the ad manager's reward notification and show
-    // rewarded ad kRewardedIndex once the ad manager is part of the game.
-    Log::Warning(gameObject().name() + ": rewarded exchange is not available yet");
+    // Bound to this screen: a reward that arrives once the screen is gone calls nobody.
+    ADMob::OnRewardAdComplete.Register(*this, [this] { ProcessCraftWrapper(); });
+    if (ADMob* ads = ADMob::Instance()) ads->ShowRewardedAd(kRewardedIndex);
 }
 
 void CraftUI::ProcessCraftWrapper() {

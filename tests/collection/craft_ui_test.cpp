@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ads_fixture.h"
+
 #include <ostream>
 
 #include "collection/craft_ui_cell.h"
@@ -69,8 +71,39 @@ protected:
     UIManager* menu = nullptr;
     GameObject* canvas = nullptr;
 
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ADMob::OnRewardAdComplete.Clear();
+    }
+    void TearDown() override { ADMob::OnRewardAdComplete.Clear(); }
+
+    // The ad manager with the simulated SDK, as the game's host installs them.
+    void InstallAds(double fill = 1.0) {
+        AdsContent content;
+        content.units = DistinctUnits();
+        for (auto& format : content.sdk.formats) format.fill = fill;
+        AdServiceOptions options;
+        options.seed = 11;
+        options.settleEachFrame = true;
+        options.drawOverlay = false;
+        std::string why;
+        ASSERT_TRUE(InstallAdServices(engine, content, options, &why)) << why;
+        sdk = engine.FindService<ads::AdSdk>();
+        Make("ADMob")->AddComponent<ADMob>();
+    }
+    // Watches the video on screen to its end and closes it; the reward is handed out the frame after.
+    void WatchVideo() {
+        ASSERT_TRUE(sdk->Showing().has_value()) << "no video on screen";
+        Step(kFrame, 320);  // past the video's five seconds, when it pays
+        for (int i = 0; i < 1200 && !sdk->CloseShowing(); ++i) Step();
+        Step(kFrame, 3);
+    }
+    ads::AdSdk* sdk = nullptr;
+
     // The shipped screen over these owned parts, on a canvas with a bottom bar to fly to.
-    void Open(const IntMap& images, const IntMap& frames = {}, const IntMap& extras = {}) {
+    void Open(const IntMap& images, const IntMap& frames = {}, const IntMap& extras = {}, bool ads = false,
+              double fill = 1.0) {
+        if (ads) InstallAds(fill);
         InstallCatalogue(engine, std::make_shared<const Catalogue>(r.b.catalogue()));
         store->Save("ownImage", images);
         store->Save("ownFrame", frames);
@@ -91,7 +124,7 @@ protected:
         ASSERT_NE(go, nullptr);
         screen = go->GetComponent<CraftUI>();
         ASSERT_NE(screen, nullptr);
-        Step();
+        Step(kFrame, ads ? 60 : 1);  // with ads: the videos load
     }
     std::vector<GameObject*> CellObjects() const {
         std::vector<GameObject*> out;
@@ -228,26 +261,25 @@ TEST_F(ExchangeScreen, TheNewPartFliesFromItsCellToTheFirstBottomButtonAndGoes) 
 }
 
 TEST_F(ExchangeScreen, ARewardedExchangeTakesWhatIsHeldOfAShortIngredient) {
-    Open({{1, 1}, {2, 1}});
+    Open({{1, 1}, {2, 1}}, {}, {}, true);
     CraftUICell* cell = Cell("Recipe Img 3");
     ASSERT_TRUE(cell->rewardButton->gameObject().activeSelf());
     cell->rewardButton->onClick.Invoke();
     EXPECT_EQ(screen->currentResultItem, r.r1);
     EXPECT_EQ(inv->imageCounts().Get(3), 0) << "nothing before the reward";
-    screen->ProcessCraftWrapper();  // the reward arrives
-    Step();
+    EXPECT_EQ(ADMob::OnRewardAdComplete.Count(), 1u);
+    WatchVideo();
     EXPECT_EQ(inv->imageCounts().Get(3), 1);
     EXPECT_FALSE(inv->imageCounts().Contains(1)) << "1 of 3 held: the entry is gone";
     EXPECT_FALSE(inv->imageCounts().Contains(2));
 }
 
 TEST_F(ExchangeScreen, ARewardAfterTheScreenWasLeftExchangesWithoutAFlight) {
-    Open({{1, 1}, {2, 1}});
+    Open({{1, 1}, {2, 1}}, {}, {}, true);
     Cell("Recipe Img 3")->rewardButton->onClick.Invoke();
     screen->gameObject().SetActive(false);
     Step();
-    screen->ProcessCraftWrapper();
-    Step();
+    WatchVideo();
     EXPECT_EQ(inv->imageCounts().Get(3), 1);
     EXPECT_EQ(Flying(), nullptr);
     EXPECT_TRUE(CellObjects().empty()) << "a hidden screen builds no cells";
@@ -257,17 +289,59 @@ TEST_F(ExchangeScreen, ARewardAfterTheScreenWasLeftExchangesWithoutAFlight) {
 }
 
 TEST_F(ExchangeScreen, ARewardAfterARebuildFliesFromTheResultsNewCell) {
-    Open({{1, 1}, {2, 1}});
+    Open({{1, 1}, {2, 1}}, {}, {}, true);
     Cell("Recipe Img 3")->rewardButton->onClick.Invoke();
     screen->gameObject().SetActive(false);
     screen->gameObject().SetActive(true);
     Step();
     ASSERT_FALSE(screen->currentItemCell) << "the remembered cell is gone";
     const glm::vec3 from = Cell("Recipe Img 3")->gameObject().child(1)->transform().position();
-    screen->ProcessCraftWrapper();
+    // The flight, seen in the frame the reward is handed out.
+    const glm::vec3 to = menu->BottomButtons[0]->transform().position();
+    for (int i = 0; i < 600 && !Flying(); ++i) {
+        if (i == 320) {
+            ASSERT_TRUE(sdk->CloseShowing());
+        }
+        Step();
+    }
     GameObject* copy = Flying();
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->transform().position(), from);
+    const glm::vec3 start = copy->transform().position();
+    EXPECT_LT(glm::length(start - from), 0.05f * glm::length(to - from)) << "starts at the new cell of the result";
+}
+
+TEST_F(ExchangeScreen, ARewardAfterTheScreenWasDestroyedReachesNobody) {
+    Open({{1, 1}, {2, 1}}, {}, {}, true);
+    Cell("Recipe Img 3")->rewardButton->onClick.Invoke();
+    engine.Destroy(screen->gameObject());
+    Step();
+    WatchVideo();
+    EXPECT_EQ(inv->imageCounts().Get(3), 0);
+    EXPECT_EQ(inv->imageCounts().Get(1), 1);
+}
+
+// The whole rewarded path with the ad manager and the simulated SDK: the exchange's video.
+TEST_F(ExchangeScreen, TheRewardedExchangeShowsTheExchangesVideo) {
+    LogCapture logs;
+    Open({{1, 1}, {2, 1}}, {}, {}, true);
+    Cell("Recipe Img 3")->rewardButton->onClick.Invoke();
+    ASSERT_TRUE(sdk->Showing().has_value());
+    EXPECT_EQ(sdk->Showing()->unitId, "prod-reward-exchange");
+    WatchVideo();
+    EXPECT_TRUE(logs.Contains("Reward to user. id : 2", LogLevel::Info));
+    EXPECT_EQ(inv->imageCounts().Get(3), 1);
+}
+
+TEST_F(ExchangeScreen, WithoutAVideoNothingIsExchangedThenOrLater) {
+    Open({{1, 1}, {2, 1}}, {}, {}, true, 0.0);  // no video ever loads
+    Cell("Recipe Img 3")->rewardButton->onClick.Invoke();
+    Step(kFrame, 5);
+    EXPECT_FALSE(sdk->Showing().has_value());
+    EXPECT_EQ(inv->imageCounts().Get(3), 0);
+    // A later reward of another purpose does not perform the forgotten exchange.
+    ADMob::OnRewardAdComplete.InvokeAndClear();
+    Step();
+    EXPECT_EQ(inv->imageCounts().Get(3), 0);
 }
 
 }  // namespace

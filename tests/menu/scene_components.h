@@ -17,7 +17,7 @@ inline void RegisterMainMenuComponents() {
     RegisterAnimComponents();
     RegisterFlowComponents();
     RegisterPresentationComponents();
-    RegisterCollectionComponents();
+    RegisterCollectionComponents();  // with the ad manager
     RegisterMenuComponents();
     RegisterNoPartsComponents();
 }
