@@ -271,10 +271,11 @@ void CardMakerUI::ShowPrice(int price) {
 }
 
 Routine CardMakerUI::CountPrice(int from, int to, float seconds) {
-    float elapsed = 0.f;
+    // Summed in double: ninety float frames of 1/60 s in float fall short of 1.5 s.
+    double elapsed = 0.0;
     while (elapsed < seconds) {
         elapsed += engine().time().deltaTime();
-        const float t = std::clamp(elapsed / seconds, 0.f, 1.f);
+        const float t = std::clamp(static_cast<float>(elapsed / seconds), 0.f, 1.f);
         ShowPrice(TruncateToInt(static_cast<float>(from) + static_cast<float>(to - from) * t));
         co_await NextFrame{};
     }

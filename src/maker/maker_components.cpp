@@ -3,6 +3,7 @@
 #include "collection/collection_components.h"
 #include "maker/card_maker_ui.h"
 #include "platform/data/component_registry.h"
+#include "platform/fsm/flow_state_machine.h"
 #include "presentation/card.h"
 #include "presentation/inventory_prefab.h"
 
@@ -10,6 +11,7 @@ namespace cs {
 
 void RegisterMakerComponents() {
     RegisterCollectionComponents();
+    RegisterFlowComponents();  // the screen carries its state machine
     using Pictures = ListCodec<std::string, PictureCodec>;
     RegisterComponent<CardMakerUI>("CardMakerUI")
         .Inherit<InventoryScene>()
