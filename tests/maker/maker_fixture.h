@@ -47,8 +47,8 @@ protected:
     }
 
     void SetUp() override {
+        RegisterMakerComponents();  // before the scene files are installed: graphs are content too
         ScreenTest::SetUp();
-        RegisterMakerComponents();
         for (const auto& [key, map] : Owned()) store->Save(key, map);
         inventory = &StartManagers();
         preview = Instantiate(Tpl("Card"), nullptr)->GetComponent<Card>();

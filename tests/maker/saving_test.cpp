@@ -90,6 +90,12 @@ protected:
         });
         price = &Make("Price", screen)->AddComponent<Text>();
         maker = &screen->AddComponent<CardMakerUI>();
+        maker->contentsPrefab = engine.assets().Find<Template>("InventoryCell");
+        for (int tab = 0; tab < 4; ++tab) {
+            GameObject* view = Make("List" + std::to_string(tab), screen);
+            maker->scrollViews.push_back(view);
+            maker->scrollViewContents.push_back(Make("Content", view));
+        }
         maker->fsm = &fsm;
         maker->card = preview;
         maker->priceText = price;
