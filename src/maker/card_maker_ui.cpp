@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
+#include "platform/ui/fading_group.h"
 #include "platform/ui/image.h"
 #include "presentation/card.h"
 #include "presentation/inventory_prefab.h"
@@ -17,6 +18,7 @@ namespace cs {
 
 namespace {
 constexpr size_t kBackgroundTab = 2;
+constexpr float kLockedTabAlpha = 0.4f;
 }  // namespace
 
 void CardMakerUI::Awake() {
@@ -93,6 +95,8 @@ void CardMakerUI::InventoryButtons(int i) {
 void CardMakerUI::SetTabInteractable(size_t tab, bool on) {
     if (tab >= ScrollButtons.size() || !ScrollButtons[tab]) return;
     if (auto* button = ScrollButtons[tab]->GetComponent<Button>()) button->interactable = on;
+    // A locked tab looks faded where its template gives it a fading group.
+    if (auto* look = ScrollButtons[tab]->GetComponent<FadingGroup>()) look->SetAlpha(on ? 1.f : kLockedTabAlpha);
 }
 
 void CardMakerUI::Send(const std::string& event) {

@@ -10,6 +10,7 @@
 #include "maker/maker_components.h"
 #include "platform/fsm/flow_graph.h"
 #include "platform/ui/button.h"
+#include "platform/ui/fading_group.h"
 #include "presentation/card.h"
 
 namespace cs::testing {
@@ -91,6 +92,8 @@ protected:
         return n;
     }
     bool TabUsable(int tab) { return maker->ScrollButtons[tab]->GetComponent<Button>()->interactable; }
+    // A locked tab is drawn faded.
+    bool TabFaded(int tab) { return maker->ScrollButtons[tab]->GetComponent<FadingGroup>()->alpha < 1.f; }
     void ChooseAll(int image, int effect, int background, int frame) {
         Choose(0, image);
         maker->IllustChoosed();

@@ -15,8 +15,10 @@ TEST_F(MakerTest, OpensOnTheIllustrationsWithOnlyTheirTabUsable) {
     for (int tab = 1; tab < 4; ++tab) {
         EXPECT_FALSE(maker->scrollViews[tab]->activeSelf()) << tab;
         EXPECT_FALSE(TabUsable(tab)) << tab;
+        EXPECT_TRUE(TabFaded(tab)) << tab;
     }
     EXPECT_TRUE(TabUsable(0));
+    EXPECT_FALSE(TabFaded(0));
     EXPECT_EQ(maker->ScrollButtons[0]->GetComponent<Image>()->picture, maker->ButtonImage[1]);
     EXPECT_EQ(maker->ScrollButtons[1]->GetComponent<Image>()->picture, maker->ButtonImage[0]);
     // Extra items and cards are not listed.
@@ -130,7 +132,9 @@ TEST_F(MakerTest, AFullImageIllustrationFinishesWithThreePartsAndKeepsBackground
     Choose(0, 7);  // Ember Drake covers the whole card
     maker->IllustChoosed();
     EXPECT_FALSE(TabUsable(2));
+    EXPECT_TRUE(TabFaded(2));
     EXPECT_TRUE(TabUsable(1));
+    EXPECT_FALSE(TabFaded(1));
     EXPECT_TRUE(TabUsable(3));
     EXPECT_TRUE(maker->SelectedDictionary[C::Background]);
     EXPECT_FALSE(maker->CheckList[C::Background]) << "counted as chosen, with no mark";
