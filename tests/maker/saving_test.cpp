@@ -2,6 +2,8 @@
 // on a small hand-made catalogue whose parts price is 1000 (all multipliers 1).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "catalogue/sprite_repository.h"
 #include "maker/card_maker_ui.h"
 #include "maker/maker_components.h"
@@ -222,6 +224,25 @@ TEST_F(MakerSaving, SkillRevealCountsEachBonusAndShowsTheSkillsOneByOne) {
     EXPECT_EQ(price->text, "1,250") << "the last number is the saved price";
     EXPECT_NEAR(second, 0.3f + 0.5f + 0.3f, 3 * kFrame);
     EXPECT_EQ(events, (Events{"Done"}));
+}
+
+// Runs replay: the draw takes its numbers from the engine's generator, which --seed seeds.
+TEST_F(MakerSaving, TheSameSeedDrawsTheSameSkills) {
+    SkillList pool;
+    for (int id = 1; id <= 5; ++id) pool.push_back(Skill(id, id, 0, 1.f, 1));
+    const auto draws = [&] {
+        std::vector<std::vector<int>> out;
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            engine.random().Seed(seed);
+            std::vector<int> ids;
+            for (const SkillDataPtr& s : maker->SelectRandomSkills(pool)) ids.push_back(s->id);
+            out.push_back(ids);
+        }
+        return out;
+    };
+    const auto first = draws();
+    EXPECT_EQ(draws(), first);
+    EXPECT_GT(std::set<std::vector<int>>(first.begin(), first.end()).size(), 1u) << "the seed changes the draw";
 }
 
 }  // namespace

@@ -148,6 +148,18 @@ TEST_F(MakerTest, AFullImageIllustrationFinishesWithThreePartsAndKeepsBackground
     EXPECT_FALSE(inventory->backgroundCounts.Contains(0)) << "the one background 0 owned is taken";
 }
 
+TEST_F(MakerTest, AnOrdinaryIllustrationAfterAFullImageOneUnlocksTheBackgrounds) {
+    Choose(0, 7);
+    maker->IllustChoosed();
+    Choose(0, 5);
+    maker->IllustChoosed();
+    EXPECT_TRUE(TabUsable(2));
+    EXPECT_TRUE(maker->SelectedDictionary[C::Background]) << "the flag set for the full image stays";
+    Choose(2, 1);
+    EXPECT_EQ(maker->cardData.background, 1);
+    EXPECT_EQ(Marks(2), 1);
+}
+
 TEST_F(MakerTest, ThreeOfFourChosenSendsNothing) {
     Choose(0, 5);
     maker->IllustChoosed();
