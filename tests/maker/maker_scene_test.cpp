@@ -108,6 +108,17 @@ TEST_F(MakerScene, SelectionShowsThePreviewTheMarksAndTheFinishButton) {
     EXPECT_GT(Colours(img, Rect(kScreen + "/Selection/Finish")), 3);
 }
 
+TEST_F(MakerScene, TappingAMarkTakesTheChoiceBackAndHidesTheFinishButton) {
+    ChooseFourParts();
+    ASSERT_TRUE(Active(kScreen + "/Selection/Finish"));
+    Tap(CellPath(3, 5) + "/CheckMark/Label");  // the ribbon below the cell
+    Step();
+    EXPECT_FALSE(Active(kScreen + "/Selection/Finish"));
+    EXPECT_EQ(engine.FindObject(CellPath(3, 5) + "/CheckMark"), nullptr);
+    Tap(CellPath(3, 5));
+    EXPECT_TRUE(Active(kScreen + "/Selection/Finish"));
+}
+
 TEST_F(MakerScene, MakingACardRevealsItsPriceAndSavesItWithThePartsTaken) {
     const size_t cardsBefore = store->Load<std::vector<CardData>>("ownCard", {}).size();
     ChooseFourParts();
