@@ -5,34 +5,23 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/content_validator.h"
+#include "support/case_name.h"
+#include "support/catalogue_builder.h"
 
 namespace cs::testing {
 namespace {
 
 using C = SpriteData::Category;
 
-std::shared_ptr<SpriteData> Record(C category, int id) {
-    auto r = std::make_shared<SpriteData>();
-    r->category = category;
-    r->id = id;
-    return r;
-}
-
 // Effect and background 0, one monster with one listed skill.
 Catalogue Complete() {
-    Catalogue cat;
-    auto skill = std::make_shared<SkillData>();
-    skill->id = 3;
-    cat.skills = {skill};
-    auto monster = std::make_shared<MonsterData>();
-    monster->category = C::Img;
-    monster->id = 1;
-    monster->skills = {skill};
-    cat.illustrations = {monster};
-    cat.illustMats = {Record(C::ImgMaterial, 0), Record(C::ImgMaterial, 4)};
-    cat.backgrounds = {Record(C::Background, 0)};
-    cat.frames = {Record(C::CardFrame, 0)};
-    return cat;
+    CatalogueBuilder b;
+    b.Monster(1)->skills = {b.Skill({.id = 3})};
+    b.Part(C::ImgMaterial, 0);
+    b.Part(C::ImgMaterial, 4);
+    b.Part(C::Background, 0);
+    b.Part(C::CardFrame, 0);
+    return b.catalogue();
 }
 
 struct CatalogueCase {
@@ -64,7 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {"catalogue/backgrounds.json: maker-plain-record: no background with id 0: the card maker falls "
                        "back to it, and full-image cards keep it"}},
         CatalogueCase{"IllustrationNotAMonster",
-                      [](Catalogue& c) { c.illustrations.push_back(Record(C::Img, 9)); },
+                      [](Catalogue& c) {
+                          auto plain = std::make_shared<SpriteData>();
+                          plain->category = C::Img;
+                          plain->id = 9;
+                          c.illustrations.push_back(plain);
+                      },
                       {"catalogue/illustrations.json: [1] id 9: maker-monster: the illustration is not a monster "
                        "record: the card maker draws its skills from one"}},
         CatalogueCase{"MonsterListsAMissingSkill",
@@ -78,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"MonsterListsNoSkillAtAll",
                       [](Catalogue& c) { std::const_pointer_cast<MonsterData>(c.FindMonster(1))->skills.push_back(nullptr); },
                       {"catalogue/illustrations.json: [0] id 1: maker-skill: a listed skill does not exist"}}),
-    [](const auto& info) { return info.param.name; });
+    ByName());
 
 TEST(MakerCatalogueShipped, TheShippedContentHasWhatTheMakerNeeds) {
     const ValidationReport report = ValidateContent(CS_CONTENT_DIR);

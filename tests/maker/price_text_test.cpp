@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "maker/price_text.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -26,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Values, GroupedPrice,
                                            FormatCase{"Million", 1234567, "1,234,567"},
                                            FormatCase{"Negative", -4000, "-4,000"},
                                            FormatCase{"Smallest", INT_MIN, "-2,147,483,648"}),
-                         [](const auto& info) { return info.param.name; });
+                         ByName());
 
 }  // namespace
 }  // namespace cs::testing

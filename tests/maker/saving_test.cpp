@@ -10,30 +10,16 @@
 #include "maker_fixture.h"
 #include "platform/data/scene_files.h"
 #include "presentation/card_text.h"
+#include "support/catalogue_builder.h"
 
 namespace cs::testing {
 namespace {
 
 using Events = std::vector<std::string>;
 
-std::shared_ptr<SkillData> Skill(int id, int power, int threshold, float mag, int weight) {
-    auto s = std::make_shared<SkillData>();
-    s->id = id;
-    s->power = power;
-    s->threshold = threshold;
-    s->mag = mag;
-    s->probability = weight;
-    s->skillName = "Skill " + std::to_string(id);
-    return s;
-}
-
-std::shared_ptr<SpriteData> Part(SpriteData::Category c, int id, int value) {
-    auto p = std::make_shared<SpriteData>();
-    p->category = c;
-    p->id = id;
-    p->value = value;
-    p->mag = p->bonusMag = 1.f;
-    return p;
+SkillData Skill(int id, int power, int threshold, float mag, int weight) {
+    return {.id = id, .skillName = "Skill " + std::to_string(id), .power = power, .threshold = threshold, .mag = mag,
+            .probability = weight};
 }
 
 class MakerSaving : public EngineTest {
@@ -45,18 +31,13 @@ protected:
     Card* preview = nullptr;
     Text* price = nullptr;
     Events events;
-    Catalogue cat;
+    CatalogueBuilder build;
+    Catalogue& cat = build.catalogue();
 
-    void AddMonster(int id, int value, SkillList skills) {
-        auto m = std::make_shared<MonsterData>();
-        m->category = C::Img;
-        m->id = id;
-        m->value = value;
-        m->mag = m->bonusMag = 1.f;
-        m->monsterName = "Monster " + std::to_string(id);
-        m->skills = skills;
-        for (const auto& s : skills) cat.skills.push_back(s);
-        cat.illustrations.push_back(m);
+    // All multipliers 1: the parts price is the sum of the values.
+    void AddMonster(int id, int value, const std::vector<SkillData>& skills) {
+        auto m = build.Monster(id, {.value = value, .mag = 1.f, .bonusMag = 1.f}, "Monster " + std::to_string(id));
+        for (const SkillData& s : skills) m->skills.push_back(build.Skill(s));
     }
 
     void SetUp() override {
@@ -68,9 +49,9 @@ protected:
         AddMonster(1, 100, {Skill(40, 40, 0, 0.5f, 1), Skill(10, 10, 1000, 2.f, 1), Skill(99, 1, 1001, 1.f, 50)});
         AddMonster(2, 100, {Skill(21, 5, 1001, 1.f, 1), Skill(22, 6, 5000, 1.f, 1)});  // nothing in reach
         AddMonster(3, 25, {Skill(31, 5, 0, 0.5f, 1)});                                   // 0.5 x 25
-        cat.illustMats = {Part(C::ImgMaterial, 0, 400)};
-        cat.backgrounds = {Part(C::Background, 0, 300)};
-        cat.frames = {Part(C::CardFrame, 0, 200)};
+        build.Part(C::ImgMaterial, 0, {.value = 400, .mag = 1.f, .bonusMag = 1.f});
+        build.Part(C::Background, 0, {.value = 300, .mag = 1.f, .bonusMag = 1.f});
+        build.Part(C::CardFrame, 0, {.value = 200, .mag = 1.f, .bonusMag = 1.f});
         store = &engine.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
         store->Save("ownImage", IntMap{{1, 2}, {2, 1}, {3, 1}});
         store->Save("ownImageMat", IntMap{{0, 3}});
@@ -229,7 +210,7 @@ TEST_F(MakerSaving, SkillRevealCountsEachBonusAndShowsTheSkillsOneByOne) {
 // Runs replay: the draw takes its numbers from the engine's generator, which --seed seeds.
 TEST_F(MakerSaving, TheSameSeedDrawsTheSameSkills) {
     SkillList pool;
-    for (int id = 1; id <= 5; ++id) pool.push_back(Skill(id, id, 0, 1.f, 1));
+    for (int id = 1; id <= 5; ++id) pool.push_back(std::make_shared<SkillData>(Skill(id, id, 0, 1.f, 1)));
     const auto draws = [&] {
         std::vector<std::vector<int>> out;
         for (std::uint64_t seed = 1; seed <= 12; ++seed) {

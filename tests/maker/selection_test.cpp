@@ -4,6 +4,7 @@
 #include "maker_fixture.h"
 #include "platform/ui/image.h"
 #include "presentation/image_effect.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(EachKind, CancelByMark,
                                            CancelCase{"Effect", 1, SpriteData::Category::ImgMaterial, 8, "Cancle"},
                                            CancelCase{"Background", 2, SpriteData::Category::Background, 1, "Cancle"},
                                            CancelCase{"Frame", 3, SpriteData::Category::CardFrame, 5, "Cancle"}),
-                         [](const auto& info) { return info.param.name; });
+                         ByName());
 
 TEST_F(MakerTest, AFullImageIllustrationFinishesWithThreePartsAndKeepsBackgroundZero) {
     Choose(0, 7);  // Ember Drake covers the whole card

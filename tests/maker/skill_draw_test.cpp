@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "maker/skill_draw.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"OneSkill", {{7, 3}}, {6}, {1}, {7}},
         DrawCase{"HigherPowerPickedFirstStoredLast", {{1, 40}, {1, 10}}, {0, 0}, {2, 1}, {2, 1}},
         DrawCase{"EqualPowersKeepPickOrder", {{1, 9}, {2, 9}}, {2, 0}, {2, 1}, {3, 1}}),
-    [](const auto& info) { return info.param.name; });
+    ByName());
 
 }  // namespace
 }  // namespace cs::testing
