@@ -29,14 +29,14 @@ void CardMakerUI::SaveThisCard() {
                                               {Category::Background, cardData.background},
                                               {Category::CardFrame, cardData.frame}};
     for (const auto& [category, id] : parts)
-        if (SpriteDataPtr record = repository->Find(category, id)) pInventory->AddItemToInventory(*record, 1, false);
+        if (SpriteDataPtr record = repository->catalogue().Find(category, id)) pInventory->AddItemToInventory(*record, 1, false);
     pInventory->AddCardtoInventory(cardData);  // gives cardData its cardId
     if (preview) preview->cardData->cardId = cardData.cardId;
     if (resultUICard) resultUICard->SetupComplete(cardData);
 }
 
 void CardMakerUI::ChooseCardSkill(CardData& data) {
-    const std::shared_ptr<const MonsterData> monster = repository ? repository->FindMonster(data.image) : nullptr;
+    const std::shared_ptr<const MonsterData> monster = repository ? repository->catalogue().FindMonster(data.image) : nullptr;
     SkillList filtered;
     if (monster)
         for (const SkillDataPtr& skill : monster->skills)

@@ -21,7 +21,7 @@ constexpr float kLockedTabAlpha = 0.4f;
 void CardMakerUI::Awake() {
     InventoryScene::Awake();
     if (repository)
-        for (const std::string& problem : ValidateForCardMaker(*repository).Lines())
+        for (const std::string& problem : ValidateForCardMaker(repository->catalogue()).Lines())
             Log::Error(gameObject().name() + ": " + problem);
     if (!fsm) return;
     // The state machine's graph drives the screen through these.
@@ -211,7 +211,7 @@ void CardMakerUI::ResetAllComponent() {
 void CardMakerUI::IllustChoosed() {
     for (size_t j = 1; j < ScrollButtons.size(); ++j) SetTabInteractable(j, true);
     if (!repository) return;
-    const auto& list = repository->illustrations;
+    const auto& list = repository->illustrations();
     const auto it = std::find_if(list.begin(), list.end(), [&](const SpriteDataPtr& r) { return r->id == cardData.image; });
     // A full-image illustration covers the background: it counts as chosen, with no mark, and
     // the record keeps the background it has.

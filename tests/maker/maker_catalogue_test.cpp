@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     ByName());
 
 TEST(MakerCatalogueShipped, TheShippedContentHasWhatTheMakerNeeds) {
-    const ValidationReport report = ValidateContent(CS_CONTENT_DIR);
+    const LoadReport report = ValidateContent(CS_CONTENT_DIR);
     EXPECT_TRUE(report.ok()) << ::testing::PrintToString(report.Lines());
 }
 

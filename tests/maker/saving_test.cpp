@@ -57,7 +57,7 @@ protected:
         store->Save("ownImageMat", IntMap{{0, 3}});
         store->Save("ownBackground", IntMap{{0, 1}});
         store->Save("ownFrame", IntMap{{0, 3}});
-        InstallCatalogue(engine, cat);
+        InstallCatalogue(engine, std::make_shared<const Catalogue>(cat));  // copies share the records
         InstallSceneFiles(engine, CS_CONTENT_DIR);
         Make("SpriteRepository")->AddComponent<SpriteRepository>();
         inventory = &Make("PlayerInventory")->AddComponent<PlayerInventory>();
