@@ -1,10 +1,12 @@
 // The shipped card maker script, run by the game itself on a copy of the prepared save: it makes
-// one card and checks the screen on the way; this test then reads the save file it left.
+// one card and checks the screen on the way; this test then reads the save file it left and has
+// the inventory screen show the new card.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 #include "catalogue/card_data.h"
@@ -63,6 +65,18 @@ TEST(CardMakerScript, MakesACardFromThePreparedSave) {
     EXPECT_EQ(Count(store, "ownImageMat", 2), 0);
     EXPECT_EQ(Count(store, "ownBackground", 2), 0);
     EXPECT_EQ(Count(store, "ownFrame", 5), 0);
+
+    // The inventory screen lists the new card afterwards.
+    const std::string check = dir.File("inventory_check.txt");
+    std::ofstream(check) << "wait 0.1\n"
+                         << "expect-text \"/Canvas/Lists/List5/Scroll/Viewport/Content/Card " << card.cardId
+                         << "/Texts/Name\" \"Blaze Fox\"\n";
+    out.clear();
+    EXPECT_EQ(RunCommand("'" + std::string(CS_BINARY_DIR) + "/app/cardsmith' --headless --scene Inventory --save '" + save +
+                             "' --script '" + check + "' --output '" + dir.Path().string() + "'",
+                         &out),
+              0)
+        << out;
 }
 
 }  // namespace
