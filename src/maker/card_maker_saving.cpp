@@ -2,12 +2,14 @@
 #include "maker/card_maker_ui.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "catalogue/pricing.h"
 #include "maker/price_text.h"
 #include "maker/skill_draw.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/save/save_scope.h"
 #include "presentation/card.h"
 #include "presentation/inventory_prefab.h"
 
@@ -18,8 +20,9 @@ void CardMakerUI::SaveThisCard() {
         Log::Error(gameObject().name() + ": cannot save the card without the catalogue and the inventory");
         return;
     }
-    // TODO(save scope): `SaveScope scope(engine().Service<SaveStore>());` here, so that the four
-    // part removals and the card land in one transaction.
+    // One player action: the four parts taken and the card added reach the file together.
+    std::optional<SaveScope> scope;
+    if (SaveStore* store = engine().FindService<SaveStore>()) scope.emplace(*store);
     cardData.price = repository->CalculateCardPrice(cardData);
     ChooseCardSkill(cardData);
     Card* preview = card.Get();

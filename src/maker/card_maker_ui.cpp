@@ -62,21 +62,21 @@ void CardMakerUI::ListChoosable(const PartCountMap& counts, int tab, void (Inven
 }
 
 void CardMakerUI::LoadCardImage() {
-    if (pInventory) ListChoosable(pInventory->imageCounts, 0, &InventoryPrefab::SetupForMainImage, Category::Img);
+    if (pInventory) ListChoosable(pInventory->imageCounts(), 0, &InventoryPrefab::SetupForMainImage, Category::Img);
 }
 
 void CardMakerUI::LoadCardImageFrame() {
     if (pInventory)
-        ListChoosable(pInventory->imageMatCounts, 1, &InventoryPrefab::SetupForMainImageMat, Category::ImgMaterial);
+        ListChoosable(pInventory->imageMatCounts(), 1, &InventoryPrefab::SetupForMainImageMat, Category::ImgMaterial);
 }
 
 void CardMakerUI::LoadCardBackground() {
     if (pInventory)
-        ListChoosable(pInventory->backgroundCounts, 2, &InventoryPrefab::SetupForBackground, Category::Background);
+        ListChoosable(pInventory->backgroundCounts(), 2, &InventoryPrefab::SetupForBackground, Category::Background);
 }
 
 void CardMakerUI::LoadCardFrame() {
-    if (pInventory) ListChoosable(pInventory->frameCounts, 3, &InventoryPrefab::SetupForCardFrame, Category::CardFrame);
+    if (pInventory) ListChoosable(pInventory->frameCounts(), 3, &InventoryPrefab::SetupForCardFrame, Category::CardFrame);
 }
 
 void CardMakerUI::InventoryButtons(int i) {

@@ -127,7 +127,7 @@ TEST_F(MakerScene, MakingACardRevealsItsPriceAndSavesItWithThePartsTaken) {
     EXPECT_TRUE(Active(kScreen + "/Result"));
     EXPECT_FALSE(Active(kScreen + "/Result/Made")) << "the finished card waits for the reveal";
     Step(kFrame, 90);
-    const CardData made = PlayerInventory::Instance()->ownedCards.back();
+    const CardData made = PlayerInventory::Instance()->ownedCards().back();
     const int parts = SpriteRepository::Instance()->CalculateCardPrice(made);
     const int counting = std::stoi(Label(kScreen + "/Result/Panel/Price"));
     EXPECT_GT(counting, 0);

@@ -106,7 +106,7 @@ protected:
 TEST_F(MakerSaving, SkillsAreStoredByPowerWithTheirBonusesAddedToThePartsPrice) {
     Make4(1);
     maker->SaveThisCard();
-    const CardData& card = inventory->ownedCards.back();
+    const CardData& card = inventory->ownedCards().back();
     EXPECT_EQ(card.skills, (std::vector<int>{10, 40})) << "power 10 before power 40; 99 is out of reach";
     EXPECT_EQ(maker->bonusPrice, (std::array<int, 2>{200, 50}));
     EXPECT_EQ(card.price, 1250);
@@ -122,7 +122,7 @@ TEST_F(MakerSaving, SkillsAreStoredByPowerWithTheirBonusesAddedToThePartsPrice) 
 TEST_F(MakerSaving, ThresholdEqualToThePartsPriceQualifies) {
     Make4(1);
     maker->SaveThisCard();
-    const auto& skills = *inventory->ownedCards.back().skills;
+    const auto& skills = *inventory->ownedCards().back().skills;
     EXPECT_NE(std::find(skills.begin(), skills.end(), 10), skills.end()) << "threshold 1000 on a parts price of 1000";
 }
 
@@ -130,16 +130,16 @@ TEST_F(MakerSaving, AMagOfHalfOnValue25Adds12) {
     Make4(3);
     maker->SaveThisCard();
     EXPECT_EQ(maker->bonusPrice[0], 12);
-    EXPECT_EQ(inventory->ownedCards.back().price, 925 + 12);
+    EXPECT_EQ(inventory->ownedCards().back().price, 925 + 12);
 }
 
 TEST_F(MakerSaving, EachPartIsTakenOnceAndALastOneLeavesItsList) {
     Make4(1);
     maker->SaveThisCard();
-    EXPECT_EQ(inventory->imageCounts.Get(1), 1);
-    EXPECT_EQ(inventory->imageMatCounts.Get(0), 2);
-    EXPECT_FALSE(inventory->backgroundCounts.Contains(0));
-    EXPECT_EQ(inventory->frameCounts.Get(0), 2);
+    EXPECT_EQ(inventory->imageCounts().Get(1), 1);
+    EXPECT_EQ(inventory->imageMatCounts().Get(0), 2);
+    EXPECT_FALSE(inventory->backgroundCounts().Contains(0));
+    EXPECT_EQ(inventory->frameCounts().Get(0), 2);
     EXPECT_EQ(store->Load<IntMap>("ownBackground", {{9, 9}}), IntMap{});
     EXPECT_EQ(store->Load<IntMap>("ownFrame", {}), (IntMap{{0, 2}}));
 }
@@ -149,19 +149,19 @@ TEST_F(MakerSaving, TwoCardsGetDifferentIdsAndKeepTheirOwnRecords) {
     maker->SaveThisCard();
     Make4(3);
     maker->SaveThisCard();
-    ASSERT_EQ(inventory->ownedCards.size(), 2u);
-    EXPECT_EQ(inventory->ownedCards[0].cardId, 0);
-    EXPECT_EQ(inventory->ownedCards[1].cardId, 1);
-    EXPECT_EQ(inventory->ownedCards[0].image, 1);
-    EXPECT_EQ(inventory->ownedCards[0].price, 1250);
-    EXPECT_EQ(inventory->ownedCards[1].image, 3);
+    ASSERT_EQ(inventory->ownedCards().size(), 2u);
+    EXPECT_EQ(inventory->ownedCards()[0].cardId, 0);
+    EXPECT_EQ(inventory->ownedCards()[1].cardId, 1);
+    EXPECT_EQ(inventory->ownedCards()[0].image, 1);
+    EXPECT_EQ(inventory->ownedCards()[0].price, 1250);
+    EXPECT_EQ(inventory->ownedCards()[1].image, 3);
 }
 
 TEST_F(MakerSaving, NoSkillInReachGivesThePartsPriceAndTheSkillRevealEndsAtOnce) {
     Make4(2);
     maker->SaveThisCard();
-    EXPECT_EQ(inventory->ownedCards.back().skills, std::vector<int>{});
-    EXPECT_EQ(inventory->ownedCards.back().price, 1000);
+    EXPECT_EQ(inventory->ownedCards().back().skills, std::vector<int>{});
+    EXPECT_EQ(inventory->ownedCards().back().price, 1000);
     events.clear();
     maker->StartRoutine(maker->ShowAddSkill());
     Step();

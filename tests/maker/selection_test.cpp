@@ -145,8 +145,8 @@ TEST_F(MakerTest, AFullImageIllustrationFinishesWithThreePartsAndKeepsBackground
     maker->CheckAllSelected();
     EXPECT_EQ(events, (Events{"SelectFinished"}));
     maker->SaveThisCard();
-    EXPECT_EQ(inventory->ownedCards.back().background, 0);
-    EXPECT_FALSE(inventory->backgroundCounts.Contains(0)) << "the one background 0 owned is taken";
+    EXPECT_EQ(inventory->ownedCards().back().background, 0);
+    EXPECT_FALSE(inventory->backgroundCounts().Contains(0)) << "the one background 0 owned is taken";
 }
 
 TEST_F(MakerTest, AnOrdinaryIllustrationAfterAFullImageOneUnlocksTheBackgrounds) {
@@ -174,10 +174,10 @@ TEST_F(MakerTest, ThreeOfFourChosenSendsNothing) {
 TEST_F(MakerTest, ResetStartsAFreshRecordAndLeavesTheSavedCardAlone) {
     ChooseAll(5, 8, 1, 5);
     maker->SaveThisCard();
-    const CardData saved = inventory->ownedCards.back();
+    const CardData saved = inventory->ownedCards().back();
     events.clear();
     maker->ResetAllComponent();
-    EXPECT_EQ(inventory->ownedCards.back(), saved);
+    EXPECT_EQ(inventory->ownedCards().back(), saved);
     EXPECT_EQ(maker->cardData, CardData{});
     EXPECT_TRUE(events.empty());
     for (auto [category, selected] : maker->SelectedDictionary) EXPECT_FALSE(selected);
