@@ -1,10 +1,9 @@
 // The card maker's second half: saving the chosen card with its skills, and revealing its price.
-#include "maker/card_maker_ui.h"
-
 #include <algorithm>
 #include <optional>
 
 #include "catalogue/pricing.h"
+#include "maker/card_maker_ui.h"
 #include "maker/price_text.h"
 #include "maker/skill_draw.h"
 #include "platform/core/engine.h"
@@ -32,14 +31,16 @@ void CardMakerUI::SaveThisCard() {
                                               {Category::Background, cardData.background},
                                               {Category::CardFrame, cardData.frame}};
     for (const auto& [category, id] : parts)
-        if (SpriteDataPtr record = repository->catalogue().Find(category, id)) pInventory->AddItemToInventory(*record, 1, false);
+        if (SpriteDataPtr record = repository->catalogue().Find(category, id))
+            pInventory->AddItemToInventory(*record, 1, false);
     pInventory->AddCardtoInventory(cardData);  // gives cardData its cardId
     if (preview) preview->cardData->cardId = cardData.cardId;
     if (resultUICard) resultUICard->SetupComplete(cardData);
 }
 
 void CardMakerUI::ChooseCardSkill(CardData& data) {
-    const std::shared_ptr<const MonsterData> monster = repository ? repository->catalogue().FindMonster(data.image) : nullptr;
+    const std::shared_ptr<const MonsterData> monster =
+        repository ? repository->catalogue().FindMonster(data.image) : nullptr;
     SkillList filtered;
     if (monster)
         for (const SkillDataPtr& skill : monster->skills)

@@ -44,7 +44,9 @@ void CardMakerUI::Awake() {
 }
 
 // The tab is not switched here: ResetAllComponent shows the illustrations.
-void CardMakerUI::OnEnable() { LoadPlayerInventory(); }
+void CardMakerUI::OnEnable() {
+    LoadPlayerInventory();
+}
 
 void CardMakerUI::LoadPlayerInventory() {
     LoadCardImage();
@@ -57,26 +59,31 @@ void CardMakerUI::ListChoosable(const PartCountMap& counts, int tab, void (Inven
                                 Category category) {
     for (auto [cell, id] : ListParts(SortedById(counts), tab, setup)) {
         auto& button = cell->gameObject().AddComponent<Button>();
-        button.onClick.AddListener(button, [this, b = &button, id = id, category] { ApplyThisComponent(*b, id, category); });
+        button.onClick.AddListener(
+            button, [this, b = &button, id = id, category] { ApplyThisComponent(*b, id, category); });
     }
 }
 
 void CardMakerUI::LoadCardImage() {
-    if (pInventory) ListChoosable(pInventory->imageCounts(), 0, &InventoryPrefab::SetupForMainImage, Category::Img);
+    if (pInventory)
+        ListChoosable(pInventory->imageCounts(), 0, &InventoryPrefab::SetupForMainImage, Category::Img);
 }
 
 void CardMakerUI::LoadCardImageFrame() {
     if (pInventory)
-        ListChoosable(pInventory->imageMatCounts(), 1, &InventoryPrefab::SetupForMainImageMat, Category::ImgMaterial);
+        ListChoosable(pInventory->imageMatCounts(), 1, &InventoryPrefab::SetupForMainImageMat,
+                      Category::ImgMaterial);
 }
 
 void CardMakerUI::LoadCardBackground() {
     if (pInventory)
-        ListChoosable(pInventory->backgroundCounts(), 2, &InventoryPrefab::SetupForBackground, Category::Background);
+        ListChoosable(pInventory->backgroundCounts(), 2, &InventoryPrefab::SetupForBackground,
+                      Category::Background);
 }
 
 void CardMakerUI::LoadCardFrame() {
-    if (pInventory) ListChoosable(pInventory->frameCounts(), 3, &InventoryPrefab::SetupForCardFrame, Category::CardFrame);
+    if (pInventory)
+        ListChoosable(pInventory->frameCounts(), 3, &InventoryPrefab::SetupForCardFrame, Category::CardFrame);
 }
 
 void CardMakerUI::InventoryButtons(int i) {
@@ -93,7 +100,8 @@ void CardMakerUI::SetTabInteractable(size_t tab, bool on) {
     if (tab >= ScrollButtons.size() || !ScrollButtons[tab]) return;
     if (auto* button = ScrollButtons[tab]->GetComponent<Button>()) button->interactable = on;
     // A locked tab looks faded where its template gives it a fading group.
-    if (auto* look = ScrollButtons[tab]->GetComponent<FadingGroup>()) look->SetAlpha(on ? 1.f : kLockedTabAlpha);
+    if (auto* look = ScrollButtons[tab]->GetComponent<FadingGroup>())
+        look->SetAlpha(on ? 1.f : kLockedTabAlpha);
 }
 
 void CardMakerUI::Send(const std::string& event) {
@@ -137,7 +145,8 @@ void CardMakerUI::ApplyThisComponent(Button& btn, int id, Category category) {
             cardData.frame = id;
             event = "SelectFrame";
             break;
-        default: return;
+        default:
+            return;
     }
     SelectedDictionary[category] = true;
     Send(event);
@@ -183,7 +192,8 @@ void CardMakerUI::RemoveComponent(Category category) {
             if (preview && preview->frameSprite) preview->frameSprite->picture.clear();
             Send("Cancle");
             break;
-        default: return;
+        default:
+            return;
     }
     SelectedDictionary[category] = false;
     DestroyCheckMark(category);
@@ -212,7 +222,8 @@ void CardMakerUI::IllustChoosed() {
     for (size_t j = 1; j < ScrollButtons.size(); ++j) SetTabInteractable(j, true);
     if (!repository) return;
     const auto& list = repository->illustrations();
-    const auto it = std::find_if(list.begin(), list.end(), [&](const SpriteDataPtr& r) { return r->id == cardData.image; });
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const SpriteDataPtr& r) { return r->id == cardData.image; });
     // A full-image illustration covers the background: it counts as chosen, with no mark, and
     // the record keeps the background it has.
     if (it != list.end() && (*it)->isFullImage) {
@@ -222,7 +233,8 @@ void CardMakerUI::IllustChoosed() {
 }
 
 void CardMakerUI::CheckAllSelected() {
-    if (std::all_of(SelectedDictionary.begin(), SelectedDictionary.end(), [](const auto& e) { return e.second; }))
+    if (std::all_of(SelectedDictionary.begin(), SelectedDictionary.end(),
+                    [](const auto& e) { return e.second; }))
         Send("SelectFinished");
 }
 

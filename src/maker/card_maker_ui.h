@@ -29,7 +29,7 @@ class Card;
 class InventoryPrefab;
 
 class CardMakerUI : public InventoryScene {
-public:
+  public:
     using Category = SpriteData::Category;
 
     static constexpr float kPriceCountSeconds = 3.0f;  // parts price, from 0
@@ -46,10 +46,14 @@ public:
     Ref<FlowStateMachine> fsm;
     Ref<InventoryPrefab> resultUICard;  // shows the finished card
     Ref<Text> priceText;                // the price counter
-    std::map<Category, bool> SelectedDictionary{
-        {Category::Img, false}, {Category::ImgMaterial, false}, {Category::Background, false}, {Category::CardFrame, false}};
-    std::map<Category, Ref<GameObject>> CheckList{
-        {Category::Img, {}}, {Category::ImgMaterial, {}}, {Category::Background, {}}, {Category::CardFrame, {}}};
+    std::map<Category, bool> SelectedDictionary{{Category::Img, false},
+                                                {Category::ImgMaterial, false},
+                                                {Category::Background, false},
+                                                {Category::CardFrame, false}};
+    std::map<Category, Ref<GameObject>> CheckList{{Category::Img, {}},
+                                                  {Category::ImgMaterial, {}},
+                                                  {Category::Background, {}},
+                                                  {Category::CardFrame, {}}};
     std::array<int, 2> bonusPrice{0, 0};
 
     void LoadPlayerInventory() override;
@@ -72,12 +76,13 @@ public:
     Routine ShowThisCardPrice();
     Routine ShowAddSkill();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
 
-private:
-    void ListChoosable(const PartCountMap& counts, int tab, void (InventoryPrefab::*setup)(int), Category category);
+  private:
+    void ListChoosable(const PartCountMap& counts, int tab, void (InventoryPrefab::*setup)(int),
+                       Category category);
     void SetTabInteractable(size_t tab, bool on);
     void Send(const std::string& event);
     void DestroyCheckMark(Category category);

@@ -16,8 +16,8 @@ void RegisterMakerComponents() {
     RegisterComponent<CardMakerUI>("CardMakerUI")
         .Inherit<InventoryScene>()
         .Field("ScrollButtons", &CardMakerUI::ScrollButtons)
-        .Accessor<std::vector<std::string>, Pictures>("ButtonImage",
-                                                      [](CardMakerUI& c) -> std::vector<std::string>& { return c.ButtonImage; })
+        .Accessor<std::vector<std::string>, Pictures>(
+            "ButtonImage", [](CardMakerUI& c) -> std::vector<std::string>& { return c.ButtonImage; })
         .Field("makingCard", &CardMakerUI::makingCard)
         .Field("finishButton", &CardMakerUI::finishButton)
         .Field("card", &CardMakerUI::card)

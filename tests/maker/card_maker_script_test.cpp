@@ -2,12 +2,12 @@
 // one card and checks the screen on the way; this test then reads the save file it left and has
 // the inventory screen show the new card.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "catalogue/card_data.h"
 #include "platform/save/save_store.h"
@@ -44,10 +44,11 @@ TEST(CardMakerScript, MakesACardFromThePreparedSave) {
         cardsBefore = before.Load<std::vector<CardData>>("ownCard", {}).size();
     }
     std::string out;
-    const int code = RunCommand("'" + std::string(CS_BINARY_DIR) + "/app/cardsmith' --headless --seed 7 --scene CardMaker --save '" +
-                             save + "' --script '" + CS_CONTENT_DIR + "/scripts/card_maker.txt' --output '" +
-                             dir.Path().string() + "'",
-                         &out);
+    const int code = RunCommand("'" + std::string(CS_BINARY_DIR) +
+                                    "/app/cardsmith' --headless --seed 7 --scene CardMaker --save '" + save +
+                                    "' --script '" + CS_CONTENT_DIR + "/scripts/card_maker.txt' --output '" +
+                                    dir.Path().string() + "'",
+                                &out);
     ASSERT_EQ(code, 0) << out;
     for (const char* shot : {"maker-selection.png", "maker-counting.png", "maker-reveal.png"})
         EXPECT_TRUE(fs::exists(dir.Path() / shot)) << shot;
@@ -57,7 +58,8 @@ TEST(CardMakerScript, MakesACardFromThePreparedSave) {
     ASSERT_EQ(cards.size(), cardsBefore + 1);
     const CardData& card = cards.back();
     EXPECT_EQ(card.cardName, "Blaze Fox");
-    EXPECT_EQ(std::vector<int>({card.image, card.imageMat, card.background, card.frame}), std::vector<int>({5, 2, 2, 5}));
+    EXPECT_EQ(std::vector<int>({card.image, card.imageMat, card.background, card.frame}),
+              std::vector<int>({5, 2, 2, 5}));
     EXPECT_EQ(card.cardId, static_cast<int>(cardsBefore)) << "the prepared cards hold ids 0 to 7";
     ASSERT_TRUE(card.skills);
     EXPECT_LE(card.skills->size(), 2u);
@@ -72,8 +74,9 @@ TEST(CardMakerScript, MakesACardFromThePreparedSave) {
                          << "expect-text \"/Canvas/Lists/List5/Scroll/Viewport/Content/Card " << card.cardId
                          << "/Texts/Name\" \"Blaze Fox\"\n";
     out.clear();
-    EXPECT_EQ(RunCommand("'" + std::string(CS_BINARY_DIR) + "/app/cardsmith' --headless --scene Inventory --save '" + save +
-                             "' --script '" + check + "' --output '" + dir.Path().string() + "'",
+    EXPECT_EQ(RunCommand("'" + std::string(CS_BINARY_DIR) +
+                             "/app/cardsmith' --headless --scene Inventory --save '" + save + "' --script '" +
+                             check + "' --output '" + dir.Path().string() + "'",
                          &out),
               0)
         << out;

@@ -15,9 +15,9 @@
 
 namespace cs::testing {
 
-inline const std::vector<std::string> kMakerEvents = {"SelectIllust", "SelectIllustMat", "SelectBackground",
-                                                      "SelectFrame",  "CancleIllust",    "Cancle",
-                                                      "SelectFinished", "Done"};
+inline const std::vector<std::string> kMakerEvents = {
+    "SelectIllust", "SelectIllustMat", "SelectBackground", "SelectFrame",
+    "CancleIllust", "Cancle",          "SelectFinished",   "Done"};
 
 // A graph whose every state is an event name, reached from anywhere by that event.
 inline std::shared_ptr<const FlowGraph> EventRecorderGraph() {
@@ -32,7 +32,7 @@ inline std::shared_ptr<const FlowGraph> EventRecorderGraph() {
 }
 
 class MakerTest : public ScreenTest {
-protected:
+  protected:
     using C = SpriteData::Category;
     CardMakerUI* maker = nullptr;
     Card* preview = nullptr;
@@ -71,7 +71,8 @@ protected:
     GameObject* Cell(int tab, int id) {
         GameObject* content = maker->scrollViewContents[tab].Get();
         for (size_t i = 0; i < content->childCount(); ++i)
-            if (content->child(i)->name() == "Cell " + std::to_string(id) && !content->child(i)->IsPendingDestroy())
+            if (content->child(i)->name() == "Cell " + std::to_string(id) &&
+                !content->child(i)->IsPendingDestroy())
                 return content->child(i);
         return nullptr;
     }
@@ -87,7 +88,8 @@ protected:
         GameObject* content = maker->scrollViewContents[tab].Get();
         for (size_t i = 0; i < content->childCount(); ++i)
             for (size_t j = 0; j < content->child(i)->childCount(); ++j)
-                if (content->child(i)->child(j)->name() == "CheckMark" && !content->child(i)->child(j)->IsPendingDestroy())
+                if (content->child(i)->child(j)->name() == "CheckMark" &&
+                    !content->child(i)->child(j)->IsPendingDestroy())
                     ++n;
         return n;
     }

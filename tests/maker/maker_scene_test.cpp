@@ -26,7 +26,7 @@ std::string CellPath(int tab, int id) {
 }
 
 class MakerScene : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         RegisterMakerComponents();  // before the scene files are installed: graphs are content too
         ScreenTest::SetUp();
@@ -142,10 +142,10 @@ TEST_F(MakerScene, MakingACardRevealsItsPriceAndSavesItWithThePartsTaken) {
 
     EXPECT_EQ(Label(kScreen + "/Result/Made/ResultCard/Texts/Name"), "Blaze Fox");
     EXPECT_EQ(engine.FindObject("/PreviewCard/Texts/Name")->GetComponent<WorldText>()->text, "Blaze Fox");
-    EXPECT_EQ(Label(kScreen + "/Result/Panel/Price"), std::to_string(made.price).size() > 3
-                                                          ? std::to_string(made.price / 1000) + "," +
-                                                                std::to_string(made.price % 1000 + 1000).substr(1)
-                                                          : std::to_string(made.price));
+    EXPECT_EQ(Label(kScreen + "/Result/Panel/Price"),
+              std::to_string(made.price).size() > 3 ? std::to_string(made.price / 1000) + "," +
+                                                          std::to_string(made.price % 1000 + 1000).substr(1)
+                                                    : std::to_string(made.price));
     // What the save file holds, read afresh.
     SaveStore file(store->Path());
     const auto cards = file.Load<std::vector<CardData>>("ownCard", {});

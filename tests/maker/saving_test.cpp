@@ -18,12 +18,16 @@ namespace {
 using Events = std::vector<std::string>;
 
 SkillData Skill(int id, int power, int threshold, float mag, int weight) {
-    return {.id = id, .skillName = "Skill " + std::to_string(id), .power = power, .threshold = threshold, .mag = mag,
+    return {.id = id,
+            .skillName = "Skill " + std::to_string(id),
+            .power = power,
+            .threshold = threshold,
+            .mag = mag,
             .probability = weight};
 }
 
 class MakerSaving : public EngineTest {
-protected:
+  protected:
     using C = SpriteData::Category;
     SaveStore* store = nullptr;
     PlayerInventory* inventory = nullptr;
@@ -36,7 +40,8 @@ protected:
 
     // All multipliers 1: the parts price is the sum of the values.
     void AddMonster(int id, int value, const std::vector<SkillData>& skills) {
-        auto m = build.Monster(id, {.value = value, .mag = 1.f, .bonusMag = 1.f}, "Monster " + std::to_string(id));
+        auto m =
+            build.Monster(id, {.value = value, .mag = 1.f, .bonusMag = 1.f}, "Monster " + std::to_string(id));
         for (const SkillData& s : skills) m->skills.push_back(build.Skill(s));
     }
 
@@ -46,9 +51,10 @@ protected:
         RegisterUiComponents();
         RegisterPresentationComponents();
         // Monster 1 (value 100): powers 40 and 10 with bonuses 50 and 200, and one out of reach.
-        AddMonster(1, 100, {Skill(40, 40, 0, 0.5f, 1), Skill(10, 10, 1000, 2.f, 1), Skill(99, 1, 1001, 1.f, 50)});
+        AddMonster(1, 100,
+                   {Skill(40, 40, 0, 0.5f, 1), Skill(10, 10, 1000, 2.f, 1), Skill(99, 1, 1001, 1.f, 50)});
         AddMonster(2, 100, {Skill(21, 5, 1001, 1.f, 1), Skill(22, 6, 5000, 1.f, 1)});  // nothing in reach
-        AddMonster(3, 25, {Skill(31, 5, 0, 0.5f, 1)});                                   // 0.5 x 25
+        AddMonster(3, 25, {Skill(31, 5, 0, 0.5f, 1)});                                 // 0.5 x 25
         build.Part(C::ImgMaterial, 0, {.value = 400, .mag = 1.f, .bonusMag = 1.f});
         build.Part(C::Background, 0, {.value = 300, .mag = 1.f, .bonusMag = 1.f});
         build.Part(C::CardFrame, 0, {.value = 200, .mag = 1.f, .bonusMag = 1.f});
@@ -123,7 +129,8 @@ TEST_F(MakerSaving, ThresholdEqualToThePartsPriceQualifies) {
     Make4(1);
     maker->SaveThisCard();
     const auto& skills = *inventory->ownedCards().back().skills;
-    EXPECT_NE(std::find(skills.begin(), skills.end(), 10), skills.end()) << "threshold 1000 on a parts price of 1000";
+    EXPECT_NE(std::find(skills.begin(), skills.end(), 10), skills.end())
+        << "threshold 1000 on a parts price of 1000";
 }
 
 TEST_F(MakerSaving, AMagOfHalfOnValue25Adds12) {
@@ -223,7 +230,8 @@ TEST_F(MakerSaving, TheSameSeedDrawsTheSameSkills) {
     };
     const auto first = draws();
     EXPECT_EQ(draws(), first);
-    EXPECT_GT(std::set<std::vector<int>>(first.begin(), first.end()).size(), 1u) << "the seed changes the draw";
+    EXPECT_GT(std::set<std::vector<int>>(first.begin(), first.end()).size(), 1u)
+        << "the seed changes the draw";
 }
 
 }  // namespace

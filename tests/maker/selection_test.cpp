@@ -44,7 +44,9 @@ TEST_F(MakerTest, TabSwitchShowsItsListAndItsTabLooksSelected) {
     maker->InventoryButtons(3);
     for (int tab = 0; tab < 4; ++tab) {
         EXPECT_EQ(maker->scrollViews[tab]->activeSelf(), tab == 3) << tab;
-        EXPECT_EQ(maker->ScrollButtons[tab]->GetComponent<Image>()->picture, maker->ButtonImage[tab == 3 ? 1 : 0]) << tab;
+        EXPECT_EQ(maker->ScrollButtons[tab]->GetComponent<Image>()->picture,
+                  maker->ButtonImage[tab == 3 ? 1 : 0])
+            << tab;
     }
 }
 
@@ -85,7 +87,9 @@ struct CancelCase {
     std::string event;
 };
 
-void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CancelByMark : public MakerTest, public ::testing::WithParamInterface<CancelCase> {};
 
@@ -122,12 +126,13 @@ TEST_P(CancelByMark, TappedMarkCancelsAndThePreviewFallsBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachKind, CancelByMark,
-                         ::testing::Values(CancelCase{"Illustration", 0, SpriteData::Category::Img, 5, "CancleIllust"},
-                                           CancelCase{"Effect", 1, SpriteData::Category::ImgMaterial, 8, "Cancle"},
-                                           CancelCase{"Background", 2, SpriteData::Category::Background, 1, "Cancle"},
-                                           CancelCase{"Frame", 3, SpriteData::Category::CardFrame, 5, "Cancle"}),
-                         ByName());
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, CancelByMark,
+    ::testing::Values(CancelCase{"Illustration", 0, SpriteData::Category::Img, 5, "CancleIllust"},
+                      CancelCase{"Effect", 1, SpriteData::Category::ImgMaterial, 8, "Cancle"},
+                      CancelCase{"Background", 2, SpriteData::Category::Background, 1, "Cancle"},
+                      CancelCase{"Frame", 3, SpriteData::Category::CardFrame, 5, "Cancle"}),
+    ByName());
 
 TEST_F(MakerTest, AFullImageIllustrationFinishesWithThreePartsAndKeepsBackgroundZero) {
     Choose(0, 7);  // Ember Drake covers the whole card
@@ -184,7 +189,8 @@ TEST_F(MakerTest, ResetStartsAFreshRecordAndLeavesTheSavedCardAlone) {
     for (int tab = 0; tab < 4; ++tab) EXPECT_EQ(Marks(tab), 0) << tab;
     EXPECT_EQ(preview->CardIllustration(), "");
     EXPECT_EQ(preview->frameSprite->picture, "");
-    EXPECT_EQ(FindLiveImageEffect(preview->cardImageMat->gameObject()), nullptr) << "effect 8's animation is stopped";
+    EXPECT_EQ(FindLiveImageEffect(preview->cardImageMat->gameObject()), nullptr)
+        << "effect 8's animation is stopped";
     EXPECT_FALSE(TabUsable(1));
 }
 

@@ -1,9 +1,10 @@
 // The weighted skill draw at its boundaries, with the numbers rolled given by each case.
+#include "maker/skill_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "maker/skill_draw.h"
 #include "support/case_name.h"
 
 namespace cs::testing {
@@ -17,7 +18,9 @@ struct DrawCase {
     std::vector<int> totals;                  // the totals the picks roll against
 };
 
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SkillDraw : public ::testing::TestWithParam<DrawCase> {};
 
@@ -51,20 +54,19 @@ TEST_P(SkillDraw, PicksWhereTheRunningSumReachesTheRoll) {
 // skill, only 4 the second; the second pick then rolls against the weight left.
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, SkillDraw,
-    ::testing::Values(
-        DrawCase{"Weights3And2Roll0", {{3, 1}, {2, 1}}, {0, 0}, {1, 2}, {5, 2}},
-        DrawCase{"Weights3And2Roll1", {{3, 1}, {2, 1}}, {1, 0}, {1, 2}, {5, 2}},
-        DrawCase{"Weights3And2Roll2", {{3, 1}, {2, 1}}, {2, 0}, {1, 2}, {5, 2}},
-        DrawCase{"Weights3And2Roll3", {{3, 1}, {2, 1}}, {3, 0}, {1, 2}, {5, 2}},
-        DrawCase{"Weights3And2Roll4", {{3, 1}, {2, 1}}, {4, 0}, {2, 1}, {5, 3}},
-        DrawCase{"OnlyTwoOfThreePicked", {{1, 5}, {1, 6}, {1, 7}}, {2, 1}, {1, 2}, {3, 2}},
-        DrawCase{"WeightZeroFirstTakenByRollZero", {{0, 1}, {4, 2}}, {0, 3}, {1, 2}, {4, 4}},
-        DrawCase{"WeightZeroLaterNeverTaken", {{4, 1}, {0, 2}}, {3}, {1}, {4}},
-        DrawCase{"AllWeightsZero", {{0, 1}, {0, 2}}, {}, {}, {}},
-        DrawCase{"EmptyPool", {}, {}, {}, {}},
-        DrawCase{"OneSkill", {{7, 3}}, {6}, {1}, {7}},
-        DrawCase{"HigherPowerPickedFirstStoredLast", {{1, 40}, {1, 10}}, {0, 0}, {2, 1}, {2, 1}},
-        DrawCase{"EqualPowersKeepPickOrder", {{1, 9}, {2, 9}}, {2, 0}, {2, 1}, {3, 1}}),
+    ::testing::Values(DrawCase{"Weights3And2Roll0", {{3, 1}, {2, 1}}, {0, 0}, {1, 2}, {5, 2}},
+                      DrawCase{"Weights3And2Roll1", {{3, 1}, {2, 1}}, {1, 0}, {1, 2}, {5, 2}},
+                      DrawCase{"Weights3And2Roll2", {{3, 1}, {2, 1}}, {2, 0}, {1, 2}, {5, 2}},
+                      DrawCase{"Weights3And2Roll3", {{3, 1}, {2, 1}}, {3, 0}, {1, 2}, {5, 2}},
+                      DrawCase{"Weights3And2Roll4", {{3, 1}, {2, 1}}, {4, 0}, {2, 1}, {5, 3}},
+                      DrawCase{"OnlyTwoOfThreePicked", {{1, 5}, {1, 6}, {1, 7}}, {2, 1}, {1, 2}, {3, 2}},
+                      DrawCase{"WeightZeroFirstTakenByRollZero", {{0, 1}, {4, 2}}, {0, 3}, {1, 2}, {4, 4}},
+                      DrawCase{"WeightZeroLaterNeverTaken", {{4, 1}, {0, 2}}, {3}, {1}, {4}},
+                      DrawCase{"AllWeightsZero", {{0, 1}, {0, 2}}, {}, {}, {}},
+                      DrawCase{"EmptyPool", {}, {}, {}, {}}, DrawCase{"OneSkill", {{7, 3}}, {6}, {1}, {7}},
+                      DrawCase{
+                          "HigherPowerPickedFirstStoredLast", {{1, 40}, {1, 10}}, {0, 0}, {2, 1}, {2, 1}},
+                      DrawCase{"EqualPowersKeepPickOrder", {{1, 9}, {2, 9}}, {2, 0}, {2, 1}, {3, 1}}),
     ByName());
 
 }  // namespace
