@@ -2,6 +2,7 @@
 
 #include "ads/ads_components.h"
 #include "collection/collection_components.h"
+#include "maker/maker_components.h"
 #include "menu/menu_components.h"
 #include "packs/no_parts_components.h"
 #include "platform/anim/animator.h"
@@ -22,6 +23,7 @@ void RegisterContentComponents() {
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
     RegisterMenuComponents();
     RegisterNoPartsComponents();
+    RegisterMakerComponents();
     RegisterShowcaseComponents();
     RegisterAdsComponents();
 }
