@@ -1,6 +1,7 @@
 #pragma once
 // Every component type the scene "MainMenu" names, for tests and benchmarks that load it.
 #include "collection/collection_components.h"
+#include "maker/maker_components.h"
 #include "menu/menu_components.h"
 #include "packs/no_parts_components.h"
 #include "platform/anim/animator.h"
@@ -20,6 +21,7 @@ inline void RegisterMainMenuComponents() {
     RegisterCollectionComponents();  // with the ad manager
     RegisterMenuComponents();
     RegisterNoPartsComponents();
+    RegisterMakerComponents();
 }
 
 }  // namespace cs::testing
