@@ -106,6 +106,7 @@ TEST_P(BottomButtons, ShowTheirScreenAloneAndMoveTheHighlight) {
     Step(kFrame, 12);
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{c.panel});
     EXPECT_EQ(Active("/MainCards"), c.button == 2) << "the world's cards only behind the main screen";
+    EXPECT_EQ(Active("/PreviewCard"), c.button == 3) << "the card maker's preview only with the card maker";
     EXPECT_EQ(menu->BottomIdx, c.button);
     std::vector<bool> looks(5, false);
     looks[c.button] = true;
