@@ -2,6 +2,7 @@
 // kinds of parts, the bottom bar's highlight and the way into the trading scene.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 #include "menu_fixture.h"
@@ -76,7 +77,7 @@ TEST_F(MenuTest, TheCardsAreDrawnFromTheirRecords) {
 
 struct NavCase {
     std::string name;
-    void (UIManager::*handler)();
+    std::function<void(UIManager&)> handler;
     std::string event;
 };
 void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name << " -> " << c.event; }
@@ -85,17 +86,17 @@ class Navigation : public MenuTest, public ::testing::WithParamInterface<NavCase
 
 TEST_P(Navigation, EachButtonSendsItsOneEvent) {
     BuildMenu();
-    (menu->*GetParam().handler)();
+    GetParam().handler(*menu);
     Step();
     EXPECT_EQ(events, std::vector<std::string>{GetParam().event});
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Navigation,
-                         ::testing::Values(NavCase{"card packs", &UIManager::TouchCardpackButton, "Touch_Cardpack"},
-                                           NavCase{"inventory", &UIManager::TouchInventoryButton, "Touch_Inventory"},
-                                           NavCase{"main", &UIManager::TouchMainButton, "Touch_main"},
-                                           NavCase{"sell", &UIManager::TouchSellButton, "Touch_Sell"},
-                                           NavCase{"exchange", &UIManager::TouchExchangeButton, "Touch_Exchange"}),
+                         ::testing::Values(NavCase{"card packs", [](UIManager& m) { m.TouchCardpackButton(); }, "Touch_Cardpack"},
+                                           NavCase{"inventory", [](UIManager& m) { m.TouchInventoryButton(); }, "Touch_Inventory"},
+                                           NavCase{"main", [](UIManager& m) { m.TouchMainButton(); }, "Touch_main"},
+                                           NavCase{"sell", [](UIManager& m) { m.TouchSellButton(); }, "Touch_Sell"},
+                                           NavCase{"exchange", [](UIManager& m) { m.TouchExchangeButton(); }, "Touch_Exchange"}),
                          ByName());
 
 // A prompt that records what the menu did to it, in order.
