@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/data/component_registry.h"
 #include "platform/save/save_store.h"
 
@@ -40,6 +41,12 @@ void GameManager::ResetAdTime() {
     canShowAD = false;
 }
 
+void GameManager::ShowInterstitialAD() {
+    if (!canShowAD) return;
+    if (showInterstitialAd) showInterstitialAd();
+    else Log::Error("Interstitial ad is not ready yet.");
+}
+
 void GameManager::OnCoinChanged(int /*coin*/) {
     // The balance as it is now, which a later listener may already have changed again.
     if (SaveStore* store = engine().Require<SaveStore>()) store->Save(kCoinKey, _coin->Value());
@@ -71,7 +78,8 @@ void RegisterGameManager() {
         .Field("startTime", &GameManager::startTime)
         .Field("adTerm", &GameManager::adTerm)
         .Field("canShowAD", &GameManager::canShowAD)
-        .Method("ResetAdTime", &GameManager::ResetAdTime);
+        .Method("ResetAdTime", &GameManager::ResetAdTime)
+        .Method("ShowInterstitialAD", &GameManager::ShowInterstitialAD);
 }
 
 }  // namespace cs
