@@ -17,9 +17,11 @@ struct Result {
     std::string out;
 };
 
+// Each run plays on a save file of its own, never the player's.
 Result RunCardsmith(const std::string& args) {
-    const std::string cmd = "'" + std::string(CS_BINARY_DIR) + "/app/cardsmith' --headless --seed 1 --scene AdsTest " +
-                            args + " 2>&1";
+    test::TempDir save;
+    const std::string cmd = "'" + std::string(CS_BINARY_DIR) + "/app/cardsmith' --headless --seed 1 --scene AdsTest --save '" +
+                            save.File("save.db") + "' " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
