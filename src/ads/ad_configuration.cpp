@@ -1,8 +1,6 @@
 #include "ads/ad_configuration.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/ads/ad_types.h"
 #include "platform/data/json.h"
@@ -13,7 +11,7 @@ namespace {
 constexpr int kPurposes = 3;
 
 struct Reader {
-    ValidationReport& report;
+    LoadReport& report;
     void Problem(const std::string& where, const std::string& rule, const std::string& why) {
         report.Add(kAdsFile, where, rule, why);
     }
@@ -32,20 +30,16 @@ struct Reader {
 AdsContent LoadAdsContent(const std::filesystem::path& contentDir) {
     AdsContent out;
     Reader r{out.report};
-    std::ifstream in(contentDir / kAdsFile, std::ios::binary);
-    if (!in) {
+    std::string why;
+    std::optional<std::string> text = ReadContentFile(contentDir, kAdsFile, &why);
+    if (!text) {
         // Content without advertising (a test catalogue): the defaults serve, with no units.
-        out.units.isTestAD = true;
+        if (std::filesystem::exists(contentDir / kAdsFile)) r.Problem("", "read", why);
         return out;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc;
-    std::string error;
-    if (!ParseContentJson(text.str(), doc, &error)) {
-        r.Problem("", "parse", error);
-        return out;
-    }
+    std::optional<Json> parsed = ParseContentJson(*text, kAdsFile, out.report);
+    if (!parsed) return out;
+    const Json& doc = *parsed;
     if (!doc.is_object()) {
         r.Problem("", "parse", "must be an object");
         return out;
