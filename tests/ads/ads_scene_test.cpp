@@ -24,7 +24,7 @@ protected:
         AdsTest::SetUp();
         RegisterUiComponents();
         RegisterCollectionComponents();  // the persistent managers, the ad manager among them
-        InstallCatalogue(engine, ShippedCatalogue());
+        InstallCatalogue(engine, SharedShippedCatalogue());
         InstallSceneFiles(engine, CS_CONTENT_DIR);
         Install(/*overlay=*/true);
         ASSERT_TRUE(engine.scenes().LoadScene("AdsTest"));
