@@ -2,6 +2,7 @@
 
 #include "ads/ads_components.h"
 #include "collection/collection_components.h"
+#include "packs/packs_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/render/render_components.h"
@@ -20,6 +21,7 @@ void RegisterContentComponents() {
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
     RegisterShowcaseComponents();
     RegisterAdsComponents();
+    RegisterPacksComponents();
 }
 
 }  // namespace cs
