@@ -17,6 +17,13 @@ void CardpackResultUI::OnEnable() {
                 view->SetupForItem(*part);
         }
     if (ScrollView* scroll = Scroll.Get()) scroll->SetHorizontalNormalizedPosition(0.f);
+    rescroll_ = true;
+}
+
+void CardpackResultUI::LateUpdate() {
+    if (!rescroll_) return;
+    rescroll_ = false;
+    if (ScrollView* scroll = Scroll.Get()) scroll->SetHorizontalNormalizedPosition(0.f);
 }
 
 void CardpackResultUI::OnDisable() {

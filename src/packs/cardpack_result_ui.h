@@ -22,6 +22,12 @@ class CardpackResultUI : public Component {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Scrolls to the start once more after the enable: while the screen is being shown, the
+    // list's holder does not know its new size yet, so the first scroll can land off the start.
+    void LateUpdate() override;
+
+  private:
+    bool rescroll_ = false;
 };
 
 }  // namespace cs

@@ -3,6 +3,7 @@
 #include "catalogue/sprite_repository.h"
 #include "collection/collection_components.h"
 #include "packs/balance_watcher.h"
+#include "packs/button_tint.h"
 #include "packs/cardpack.h"
 #include "packs/cardpack_animation.h"
 #include "packs/cardpack_definition.h"
@@ -11,6 +12,8 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_files.h"
 #include "platform/fsm/flow_state_machine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
@@ -87,6 +90,11 @@ void RegisterPacksComponents() {
         .Field("RowPrefab", &CardpackOddsUI::RowPrefab)
         .Method("ShowOdds", &CardpackOddsUI::ShowOdds)
         .Method("Close", &CardpackOddsUI::Close);
+
+    RegisterComponent<ButtonTint>("ButtonTint")
+        .Field("button", &ButtonTint::button)
+        .Field("graphic", &ButtonTint::graphic)
+        .Field("disabledColor", &ButtonTint::disabledColor);
 
     RegisterComponent<BalanceWatcher>("BalanceWatcher")
         .Field("value", &BalanceWatcher::value)
