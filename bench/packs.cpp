@@ -49,7 +49,7 @@ void BM_OpeningFrame(benchmark::State& state) {
     RegisterPresentationComponents();
     RegisterPacksComponents();
     const CatalogueLoad load = LoadCatalogue(CS_CONTENT_DIR);
-    InstallCatalogue(engine, load.catalogue);
+    InstallCatalogue(engine, std::make_shared<const Catalogue>(load.catalogue));
     InstallSceneFiles(engine, CS_CONTENT_DIR);
 
     GameObject* canvas = engine.CreateObject("Canvas");

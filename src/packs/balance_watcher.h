@@ -7,7 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/save/observable_int.h"
+#include "platform/core/observable_int.h"
 
 namespace cs {
 

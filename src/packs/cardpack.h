@@ -16,7 +16,7 @@
 #include "catalogue/sprite_data.h"
 #include "platform/core/component.h"
 #include "platform/data/template.h"
-#include "platform/save/observable_int.h"
+#include "platform/core/observable_int.h"
 
 namespace cs {
 

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "catalogue/content_refs.h"
 
@@ -18,13 +16,15 @@ constexpr const char* kCountNames[] = {"ImgCnt", "EffectCnt", "BackgroundCnt", "
 
 class PackReader {
   public:
-    PackReader(const Json& doc, const std::string& file, const Catalogue& catalogue, ValidationReport& report)
+    PackReader(const Json& doc, const std::string& file, const Catalogue& catalogue, LoadReport& report)
         : doc_(doc), file_(file), catalogue_(catalogue), report_(report) {}
 
     void Read(CardpackDefinition& d) {
         if (!doc_.is_object()) return Problem("", "type", "a pack is an object of fields");
-        for (auto it = doc_.begin(); it != doc_.end(); ++it)
-            if (!Known(it.key())) Problem("", "unknown-field", fmt::format("unknown field \"{}\"", it.key()));
+        for (const std::string& key : UnknownKeys(doc_, {"title", "picture", "cost", "poolLevel", "ImgCnt", "EffectCnt",
+                                                         "BackgroundCnt", "FrameCnt", "FromAllCnt", "cardImgs", "cardImgMats",
+                                                         "cardBackgrounds", "cardFrames", "extraItems", "note"}))
+            Problem("", "unknown-field", fmt::format("unknown field \"{}\"", key));
         d.title = Text("title", d.name);
         d.picture = Text("picture", "");
         if (!d.picture.empty())
@@ -50,12 +50,6 @@ class PackReader {
     }
 
   private:
-    static bool Known(const std::string& key) {
-        static const char* known[] = {"title",    "picture",       "cost",       "poolLevel",  "ImgCnt",
-                                       "EffectCnt", "BackgroundCnt", "FrameCnt",  "FromAllCnt", "cardImgs",
-                                       "cardImgMats", "cardBackgrounds", "cardFrames", "extraItems", "note"};
-        return std::any_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; });
-    }
     void Problem(const std::string& record, const std::string& rule, const std::string& message) {
         report_.Add(file_, record, rule, message);
     }
@@ -118,13 +112,13 @@ class PackReader {
     const Json& doc_;
     const std::string& file_;
     const Catalogue& catalogue_;
-    ValidationReport& report_;
+    LoadReport& report_;
 };
 
 }  // namespace
 
 CardpackDefinition ParseCardpackDefinition(const Json& doc, const std::string& name, const std::string& file,
-                                           const Catalogue& catalogue, ValidationReport& report) {
+                                           const Catalogue& catalogue, LoadReport& report) {
     CardpackDefinition d;
     d.name = name;
     PackReader(doc, file, catalogue, report).Read(d);
@@ -143,16 +137,8 @@ CardpackLoad LoadCardpacks(const std::filesystem::path& contentDir, const Catalo
     for (const auto& path : files) {
         const std::string name = path.stem().string();
         const std::string file = std::string(kCardpackFolder) + "/" + path.filename().string();
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        Json doc;
-        std::string why;
-        if (!in || !ParseContentJson(text.str(), doc, &why)) {
-            out.report.Add(file, "", "parse", in ? why : "cannot be read");
-            continue;
-        }
-        out.packs.push_back(ParseCardpackDefinition(doc, name, file, catalogue, out.report));
+        if (std::optional<Json> doc = LoadContentJson(contentDir, file, out.report))
+            out.packs.push_back(ParseCardpackDefinition(*doc, name, file, catalogue, out.report));
     }
     return out;
 }

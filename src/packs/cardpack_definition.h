@@ -18,8 +18,8 @@
 
 #include "catalogue/card_pack_content.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/validation_report.h"
 #include "platform/data/json.h"
+#include "platform/data/load_report.h"
 
 namespace cs {
 
@@ -38,11 +38,11 @@ inline constexpr const char* kCardpackFolder = "packs";
 // Reads one pack document; every broken rule goes to `report` under `file`. The definition holds
 // what could be read even when the report has problems.
 CardpackDefinition ParseCardpackDefinition(const Json& doc, const std::string& name, const std::string& file,
-                                           const Catalogue& catalogue, ValidationReport& report);
+                                           const Catalogue& catalogue, LoadReport& report);
 
 struct CardpackLoad {
     std::vector<CardpackDefinition> packs;  // by file name
-    ValidationReport report;
+    LoadReport report;
 };
 // Every content/packs/*.json file, checked against the catalogue.
 CardpackLoad LoadCardpacks(const std::filesystem::path& contentDir, const Catalogue& catalogue);

@@ -1,7 +1,9 @@
 #include "packs/packs_components.h"
 
 #include "catalogue/sprite_repository.h"
-#include "collection/collection_components.h"
+#include "ads/ads_components.h"
+#include "frame/game_manager.h"
+#include "inventory/inventory_components.h"
 #include "packs/balance_watcher.h"
 #include "packs/button_tint.h"
 #include "packs/cardpack.h"
@@ -22,21 +24,21 @@
 namespace cs {
 
 void RegisterPacksComponents() {
-    // The persistent managers a screen scene places, and the cells the lists are made of.
-    RegisterCollectionComponents();
+    // The persistent managers a screen scene places (content/templates/Managers.json).
+    RegisterGameManager();
+    RegisterInventoryComponents();
+    if (!ComponentRegistry::Global().Find("SpriteRepository")) RegisterComponent<SpriteRepository>("SpriteRepository");
+    RegisterAdsComponents();
 
     RegisterContentAssetType<CardpackDefinition>(
         kCardpackFolder, [](Engine& engine, const std::string& name, const Json& doc, const std::string& file,
                             LoadReport& report) -> std::shared_ptr<CardpackDefinition> {
             auto catalogue = engine.assets().Find<Catalogue>(kCatalogueAsset);
             if (!catalogue) {
-                report.Add({file, "", "", "", "no catalogue is installed to check the pack's entries against"});
+                report.Add(file, "", "catalogue", "no catalogue is installed to check the pack's entries against");
                 return nullptr;
             }
-            ValidationReport problems;
-            auto d = std::make_shared<CardpackDefinition>(ParseCardpackDefinition(doc, name, file, *catalogue, problems));
-            for (const ContentIssue& i : problems.issues) report.Add({file, "", "", i.record, i.rule + ": " + i.message});
-            return d;
+            return std::make_shared<CardpackDefinition>(ParseCardpackDefinition(doc, name, file, *catalogue, report));
         });
 
     RegisterComponent<Cardpack>("Cardpack")

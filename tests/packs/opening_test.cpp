@@ -47,7 +47,7 @@ protected:
         seq = engine.CreateStaged("Opening");
         fsm = &seq->AddComponent<FlowStateMachine>();
         auto parsed = ParseFlowGraphText(kRecordingGraph, "recording");
-        ASSERT_TRUE(parsed.graph) << ::testing::PrintToString(parsed.errors);
+        ASSERT_TRUE(parsed.graph) << parsed.problems.ToString();
         fsm->SetGraph(std::shared_ptr<const FlowGraph>(parsed.graph));
         seq->AddComponent<RectTransform>();
         seq->AddComponent<Button>();

@@ -29,19 +29,19 @@ void PrintTo(const Breakage& b, std::ostream* os) { *os << b.name; }
 
 class PackRules : public ::testing::TestWithParam<Breakage> {};
 
-ValidationReport Check(const std::string& text, CardpackDefinition* out = nullptr) {
-    Json doc;
-    std::string why;
-    EXPECT_TRUE(ParseContentJson(text, doc, &why)) << why;
-    ValidationReport report;
-    CardpackDefinition d = ParseCardpackDefinition(doc, "Test", "packs/Test.json", ShippedCatalogue(), report);
+LoadReport Check(const std::string& text, CardpackDefinition* out = nullptr) {
+    LoadReport report;
+    std::optional<Json> doc = ParseContentJson(text, "packs/Test.json", report);
+    EXPECT_TRUE(doc) << report.ToString();
+    if (!doc) return report;
+    CardpackDefinition d = ParseCardpackDefinition(*doc, "Test", "packs/Test.json", ShippedCatalogue(), report);
     if (out) *out = d;
     return report;
 }
 
 TEST(PackRulesGood, TheUnbrokenPackPassesAndReadsEveryField) {
     CardpackDefinition d;
-    const ValidationReport r = Check(kGood, &d);
+    const LoadReport r = Check(kGood, &d);
     EXPECT_TRUE(r.ok()) << ::testing::PrintToString(r.Lines());
     EXPECT_EQ(d.title, "Test Pack");
     EXPECT_EQ(d.cost, 100);
@@ -59,7 +59,7 @@ TEST_P(PackRules, EachBrokenRuleIsReported) {
     const size_t at = text.find(b.find);
     ASSERT_NE(at, std::string::npos) << b.find;
     text.replace(at, std::string(b.find).size(), b.replace);
-    const ValidationReport r = Check(text);
+    const LoadReport r = Check(text);
     EXPECT_TRUE(r.HasRule(b.rule)) << ::testing::PrintToString(r.Lines());
     for (const std::string& line : r.Lines()) EXPECT_EQ(line.rfind("packs/Test.json: ", 0), 0u) << line;
 }
@@ -80,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PackRulesEmpty, DrawsFromAllPoolsNeedSomeEntry) {
-    const ValidationReport r = Check(R"({"cost": 10, "FromAllCnt": 2})");
+    const LoadReport r = Check(R"({"cost": 10, "FromAllCnt": 2})");
     EXPECT_TRUE(r.HasRule("empty-pool")) << ::testing::PrintToString(r.Lines());
 }
 
 TEST(PackRulesEmpty, APackDealingNoPartIsRefused) {
-    const ValidationReport r = Check(R"({"cost": 10, "cardImgs": [{"category": "Img", "id": 1, "probability": 1}]})");
+    const LoadReport r = Check(R"({"cost": 10, "cardImgs": [{"category": "Img", "id": 1, "probability": 1}]})");
     EXPECT_TRUE(r.HasRule("empty-pack")) << ::testing::PrintToString(r.Lines());
 }
 
@@ -98,11 +98,11 @@ TEST(PackFiles, ABrokenFileIsReportedAndTheOthersStillLoad) {
     ASSERT_EQ(load.packs.size(), 1u);
     EXPECT_EQ(load.packs[0].name, "Good");
     EXPECT_TRUE(load.report.HasRule("parse"));
-    EXPECT_EQ(load.report.issues.size(), 1u) << ::testing::PrintToString(load.report.Lines());
+    EXPECT_EQ(load.report.size(), 1u) << ::testing::PrintToString(load.report.Lines());
 }
 
 TEST(PackFiles, TheShippedContentWithItsPacksIsValid) {
-    const ValidationReport r = ValidateContent(CS_CONTENT_DIR);
+    const LoadReport r = ValidateContent(CS_CONTENT_DIR);
     EXPECT_TRUE(r.ok()) << ::testing::PrintToString(r.Lines());
     const CardpackLoad load = LoadCardpacks(CS_CONTENT_DIR, ShippedCatalogue());
     std::vector<std::string> names;

@@ -39,7 +39,7 @@ protected:
         RegisterPresentationComponents();
         RegisterPacksComponents();
         store = &engine.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
-        InstallCatalogue(engine, ShippedCatalogue());
+        InstallCatalogue(engine, SharedShippedCatalogue());
         InstallSceneFiles(engine, CS_CONTENT_DIR);
         coin = SharedInt(engine.assets(), GameManager::kCoinAsset);
     }
