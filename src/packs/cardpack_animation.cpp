@@ -58,8 +58,11 @@ void CardpackAnimation::Send(const char* event) {
 }
 
 void CardpackAnimation::OnEnable() {
-    // A run cut short during a throw must not leave the next run refusing every tap.
+    // A run cut short (the screen hidden mid-run) leaves its cards and, during a throw, the guard:
+    // the new run starts from an empty stack that takes taps.
     isNextStepRunning = false;
+    contentObjs.clear();
+    for (size_t i = 0; i < gameObject().childCount(); ++i) engine().Destroy(*gameObject().child(i));
     if (!contents || contents->empty()) {
         // Nothing to stack: no top card for the first tap, so the run ends at once.
         Send("EndCardPack");

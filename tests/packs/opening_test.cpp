@@ -203,6 +203,30 @@ TEST_F(Opening, TapsOutsideCheckCardAreIgnored) {
     EXPECT_FALSE(anim->isNextStepRunning);
 }
 
+// Hidden in the middle of a throw (the screen left, say): the spinning pack and the cards go with
+// the run, and the next run's taps are not refused by the guard of the throw that never finished.
+TEST_F(Opening, ARunCutShortLeavesNoPackAndDoesNotBlockTheNextRun) {
+    Begin(Illustrations({1, 4}));
+    Tap();
+    Seconds(0.7f);
+    Tap();  // throwing
+    ASSERT_TRUE(anim->isNextStepRunning);
+    GameObject* pack = anim->newCardpack.Get();
+    seq->SetActive(false);
+    Step();
+    EXPECT_FALSE(anim->newCardpack) << "the closed pack of the cut run is gone" << pack;
+    Begin(Illustrations({8}));
+    EXPECT_FALSE(anim->isNextStepRunning);
+    EXPECT_EQ(anim->contentObjs.size(), 1u) << "only the new run's card";
+    Step();
+    EXPECT_EQ(seq->childCount(), 1u) << "the cut run's cards are gone";
+    Tap();
+    Seconds(0.7f);
+    Tap();
+    Seconds(0.5f);
+    EXPECT_EQ(Count("EndCardPack"), 1) << "the new run plays to its end";
+}
+
 TEST_F(Opening, AnEmptyListEndsAtOnceWithoutAPack) {
     auto list = std::make_shared<SpriteList>();
     Begin(list);
