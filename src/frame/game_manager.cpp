@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "frame/save_keys.h"
 #include "platform/core/log.h"
 #include "platform/data/component_registry.h"
 #include "platform/save/save_store.h"
@@ -9,7 +10,7 @@
 namespace cs {
 
 namespace {
-constexpr const char* kCoinKey = "Coin";
+constexpr const char* kCoinKey = save_keys::kCoin;
 constexpr int kFirstRunCoins = 200;
 }  // namespace
 
@@ -23,7 +24,16 @@ void GameManager::Start() {
     listening_ = true;
     // Without a store (the engine has reported it) the run starts from the first-run balance.
     SaveStore* store = engine().Require<SaveStore>();
-    _coin->SetValue(store ? store->Load(kCoinKey, kFirstRunCoins) : kFirstRunCoins);
+    int coins = store ? store->Load(kCoinKey, kFirstRunCoins) : kFirstRunCoins;
+    const bool impossible = coins < 0;  // no purchase spends more than the balance
+    if (impossible) {
+        Log::Error(fmt::format("Saved '{}' holds a negative balance ({}); it is set to 0 and saved", kCoinKey,
+                               coins));
+        coins = 0;
+    }
+    _coin->SetValue(coins);
+    // The listener saves only a change, and the balance may already have been 0.
+    if (impossible) store->Save(kCoinKey, _coin->Value());
 }
 
 void GameManager::Update() {

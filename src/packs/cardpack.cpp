@@ -6,11 +6,12 @@
 #include "packs/cardpack_animation.h"
 #include "packs/cardpack_definition.h"
 #include "platform/core/engine.h"
+#include "frame/save_keys.h"
+#include "platform/save/save_scope.h"
 #include "platform/save/save_store.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "packs/purchase_scope.h"
 
 namespace cs {
 
@@ -49,7 +50,7 @@ void Cardpack::ApplyDefinition(const CardpackDefinition& d) {
 void Cardpack::CardPackButton() {
     if (!coin || coin->Value() < cost) return;
     // Coins, "PoolLevel" and the part maps reach the file together or not at all.
-    PurchaseScope scope(engine());
+    SaveScope scope(engine().FindService<SaveStore>());
     // Taken before the draw: the balance's listeners (its save, the counter) see it first.
     coin->SetValue(coin->Value() - cost);
     HandOver(std::make_shared<SpriteList>(OpenCardPack()));
@@ -61,14 +62,14 @@ void Cardpack::RewardADCardpack() {
 }
 
 void Cardpack::RewardButton() {
-    PurchaseScope scope(engine());
+    SaveScope scope(engine().FindService<SaveStore>());
     HandOver(std::make_shared<SpriteList>(OpenCardPack()));
 }
 
 SpriteList Cardpack::OpenCardPack() {
     if (SaveStore* store = engine().Require<SaveStore>()) {
-        const int level = store->Load(kPoolLevelKey, 1);
-        store->Save(kPoolLevelKey, std::max(level, poolLevel));
+        const int level = store->Load(save_keys::kPoolLevel, 1);
+        store->Save(save_keys::kPoolLevel, std::max(level, poolLevel));
     }
     SpriteList result;
     auto draw = [&result](int count, auto&& one) {

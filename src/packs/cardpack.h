@@ -28,7 +28,6 @@ class Cardpack : public Component {
     using CardPackContent = cs::CardPackContent;
     using Pool = std::vector<CardPackContent>;
 
-    static constexpr const char* kPoolLevelKey = "PoolLevel";
     static constexpr int kRewardedAdIndex = 1;  // the card packs' rewarded slot
 
     std::shared_ptr<ObservableInt> coin;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
+#include "frame/save_keys.h"
 #include "packs_fixture.h"
 
 namespace cs::testing {
@@ -53,7 +54,7 @@ TEST_P(PriceTest, BuysExactlyWhenTheBalanceCoversThePrice) {
     EXPECT_EQ(store->Load<int>("Coin", -1), coin->Value());
     EXPECT_EQ(Owned(), c.opens ? 1 : 0);
     EXPECT_EQ(anim->gameObject().activeSelf(), c.opens) << "the opening starts only for a bought pack";
-    EXPECT_EQ(store->KeyExists(Cardpack::kPoolLevelKey), c.opens);
+    EXPECT_EQ(store->KeyExists(save_keys::kPoolLevel), c.opens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cardpack, PriceTest,
@@ -98,9 +99,9 @@ class PoolLevel : public Purchase, public ::testing::WithParamInterface<LevelCas
 TEST_P(PoolLevel, OnlyRises) {
     const LevelCase& c = GetParam();
     Build(1000, 10, c.packLevel);
-    if (c.saved) store->Save(Cardpack::kPoolLevelKey, c.saved);
+    if (c.saved) store->Save(save_keys::kPoolLevel, c.saved);
     pack->CardPackButton();
-    EXPECT_EQ(store->Load<int>(Cardpack::kPoolLevelKey, -1), c.after);
+    EXPECT_EQ(store->Load<int>(save_keys::kPoolLevel, -1), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cardpack, PoolLevel,
@@ -113,7 +114,7 @@ TEST_F(Purchase, TheRewardPathTakesNoCoinsAndRaisesThePoolLevel) {
     pack->RewardButton();
     EXPECT_EQ(coin->Value(), 50);
     EXPECT_EQ(Owned(), 1);
-    EXPECT_EQ(store->Load<int>(Cardpack::kPoolLevelKey, -1), 4);
+    EXPECT_EQ(store->Load<int>(save_keys::kPoolLevel, -1), 4);
     EXPECT_TRUE(anim->gameObject().activeSelf());
 }
 

@@ -8,6 +8,7 @@
 #include "ads/ad_configuration.h"
 #include "ads/admob.h"
 #include "ads/ads_components.h"
+#include "frame/save_keys.h"
 #include "packs/cardpack_odds_ui.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_input.h"
@@ -94,7 +95,7 @@ TEST_F(PackScreen, BuyingOpensThePackCardByCardAndListsEveryPart) {
     Tap("/Shop/Packs/Pack0/Buy");
     EXPECT_EQ(coin->Value(), 0);
     EXPECT_EQ(store->Load<int>("Coin", -1), 0);
-    EXPECT_EQ(store->Load<int>(Cardpack::kPoolLevelKey, -1), 1);
+    EXPECT_EQ(store->Load<int>(save_keys::kPoolLevel, -1), 1);
     EXPECT_EQ(OwnedParts(), 5) << "every part is in the inventory before the first card is shown";
     EXPECT_TRUE(Active("/Opening"));
     EXPECT_FALSE(Active("/Shop"));
@@ -129,7 +130,7 @@ TEST_F(PackScreen, TheFreeButtonPlaysAVideoAndThenOpensThePack) {
     for (int i = 0; i < 60 * 40 && !Active("/Opening"); ++i) Step();
     ASSERT_TRUE(Active("/Opening")) << "the reward opened the pack";
     EXPECT_EQ(coin->Value(), 200) << "a free pack costs nothing";
-    EXPECT_EQ(store->Load<int>(Cardpack::kPoolLevelKey, -1), 3);
+    EXPECT_EQ(store->Load<int>(save_keys::kPoolLevel, -1), 3);
     EXPECT_EQ(OwnedParts(), 10);
 }
 

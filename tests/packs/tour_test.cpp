@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "frame/save_keys.h"
 #include "packs/cardpack.h"
 #include "platform/render/image_io.h"
 #include "platform/save/save_store.h"
@@ -69,7 +70,7 @@ TEST(PackTour, ANewPlayerBuysTheStarterPackAndOpensEveryCard) {
 
     SaveStore file(save.string());
     EXPECT_EQ(file.Load<int>("Coin", -1), 0);
-    EXPECT_EQ(file.Load<int>(Cardpack::kPoolLevelKey, -1), 1);
+    EXPECT_EQ(file.Load<int>(save_keys::kPoolLevel, -1), 1);
     int saved = 0;
     for (const char* key : {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"})
         for (auto [id, count] : file.Load<IntMap>(key, {})) saved += count;
