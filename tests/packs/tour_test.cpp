@@ -22,8 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The executable draws with OpenGL: under the address sanitizer, Mesa's software driver leaks a few
+// blocks at exit from a module it has already unloaded, so leak checking is off for it alone.
 std::pair<int, std::string> RunCardsmith(const std::string& args) {
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen '" + std::string(CS_BINARY_DIR) + "/app/cardsmith' " + args + " 2>&1";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" +
+                            std::string(CS_BINARY_DIR) + "/app/cardsmith' " + args + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {-1, "popen failed"};
