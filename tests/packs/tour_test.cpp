@@ -1,6 +1,6 @@
 // The pack screen's scripted tour in the real executable: a new player buys the starter pack and
-// opens every card; the inventory dump and the save file hold the pack, and the screenshots show
-// the spinning pack, a turned card and the result list.
+// opens every card, then opens one more after a rewarded video; the inventory dumps and the save
+// file hold both packs, and the screenshots show the spinning pack, a turned card and the result.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,13 +71,22 @@ TEST(PackTour, ANewPlayerBuysTheStarterPackAndOpensEveryCard) {
     for (const char* key : {"ownImage", "ownImageMat", "ownBackground", "ownFrame"})
         EXPECT_FALSE(state["parts"][key].empty()) << key << ": one of each kind at least";
 
+    // Then a free pack after the video: ten parts, still no coins.
+    std::ifstream freeIn(dir.Path() / "packs-free-state.json");
+    const auto afterFree = nlohmann::json::parse(freeIn);
+    EXPECT_EQ(afterFree["coins"], 0);
+    int freeParts = 0;
+    for (auto& [key, counts] : afterFree["parts"].items())
+        for (auto& [id, count] : counts.items()) freeParts += count.get<int>();
+    EXPECT_EQ(freeParts, 2 * 5);
+
     SaveStore file(save.string());
     EXPECT_EQ(file.Load<int>("Coin", -1), 0);
     EXPECT_EQ(file.Load<int>(save_keys::kPoolLevel, -1), 1);
     int saved = 0;
     for (const char* key : {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"})
         for (auto [id, count] : file.Load<IntMap>(key, {})) saved += count;
-    EXPECT_EQ(saved, 5) << "the save file holds what the dump showed";
+    EXPECT_EQ(saved, 2 * 5) << "the save file holds both packs";
 
     // The closed pack spins above the stack: the starter wrapper's green fills part of the top.
     const Bitmap spinning = Load(dir.Path() / "packs-spinning.png");
