@@ -5,6 +5,7 @@
 #include "maker/maker_components.h"
 #include "menu/menu_components.h"
 #include "packs/no_parts_components.h"
+#include "packs/packs_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/render/render_components.h"
@@ -26,6 +27,7 @@ void RegisterContentComponents() {
     RegisterMakerComponents();
     RegisterShowcaseComponents();
     RegisterAdsComponents();
+    RegisterPacksComponents();
 }
 
 }  // namespace cs

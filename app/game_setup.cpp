@@ -9,6 +9,7 @@
 #include "catalogue/content_loader.h"
 #include "catalogue/sprite_repository.h"
 #include "content_components.h"
+#include "packs/cardpack_definition.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
 #include "platform/save/save_store.h"
@@ -18,6 +19,8 @@ namespace cs {
 
 std::optional<Catalogue> LoadGameContent(const std::string& content) {
     CatalogueLoad load = LoadCatalogue(content);
+    // The packs name catalogue records: they are checked against what was read.
+    load.report.Merge(LoadCardpacks(content, load.catalogue).report);
     if (load.report.ok()) return std::move(load.catalogue);
     std::vector<std::string> lines = load.report.Lines();
     for (size_t i = 0; i < lines.size() && i < 10; ++i) std::cerr << lines[i] << '\n';

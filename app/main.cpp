@@ -8,7 +8,9 @@
 #include "game_run.h"
 #include "automation/script_runner.h"
 #include "ads/ad_configuration.h"
+#include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
+#include "packs/cardpack_definition.h"
 
 using namespace cs;
 
@@ -19,6 +21,7 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
     opts.requirePictureFiles = requirePictures;
     LoadReport report = ValidateContent(content, opts);
     report.Merge(LoadAdsContent(content).report);  // the advertising file is checked with the rest
+    report.Merge(LoadCardpacks(content, LoadCatalogue(content).catalogue).report);  // and the packs
     for (const std::string& line : report.Lines()) std::cout << line << '\n';
     if (report.ok()) {
         std::cout << "content in " << content << " is valid\n";

@@ -4,6 +4,7 @@
 #include "maker/maker_components.h"
 #include "menu/menu_components.h"
 #include "packs/no_parts_components.h"
+#include "packs/packs_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/render/render_components.h"
@@ -21,6 +22,7 @@ inline void RegisterMainMenuComponents() {
     RegisterCollectionComponents();  // with the ad manager
     RegisterMenuComponents();
     RegisterNoPartsComponents();
+    RegisterPacksComponents();
     RegisterMakerComponents();
 }
 
