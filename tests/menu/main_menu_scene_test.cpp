@@ -11,6 +11,7 @@
 #include "collection/sell_ui.h"
 #include "menu/ui_manager.h"
 #include "platform/data/scene_files.h"
+#include "platform/fsm/flow_state_machine.h"
 #include "platform/render/image_io.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/canvas.h"
@@ -159,6 +160,11 @@ TEST_F(MainMenuScene, OnANewSaveTheMakerButtonShowsThePromptInstead) {
     EXPECT_FALSE(Active("/Overlay/NoPartsPrompt/Panel/Packs/Pack0"));
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{"/Canvas/CardpackScreen"});
     EXPECT_EQ(Looks(), (std::vector<bool>{false, true, false, false, false}));
+    // The starter pack was touched and asked for its free video (there is none here: the pack
+    // lights up and stays).
+    auto* pack = engine.FindObject("/Canvas/CardpackScreen/Shop/Packs/Pack0")->GetComponent<FlowStateMachine>();
+    EXPECT_EQ(pack->ActiveStateName(), "Highlight");
+    EXPECT_TRUE(Active("/Canvas/CardpackScreen/Shop/Packs/Pack0/Glow"));
 }
 
 // --- pictures --------------------------------------------------------------------------------

@@ -77,10 +77,14 @@ TEST_F(MenuScripts, TheWalkSellsACardAndExchangesAPartAndTheSaveHoldsBoth) {
     EXPECT_TRUE(fs::exists(dir.Path() / "menu-exchange.png"));
 }
 
-TEST_F(MenuScripts, ANewSaveMeetsThePromptAtTheCardMaker) {
+TEST_F(MenuScripts, ANewSaveMeetsThePromptAtTheCardMakerAndItsFreePackDealsEveryKind) {
     const RunResult r = Script(dir.File("new.db"), "main_menu_first_run.txt", dir.Path().string());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(fs::exists(dir.Path() / "menu-prompt.png"));
+    SaveStore store(dir.File("new.db"));
+    EXPECT_EQ(store.Load<int>("Coin"), 200) << "the pack was the free one";
+    for (const char* key : {"ownImage", "ownImageMat", "ownBackground", "ownFrame"})
+        EXPECT_FALSE(store.Load<IntMap>(key).value_or(IntMap{}).empty()) << key;
 }
 
 }  // namespace
