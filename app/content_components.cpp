@@ -4,7 +4,6 @@
 #include "collection/collection_components.h"
 #include "maker/maker_components.h"
 #include "menu/menu_components.h"
-#include "packs/no_parts_components.h"
 #include "packs/packs_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
@@ -23,7 +22,6 @@ void RegisterContentComponents() {
     RegisterPresentationComponents();
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
     RegisterMenuComponents();
-    RegisterNoPartsComponents();
     RegisterMakerComponents();
     RegisterShowcaseComponents();
     RegisterAdsComponents();

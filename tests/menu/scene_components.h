@@ -3,7 +3,6 @@
 #include "collection/collection_components.h"
 #include "maker/maker_components.h"
 #include "menu/menu_components.h"
-#include "packs/no_parts_components.h"
 #include "packs/packs_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
@@ -21,7 +20,6 @@ inline void RegisterMainMenuComponents() {
     RegisterPresentationComponents();
     RegisterCollectionComponents();  // with the ad manager
     RegisterMenuComponents();
-    RegisterNoPartsComponents();
     RegisterPacksComponents();
     RegisterMakerComponents();
 }
