@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "ads/ad_configuration.h"
+#include "ads/ads_components.h"
 #include "catalogue/monster_data.h"
 #include "catalogue/sprite_repository.h"
 #include "collection/prepared_save.h"
@@ -58,6 +60,11 @@ struct Menu {
         testing::RegisterMainMenuComponents();
         auto& store = engine->SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
         testing::PreparedInventory(testing::ShippedCatalogue()).WriteTo(store);
+        // The ad manager of the managers template, with the simulated SDK as a headless run has it.
+        AdServiceOptions ads;
+        ads.settleEachFrame = true;
+        ads.drawOverlay = false;
+        InstallAdServices(*engine, LoadAdsContent(CS_CONTENT_DIR), ads, nullptr);
         InstallCatalogue(*engine, std::move(catalogue));
         InstallSceneFiles(*engine, CS_CONTENT_DIR);
         engine->scenes().LoadScene("MainMenu");
