@@ -1,11 +1,14 @@
 #include "catalogue/content_validator.h"
 
+#include "ads/ad_configuration.h"
 #include "catalogue/content_loader.h"
 
 namespace cs {
 
 ValidationReport ValidateContent(const std::filesystem::path& contentDir, const ValidationOptions& options) {
-    return LoadCatalogue(contentDir, options).report;
+    ValidationReport report = LoadCatalogue(contentDir, options).report;
+    report.Merge(LoadAdsContent(contentDir).report);
+    return report;
 }
 
 }  // namespace cs

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/admob.h"
 #include "platform/data/component_registry.h"
 #include "platform/save/save_store.h"
 
@@ -40,6 +41,10 @@ void GameManager::ResetAdTime() {
     canShowAD = false;
 }
 
+void GameManager::ShowInterstitialAD() {
+    if (canShowAD) ADMob::Instance()->ShowInterstitialAd();
+}
+
 void GameManager::OnCoinChanged(int /*coin*/) {
     // The balance as it is now, which a later listener may already have changed again.
     if (SaveStore* store = engine().Require<SaveStore>()) store->Save(kCoinKey, _coin->Value());
@@ -71,7 +76,8 @@ void RegisterGameManager() {
         .Field("startTime", &GameManager::startTime)
         .Field("adTerm", &GameManager::adTerm)
         .Field("canShowAD", &GameManager::canShowAD)
-        .Method("ResetAdTime", &GameManager::ResetAdTime);
+        .Method("ResetAdTime", &GameManager::ResetAdTime)
+        .Method("ShowInterstitialAD", &GameManager::ShowInterstitialAD);
 }
 
 }  // namespace cs

@@ -21,6 +21,9 @@ class GameManager : public SingletonPersistent<GameManager> {
     bool canShowAD = false;
 
     void ResetAdTime();
+    // Asks the ad manager for an interstitial once the interval has run out; the interval
+    // restarts only when the interstitial closes.
+    void ShowInterstitialAD();
     void OnCoinChanged(int coin);
     static std::string FormatNumber(int num);
 
