@@ -1,5 +1,6 @@
 #include "content_components.h"
 
+#include "ads/ads_components.h"
 #include "collection/collection_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
@@ -18,6 +19,7 @@ void RegisterContentComponents() {
     RegisterPresentationComponents();
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
     RegisterShowcaseComponents();
+    RegisterAdsComponents();
 }
 
 }  // namespace cs

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/world_text.h"
@@ -73,6 +74,21 @@ std::string EngineHost::DumpState() {
 
 bool EngineHost::Screenshot(const std::string& file, std::string* why) {
     return engine_.Service<SceneRenderer>().SaveScreenshot(file, why);
+}
+
+std::vector<std::string> EngineHost::AdsOnScreen() {
+    std::vector<std::string> out;
+    auto* sdk = engine_.FindService<ads::AdSdk>();
+    if (!sdk) return out;
+    if (auto shown = sdk->Showing()) out.push_back(ads::FormatName(shown->format));
+    if (!sdk->VisibleBanners().empty()) out.push_back("banner");
+    return out;
+}
+
+EngineHost::AdClose EngineHost::CloseAd() {
+    auto* sdk = engine_.FindService<ads::AdSdk>();
+    if (!sdk || !sdk->Showing()) return AdClose::NoAd;
+    return sdk->CloseShowing() ? AdClose::Closed : AdClose::NotYet;
 }
 
 }  // namespace cs

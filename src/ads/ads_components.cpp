@@ -4,6 +4,8 @@
 #include "ads/admob.h"
 #include "ads/firebase_reset.h"
 #include "ads/interstitial_ad_shower.h"
+#include "ads/rewarded_ad_button.h"
+#include "platform/ui/text.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
@@ -27,6 +29,10 @@ void RegisterAdsComponents() {
     RegisterComponent<InterstitialADShower>("InterstitialADShower")
         .Method("ShowInterstitialAD", &InterstitialADShower::ShowInterstitialAD);
     RegisterComponent<FirebaseReset>("FirebaseReset");
+    RegisterComponent<RewardedAdButton>("RewardedAdButton")
+        .Field("idx", &RewardedAdButton::idx)
+        .Field("label", &RewardedAdButton::label)
+        .Method("Watch", &RewardedAdButton::Watch);
 }
 
 bool InstallAdServices(Engine& engine, const AdsContent& content, const AdServiceOptions& o, std::string* why) {

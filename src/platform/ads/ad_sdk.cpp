@@ -12,8 +12,8 @@ namespace {
 
 double Roll(std::mt19937_64& g) { return std::uniform_real_distribution<double>(0.0, 1.0)(g); }
 
-// A rewarded ad watched to its end closes a moment after its reward, as a player would.
-constexpr double kLingerAfterEnd = 0.5;
+// Seconds between the close button appearing and a headless player pressing it.
+constexpr double kReactionTime = 0.5;
 
 }  // namespace
 
@@ -138,10 +138,11 @@ void AdSdk::ClickShowing() {
 }
 
 double AdSdk::AutoCloseAt(const Current& c) const {
-    if (c.ad->format() == AdFormat::Rewarded)
-        return c.watchesToEnd ? std::max(c.behaviour.duration + kLingerAfterEnd, c.behaviour.closeAfter)
-                              : c.behaviour.closeAfter;
-    return std::max(c.behaviour.duration, c.behaviour.closeAfter);
+    // The player presses close a moment after the button appears: at once for a rewarded ad he
+    // gives up on, after its end otherwise.
+    const bool leavesEarly = c.ad->format() == AdFormat::Rewarded && !c.watchesToEnd;
+    return (leavesEarly ? c.behaviour.closeAfter : std::max(c.behaviour.duration, c.behaviour.closeAfter)) +
+           kReactionTime;
 }
 
 void AdSdk::AddBanner(const std::shared_ptr<BannerView>& banner) { banners_.push_back(banner); }
