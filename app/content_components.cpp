@@ -8,6 +8,7 @@
 #include "platform/ui/ui_components.h"
 #include "presentation/presentation_components.h"
 #include "showcase/showcase_components.h"
+#include "trading/trading_components.h"
 
 namespace cs {
 
@@ -20,6 +21,7 @@ void RegisterContentComponents() {
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
     RegisterShowcaseComponents();
     RegisterAdsComponents();
+    RegisterTradingComponents();  // with Rigidbody and BoxCollider
 }
 
 }  // namespace cs

@@ -10,6 +10,7 @@
 #include "catalogue/sprite_repository.h"
 #include "content_components.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/data/scene_files.h"
 #include "platform/save/save_store.h"
 #include "showcase/showcase_components.h"
@@ -32,6 +33,8 @@ void SetUpEngine(Engine& engine, const AppOptions& o, const Catalogue& catalogue
     // place before the first scene makes them.
     engine.SetService(std::make_unique<SaveStore>(o.save.empty() ? SaveStore::DefaultPath() : o.save));
     engine.time().SetTimeScale(o.timeScale);
+    // A given seed makes the whole run replay, clock-seeded generators included.
+    if (o.seed) engine.SetService(std::make_unique<ReplaySeed>(ReplaySeed{*o.seed}));
     RegisterContentComponents();
     // The catalogue every view and rule reads, in place before a scene's repository is made.
     InstallCatalogue(engine, catalogue);
