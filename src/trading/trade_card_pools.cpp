@@ -98,7 +98,7 @@ std::shared_ptr<TradeCardPools> TradeCardPools::FromJson(const std::string& name
         out->pools.push_back(std::move(entry));
     }
     if (!levels.count(1)) r.Problem("", "there is no pool for level 1, the level every new player starts at");
-    if (!levels.empty())
+    else
         for (int level = 1; level < *levels.rbegin(); ++level)
             if (!levels.count(level))
                 Log::Warning(file + ": no pool for level " + std::to_string(level) + "; that level uses level " +

@@ -185,12 +185,19 @@ Routine TradeManager::MoveAndRotateCard(Ref<GameObject> card, glm::vec3 targetPo
     }
     const float dt = engine().time().fixedDeltaTime();
     const float maxSteps = rotateSpeed > 0.f ? kMaxSpinTurns * 360.f / (rotateSpeed * dt) : 0.f;
+    // The spin ends when the pitch comes down through 270 (the card straight down). Steps rarely
+    // land on 270 itself, where the pitch turns back up, so turning back up in that quarter
+    // counts as coming through it too.
+    bool falling = false;
     for (int step = 0; card && step < maxSteps; ++step) {
         const float pitch = card->transform().eulerAngles().x;
         const glm::quat spin = glm::angleAxis(glm::radians(-rotateSpeed * dt), glm::vec3(0, 0, 1));
         card->transform().SetRotation(spin * card->transform().rotation());
         co_await NextFixedStep();
-        if (card && pitch > 270.f && card->transform().eulerAngles().x <= 270.f) co_return;
+        if (!card) co_return;
+        const float now = card->transform().eulerAngles().x;
+        if (pitch > 270.f && (now <= 270.f || (falling && now > pitch))) co_return;
+        falling = pitch > 270.f && now < pitch;
     }
     if (card && rotateSpeed > 0.f) Log::Warning("TradeManager: the card's spin never came round; it stops here");
 }

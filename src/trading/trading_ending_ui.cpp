@@ -1,5 +1,6 @@
 #include "trading/trading_ending_ui.h"
 
+#include "frame/game_manager.h"
 #include "platform/core/engine.h"
 #include "presentation/inventory_prefab.h"
 #include "trading/trade_manager.h"
@@ -14,7 +15,10 @@ void TradingEndingUI::OnEnable() {
         GameObject* cell = Instantiate(RewardPrefab, Content.Get());
         if (!cell) return;
         cell->SetName("Card " + std::to_string(record.cardId));
-        if (auto* view = cell->GetComponentInChildren<InventoryPrefab>(true)) view->SetupComplete(record);
+        if (auto* view = cell->GetComponentInChildren<InventoryPrefab>(true)) {
+            view->SetupComplete(record);
+            if (view->quantity) view->quantity->SetText(GameManager::FormatNumber(record.price));
+        }
     }
 }
 
