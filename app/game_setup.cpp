@@ -14,11 +14,13 @@
 #include "platform/data/scene_files.h"
 #include "platform/save/save_store.h"
 #include "showcase/showcase_components.h"
+#include "trading/trade_card_pools.h"
 
 namespace cs {
 
 std::optional<Catalogue> LoadGameContent(const std::string& content) {
     CatalogueLoad load = LoadCatalogue(content);
+    if (load.report.ok()) load.report.Merge(ValidateTradePools(content, load.catalogue));
     if (load.report.ok()) return std::move(load.catalogue);
     std::vector<std::string> lines = load.report.Lines();
     for (size_t i = 0; i < lines.size() && i < 10; ++i) std::cerr << lines[i] << '\n';

@@ -7,7 +7,9 @@
 #include "app_options.h"
 #include "game_run.h"
 #include "automation/script_runner.h"
+#include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
+#include "trading/trade_card_pools.h"
 
 using namespace cs;
 
@@ -17,6 +19,8 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
     ValidationOptions opts;
     opts.requirePictureFiles = requirePictures;
     ValidationReport report = ValidateContent(content, opts);
+    // The trading pools refer to the catalogue's records: checked once the catalogue is sound.
+    if (report.ok()) report.Merge(ValidateTradePools(content, LoadCatalogue(content).catalogue));
     for (const std::string& line : report.Lines()) std::cout << line << '\n';
     if (report.ok()) {
         std::cout << "content in " << content << " is valid\n";

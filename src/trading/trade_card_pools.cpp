@@ -1,7 +1,9 @@
 #include "trading/trade_card_pools.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "platform/core/log.h"
 
@@ -104,6 +106,33 @@ std::shared_ptr<TradeCardPools> TradeCardPools::FromJson(const std::string& name
                 Log::Warning(file + ": no pool for level " + std::to_string(level) + "; that level uses level " +
                              std::to_string(out->ForLevel(level)->pool) + "'s");
     return report.ok() ? out : nullptr;
+}
+
+ValidationReport ValidateTradePools(const std::filesystem::path& contentDir, const Catalogue& catalogue) {
+    ValidationReport out;
+    std::error_code ec;
+    const std::filesystem::path dir = contentDir / kTradePoolFolder;
+    if (!std::filesystem::is_directory(dir, ec)) return out;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        const std::string file = std::string(kTradePoolFolder) + "/" + path.filename().string();
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        Json doc;
+        std::string why;
+        if (!ParseContentJson(text.str(), doc, &why)) {
+            out.Add(file, "", "parse", "not valid JSON: " + why);
+            continue;
+        }
+        LoadReport report;
+        TradeCardPools::FromJson(path.stem().string(), doc, catalogue, file, report);
+        for (const LoadProblem& p : report.problems()) out.Add(file, p.objectPath, "trade-pool", p.reason);
+    }
+    return out;
 }
 
 }  // namespace cs

@@ -2,12 +2,14 @@
 // The opponent's and the scam card's templates, grouped by pool level: a content file
 // content/trading/<name>.json that scenes refer to by name. Its ids are resolved against the
 // installed catalogue once, when the file is first used.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/enemy_card_data.h"
+#include "catalogue/validation_report.h"
 #include "platform/data/json.h"
 #include "platform/data/load_report.h"
 
@@ -29,5 +31,9 @@ struct TradeCardPools {
 
 // Content folder of the pool files.
 inline constexpr const char* kTradePoolFolder = "trading";
+
+// Every pool file of the content folder checked against the catalogue, one issue per problem
+// (for validate-content and the start-up check).
+ValidationReport ValidateTradePools(const std::filesystem::path& contentDir, const Catalogue& catalogue);
 
 }  // namespace cs

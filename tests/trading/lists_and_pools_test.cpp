@@ -1,7 +1,9 @@
 // The player's card lists and tabs, the ending screen, and the card pool files.
 #include "trade_fixture.h"
 
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 
 #include "platform/data/json.h"
@@ -150,21 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
         PoolFileCase{"NotAList", R"({"pool": 1})", "a list \"pools\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ShippedPools, EveryShippedPoolFileLoadsWithLevelOne) {
-    for (const char* name : {"opponent_pools", "scam_pools"}) {
-        SCOPED_TRACE(name);
-        std::ifstream in(std::string(CS_CONTENT_DIR) + "/trading/" + name + ".json");
-        std::stringstream text;
-        text << in.rdbuf();
-        Json doc;
-        std::string why;
-        ASSERT_TRUE(ParseContentJson(text.str(), doc, &why)) << why;
-        LoadReport report;
-        auto pools = TradeCardPools::FromJson(name, doc, ShippedCatalogue(), name, report);
-        ASSERT_NE(pools, nullptr) << report.ToString();
-        ASSERT_NE(pools->ForLevel(1), nullptr);
-        EXPECT_EQ(pools->ForLevel(1)->pool, 1);
-    }
+TEST(ShippedPools, EveryShippedPoolFileIsValid) {
+    const ValidationReport report = ValidateTradePools(CS_CONTENT_DIR, ShippedCatalogue());
+    for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
+}
+
+TEST(ShippedPools, AValidationNamesTheBrokenFileAndTheRule) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cs_pools_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "trading");
+    std::ofstream(dir / "trading/good.json") << R"({"pools": [{"pool": 1, "datas": [{"image": 1}]}]})";
+    std::ofstream(dir / "trading/late.json") << R"({"pools": [{"pool": 2, "datas": [{"image": 1}]}]})";
+    std::ofstream(dir / "trading/torn.json") << R"({"pools": [)";
+    const ValidationReport report = ValidateTradePools(dir, ShippedCatalogue());
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(report.issues.size(), 2u);
+    EXPECT_EQ(report.issues[0].file, "trading/late.json");
+    EXPECT_EQ(report.issues[0].rule, "trade-pool");
+    EXPECT_EQ(report.issues[1].file, "trading/torn.json");
+    EXPECT_EQ(report.issues[1].rule, "parse");
 }
 
 }  // namespace
