@@ -36,6 +36,9 @@ public:
 
 protected:
     void OnEnable() override { Rebuild(); }
+
+private:
+    int listed_ = 0;  // cells in the list
 };
 
 }  // namespace cs

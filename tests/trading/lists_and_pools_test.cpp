@@ -73,6 +73,7 @@ TEST_F(TradeListTest, AThrownCardLeavesTheListAndStaysOutWhenTheListIsRebuilt) {
     Tabs().Normal();
     Frame();
     EXPECT_EQ(CellNames(List("OneStar")), (std::vector<std::string>{"Card 1"}));
+    EXPECT_FALSE(Find("/Canvas/Lists/OneStar/Empty")->activeSelf());
     // The thrown card flew onto the table and lies there.
     Seconds(2.f);
     std::vector<GameObject*> onTable;
@@ -87,6 +88,13 @@ TEST_F(TradeListTest, AThrownCardLeavesTheListAndStaysOutWhenTheListIsRebuilt) {
             EXPECT_LT(c->transform().position().z, 0.f) << "on the player's half";
         }
     EXPECT_TRUE(found);
+
+    // The band's last card thrown: the list says it is empty.
+    ASSERT_TRUE(Until([&] { return !tm->isPlayingAnim; }, 6.f));
+    Tap(Cell(1));
+    Frame();
+    EXPECT_TRUE(CellNames(List("OneStar")).empty());
+    EXPECT_TRUE(Find("/Canvas/Lists/OneStar/Empty")->activeSelf());
 }
 
 TEST_F(TradeListTest, ATapWhileBusyKeepsTheCell) {
