@@ -46,7 +46,7 @@ int RunGame(AppOptions o) {
 
     const std::uint64_t seed = Seed(o);
     Engine engine(seed);
-    SetUpEngine(engine, o, *catalogue);
+    SetUpEngine(engine, o, std::move(*catalogue));
     if (int code = SetUpAds(engine, o, seed, mode->headless)) return code;
     const std::string scene = StartScene(o);
     if (!engine.scenes().Exists(scene)) {

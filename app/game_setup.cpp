@@ -30,7 +30,7 @@ std::optional<Catalogue> LoadGameContent(const std::string& content) {
     return std::nullopt;
 }
 
-void SetUpEngine(Engine& engine, const AppOptions& o, const Catalogue& catalogue) {
+void SetUpEngine(Engine& engine, const AppOptions& o, Catalogue&& catalogue) {
     // The game's managers find the store through engine.Require<SaveStore>(): it must be in
     // place before the first scene makes them.
     engine.SetService(std::make_unique<SaveStore>(o.save.empty() ? SaveStore::DefaultPath() : o.save));
@@ -39,7 +39,7 @@ void SetUpEngine(Engine& engine, const AppOptions& o, const Catalogue& catalogue
     if (o.seed) engine.SetService(std::make_unique<ReplaySeed>(ReplaySeed{*o.seed}));
     RegisterContentComponents();
     // The catalogue every view and rule reads, in place before a scene's repository is made.
-    InstallCatalogue(engine, catalogue);
+    InstallCatalogue(engine, std::move(catalogue));
     // Every scene, the showcase too, is content/scenes/<name>.json.
     InstallSceneFiles(engine, o.content);
 }

@@ -15,8 +15,8 @@ class Engine;
 std::optional<Catalogue> LoadGameContent(const std::string& contentDir);
 
 // Installs the save store the options name, the time scale, every component type, the catalogue
-// and the scene files.
-void SetUpEngine(Engine& engine, const AppOptions& options, const Catalogue& catalogue);
+// (moved into the engine: the one copy every repository reads) and the scene files.
+void SetUpEngine(Engine& engine, const AppOptions& options, Catalogue&& catalogue);
 
 // Installs the advertising and analytics stand-ins from the content's advertising file, changed
 // by --ads and --analytics; headless runs replay exactly and close ads by themselves. Returns 0,

@@ -6,6 +6,7 @@
 
 #include "app_options.h"
 #include "game_run.h"
+#include "ads/ad_configuration.h"
 #include "automation/script_runner.h"
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
@@ -18,16 +19,18 @@ namespace {
 int ValidateContentCommand(const std::string& content, bool requirePictures) {
     ValidationOptions opts;
     opts.requirePictureFiles = requirePictures;
-    ValidationReport report = ValidateContent(content, opts);
-    // The trading pools refer to the catalogue's records: checked once the catalogue is sound.
+    LoadReport report = ValidateContent(content, opts);
+    // The advertising file, and the trading pools (they refer to the catalogue's records, so
+    // they are checked once the catalogue is sound).
+    report.Merge(LoadAdsContent(content).report);
     if (report.ok()) report.Merge(ValidateTradePools(content, LoadCatalogue(content).catalogue));
     for (const std::string& line : report.Lines()) std::cout << line << '\n';
     if (report.ok()) {
         std::cout << "content in " << content << " is valid\n";
         return automation::kExitOk;
     }
-    std::cerr << "cardsmith: content in " << content << " has " << report.issues.size() << " problem"
-              << (report.issues.size() == 1 ? "" : "s") << '\n';
+    std::cerr << "cardsmith: content in " << content << " has " << report.size() << " problem"
+              << (report.size() == 1 ? "" : "s") << '\n';
     return automation::kExitBrokenContent;
 }
 

@@ -55,14 +55,14 @@ void BM_LoadPlayerInventory(benchmark::State& state) {
         l.engine->SetService(std::make_unique<SaveStore>(l.path));
         state.ResumeTiming();
         l.inventory->LoadPlayerInventory();
-        benchmark::DoNotOptimize(l.inventory->ownedCards.data());
+        benchmark::DoNotOptimize(l.inventory->ownedCards().data());
     }
 }
 
 void BM_AddCardtoInventory(benchmark::State& state) {
     Loaded l(static_cast<int>(state.range(0)));
     PlayerInventory& inv = *l.inventory;
-    const int middle = static_cast<int>(inv.ownedCards.size() / 2);
+    const int middle = static_cast<int>(inv.ownedCards().size() / 2);
     for (auto _ : state) {
         state.PauseTiming();
         inv.DeleteCardById(middle);  // a gap in the middle, so the id search has work to do
@@ -76,7 +76,7 @@ void BM_AddCardtoInventory(benchmark::State& state) {
 void BM_DeleteCardById(benchmark::State& state) {
     Loaded l(static_cast<int>(state.range(0)));
     PlayerInventory& inv = *l.inventory;
-    const int middle = static_cast<int>(inv.ownedCards.size() / 2);
+    const int middle = static_cast<int>(inv.ownedCards().size() / 2);
     for (auto _ : state) {
         inv.DeleteCardById(middle);
         state.PauseTiming();

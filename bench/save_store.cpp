@@ -10,12 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-#include "support/save_fixtures.h"
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "catalogue/card_data.h"
 #include "platform/core/log.h"
+#include "platform/save/save_scope.h"
+#include "support/save_fixtures.h"
 
 namespace cs {
 namespace {
@@ -154,6 +155,31 @@ void BM_WholeFileRewrite(benchmark::State& state) {
     }
 }
 
+// A made card: four part maps and the card list, one durable save each or one scope for all.
+void MadeCard(benchmark::State& state, bool scoped) {
+    Filled f(static_cast<int>(state.range(0)));
+    int next = 1'000'000;
+    for (auto _ : state) {
+        std::optional<SaveScope> scope;
+        if (scoped) scope.emplace(*f.store);
+        ++f.parts[17].second;
+        bool ok = true;
+        for (const char* k : {"ownImage", "ownImageMat", "ownBackground", "ownFrame"})
+            ok = ok && f.store->Save(k, f.parts);
+        const std::size_t before = f.cards.size();
+        f.cards.push_back(MakeCard(next++));
+        ok = ok && f.store->SaveListChange("ownCard", f.cards, before, 0);
+        scope.reset();
+        if (!ok) state.SkipWithError("save failed");
+    }
+}
+void BM_MadeCard_EachSaveDurable(benchmark::State& s) {
+    MadeCard(s, false);
+}
+void BM_MadeCard_OneScope(benchmark::State& s) {
+    MadeCard(s, true);
+}
+
 void BM_OpenAndLoadCards(benchmark::State& state) {
     Filled f(static_cast<int>(state.range(0)));
     const std::string path = f.dir.File("save.db");
@@ -176,6 +202,8 @@ BENCHMARK(BM_AddCard_InMemory)->CARD_COUNTS;
 BENCHMARK(BM_DeleteCard_InMemory)->CARD_COUNTS;
 BENCHMARK(BM_AddCard_Hinted_InMemory)->CARD_COUNTS;
 BENCHMARK(BM_DeleteCard_Hinted_InMemory)->CARD_COUNTS;
+BENCHMARK(BM_MadeCard_EachSaveDurable)->CARD_COUNTS;
+BENCHMARK(BM_MadeCard_OneScope)->CARD_COUNTS;
 BENCHMARK(BM_OpenAndLoadCards)->CARD_COUNTS;
 
 }  // namespace

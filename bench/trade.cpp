@@ -46,8 +46,8 @@ struct TradeTable {
         cs::RegisterTradingComponents();
         engine.SetService(std::make_unique<cs::SaveStore>(std::string(cs::SaveStore::kInMemory)));
         engine.SetService(std::make_unique<cs::ReplaySeed>(cs::ReplaySeed{7}));
-        static const cs::CatalogueLoad load = cs::LoadCatalogue(CS_CONTENT_DIR);
-        cs::InstallCatalogue(engine, load.catalogue);
+        static const auto catalogue = std::make_shared<const cs::Catalogue>(cs::LoadCatalogue(CS_CONTENT_DIR).catalogue);
+        cs::InstallCatalogue(engine, catalogue);
         cs::InstallSceneFiles(engine, CS_CONTENT_DIR);
         cs::AdServiceOptions o;
         o.seed = 7;

@@ -1,29 +1,17 @@
 #pragma once
-// Shared by the save and inventory benchmarks: a scratch folder and made-up owned cards.
+// Shared by the save and inventory benchmarks: made-up owned cards (their scratch folder is the
+// tests' TempDir).
 #include <fmt/format.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "catalogue/card_data.h"
+#include "support/temp_dir.h"
 
 namespace cs::bench {
 
-class BenchDir {
-public:
-    explicit BenchDir(const char* prefix) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~BenchDir() { std::filesystem::remove_all(path_); }
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using BenchDir = test::TempDir;
 
 inline CardData MakeCard(int id) {
     CardData c;

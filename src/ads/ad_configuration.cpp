@@ -13,7 +13,7 @@ namespace {
 constexpr int kPurposes = 3;
 
 struct Reader {
-    ValidationReport& report;
+    LoadReport& report;
     void Problem(const std::string& where, const std::string& rule, const std::string& why) {
         report.Add(kAdsFile, where, rule, why);
     }
@@ -40,12 +40,9 @@ AdsContent LoadAdsContent(const std::filesystem::path& contentDir) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json doc;
-    std::string error;
-    if (!ParseContentJson(text.str(), doc, &error)) {
-        r.Problem("", "parse", error);
-        return out;
-    }
+    std::optional<Json> parsed = ParseContentJson(text.str(), kAdsFile, out.report);
+    if (!parsed) return out;
+    const Json doc = std::move(*parsed);
     if (!doc.is_object()) {
         r.Problem("", "parse", "must be an object");
         return out;

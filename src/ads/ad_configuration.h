@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/validation_report.h"
+#include "platform/data/load_report.h"
 #include "platform/ads/ad_behaviour.h"
 #include "platform/analytics/analytics_sdk.h"
 
@@ -27,7 +27,7 @@ struct AdsContent {
     AdUnitIds units;
     ads::AdSdkConfig sdk;
     analytics::AnalyticsConfig analytics;
-    ValidationReport report;
+    LoadReport report;
 };
 
 AdsContent LoadAdsContent(const std::filesystem::path& contentDir);

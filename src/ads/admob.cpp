@@ -10,6 +10,7 @@
 namespace cs {
 
 ADMob::ADMob() {
+    GameManager::interstitialShower = [] { ADMob::Instance()->ShowInterstitialAd(); };
     if (Engine* e = Engine::Current())
         if (const AdUnitIds* ids = e->FindService<AdUnitIds>()) ApplyUnitIds(*ids);
 }

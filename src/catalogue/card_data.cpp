@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/json_int.h"
+#include "platform/data/json.h"
 
 namespace cs {
 namespace {

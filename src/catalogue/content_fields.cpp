@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "catalogue/json_int.h"
 
 namespace cs {
 
-ContentFields::ContentFields(const nlohmann::json& object, ValidationReport& report, std::string file,
+ContentFields::ContentFields(const Json& object, LoadReport& report, std::string file,
                              std::string label, std::string prefix)
     : j_(object),
       report_(report),
@@ -18,7 +17,7 @@ void ContentFields::Report(const std::string& rule, const std::string& message) 
     report_.Add(file_, label_, rule, message);
 }
 
-const nlohmann::json* ContentFields::Take(const std::string& key, bool required) {
+const Json* ContentFields::Take(const std::string& key, bool required) {
     known_.insert(key);
     const auto it = j_.find(key);
     if (it == j_.end()) {
@@ -29,7 +28,7 @@ const nlohmann::json* ContentFields::Take(const std::string& key, bool required)
 }
 
 std::optional<int> ContentFields::Int(const std::string& key, bool required) {
-    const nlohmann::json* v = Take(key, required);
+    const Json* v = Take(key, required);
     if (!v) return std::nullopt;
     const std::optional<int> n = JsonInt(*v);
     if (!n) Report("field-type", Name(key) + " must be a whole number in the int range");
@@ -41,7 +40,7 @@ int ContentFields::Int(const std::string& key, int fallback) {
 }
 
 float ContentFields::Float(const std::string& key, float fallback) {
-    const nlohmann::json* v = Take(key, false);
+    const Json* v = Take(key, false);
     if (!v) return fallback;
     if (!v->is_number()) {
         Report("field-type", Name(key) + " must be a number");
@@ -56,7 +55,7 @@ float ContentFields::Float(const std::string& key, float fallback) {
 }
 
 bool ContentFields::Bool(const std::string& key, bool fallback) {
-    const nlohmann::json* v = Take(key, false);
+    const Json* v = Take(key, false);
     if (!v) return fallback;
     if (!v->is_boolean()) {
         Report("field-type", Name(key) + " must be true or false");
@@ -66,7 +65,7 @@ bool ContentFields::Bool(const std::string& key, bool fallback) {
 }
 
 std::string ContentFields::String(const std::string& key, bool required) {
-    const nlohmann::json* v = Take(key, required);
+    const Json* v = Take(key, required);
     if (!v) return {};
     if (!v->is_string()) {
         Report("field-type", Name(key) + " must be a string");
@@ -77,7 +76,7 @@ std::string ContentFields::String(const std::string& key, bool required) {
     return s;
 }
 
-const nlohmann::json* ContentFields::Raw(const std::string& key) {
+const Json* ContentFields::Raw(const std::string& key) {
     return Take(key, false);
 }
 

@@ -1,18 +1,17 @@
 #pragma once
 // Reading one JSON record field by field, reporting each bad or unknown field instead of throwing.
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "catalogue/validation_report.h"
+#include "platform/data/json.h"
 
 namespace cs {
 
 class ContentFields {
   public:
-    ContentFields(const nlohmann::json& object, ValidationReport& report, std::string file, std::string label,
+    ContentFields(const Json& object, LoadReport& report, std::string file, std::string label,
                   std::string prefix = {});
 
     void SetLabel(std::string label) { label_ = std::move(label); }
@@ -25,18 +24,18 @@ class ContentFields {
     float Float(const std::string& key, float fallback);
     bool Bool(const std::string& key, bool fallback);
     std::string String(const std::string& key, bool required = false);
-    const nlohmann::json* Raw(const std::string& key);  // null when absent
+    const Json* Raw(const std::string& key);  // null when absent
 
     void Report(const std::string& rule, const std::string& message);
     // Reports every key that no reader asked for (typos would otherwise be silently ignored).
     void Finish();
 
   private:
-    const nlohmann::json* Take(const std::string& key, bool required);
+    const Json* Take(const std::string& key, bool required);
     std::string Name(const std::string& key) const { return "\"" + prefix_ + key + "\""; }
 
-    const nlohmann::json& j_;
-    ValidationReport& report_;
+    const Json& j_;
+    LoadReport& report_;
     std::string file_;
     std::string label_;
     std::string prefix_;

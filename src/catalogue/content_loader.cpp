@@ -4,22 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "catalogue/content_fields.h"
 #include "catalogue/content_refs.h"
-#include "catalogue/json_int.h"
 #include "catalogue/monster_data.h"
 
 namespace cs {
 namespace {
 
-using json = nlohmann::json;
+using json = Json;
 using C = SpriteData::Category;
 namespace fs = std::filesystem;
 
@@ -57,16 +53,6 @@ std::string RefText(const SpriteData& r) {
     return fmt::format("{} {}", CategoryName(r.category), r.id);
 }
 
-// The JSON parser's message without its "[json.exception.parse_error.101] " prefix.
-std::string ParseMessage(const json::exception& e) {
-    std::string what = e.what();
-    if (what.rfind("[json.exception.", 0) == 0) {
-        const auto close = what.find("] ");
-        if (close != std::string::npos) what.erase(0, close + 2);
-    }
-    return what;
-}
-
 struct Origin {
     std::string file;
     std::string label;
@@ -74,7 +60,7 @@ struct Origin {
 
 class Loader {
   public:
-    Loader(fs::path dir, const ValidationOptions& options, Catalogue& catalogue, ValidationReport& report)
+    Loader(fs::path dir, const ValidationOptions& options, Catalogue& catalogue, LoadReport& report)
         : dir_(std::move(dir)), options_(options), cat_(catalogue), report_(report) {}
 
     void Run() {
@@ -93,29 +79,9 @@ class Loader {
   private:
     // ---- files --------------------------------------------------------------------------------
     std::optional<json> ReadFile(const std::string& rel) {
-        const fs::path path = dir_ / rel;
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) {
-            failed_.insert(rel);
-            report_.Add(rel, "", "missing-file", "the file is missing");
-            return std::nullopt;
-        }
-        failed_.insert(rel);  // until it has parsed
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in && !in.eof()) {
-            report_.Add(rel, "", "unreadable", "the file cannot be read");
-            return std::nullopt;
-        }
-        try {
-            json parsed = json::parse(text.str());
-            failed_.erase(rel);
-            return parsed;
-        } catch (const json::exception& e) {
-            report_.Add(rel, "", "parse", ParseMessage(e));
-            return std::nullopt;
-        }
+        std::optional<json> parsed = LoadContentJson(dir_, rel, report_);
+        if (!parsed) failed_.insert(rel);
+        return parsed;
     }
 
     const json* ReadArray(const std::string& rel, std::optional<json>& holder) {
@@ -346,9 +312,10 @@ class Loader {
 
     // Returns whether the record names a material.
     bool ReadCommon(ContentFields& f, SpriteData& r) {
-        r.value = f.Int("value", 0);
+        // No default: a part without a value would silently be worth nothing in every price and exchange.
+        r.value = f.Int("value", true).value_or(0);
         if (r.value < 0) f.Report("value-range", "\"value\" must not be negative");
-        // Extra items are never priced; a bundle carries its item and count in these two fields.
+        // Extra items are never priced.
         if (r.category != C::ExtraItem) {
             r.mag = f.Float("mag", r.mag);
             r.bonusMag = f.Float("bonusMag", r.bonusMag);
@@ -399,37 +366,12 @@ class Loader {
         }
     }
 
-    void ReadEffect(ContentFields& parent, const json& e, SpriteData& r) {
-        if (!e.is_object()) return parent.Report("field-type", "\"effect\" must be an object");
-        ContentFields f(e, report_, parent.file(), parent.label(), "effect.");
-        auto s = std::make_shared<EffectSettings>();
-        if (const json* p = f.Raw("propertyName")) {
-            if (!p->is_string() || p->get<std::string>().empty())
-                f.Report("field-type", "\"effect.propertyName\" must be a property name");
-            else
-                s->propertyName = p->get<std::string>();
-        }
-        s->duration = f.Float("duration", s->duration);
-        s->delayAfterAnimation = f.Float("delayAfterAnimation", s->delayAfterAnimation);
-        s->startValue = f.Float("startValue", s->startValue);
-        s->endValue = f.Float("endValue", s->endValue);
-        const std::string loop = f.String("loopType");
-        if (loop == "Restart")
-            s->loopType = EffectSettings::LoopKind::Restart;
-        else if (loop == "BackAndForth")
-            s->loopType = EffectSettings::LoopKind::BackAndForth;
-        else if (loop == "Incremental")
-            s->loopType = EffectSettings::LoopKind::Incremental;
-        else if (!loop.empty())
-            f.Report("field-type",
-                     "\"effect.loopType\" must be \"Restart\", \"BackAndForth\" or \"Incremental\"");
-        s->loopCount = f.Int("loopCount", s->loopCount);
-        f.Finish();
-        if (s->duration <= 0.0f) f.Report("value-range", "\"effect.duration\" must be above 0");
-        if (s->delayAfterAnimation < 0.0f)
-            f.Report("value-range", "\"effect.delayAfterAnimation\" must not be negative");
-        if (s->loopCount != -1 && s->loopCount < 1)
-            f.Report("value-range", "\"effect.loopCount\" must be -1 (endless) or at least 1");
+    void ReadEffect(ContentFields& f, const json& e, SpriteData& r) {
+        if (!e.is_object()) return f.Report("field-type", "\"effect\" must be an object");
+        auto s = ReadEffectSettings(e, "effect.", [&](const char* rule, const std::string& message) {
+            f.Report(rule, message);
+        });
+        if (!s) return;
         if (r.material && !s->propertyName.empty() && !r.material->HasFloat(s->propertyName))
             f.Report("effect-property", fmt::format("material \"{}\" has no float \"{}\" to animate",
                                                     r.material->name(), s->propertyName));
@@ -443,14 +385,8 @@ class Loader {
         const std::optional<int> item = f.Int("item", true);
         const std::optional<int> count = f.Int("count", true);
         f.Finish();
-        r.isFullImage = true;
-        r.mag = static_cast<float>(item.value_or(0));
-        r.bonusMag = static_cast<float>(count.value_or(0));
         if (count && *count < 1) f.Report("bundle-count", "a bundle must grant at least 1 item");
-        // Ids beyond 2^24 do not survive the float field that carries them.
-        if (item && (*item < 0 || *item > (1 << 24)))
-            f.Report("bundle-item", "bundle item ids run from 0 to 16777216");
-        if (count && *count > (1 << 24)) f.Report("bundle-count", "a bundle grants at most 16777216 items");
+        if (item && count) r.bundle = SpriteData::Bundle{*item, *count};
     }
 
     void RequirePicture(ContentFields& f, const SpriteData& r) {
@@ -503,7 +439,7 @@ class Loader {
     void CheckBundles() {
         for (const SpriteDataPtr& r : cat_.extraItems) {
             if (!r->IsBundle()) continue;
-            const int item = static_cast<int>(r->mag);
+            const int item = r->bundle->item;
             if (!cat_.FindRecord(C::ExtraItem, item)) {
                 const Origin& o = origin_.at(r.get());
                 report_.Add(o.file, o.label, "bundle-item",
@@ -663,7 +599,7 @@ class Loader {
     fs::path dir_;
     const ValidationOptions& options_;
     Catalogue& cat_;
-    ValidationReport& report_;
+    LoadReport& report_;
     std::vector<std::shared_ptr<SpriteData>> records_;
     std::vector<std::shared_ptr<SpriteData>> recipes_;
     std::map<const SpriteData*, Origin> origin_;

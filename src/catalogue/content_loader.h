@@ -1,6 +1,6 @@
 #pragma once
-// Reads the catalogue folder (content/catalogue/*.json) into a Catalogue, resolving every reference by
-// category and id once, and checks the content's rules on the way.
+// Reads the catalogue folder (content/catalogue/*.json, read as platform/data/json.h says) into a
+// Catalogue, resolving every reference by category and id once, and checks the content's rules on the way.
 //
 // Files, relative to the content folder:
 //   catalogue/materials.json      [{name, shader, floats{}, colors{}, textures{}}]
@@ -17,13 +17,18 @@
 #include <filesystem>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/validation_report.h"
+#include "platform/data/load_report.h"
 
 namespace cs {
 
+struct ValidationOptions {
+    // Also require every picture file named by a record to exist under the content folder.
+    bool requirePictureFiles = false;
+};
+
 struct CatalogueLoad {
-    Catalogue catalogue;      // everything that could be read, even when the report has violations
-    ValidationReport report;  // empty when the content keeps every rule
+    Catalogue catalogue;  // everything that could be read, even when the report has violations
+    LoadReport report;    // one problem per violation (file, record, rule, message); empty when all rules hold
 };
 
 CatalogueLoad LoadCatalogue(const std::filesystem::path& contentDir, const ValidationOptions& options = {});

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 
-#include "catalogue/json_int.h"
 
 namespace cs {
 namespace {
@@ -21,7 +19,7 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
-std::optional<SpriteRef> ParseSpriteRef(const nlohmann::json& j, std::string* error) {
+std::optional<SpriteRef> ParseSpriteRef(const Json& j, std::string* error) {
     if (!j.is_object()) {
         Set(error, "a record reference must be an object {\"category\": ..., \"id\": ...}");
         return std::nullopt;

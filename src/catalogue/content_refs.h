@@ -1,13 +1,13 @@
 #pragma once
 // Helpers for content files that refer to catalogue records and assets: a record reference is
 // {"category": "Img", "id": 3}; an asset reference is a path relative to the content folder.
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/sprite_data.h"
+#include "platform/data/json.h"
 
 namespace cs {
 
@@ -18,7 +18,7 @@ struct SpriteRef {
 
 // Parses {"category": <name>, "id": <int>} (extra keys are the caller's business); nothing and a reason
 // when it is malformed.
-std::optional<SpriteRef> ParseSpriteRef(const nlohmann::json& j, std::string* error = nullptr);
+std::optional<SpriteRef> ParseSpriteRef(const Json& j, std::string* error = nullptr);
 
 // The first record of the reference's category with its id, or null.
 SpriteDataPtr Resolve(const Catalogue& catalogue, const SpriteRef& ref);

@@ -2,7 +2,7 @@
 // The content check behind start-up and `cardsmith validate-content`.
 #include <filesystem>
 
-#include "catalogue/validation_report.h"
+#include "catalogue/content_loader.h"
 
 namespace cs {
 
@@ -11,7 +11,7 @@ namespace cs {
 // reference present, bundles naming an existing item, recipes agreeing with usage lists, asset
 // references inside the content folder, shaders present. One issue per violation; never throws for bad
 // content.
-ValidationReport ValidateContent(const std::filesystem::path& contentDir,
+LoadReport ValidateContent(const std::filesystem::path& contentDir,
                                  const ValidationOptions& options = {});
 
 }  // namespace cs

@@ -1,6 +1,10 @@
 #pragma once
 // How one float property of an effect material is animated.
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/data/json.h"
 
 namespace cs {
 
@@ -16,5 +20,24 @@ struct EffectSettings {
     LoopKind loopType = LoopKind::BackAndForth;
     int loopCount = -1;  // -1: endless
 };
+
+// A problem found while reading settings: its rule ("field-type", "value-range", "unknown-field")
+// and message.
+using EffectSettingsProblem = std::function<void(const char* rule, const std::string& message)>;
+
+// Effect settings as content writes them, wherever they appear (an effect record of the catalogue,
+// an effect placed in a scene):
+//   {"propertyName": "_Glow", "duration": 1.2, "delayAfterAnimation": 0.5, "startValue": 0,
+//    "endValue": 1, "loopType": "Restart" | "BackAndForth" | "Incremental", "loopCount": -1}
+// Fields left out keep the defaults above. Every problem is reported, field names quoted with
+// `prefix` ("effect." gives "\"effect.duration\""); null when there was any.
+std::shared_ptr<const EffectSettings> ReadEffectSettings(const Json& j, const std::string& prefix,
+                                                         const EffectSettingsProblem& problem);
+Json EffectSettingsJson(const EffectSettings& s);
+
+// The timing every animated effect keeps: a pass lasts more than 0 seconds and the pause before
+// a restart is not negative. `prefix` as above.
+void CheckEffectTiming(float duration, float delayAfterAnimation, const std::string& prefix,
+                       const EffectSettingsProblem& problem);
 
 }  // namespace cs

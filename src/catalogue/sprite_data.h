@@ -46,7 +46,7 @@ struct SpriteData {
     int id = 0;
     std::string sprite;                  // picture name; empty: none
     std::shared_ptr<Material> material;  // the catalogue's shared material; never changed; null: none
-    // Img: fills the whole card. ExtraItem: a bundle granting trunc(bonusMag) of item trunc(mag).
+    // Img: fills the whole card.
     bool isFullImage = false;
     float mag = 1.0f;
     float bonusMag = 1.2f;
@@ -55,7 +55,14 @@ struct SpriteData {
     ExchangeData exchangeData;
     SpriteList usageList;  // parts whose recipe uses this one
 
-    bool IsBundle() const { return category == Category::ExtraItem && isFullImage; }
+    // ExtraItem only: adding or removing this item changes the count of another extra item instead.
+    struct Bundle {
+        int item = 0;   // id of the granted extra item
+        int count = 0;  // how many of it one bundle grants
+    };
+    std::optional<Bundle> bundle;
+
+    bool IsBundle() const { return category == Category::ExtraItem && bundle.has_value(); }
 };
 
 // Category ascending, then id ascending.

@@ -3,17 +3,26 @@
 namespace cs {
 
 SpriteRepository::SpriteRepository() {
-    if (Engine* e = Engine::Current())
-        if (auto installed = e->assets().Find<Catalogue>(kCatalogueAsset)) SetCatalogue(*installed);
+    if (Engine* e = Engine::Current()) catalogue_ = InstalledCatalogue(*e);
 }
 
-void SpriteRepository::SetCatalogue(const Catalogue& catalogue) {
-    static_cast<Catalogue&>(*this) = catalogue;
+const Catalogue& SpriteRepository::catalogue() const {
+    static const Catalogue kEmpty;
+    return catalogue_ ? *catalogue_ : kEmpty;
 }
 
-void InstallCatalogue(Engine& engine, const Catalogue& catalogue) {
-    engine.assets().Add<Catalogue>(kCatalogueAsset, std::make_shared<Catalogue>(catalogue));
+void InstallCatalogue(Engine& engine, std::shared_ptr<const Catalogue> catalogue) {
+    // The registry holds assets as mutable; the catalogue is only ever handed out as const.
+    engine.assets().Add<Catalogue>(kCatalogueAsset, std::const_pointer_cast<Catalogue>(catalogue));
     for (SpriteRepository* r : engine.FindObjectsOfType<SpriteRepository>(true)) r->SetCatalogue(catalogue);
+}
+
+void InstallCatalogue(Engine& engine, Catalogue&& catalogue) {
+    InstallCatalogue(engine, std::make_shared<const Catalogue>(std::move(catalogue)));
+}
+
+std::shared_ptr<const Catalogue> InstalledCatalogue(Engine& engine) {
+    return engine.assets().Find<Catalogue>(kCatalogueAsset);
 }
 
 }  // namespace cs

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "ads/admob.h"
+#include "platform/core/log.h"
 #include "platform/data/component_registry.h"
 #include "platform/save/save_store.h"
 
@@ -23,7 +23,16 @@ void GameManager::Start() {
     listening_ = true;
     // Without a store (the engine has reported it) the run starts from the first-run balance.
     SaveStore* store = engine().Require<SaveStore>();
-    _coin->SetValue(store ? store->Load(kCoinKey, kFirstRunCoins) : kFirstRunCoins);
+    int coins = store ? store->Load(kCoinKey, kFirstRunCoins) : kFirstRunCoins;
+    const bool impossible = coins < 0;  // no purchase spends more than the balance
+    if (impossible) {
+        Log::Error(fmt::format("Saved '{}' holds a negative balance ({}); it is set to 0 and saved", kCoinKey,
+                               coins));
+        coins = 0;
+    }
+    _coin->SetValue(coins);
+    // The listener saves only a change, and the balance may already have been 0.
+    if (impossible) store->Save(kCoinKey, _coin->Value());
 }
 
 void GameManager::Update() {
@@ -42,7 +51,9 @@ void GameManager::ResetAdTime() {
 }
 
 void GameManager::ShowInterstitialAD() {
-    if (canShowAD) ADMob::Instance()->ShowInterstitialAd();
+    if (!canShowAD) return;
+    if (interstitialShower) interstitialShower();
+    else Log::Error("GameManager: there is no ad manager to show an interstitial");
 }
 
 void GameManager::OnCoinChanged(int /*coin*/) {

@@ -1,12 +1,13 @@
 #pragma once
 // The manager that lives for the whole run: frame rate, the coin balance's persistence, the
 // interval between interstitial advertisements, and the short number format of prices and coins.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "frame/singleton.h"
 #include "platform/core/event.h"
-#include "platform/save/observable_int.h"
+#include "platform/core/observable_int.h"
 
 namespace cs {
 
@@ -24,6 +25,8 @@ class GameManager : public SingletonPersistent<GameManager> {
     // Asks the ad manager for an interstitial once the interval has run out; the interval
     // restarts only when the interstitial closes.
     void ShowInterstitialAD();
+    // How an interstitial is asked for: set by the ad manager, which sits above the game frame.
+    static inline std::function<void()> interstitialShower;
     void OnCoinChanged(int coin);
     static std::string FormatNumber(int num);
 

@@ -55,7 +55,7 @@ void CardText::TurnOnAllSkill() {
 
 int CardText::CalculatePrice(const CardData& cardData) const {
     SpriteRepository* repo = SpriteRepository::Instance();
-    return repo ? PriceWithSkillBonuses(*repo, cardData) : cardData.price;
+    return repo ? PriceWithSkillBonuses(repo->catalogue(), cardData) : cardData.price;
 }
 
 }  // namespace cs

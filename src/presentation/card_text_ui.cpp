@@ -29,7 +29,7 @@ void CardTextUI::SettingTexts(const CardData& cardData) {
 
 int CardTextUI::CalculatePrice(const CardData& cardData) const {
     SpriteRepository* repo = SpriteRepository::Instance();
-    return repo ? PriceWithSkillBonuses(*repo, cardData) : cardData.price;
+    return repo ? PriceWithSkillBonuses(repo->catalogue(), cardData) : cardData.price;
 }
 
 }  // namespace cs

@@ -13,51 +13,33 @@ namespace cs {
 
 namespace {
 
-// Effect settings written inline in a file, with the record's defaults for what is left out:
-//   {"propertyName": "_Glow", "duration": 1.2, "loopType": "Restart", "loopCount": 2}
+// Effect settings written inline in a file, read as the catalogue reads an effect record.
 struct EffectSettingsCodec {
     static std::string Kind() { return "effect settings"; }
     static bool Read(const Json& j, std::shared_ptr<const EffectSettings>& out, LoadContext& ctx,
                      const std::string& at) {
         if (j.is_null()) return out = nullptr, true;
-        if (!j.is_object()) return ctx.Problem(at + Expected("an object of effect settings", j)), false;
-        auto s = std::make_shared<EffectSettings>();
-        bool ok = true;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string key = it.key(), where = at + key + ": ";
-            if (key == "propertyName") ok = FieldCodec<std::string>::Read(*it, s->propertyName, ctx, where) && ok;
-            else if (key == "duration") ok = FieldCodec<float>::Read(*it, s->duration, ctx, where) && ok;
-            else if (key == "delayAfterAnimation") ok = FieldCodec<float>::Read(*it, s->delayAfterAnimation, ctx, where) && ok;
-            else if (key == "startValue") ok = FieldCodec<float>::Read(*it, s->startValue, ctx, where) && ok;
-            else if (key == "endValue") ok = FieldCodec<float>::Read(*it, s->endValue, ctx, where) && ok;
-            else if (key == "loopType") ok = FieldCodec<EffectSettings::LoopKind>::Read(*it, s->loopType, ctx, where) && ok;
-            else if (key == "loopCount") ok = FieldCodec<int>::Read(*it, s->loopCount, ctx, where) && ok;
-            else ok = (ctx.Problem(at + "unknown effect setting \"" + key + "\""), false);
-        }
-        if (ok) out = std::move(s);
-        return ok;
+        if (!j.is_object()) return ctx.Problem("field-type", at + Expected("an object of effect settings", j)), false;
+        auto s = ReadEffectSettings(j, "", [&](const char* rule, const std::string& m) { ctx.Problem(rule, at + m); });
+        if (!s) return false;
+        out = std::move(s);
+        return true;
     }
-    static Json Write(const std::shared_ptr<const EffectSettings>& v, const DumpContext& d) {
-        if (!v) return nullptr;
-        Json o = Json::object();
-        o["propertyName"] = v->propertyName;
-        o["duration"] = v->duration;
-        o["delayAfterAnimation"] = v->delayAfterAnimation;
-        o["startValue"] = v->startValue;
-        o["endValue"] = v->endValue;
-        o["loopType"] = FieldCodec<EffectSettings::LoopKind>::Write(v->loopType, d);
-        o["loopCount"] = v->loopCount;
-        return o;
+    static Json Write(const std::shared_ptr<const EffectSettings>& v, const DumpContext&) {
+        return v ? EffectSettingsJson(*v) : Json(nullptr);
     }
 };
+
+// The shine and the gradient scroll keep the timing rules of every effect.
+template <class Effect>
+void CheckTiming(Effect& e, LoadContext& ctx) {
+    CheckEffectTiming(e.duration, e.delayAfterAnimation, "",
+                      [&](const char* rule, const std::string& m) { ctx.Problem(rule, m); });
+}
 
 }  // namespace
 
 void RegisterPresentationComponents() {
-    DefineEnum<EffectSettings::LoopKind>({{EffectSettings::LoopKind::Restart, "Restart"},
-                                          {EffectSettings::LoopKind::BackAndForth, "BackAndForth"},
-                                          {EffectSettings::LoopKind::Incremental, "Incremental"}});
-
     RegisterComponent<ImageEffect>("ImageEffect")
         .Accessor<std::shared_ptr<const EffectSettings>, EffectSettingsCodec>(
             "effectSettings", [](ImageEffect& e) -> std::shared_ptr<const EffectSettings>& { return e.effectSettings; });
@@ -65,12 +47,14 @@ void RegisterPresentationComponents() {
     RegisterComponent<ImageEffect_GradientScroll>("ImageEffect_GradientScroll")
         .Field("numericPropertyName", &ImageEffect_GradientScroll::numericPropertyName)
         .Field("duration", &ImageEffect_GradientScroll::duration)
-        .Field("delayAfterAnimation", &ImageEffect_GradientScroll::delayAfterAnimation);
+        .Field("delayAfterAnimation", &ImageEffect_GradientScroll::delayAfterAnimation)
+        .Check(CheckTiming<ImageEffect_GradientScroll>);
 
     RegisterComponent<ImageEffect_Shine>("ImageEffect_Shine")
         .Field("numericPropertyName", &ImageEffect_Shine::numericPropertyName)
         .Field("duration", &ImageEffect_Shine::duration)
-        .Field("delayAfterAnimation", &ImageEffect_Shine::delayAfterAnimation);
+        .Field("delayAfterAnimation", &ImageEffect_Shine::delayAfterAnimation)
+        .Check(CheckTiming<ImageEffect_Shine>);
 
     RegisterComponent<CardText>("CardText")
         .Field("CardName", &CardText::CardName)

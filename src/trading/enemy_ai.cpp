@@ -177,7 +177,7 @@ void EnemyAI::SettingSkills(cs::Card& enemyCard) {
     if (!enemyCard.cardData) return;
     CardData& record = *enemyCard.cardData;
     SpriteRepository* repository = SpriteRepository::Instance();
-    auto monster = repository ? repository->FindMonster(record.image) : nullptr;
+    auto monster = repository ? repository->catalogue().FindMonster(record.image) : nullptr;
     record.skills = std::vector<int>{};
     std::vector<int> candidates;
     if (monster)

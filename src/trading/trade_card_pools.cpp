@@ -1,9 +1,7 @@
 #include "trading/trade_card_pools.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/core/log.h"
 
@@ -27,7 +25,7 @@ struct Reader {
     const std::string& file;
     LoadReport& report;
 
-    void Problem(const std::string& where, const std::string& reason) { report.Add({file, where, "", "", reason}); }
+    void Problem(const std::string& where, const std::string& reason) { report.Add(file, where, "trade-pool", reason); }
 
     SpriteDataPtr Part(const Json& j, SpriteData::Category category, const std::string& where) {
         if (!j.is_number_integer()) {
@@ -68,6 +66,7 @@ struct Reader {
 std::shared_ptr<TradeCardPools> TradeCardPools::FromJson(const std::string& name, const Json& doc,
                                                          const Catalogue& catalogue, const std::string& file,
                                                          LoadReport& report) {
+    const size_t before = report.size();
     auto out = std::make_shared<TradeCardPools>();
     out->name = name;
     Reader r{catalogue, file, report};
@@ -105,11 +104,11 @@ std::shared_ptr<TradeCardPools> TradeCardPools::FromJson(const std::string& name
             if (!levels.count(level))
                 Log::Warning(file + ": no pool for level " + std::to_string(level) + "; that level uses level " +
                              std::to_string(out->ForLevel(level)->pool) + "'s");
-    return report.ok() ? out : nullptr;
+    return report.size() == before ? out : nullptr;
 }
 
-ValidationReport ValidateTradePools(const std::filesystem::path& contentDir, const Catalogue& catalogue) {
-    ValidationReport out;
+LoadReport ValidateTradePools(const std::filesystem::path& contentDir, const Catalogue& catalogue) {
+    LoadReport out;
     std::error_code ec;
     const std::filesystem::path dir = contentDir / kTradePoolFolder;
     if (!std::filesystem::is_directory(dir, ec)) return out;
@@ -119,18 +118,8 @@ ValidationReport ValidateTradePools(const std::filesystem::path& contentDir, con
     std::sort(files.begin(), files.end());
     for (const auto& path : files) {
         const std::string file = std::string(kTradePoolFolder) + "/" + path.filename().string();
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        Json doc;
-        std::string why;
-        if (!ParseContentJson(text.str(), doc, &why)) {
-            out.Add(file, "", "parse", "not valid JSON: " + why);
-            continue;
-        }
-        LoadReport report;
-        TradeCardPools::FromJson(path.stem().string(), doc, catalogue, file, report);
-        for (const LoadProblem& p : report.problems()) out.Add(file, p.objectPath, "trade-pool", p.reason);
+        std::optional<Json> doc = LoadContentJson(contentDir, file, out);
+        if (doc) TradeCardPools::FromJson(path.stem().string(), *doc, catalogue, file, out);
     }
     return out;
 }

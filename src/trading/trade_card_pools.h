@@ -9,7 +9,6 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/enemy_card_data.h"
-#include "catalogue/validation_report.h"
 #include "platform/data/json.h"
 #include "platform/data/load_report.h"
 
@@ -34,6 +33,6 @@ inline constexpr const char* kTradePoolFolder = "trading";
 
 // Every pool file of the content folder checked against the catalogue, one issue per problem
 // (for validate-content and the start-up check).
-ValidationReport ValidateTradePools(const std::filesystem::path& contentDir, const Catalogue& catalogue);
+LoadReport ValidateTradePools(const std::filesystem::path& contentDir, const Catalogue& catalogue);
 
 }  // namespace cs

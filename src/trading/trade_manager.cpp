@@ -9,6 +9,7 @@
 #include "inventory/player_inventory.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/save/save_scope.h"
 #include "platform/save/save_store.h"
 #include "presentation/card.h"
 #include "presentation/card_text.h"
@@ -229,7 +230,8 @@ Routine TradeManager::EndOfTrade() {
     }
 
     if (PlayerInventory* inventory = PlayerInventory::Instance()) {
-        // The whole exchange is one save: `SaveScope scope(*store);` here once save scopes exist.
+        // The whole exchange is one save: on disk entirely, or after a crash not at all.
+        SaveScope scope(engine().Require<SaveStore>());
         for (const CardData& record : PlayerTradingCard) inventory->DeleteCardById(record.cardId);
         for (CardData& record : OpponentTradingCard) inventory->AddCardtoInventory(record);
     }

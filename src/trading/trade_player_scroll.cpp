@@ -29,7 +29,7 @@ void TradePlayerScroll::Rebuild() {
     for (size_t i = 0; i < Contents->childCount(); ++i) engine().Destroy(*Contents->child(i));
     listed_ = 0;
     if (inventory && Button)
-        for (const CardData& record : inventory->ownedCards) {
+        for (const CardData& record : inventory->ownedCards()) {
             if (!Lists(record)) continue;
             GameObject* cell = Instantiate(Button, Contents.Get());
             if (!cell) break;

@@ -19,9 +19,9 @@ void RegisterTradingComponents() {
     RegisterContentAssetType<TradeCardPools>(
         kTradePoolFolder,
         [](Engine& engine, const std::string& name, const Json& doc, const std::string& file, LoadReport& report) {
-            auto catalogue = engine.assets().Find<Catalogue>(kCatalogueAsset);
+            auto catalogue = InstalledCatalogue(engine);
             if (!catalogue) {
-                report.Add({file, "", "", "", "no catalogue is installed to resolve the pool's part ids"});
+                report.Add(file, "", "trade-pool", "no catalogue is installed to resolve the pool's part ids");
                 return std::shared_ptr<TradeCardPools>();
             }
             return TradeCardPools::FromJson(name, doc, *catalogue, file, report);

@@ -77,7 +77,7 @@ TEST_P(AdsFileFault, IsReportedWithItsRule) {
     text.replace(at, std::string(GetParam().from).size(), GetParam().to);
     AdsContent c = Load(text);
     EXPECT_TRUE(c.report.HasRule(GetParam().rule)) << (c.report.ok() ? "no issue" : c.report.Lines().front());
-    for (const auto& issue : c.report.issues) EXPECT_EQ(issue.file, "ads/ads.json");
+    for (const auto& issue : c.report.problems()) EXPECT_EQ(issue.file, "ads/ads.json");
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, AdsFileFault,
@@ -100,9 +100,12 @@ TEST(AdsContentCheck, RunsWithTheRestOfTheContent) {
         if (entry.path().filename() != "ads") fs::create_directory_symlink(entry.path(), dir.Path() / entry.path().filename());
     fs::create_directories(dir.Path() / "ads");
     std::ofstream(dir.Path() / kAdsFile) << R"({"isTestAD": true})";
-    ValidationReport report = ValidateContent(dir.Path());
+    // The catalogue's check cannot see the advertising file (the catalogue sits below the ads);
+    // cardsmith validate-content merges both reports.
+    EXPECT_TRUE(ValidateContent(dir.Path()).ok());
+    LoadReport report = LoadAdsContent(dir.Path()).report;
     ASSERT_FALSE(report.ok());
-    for (const auto& issue : report.issues) EXPECT_EQ(issue.file, "ads/ads.json") << issue.Line();
+    for (const auto& issue : report.problems()) EXPECT_EQ(issue.file, "ads/ads.json") << issue.ToString();
 }
 
 }  // namespace

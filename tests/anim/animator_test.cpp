@@ -2,11 +2,15 @@
 // reset returns parameters to their defaults and every pose to rest.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_files.h"
 #include "platform/ui/rect_transform.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 
 namespace cs::testing {
 namespace {
@@ -107,22 +111,43 @@ TEST_F(AnimatorTest, UnknownParameterIsAWarningAndChangesNothing) {
 
 TEST(AnimatorControllerFile, ProblemsAreReportedTogether) {
     LoadReport report;
-    Json doc;
-    ASSERT_TRUE(ParseContentJson(R"({
+    const std::optional<Json> doc = ParseContentJson(R"({
         "parameters": [{"name": "Push"}, {"name": "Push"}],
         "clips": [{"name": "A", "when": "Pull", "tracks": [
             {"property": "wobble", "keys": [[0, [1]]]},
             {"property": "scale", "keys": [[0.5, [1]], [0.1, [2]]]}]}],
         "extra": 1})",
-                                 doc, nullptr));
-    EXPECT_EQ(AnimatorController::FromJson("bad", doc, "anim/bad.json", report), nullptr);
+                                                     "anim/bad.json", report);
+    ASSERT_TRUE(doc) << report.ToString();
+    EXPECT_EQ(AnimatorController::FromJson("bad", *doc, "anim/bad.json", report), nullptr);
     const std::string all = report.ToString();
-    EXPECT_THAT(all, ::testing::HasSubstr("anim/bad.json: AnimatorController.extra: unknown field"));
+    EXPECT_THAT(all, ::testing::HasSubstr("anim/bad.json: extra: unknown-field: unknown field \"extra\""));
     EXPECT_THAT(all, ::testing::HasSubstr("parameter \"Push\" declared twice"));
-    EXPECT_THAT(all, ::testing::HasSubstr("clip A: AnimatorController.when: unknown parameter \"Pull\""));
+    EXPECT_THAT(all, ::testing::HasSubstr("clip A: when: unknown-parameter: unknown parameter \"Pull\""));
     EXPECT_THAT(all, ::testing::HasSubstr("position, scale, rotation or alpha"));
     EXPECT_THAT(all, ::testing::HasSubstr("keys must be in time order"));
     EXPECT_EQ(report.size(), 6u) << all;
+}
+
+TEST(AnimatorControllerFile, FilesAreReadWithTheRulesOfEveryContentFile) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "anim");
+    std::ofstream(dir.Path() / "anim/deep.json") << R"({"parameters": )" << std::string(100000, '[');
+    std::ofstream(dir.Path() / "anim/typo.json")
+        << R"(// a push
+              {"parameters": [{"name": "Push"}], "clips": [{"name": "P", "when": "Push", "tracks": [
+                  {"property": "scale", "keys": [[0, [1]]], "easing": "out"}]}]})";
+    Engine engine(1);
+    RegisterAnimComponents();
+    InstallSceneFiles(engine, dir.Path());
+    LogCapture capture;
+    EXPECT_EQ(engine.assets().Find<AnimatorController>("deep"), nullptr);
+    EXPECT_TRUE(capture.Contains("anim/deep.json: nested-too-deeply: nested too deeply: lists and objects may nest "
+                                 "at most 100 levels",
+                                 LogLevel::Error));
+    EXPECT_EQ(engine.assets().Find<AnimatorController>("typo"), nullptr);
+    EXPECT_TRUE(capture.Contains("anim/typo.json: clip P: easing: unknown-field: unknown field \"easing\"",
+                                 LogLevel::Error));
 }
 
 TEST(AnimatorControllerFile, TrackToAMissingObjectIsALoadError) {
@@ -139,7 +164,7 @@ TEST(AnimatorControllerFile, TrackToAMissingObjectIsALoadError) {
                                     "scenes/Arm.json", report));
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ(report.problems()[0].ToString(),
-              "scenes/Arm.json: /Arm: Animator: controller \"ghost\", clip Go: no object at \"Hand\" below this one");
+              "scenes/Arm.json: /Arm: Animator: wiring: controller \"ghost\", clip Go: no object at \"Hand\" below this one");
 }
 
 }  // namespace

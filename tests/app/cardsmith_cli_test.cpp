@@ -15,6 +15,7 @@
 
 #include "platform/render/image_io.h"
 #include "platform/save/save_store.h"
+#include "support/temp_dir.h"
 
 namespace cs {
 namespace {
@@ -44,14 +45,9 @@ Result RunCardsmith(const std::string& args, const std::string& env = "") {
 
 class Cli : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("cs_cli_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kBinary)) << "build the cardsmith target first: " << kBinary;
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    test::TempDir tmp{"cs-cli"};
+    const fs::path dir = tmp.Path();
+    void SetUp() override { ASSERT_TRUE(fs::exists(kBinary)) << "build the cardsmith target first: " << kBinary; }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
@@ -355,13 +351,27 @@ INSTANTIATE_TEST_SUITE_P(
         MaterialCase{"Loads", R"({"shader": "shaders/shine", "floats": {"_ShineWidth": 0.2}, "colors": {"_C": "#ff8000ff"}})",
                      0, ""},
         MaterialCase{"UnknownField", R"({"shader": "shaders/shine", "glow": 1})", 3,
-                     "materials/m.json: Material: unknown field \"glow\""},
-        MaterialCase{"NoShader", R"({"floats": {}})", 3, "materials/m.json: Material: a material needs its \"shader\""},
+                     "materials/m.json: Material: unknown-field: unknown field \"glow\""},
+        MaterialCase{"NoShader", R"({"floats": {}})", 3, "materials/m.json: Material: missing-field: a material needs its \"shader\""},
         MaterialCase{"ShaderNotInContent", R"({"shader": "shaders/nothing"})", 3, "no shader \"shaders/nothing\""},
         MaterialCase{"ColorOfTwoNumbers", R"({"shader": "shaders/shine", "colors": {"_C": [1, 2]}})", 3,
-                     "materials/m.json: Material: _C: "},
+                     "materials/m.json: Material: field-type: _C: "},
         MaterialCase{"NoFile", "", 3, "missing asset \"m\" of type Material"}),
     [](const ::testing::TestParamInfo<MaterialCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CliScene, ADeeplyNestedSceneIsBrokenContentNotACrash) {
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 100000; ++i) deep += R"({"name": "n", "children": [)";
+    deep += R"({"name": "leaf"})";
+    for (int i = 0; i < 100000; ++i) deep += "]}";
+    deep += "]}";
+    std::ofstream(dir / "content" / "scenes" / "Deep.json") << deep;
+    Result play = RunCardsmith("--headless --save :memory: --frames 2 --content '" + content + "' --scene Deep");
+    EXPECT_EQ(play.code, 3) << play.out;
+    EXPECT_NE(play.out.find("scenes/Deep.json: nested-too-deeply: nested too deeply"), std::string::npos) << play.out;
+    Result dump = RunCardsmith("dump-scene Deep --content '" + content + "'");
+    EXPECT_EQ(dump.code, 3) << dump.out;
+}
 
 // The bundled interface script plays the interface test scene through its buttons.
 TEST_F(Cli, BundledInterfaceScriptPasses) {

@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "catalogue/catalogue.h"
+#include "support/catalogue_builder.h"
 
 namespace cs {
 namespace {
 
 using C = SpriteData::Category;
 using E = SpriteData::Element;
+using testing::CatalogueBuilder;
 
 std::shared_ptr<Material> Named(const char* name) {
     auto m = std::make_shared<Material>("shaders/test");
@@ -20,56 +22,21 @@ std::shared_ptr<Material> Named(const char* name) {
 class Lookups : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto first = std::make_shared<MonsterData>();
-        first->id = 3;
-        first->sprite = "emoji:🐉";
-        first->monsterName = "First";
-        auto second = std::make_shared<MonsterData>();
-        second->id = 3;
-        second->sprite = "emoji:🐟";
-        second->monsterName = "Second";
-        auto notMonster = std::make_shared<SpriteData>();
-        notMonster->id = 4;
-        notMonster->sprite = "art/x.png";
-        cat.illustrations = {first, second, notMonster};
+        build.Monster(3, {.sprite = "emoji:🐉"}, "First");
+        build.Monster(3, {.sprite = "emoji:🐟"}, "Second");
+        build.Part(C::Img, 4, {.sprite = "art/x.png"});  // listed, but not a monster
 
-        auto plain = std::make_shared<SpriteData>();
-        plain->category = C::ImgMaterial;
-        plain->material = Named("effect/plain");
-        auto animated = std::make_shared<SpriteData>();
-        animated->category = C::ImgMaterial;
-        animated->id = 1;
-        animated->material = Named("effect/glow");
-        animated->EffectData = std::make_shared<EffectSettings>();
-        cat.illustMats = {plain, animated};
-
-        auto bg = std::make_shared<SpriteData>();
-        bg->category = C::Background;
-        bg->material = Named("background/plain");
-        cat.backgrounds = {bg};
-
-        auto bare = std::make_shared<SpriteData>();
-        bare->category = C::CardFrame;
-        bare->id = 2;
-        bare->sprite = "art/frames/wood.svg";
-        auto metal = std::make_shared<SpriteData>();
-        metal->category = C::CardFrame;
-        metal->id = 5;
-        metal->sprite = "art/frames/metal.svg";
-        metal->material = Named("frame/gold");
-        cat.frames = {bare, metal};
-
-        auto item = std::make_shared<SpriteData>();
-        item->category = C::ExtraItem;
-        item->id = 1;
-        cat.extraItems = {item};
-
-        auto skill = std::make_shared<SkillData>();
-        skill->id = 42;
-        cat.skills = {skill};
-        cat.skillIcons = {"i0", "i1", "i2", "i3", "i4", "i5", "i6"};
+        build.Part(C::ImgMaterial, 0, {.material = Named("effect/plain")});
+        build.Part(C::ImgMaterial, 1, {.material = Named("effect/glow")})->EffectData = std::make_shared<EffectSettings>();
+        build.Part(C::Background, 0, {.material = Named("background/plain")});
+        build.Part(C::CardFrame, 2, {.sprite = "art/frames/wood.svg"});
+        build.Part(C::CardFrame, 5, {.sprite = "art/frames/metal.svg", .material = Named("frame/gold")});
+        build.Part(C::ExtraItem, 1);
+        build.Skill({.id = 42});
+        build.SkillIcons({"i0", "i1", "i2", "i3", "i4", "i5", "i6"});
     }
-    Catalogue cat;
+    CatalogueBuilder build;
+    Catalogue& cat = build.catalogue();
 };
 
 TEST_F(Lookups, DuplicatedIdsResolveToTheFirstRecord) {

@@ -9,61 +9,34 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/core/log.h"
+#include "support/catalogue_builder.h"
 
 namespace cs {
 namespace {
 
+using testing::CatalogueBuilder;
+
 using C = SpriteData::Category;
 using E = SpriteData::Element;
-
-std::shared_ptr<SpriteData> Part(C category, int id, int value, float mag, float bonusMag,
-                                 std::vector<E> elements) {
-    auto r = std::make_shared<SpriteData>();
-    r->category = category;
-    r->id = id;
-    r->value = value;
-    r->mag = mag;
-    r->bonusMag = bonusMag;
-    r->elements = std::move(elements);
-    return r;
-}
-
-std::shared_ptr<MonsterData> Monster(int id, int value, std::vector<E> elements) {
-    auto m = std::make_shared<MonsterData>();
-    m->id = id;
-    m->value = value;
-    m->elements = std::move(elements);
-    m->monsterName = "Test";
-    return m;
-}
-
-std::shared_ptr<SkillData> Skill(int id, float mag) {
-    auto s = std::make_shared<SkillData>();
-    s->id = id;
-    s->mag = mag;
-    return s;
-}
 
 // Illustration 100 {Fire}; effect 50 x1.0/x1.2 {Fire}; background 20 x1.0 {Water}; frame 10 x1.1/x1.3 {}.
 class WorkedCard : public ::testing::Test {
   protected:
     void SetUp() override {
         // The illustration's own multipliers must never be used: make them absurd.
-        auto img = Monster(1, 100, {E::Fire});
-        img->mag = 9.0f;
-        img->bonusMag = 9.0f;
-        cat.illustrations.push_back(img);
-        cat.illustMats.push_back(Part(C::ImgMaterial, 2, 50, 1.0f, 1.2f, {E::Fire}));
-        cat.backgrounds.push_back(Part(C::Background, 3, 20, 1.0f, 1.2f, {E::Water}));
-        cat.frames.push_back(Part(C::CardFrame, 4, 10, 1.1f, 1.3f, {}));
-        cat.skills.push_back(Skill(10, 0.3f));
-        cat.skills.push_back(Skill(11, 1.5f));
+        build.Monster(1, {.value = 100, .mag = 9.0f, .bonusMag = 9.0f, .elements = {{E::Fire}}});
+        build.Part(C::ImgMaterial, 2, {.value = 50, .mag = 1.0f, .bonusMag = 1.2f, .elements = {{E::Fire}}});
+        build.Part(C::Background, 3, {.value = 20, .mag = 1.0f, .bonusMag = 1.2f, .elements = {{E::Water}}});
+        build.Part(C::CardFrame, 4, {.value = 10, .mag = 1.1f, .bonusMag = 1.3f, .elements = {{}}});
+        build.Skill({.id = 10, .mag = 0.3f});
+        build.Skill({.id = 11, .mag = 1.5f});
         card.image = 1;
         card.imageMat = 2;
         card.background = 3;
         card.frame = 4;
     }
-    Catalogue cat;
+    CatalogueBuilder build;
+    Catalogue& cat = build.catalogue();
     CardData card;
 };
 
@@ -111,7 +84,7 @@ TEST_F(WorkedCard, SkillCountDecidesTheBonuses) {
 }
 
 TEST_F(WorkedCard, FirstRecordWinsForDuplicatedIds) {
-    cat.illustMats.push_back(Part(C::ImgMaterial, 2, 5000, 3.0f, 3.0f, {E::Fire}));
+    build.Part(C::ImgMaterial, 2, {.value = 5000, .mag = 3.0f, .bonusMag = 3.0f, .elements = {{E::Fire}}});
     EXPECT_EQ(cat.CalculateCardPrice(card), 231);
 }
 
@@ -172,12 +145,12 @@ TEST(MagValue, SharedElementChoosesBonusMag) {
 }
 
 TEST(CardPrice, UnitMultipliersGiveThePlainSum) {
-    Catalogue cat;
-    cat.illustrations.push_back(Monster(0, 77, {E::Earth}));
-    cat.illustMats.push_back(Part(C::ImgMaterial, 0, 13, 1.0f, 1.0f, {E::Earth}));
-    cat.backgrounds.push_back(Part(C::Background, 0, 8, 1.0f, 1.0f, {}));
-    cat.frames.push_back(Part(C::CardFrame, 0, 2, 1.0f, 1.0f, {E::Earth}));
-    EXPECT_EQ(cat.CalculateCardPrice(CardData{}), 100);
+    CatalogueBuilder build;
+    build.Monster(0, {.value = 77, .elements = {{E::Earth}}}, "Test");
+    build.Part(C::ImgMaterial, 0, {.value = 13, .mag = 1.0f, .bonusMag = 1.0f, .elements = {{E::Earth}}});
+    build.Part(C::Background, 0, {.value = 8, .mag = 1.0f, .bonusMag = 1.0f, .elements = {{}}});
+    build.Part(C::CardFrame, 0, {.value = 2, .mag = 1.0f, .bonusMag = 1.0f, .elements = {{E::Earth}}});
+    EXPECT_EQ(build.catalogue().CalculateCardPrice(CardData{}), 100);
 }
 
 TEST(SkillBonus, TruncatesTowardZero) {

@@ -20,7 +20,7 @@ class ShippedContent : public ::testing::Test {
 };
 
 TEST_F(ShippedContent, PassesValidation) {
-    const ValidationReport report = ValidateContent(CS_CONTENT_DIR);
+    const LoadReport report = ValidateContent(CS_CONTENT_DIR);
     for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
     EXPECT_TRUE(report.ok());
 }

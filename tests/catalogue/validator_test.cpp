@@ -6,11 +6,12 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
+#include "support/case_name.h"
+#include "support/temp_dir.h"
 
 namespace cs {
 namespace {
@@ -24,13 +25,9 @@ using ::testing::HasSubstr;
 class BrokenCopy : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("cs_catalogue_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
         for (const char* sub : {"catalogue", "shaders"})
             fs::copy(fs::path(CS_CONTENT_DIR) / sub, dir / sub, fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     json Read(const std::string& rel) {
         std::ifstream in(dir / rel);
@@ -50,7 +47,8 @@ class BrokenCopy : public ::testing::Test {
         return ValidateContent(dir, options).Lines();
     }
 
-    fs::path dir;
+    test::TempDir tmp{"cs-catalogue"};
+    const fs::path dir = tmp.Path();
 };
 
 TEST_F(BrokenCopy, IntactCopyPasses) {
@@ -62,6 +60,7 @@ struct Breakage {
     const char* file;
     std::function<void(json&)> change;
     std::vector<std::string> expected;
+    friend void PrintTo(const Breakage& b, std::ostream* os) { *os << b.name << " (" << b.file << ")"; }
 };
 
 json* ById(json& list, int id) {
@@ -160,6 +159,31 @@ const Breakage kBreakages[] = {
      [](json& l) { l[0]["id"] = 3000000000LL; },
      {"catalogue/illustrations.json: [0]: field-type: \"id\" must be a whole number in the int range",
       "catalogue/recipes.json: [6] result Img 3: unknown-record: ingredient Img 1 does not exist"}},
+    {"illustration without a value",
+     "catalogue/illustrations.json",
+     [](json& l) { l[0].erase("value"); },
+     {"catalogue/illustrations.json: [0] id 1: missing-field: \"value\" is required"}},
+    {"frame without a value",
+     "catalogue/frames.json",
+     [](json& l) { l[3].erase("value"); },
+     {"catalogue/frames.json: [3] id 3: missing-field: \"value\" is required"}},
+    {"extra item without a value",
+     "catalogue/extra_items.json",
+     [](json& l) { l[0].erase("value"); },
+     {"catalogue/extra_items.json: [0] id 1: missing-field: \"value\" is required"}},
+    {"effect lasting no time",
+     "catalogue/effects.json",
+     [](json& l) { l[1]["effect"]["duration"] = 0; },
+     {"catalogue/effects.json: [1] id 1: value-range: \"effect.duration\" must be above 0"}},
+    {"effect with a misspelt setting",
+     "catalogue/effects.json",
+     [](json& l) { l[1]["effect"]["loopcount"] = 2; },
+     {"catalogue/effects.json: [1] id 1: unknown-field: unknown field \"effect.loopcount\""}},
+    {"bundle item id beyond a float's whole numbers",
+     "catalogue/extra_items.json",
+     [](json& l) { (*ById(l, 5))["bundle"]["item"] = 16777217; },
+     {"catalogue/extra_items.json: [4] id 5: bundle-item: bundle names extra item 16777217, which does not "
+      "exist"}},
     {"unknown element",
      "catalogue/effects.json",
      [](json& l) {
@@ -248,13 +272,7 @@ TEST_P(Breakages, ReportExactlyTheirLines) {
     EXPECT_THAT(Lines(), ElementsAreArray(b.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, Breakages, ::testing::ValuesIn(kBreakages),
-                         [](const ::testing::TestParamInfo<Breakage>& info) {
-                             std::string n;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Catalogue, Breakages, ::testing::ValuesIn(kBreakages), cs::testing::ByName());
 
 TEST_F(BrokenCopy, UnparsableJsonNamesFileAndPosition) {
     WriteText("catalogue/frames.json", "[\n  {\"id\": 1,,}\n]\n");
@@ -271,6 +289,20 @@ TEST_F(BrokenCopy, InvalidUtf8IsAParseError) {
     EXPECT_THAT(lines[0], HasSubstr("catalogue/skill_icons.json: parse: parse error at line 1"));
 }
 
+TEST_F(BrokenCopy, FarTooDeepNestingIsOneLineNotACrash) {
+    WriteText("catalogue/frames.json", std::string(100000, '['));
+    EXPECT_THAT(Lines(), ElementsAreArray({"catalogue/frames.json: nested-too-deeply: nested too deeply: lists and "
+                                           "objects may nest at most 100 levels"}));
+}
+
+TEST_F(BrokenCopy, CommentsAreAllowedAsInEveryContentFile) {
+    std::ifstream in(dir / "catalogue/frames.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    WriteText("catalogue/frames.json", "// frames, plain first\n/* reviewed */" + text.str());
+    EXPECT_THAT(Lines(), ::testing::IsEmpty());
+}
+
 TEST_F(BrokenCopy, EmptyAndMissingFiles) {
     WriteText("catalogue/backgrounds.json", "");
     fs::remove(dir / "catalogue/recipes.json");
@@ -283,9 +315,9 @@ TEST_F(BrokenCopy, EmptyAndMissingFiles) {
 }
 
 TEST_F(BrokenCopy, MissingFolderReportsEveryFileWithoutThrowing) {
-    const ValidationReport r = ValidateContent(dir / "nowhere");
-    ASSERT_EQ(r.issues.size(), 9u);
-    for (const ContentIssue& i : r.issues) EXPECT_EQ(i.rule, "missing-file") << i.Line();
+    const LoadReport r = ValidateContent(dir / "nowhere");
+    ASSERT_EQ(r.size(), 9u);
+    for (const LoadProblem& p : r.problems()) EXPECT_EQ(p.rule, "missing-file") << p.ToString();
 }
 
 TEST_F(BrokenCopy, PictureFilesAreRequiredOnlyWhenAsked) {

@@ -133,7 +133,7 @@ TEST_F(InventoryScreen, ExtraItemsKeepTheMapsOwnOrder) {
     Own(C::ExtraItem, 3, 5);                                            // which the next item takes
     std::vector<std::string> want;
     std::vector<std::string> wantCounts;
-    for (const auto& [id, count] : inv->extraItems) {
+    for (const auto& [id, count] : inv->extraItems()) {
         want.push_back(Cat().getExtraItemByID(id)->sprite);
         wantCounts.push_back(std::to_string(count));
     }
@@ -156,7 +156,7 @@ TEST_F(InventoryScreen, BundleItemShowsItsOwnIconThroughSetupForItem) {
     ASSERT_TRUE(bundle->IsBundle());
     view->SetupForItem(*bundle);
     EXPECT_EQ(view->mainImage->picture, bundle->sprite);
-    EXPECT_NE(view->mainImage->picture, Cat().getExtraItemByID(static_cast<int>(bundle->mag))->sprite);
+    EXPECT_NE(view->mainImage->picture, Cat().getExtraItemByID(bundle->bundle->item)->sprite);
 }
 
 TEST_F(InventoryScreen, EffectCellsShowTheBaseCardWithTheirOwnAnimatedCopy) {

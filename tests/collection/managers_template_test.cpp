@@ -10,8 +10,8 @@
 
 #include "collection/inventory_scene.h"
 #include "frame/game_manager.h"
+#include "platform/core/observable_int.h"
 #include "platform/data/json.h"
-#include "platform/save/observable_int.h"
 #include "platform/ui/ui_automation.h"
 #include "prepared_save.h"
 #include "screen_fixture.h"
@@ -78,10 +78,10 @@ TEST(SceneFiles, NoSceneListsThePersistentManagersOneByOne) {
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        Json doc;
-        std::string why;
-        ASSERT_TRUE(ParseContentJson(text.str(), doc, &why)) << entry.path() << ": " << why;
-        for (const Json& root : doc["objects"])
+        LoadReport report;
+        const std::optional<Json> doc = ParseContentJson(text.str(), entry.path().filename().string(), report);
+        ASSERT_TRUE(doc) << report.ToString();
+        for (const Json& root : (*doc)["objects"])
             walk(root, entry.path().filename().string() + ": /" + root.value("name", root.value("template", "?")));
         ++scenes;
     }

@@ -30,7 +30,7 @@ protected:
         RegisterPresentationComponents();
         RegisterCollectionComponents();
         store = &engine.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
-        InstallCatalogue(engine, ShippedCatalogue());
+        InstallCatalogue(engine, SharedShippedCatalogue());
         InstallSceneFiles(engine, CS_CONTENT_DIR);
     }
     std::shared_ptr<Template> Tpl(const std::string& name) { return engine.assets().Find<Template>(name); }

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
 #include <glm/gtc/epsilon.hpp>
 
 #include "support/harness.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -97,6 +99,8 @@ TEST_F(Hierarchy, CannotBecomeAChildOfItsOwnDescendant) {
 
 struct EulerCase {
     glm::vec3 set, read;
+    friend void PrintTo(const EulerCase& c, std::ostream* os) { *os << Name(c.set) << " -> " << Name(c.read); }
+    static std::string Name(glm::vec3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
 };
 class EulerAngles : public EngineTest, public ::testing::WithParamInterface<EulerCase> {};
 
@@ -111,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EulerAngles,
                                            EulerCase{{0, 540, 0}, {0, 180, 0}},
                                            EulerCase{{10, 20, 30}, {10, 20, 30}},
                                            EulerCase{{-10, 0, -30}, {350, 0, 330}},
-                                           EulerCase{{0, 360, 0}, {0, 0, 0}}));
+                                           EulerCase{{0, 360, 0}, {0, 0, 0}}),
+                         [](const auto& info) { return CaseName("set " + EulerCase::Name(info.param.set)); });
 
 TEST_F(Hierarchy, EulerOrderIsZThenXThenY) {
     GameObject* g = Make("G");

@@ -89,6 +89,9 @@ struct FixedCapCase {
     int frames;
     long long steps;  // fixed steps in all
     size_t warnings;
+    friend void PrintTo(const FixedCapCase& c, std::ostream* os) {
+        *os << c.name << ": " << c.frames << " frames of " << c.frame << " s at time scale " << c.timeScale;
+    }
 };
 class FixedStepCap : public EngineTest, public ::testing::WithParamInterface<FixedCapCase> {};
 

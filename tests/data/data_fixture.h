@@ -1,7 +1,6 @@
 #pragma once
-// A throw-away content directory and a component with a field of every kind.
+// A throw-away content directory, a component with a field of every kind, and text helpers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,11 +8,12 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/material.h"
+#include "platform/core/observable_int.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_files.h"
 #include "platform/data/template.h"
-#include "platform/save/observable_int.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 
 namespace cs::testing {
 
@@ -94,14 +94,19 @@ inline void RegisterProbe() {
          [](const ProbeRecord& r) { return std::make_pair(r.category, r.id); }});
 }
 
+// `s` written `n` times: deeply nested documents.
+inline std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    out.reserve(s.size() * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 class ContentDirTest : public EngineTest {
 protected:
     ContentDirTest() {
         RegisterAnimComponents();
         RegisterProbe();
-        static int serial = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("cs_data_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "templates");
         std::filesystem::create_directories(dir / "art");
@@ -111,14 +116,11 @@ protected:
         glow->SetName("glow");
         engine.assets().Add<Material>("glow", glow);
     }
-    ~ContentDirTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(dir / rel) << text;
     }
-    std::filesystem::path dir;
+    test::TempDir tmp_{"cs-data"};
+    std::filesystem::path dir = tmp_.Path();
 };
 
 }  // namespace cs::testing

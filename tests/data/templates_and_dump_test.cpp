@@ -5,6 +5,7 @@
 #include "data/data_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "support/temp_dir.h"
 
 namespace cs::testing {
 namespace {
@@ -168,7 +169,8 @@ TEST(ShippedScene, UiTestRoundTripsThroughTheDump) {
         ASSERT_TRUE(dumped) << why;
         first = *dumped;
     }
-    const auto tmp = std::filesystem::temp_directory_path() / ("cs_dump_" + std::to_string(::getpid()));
+    test::TempDir scratch{"cs-dump"};
+    const std::filesystem::path tmp = scratch.Path();
     std::filesystem::create_directories(tmp / "scenes");
     std::filesystem::create_directories(tmp / "anim");
     std::filesystem::copy_file(std::filesystem::path(CS_CONTENT_DIR) / "anim/button_push.json", tmp / "anim/button_push.json",
@@ -178,7 +180,6 @@ TEST(ShippedScene, UiTestRoundTripsThroughTheDump) {
     InstallSceneFiles(engine, tmp);
     std::string why;
     auto second = DumpSceneByName(engine, "UiTest", &why);
-    std::filesystem::remove_all(tmp);
     ASSERT_TRUE(second) << why;
     EXPECT_EQ(*second, first);
     // Template cells were written out in full, their wiring as scene paths.

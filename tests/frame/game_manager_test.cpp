@@ -8,6 +8,7 @@
 #include "platform/data/load_context.h"
 #include "platform/save/save_store.h"
 #include "support/harness.h"
+#include "support/case_name.h"
 #include "support/player_folders.h"
 #include "support/temp_dir.h"
 
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatNumberTest,
                                            FormatCase{999999999, "999.9M"}, FormatCase{1000000000, "1B"},
                                            FormatCase{2147483647, "2.1B"}, FormatCase{-5000, "-5000"},
                                            FormatCase{0, "0"}, FormatCase{-2147483647 - 1, "-2147483648"},
-                                           FormatCase{1100, "1.1K"}, FormatCase{1250000, "1.2M"}));
+                                           FormatCase{1100, "1.1K"}, FormatCase{1250000, "1.2M"}),
+                         [](const auto& info) { return CaseName("of " + std::to_string(info.param.num)); });
 
 // ---- the manager on the engine ---------------------------------------------------------------
 

@@ -28,7 +28,7 @@ protected:
 
     static std::shared_ptr<const FlowGraph> Graph(const std::string& text) {
         FlowGraphParse p = ParseFlowGraphText(text, "inline.json");
-        for (auto& e : p.errors) ADD_FAILURE() << e;
+        for (const std::string& e : p.problems.Lines()) ADD_FAILURE() << e;
         return p.graph;
     }
     // Sets the graph and runs the first frame (the machine starts there).

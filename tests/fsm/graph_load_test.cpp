@@ -2,14 +2,16 @@
 
 #include "fsm_fixture.h"
 #include "platform/fsm/flow_graph_loader.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
 
 struct BrokenCase {
     const char* what;
-    const char* graph;
+    std::string graph;
     const char* error;  // expected in one of the messages
+    friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class BrokenGraphs : public ::testing::TestWithParam<BrokenCase> {};
@@ -19,44 +21,49 @@ TEST_P(BrokenGraphs, AreRefusedWithFileStateActionAndReason) {
     FlowGraphParse p = ParseFlowGraphText(c.graph, "graphs/x.json");
     EXPECT_EQ(p.graph, nullptr);
     bool found = false;
-    for (auto& e : p.errors) found = found || e.find(c.error) != std::string::npos;
-    EXPECT_TRUE(found) << c.what << ": got " << ::testing::PrintToString(p.errors);
+    for (const std::string& e : p.problems.Lines()) found = found || e.find(c.error) != std::string::npos;
+    EXPECT_TRUE(found) << c.what << ": got " << ::testing::PrintToString(p.problems.Lines());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenGraphs,
     ::testing::Values(
-        BrokenCase{"not json", "{ states", "graphs/x.json: not valid JSON"},
+        BrokenCase{"not json", "{ states", "graphs/x.json: parse: parse error at line 1"},
         BrokenCase{"unknown start", R"({"start":"B","states":{"A":{}}})", "the start state 'B' does not exist"},
         BrokenCase{"unknown target", R"({"start":"A","states":{"A":{"on":{"Go":"C"}}}})",
-                   "graphs/x.json: state 'A': the transition on 'Go' leads to an unknown state 'C'"},
+                   "graphs/x.json: state 'A': unknown-state: the transition on 'Go' leads to an unknown state 'C'"},
         BrokenCase{"unknown global target", R"({"start":"A","global":{"Go":"C"},"states":{"A":{}}})",
                    "the transition on 'Go' leads to an unknown state 'C'"},
         BrokenCase{"unknown action", R"({"start":"A","states":{"A":{"actions":[{"jump":"x"}]}}})",
-                   "state 'A', action 1 (?): no action kind"},
+                   "state 'A', action 1 (?): action-kind: no action kind"},
         BrokenCase{"two kinds", R"({"start":"A","states":{"A":{"actions":[{"show":"x","hide":"y"}]}}})",
-                   "action 1 (show): more than one action kind"},
+                   "action 1 (show): action-kind: more than one action kind"},
         BrokenCase{"typo in a key",
                    R"({"start":"A","states":{"A":{"actions":[{"call":"Op","arg":[1]}]}}})",
-                   "action 1 (call): unknown key 'arg'"},
+                   "action 1 (call): unknown-field: unknown key 'arg'"},
         BrokenCase{"unknown variable",
                    R"({"start":"A","states":{"A":{"actions":[{"show":"x"},{"set":"Diff","value":1}]}}})",
-                   "state 'A', action 2 (set): unknown variable 'Diff'"},
+                   "state 'A', action 2 (set): unknown-variable: unknown variable 'Diff'"},
         BrokenCase{"bad wait", R"({"start":"A","states":{"A":{"actions":[{"wait":-1}]}}})",
-                   "action 1 (wait): 'wait' must be a number of seconds"},
+                   "action 1 (wait): field-type: 'wait' must be a number of seconds"},
         BrokenCase{"own event nobody takes",
                    R"({"start":"A","states":{"A":{"actions":[{"send":"Gone"}]},"B":{"on":{"Go":"A"}}}})",
-                   "action 1 (send): event 'Gone' is sent to this machine but no transition takes it"},
+                   "action 1 (send): unused-event: event 'Gone' is sent to this machine but no transition takes it"},
         BrokenCase{"test without events",
                    R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","value":1}]}}})",
                    "sends nothing"},
+        BrokenCase{"nested far too deeply", "{\"start\": " + std::string(100000, '['),
+                   "graphs/x.json: nested-too-deeply: nested too deeply"},
+        BrokenCase{"comments are fine, typos are not", "// menu\n{\"start\":\"A\",\"states\":{\"A\":{}},\"strat\":1}",
+                   "graphs/x.json: unknown-field: unknown key 'strat'"},
         BrokenCase{"bad comparison",
                    R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","op":"=>","value":1,"send":"X"}],"on":{"X":"A"}}}})",
-                   "unknown comparison '=>'"}));
+                   "unknown comparison '=>'"}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(GraphFiles, LoadThroughTheAssetRegistry) {
     Engine engine;
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     auto g = engine.assets().Find<FlowGraph>("graphs/test_menu");
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->source, "graphs/test_menu.json");
@@ -69,16 +76,16 @@ TEST(GraphFiles, LoadThroughTheAssetRegistry) {
 
 TEST(GraphFiles, BrokenMissingAndOutsideFilesAreLoggedAndGiveNothing) {
     Engine engine;
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     LogCapture logs;
     EXPECT_EQ(engine.assets().Find<FlowGraph>("graphs/test_broken"), nullptr);
     EXPECT_TRUE(logs.Contains(
-        "Flow graph load error: graphs/test_broken.json: state 'Idle': the transition on 'Go' leads to an unknown "
+        "graphs/test_broken.json: state 'Idle': unknown-state: the transition on 'Go' leads to an unknown "
         "state 'Nowhere'",
         LogLevel::Error));
     EXPECT_TRUE(logs.ContainsSubstring("graphs/test_broken.json: state 'Idle', action 2 (wait)"));
     EXPECT_EQ(engine.assets().Find<FlowGraph>("graphs/none"), nullptr);
-    EXPECT_TRUE(logs.ContainsSubstring("graphs/none.json: no such graph file"));
+    EXPECT_TRUE(logs.ContainsSubstring("graphs/none.json: missing-file: no such file"));
     EXPECT_EQ(engine.assets().Find<FlowGraph>("../CMakeLists"), nullptr);
     EXPECT_TRUE(logs.ContainsSubstring("leaves the content directory"));
 }
@@ -86,7 +93,7 @@ TEST(GraphFiles, BrokenMissingAndOutsideFilesAreLoggedAndGiveNothing) {
 class GraphByName : public FsmTest {};
 
 TEST_F(GraphByName, TheGraphFieldNamesTheGraphToLoad) {
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     GameObject* staged = engine.CreateStaged("Menu");
     Make("Main", staged);
     Make("Cardpack", staged);
@@ -101,12 +108,12 @@ TEST_F(GraphByName, TheGraphFieldNamesTheGraphToLoad) {
 }
 
 TEST_F(GraphByName, AnUnknownOperationStopsTheMachineAtItsStart) {
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     LogCapture logs;
     fsm->SetGraph("graphs/test_unknown_operation");
     Step();
-    EXPECT_TRUE(logs.Contains("Flow graph load error: graphs/test_unknown_operation.json: state 'Idle', action 2 "
-                              "(call): unknown operation 'NoSuchOperation'",
+    EXPECT_TRUE(logs.Contains("graphs/test_unknown_operation.json: state 'Idle', action 2 "
+                              "(call): unknown-operation: unknown operation 'NoSuchOperation'",
                               LogLevel::Error));
     EXPECT_FALSE(fsm->IsRunning());
     EXPECT_EQ(fsm->ActiveStateName(), "");
@@ -116,7 +123,7 @@ TEST_F(GraphByName, AnUnknownOperationStopsTheMachineAtItsStart) {
 }
 
 TEST_F(GraphByName, AGlobalOperationAlsoSatisfiesTheGraph) {
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     engine.Service<FlowOperations>().Bind("NoSuchOperation", [this](const FlowCall&) { journal.push_back("global"); });
     fsm->SetGraph("graphs/test_unknown_operation");
     Step();
@@ -124,7 +131,7 @@ TEST_F(GraphByName, AGlobalOperationAlsoSatisfiesTheGraph) {
 }
 
 TEST_F(GraphByName, AMissingGraphIsReported) {
-    InstallFlowGraphLoader(engine.assets(), CS_CONTENT_DIR);
+    InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     LogCapture logs;
     EXPECT_FALSE(fsm->SetGraph("graphs/absent"));
     EXPECT_TRUE(logs.ContainsSubstring("graph 'graphs/absent' could not be loaded"));

@@ -11,7 +11,7 @@ class SceneData : public EngineTest {
 protected:
     void SetUp() override {
         RegisterFlowComponents();
-        InstallSceneFiles(engine, CS_CONTENT_DIR);
+        InstallSceneFiles(engine, CS_TEST_FIXTURES_DIR);
         engine.Service<FlowOperations>().Bind("Opened", [this](const FlowCall& c) { log.push_back(c.String(0)); });
     }
 };

@@ -8,6 +8,8 @@ struct ForceCase {
     ForceMode mode;
     bool massMatters;
     bool atOnce;  // changes the velocity before the next step
+    const char* name;
+    friend void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<std::tuple<ForceCase, int>> {};
@@ -37,11 +39,15 @@ TEST_P(ForceModeTest, VelocityChangesByForceOverMassOrByForce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Combine(::testing::Values(ForceCase{ForceMode::Force, true, false},
-                                                              ForceCase{ForceMode::Acceleration, false, false},
-                                                              ForceCase{ForceMode::Impulse, true, true},
-                                                              ForceCase{ForceMode::VelocityChange, false, true}),
-                                            ::testing::Values(1, 4)));
+                         ::testing::Combine(::testing::Values(ForceCase{ForceMode::Force, true, false, "Force"},
+                                                              ForceCase{ForceMode::Acceleration, false, false, "Acceleration"},
+                                                              ForceCase{ForceMode::Impulse, true, true, "Impulse"},
+                                                              ForceCase{ForceMode::VelocityChange, false, true, "VelocityChange"}),
+                                            ::testing::Values(1, 4)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "With" +
+                                    std::to_string(std::get<1>(info.param)) + "Substeps";
+                         });
 
 TEST_F(PhysicsTest, ThrowFlightIgnoresMassWhileAKnockBackDependsOnIt) {
     // A velocity change throws light and heavy cards alike; an impulse knocks a heavy one less.

@@ -1,7 +1,9 @@
 // Thin cards thrown hard never pass through the table, whatever the speed, angle or tilt.
+#include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
 
 #include "physics_fixture.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -11,6 +13,9 @@ struct ThrowCase {
     float descent;  // degrees below the horizontal
     float tilt;     // the card's roll about its long axis, degrees
     float height;   // release height above the table top
+    friend void PrintTo(const ThrowCase& c, std::ostream* os) {
+        *os << c.speed << " u/s, " << c.descent << " deg down, tilt " << c.tilt << ", from " << c.height;
+    }
 };
 
 class TunnellingTest : public PhysicsTest, public ::testing::WithParamInterface<ThrowCase> {
@@ -61,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(Throws, TunnellingTest,
                                            ThrowCase{10, 80, 0, 2.f}, ThrowCase{15, 30, 10, 1.f},
                                            ThrowCase{15, 60, 90, 2.f}, ThrowCase{20, 45, 0, 2.f},
                                            ThrowCase{20, 30, 45, 1.f}, ThrowCase{25, 70, 30, 3.f},
-                                           ThrowCase{30, 50, 60, 3.f}, ThrowCase{30, 89, 0, 3.f}));
+                                           ThrowCase{30, 50, 60, 3.f}, ThrowCase{30, 89, 0, 3.f}),
+                         [](const auto& info) {
+                             const ThrowCase& c = info.param;
+                             return CaseName(fmt::format("speed {} down {} tilt {} from {}", c.speed, c.descent, c.tilt,
+                                                         c.height));
+                         });
 
 TEST_F(TunnellingTest, WithoutContinuousDetectionAFastCardPassesThrough) {
     // The check above can fail: a flat card falling this fast skips over the board in one step.

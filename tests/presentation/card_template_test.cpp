@@ -34,7 +34,7 @@ protected:
         RegisterRenderComponents();
         RegisterUiComponents();
         RegisterPresentationComponents();
-        InstallCatalogue(engine, ShippedCatalogue());
+        InstallCatalogue(engine, SharedShippedCatalogue());
         InstallSceneFiles(engine, CS_CONTENT_DIR);
         GameObject* go = Instantiate(engine.assets().Find<Template>("Card"), nullptr);
         ASSERT_NE(go, nullptr);

@@ -1,5 +1,5 @@
 // Effects placed in content data: their fields load, and a placed ImageEffect starts by itself.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_files.h"
@@ -58,6 +58,61 @@ TEST_F(EffectsInData, UnknownEffectSettingIsALoadProblem) {
                            report);
     EXPECT_EQ(go, nullptr);
     EXPECT_NE(report.ToString().find("speed"), std::string::npos) << report.ToString();
+}
+
+// Settings in a scene keep the rules of an effect record in the catalogue.
+struct BadEffect {
+    const char* name;
+    const char* component;  // one component entry
+    const char* line;       // expected in the report
+};
+
+void PrintTo(const BadEffect& c, std::ostream* os) { *os << c.name; }
+
+class BadEffects : public EffectsInData, public ::testing::WithParamInterface<BadEffect> {};
+
+TEST_P(BadEffects, AreLoadProblemsWithTheCatalogueRule) {
+    LoadReport report;
+    GameObject* go = Build(std::string(R"({"root": {"name": "Glow", "components": [{"type": "RectTransform"},
+        {"type": "Image"}, )") + GetParam().component + "]}}",
+                           report);
+    EXPECT_EQ(go, nullptr);
+    EXPECT_THAT(report.Lines(), ::testing::ElementsAre(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, BadEffects,
+    ::testing::Values(
+        BadEffect{"NoDuration", R"({"type": "ImageEffect", "effectSettings": {"duration": 0}})",
+                  "templates/t.json: .: ImageEffect.effectSettings: value-range: \"duration\" must be above 0"},
+        BadEffect{"NegativeDelay", R"({"type": "ImageEffect", "effectSettings": {"delayAfterAnimation": -1}})",
+                  "templates/t.json: .: ImageEffect.effectSettings: value-range: \"delayAfterAnimation\" must not be "
+                  "negative"},
+        BadEffect{"ZeroLoops", R"({"type": "ImageEffect", "effectSettings": {"loopCount": 0}})",
+                  "templates/t.json: .: ImageEffect.effectSettings: value-range: \"loopCount\" must be -1 (endless) "
+                  "or at least 1"},
+        BadEffect{"UnknownLoop", R"({"type": "ImageEffect", "effectSettings": {"loopType": "PingPong"}})",
+                  "templates/t.json: .: ImageEffect.effectSettings: field-type: \"loopType\" must be \"Restart\", "
+                  "\"BackAndForth\" or \"Incremental\""},
+        BadEffect{"ShineWithoutTime", R"({"type": "ImageEffect_Shine", "duration": -0.5})",
+                  "templates/t.json: .: ImageEffect_Shine: value-range: \"duration\" must be above 0"},
+        BadEffect{"ScrollWithNegativePause", R"({"type": "ImageEffect_GradientScroll", "delayAfterAnimation": -2})",
+                  "templates/t.json: .: ImageEffect_GradientScroll: value-range: \"delayAfterAnimation\" must not "
+                  "be negative"}),
+    [](const ::testing::TestParamInfo<BadEffect>& info) { return std::string(info.param.name); });
+
+TEST_F(EffectsInData, DumpWritesTheSettingsBackAsRead) {
+    LoadReport report;
+    GameObject* go = Build(R"({"root": {"name": "Glow", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "ImageEffect", "effectSettings": {"propertyName": "_Glow", "loopType": "Incremental", "loopCount": 4}}]}})",
+                           report);
+    ASSERT_NE(go, nullptr) << report.ToString();
+    const Json dumped = DumpObject(*go, go);
+    const Json& fx = dumped["components"][2]["effectSettings"];
+    EXPECT_EQ(fx["propertyName"], "_Glow");
+    EXPECT_EQ(fx["loopType"], "Incremental");
+    EXPECT_EQ(fx["loopCount"], 4);
+    EXPECT_EQ(fx["duration"], 1.0);
 }
 
 TEST_F(EffectsInData, ShineFieldsLoad) {

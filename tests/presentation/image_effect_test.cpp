@@ -100,7 +100,8 @@ TEST_P(RestartTiming, PausesInRealTimeThenStartsAgainFromTheStartValue) {
     EXPECT_NEAR(again, 2.f, 2 * dt);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScale, RestartTiming, ::testing::Values(1.f, 0.f));
+INSTANTIATE_TEST_SUITE_P(TimeScale, RestartTiming, ::testing::Values(1.f, 0.f),
+                         [](const auto& info) { return info.param == 0.f ? "WhilePaused" : "AtNormalSpeed"; });
 
 TEST_F(ImageEffects, InitializeTwiceLeavesOneTween) {
     auto& r = Picture(pulseMat);

@@ -4,6 +4,7 @@
 
 #include "catalogue/monster_data.h"
 #include "catalogue/sprite_repository.h"
+#include "support/catalogue_builder.h"
 #include "support/harness.h"
 
 namespace cs::testing {
@@ -11,7 +12,8 @@ namespace cs::testing {
 class PresentationTest : public EngineTest {
 protected:
     static constexpr const char* kProp = "_Amount";
-    Catalogue cat;
+    CatalogueBuilder build;
+    Catalogue& cat = build.catalogue();
     std::shared_ptr<Material> plainMat, pulseMat, restartMat, yoyo3Mat, bgMat, frameMat;
 
     static std::shared_ptr<EffectSettings> Settings(EffectSettings::LoopKind kind, int loops, float duration = 1.f,
@@ -26,13 +28,6 @@ protected:
         s->endValue = to;
         return s;
     }
-    static std::shared_ptr<SpriteData> Part(SpriteData::Category c, int id) {
-        auto p = std::make_shared<SpriteData>();
-        p->category = c;
-        p->id = id;
-        return p;
-    }
-
     void SetUp() override {
         plainMat = std::make_shared<Material>("shaders/sprite_default");
         pulseMat = std::make_shared<Material>("shaders/glow_pulse");
@@ -43,57 +38,26 @@ protected:
         frameMat = std::make_shared<Material>("shaders/frame_metal");
 
         using C = SpriteData::Category;
-        for (int id : {1, 2, 3}) {
-            auto m = std::make_shared<MonsterData>();
-            m->category = C::Img;
-            m->id = id;
-            m->sprite = "emoji:U+1F98" + std::to_string(id);
-            m->monsterName = "Monster " + std::to_string(id);
-            m->value = 40;
-            cat.illustrations.push_back(m);
-        }
-        auto e0 = Part(C::ImgMaterial, 0);
-        e0->material = plainMat;
-        auto e1 = Part(C::ImgMaterial, 1);
-        e1->material = pulseMat;
-        e1->EffectData = Settings(EffectSettings::LoopKind::BackAndForth, -1);
-        auto e2 = Part(C::ImgMaterial, 2);
-        e2->material = restartMat;
-        e2->EffectData = Settings(EffectSettings::LoopKind::Restart, 2, 1.f, 0.5f, 0.2f, 0.8f);
-        auto e3 = Part(C::ImgMaterial, 3);
-        e3->material = yoyo3Mat;
-        e3->EffectData = Settings(EffectSettings::LoopKind::BackAndForth, 3, 1.f, 0.5f, 0.f, 1.f);
-        cat.illustMats = {e0, e1, e2, e3};
-        auto b0 = Part(C::Background, 0);
-        b0->material = bgMat;
-        cat.backgrounds = {b0};
-        auto f1 = Part(C::CardFrame, 1);
-        f1->sprite = "art/frames/metal.svg";
-        f1->material = frameMat;
-        auto f2 = Part(C::CardFrame, 2);
-        f2->sprite = "art/frames/wood.svg";  // no material of its own
-        cat.frames = {f1, f2};
-        auto x1 = Part(C::ExtraItem, 1);
-        x1->sprite = "emoji:🪙";
-        auto x5 = Part(C::ExtraItem, 5);
-        x5->sprite = "emoji:👛";
-        x5->isFullImage = true;
-        x5->mag = 1;
-        x5->bonusMag = 5;
-        cat.extraItems = {x1, x5};
-        auto skill = [](int id, SpriteData::Element e, const char* name, int power) {
-            auto s = std::make_shared<SkillData>();
-            s->id = id;
-            s->element = e;
-            s->skillName = name;
-            s->power = power;
-            s->mag = 0.5f;
-            return s;
-        };
-        cat.skills = {skill(10, SpriteData::Element::Fire, "Flame", 40), skill(11, SpriteData::Element::Water, "Splash", 0),
-                      skill(12, SpriteData::Element::Ice, "Frost", 70)};
-        cat.skillIcons = {"emoji:⭐", "emoji:🔥", "emoji:💧", "emoji:⚡", "emoji:❄️", "emoji:🪨", "emoji:🔮"};
-        InstallCatalogue(engine, cat);
+        using E = SpriteData::Element;
+        for (int id : {1, 2, 3})
+            build.Monster(id, {.value = 40, .sprite = "emoji:U+1F98" + std::to_string(id)}, "Monster " + std::to_string(id));
+        build.Part(C::ImgMaterial, 0, {.material = plainMat});
+        build.Part(C::ImgMaterial, 1, {.material = pulseMat})->EffectData =
+            Settings(EffectSettings::LoopKind::BackAndForth, -1);
+        build.Part(C::ImgMaterial, 2, {.material = restartMat})->EffectData =
+            Settings(EffectSettings::LoopKind::Restart, 2, 1.f, 0.5f, 0.2f, 0.8f);
+        build.Part(C::ImgMaterial, 3, {.material = yoyo3Mat})->EffectData =
+            Settings(EffectSettings::LoopKind::BackAndForth, 3, 1.f, 0.5f, 0.f, 1.f);
+        build.Part(C::Background, 0, {.material = bgMat});
+        build.Part(C::CardFrame, 1, {.sprite = "art/frames/metal.svg", .material = frameMat});
+        build.Part(C::CardFrame, 2, {.sprite = "art/frames/wood.svg"});  // no material of its own
+        build.Part(C::ExtraItem, 1, {.sprite = "emoji:🪙"});
+        build.Part(C::ExtraItem, 5, {.sprite = "emoji:👛"})->bundle = SpriteData::Bundle{1, 5};
+        build.Skill({.id = 10, .element = E::Fire, .skillName = "Flame", .power = 40, .mag = 0.5f});
+        build.Skill({.id = 11, .element = E::Water, .skillName = "Splash", .power = 0, .mag = 0.5f});
+        build.Skill({.id = 12, .element = E::Ice, .skillName = "Frost", .power = 70, .mag = 0.5f});
+        build.SkillIcons({"emoji:⭐", "emoji:🔥", "emoji:💧", "emoji:⚡", "emoji:❄️", "emoji:🪨", "emoji:🔮"});
+        InstallCatalogue(engine, std::make_shared<const Catalogue>(cat));  // shares the records above
     }
 };
 

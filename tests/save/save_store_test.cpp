@@ -1,14 +1,15 @@
 #include "platform/save/save_store.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <random>
 
 #include "platform/core/log.h"
+#include "save/raw_db.h"
 #include "support/temp_dir.h"
+#include "support/case_name.h"
 
 namespace cs {
 namespace {
@@ -29,47 +30,9 @@ std::vector<Rec> MakeRecs(int n, int from = 0) {
     return v;
 }
 
-// Direct access to the file, as the sqlite3 tool would have it.
-class RawDb {
-  public:
-    explicit RawDb(const std::string& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK); }
-    ~RawDb() { sqlite3_close(db_); }
-    void Exec(const std::string& sql) {
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
-            << (err ? err : "") << sql;
-        sqlite3_free(err);
-    }
-    long long Int(const std::string& sql) {
-        sqlite3_stmt* s = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
-        long long v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-        sqlite3_finalize(s);
-        return v;
-    }
-    std::string Text(const std::string& sql) {
-        sqlite3_stmt* s = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
-        std::string v;
-        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
-            v = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        sqlite3_finalize(s);
-        return v;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::RawDb;
+using test::ReadFile;
+using test::WriteFile;
 
 std::vector<std::filesystem::path> AsideFiles(const test::TempDir& dir) {
     std::vector<std::filesystem::path> found;
@@ -231,6 +194,7 @@ struct DamageCase {
     const char* name;
     // Turns a good save file's bytes into damaged ones.
     std::string (*damage)(const std::string& good);
+    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DamagedFileTest : public SaveStoreTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -276,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (std::size_t i = 4096 + 100; i < d.size(); i += 4096) d.replace(i, 64, 64, '\xff');
                        return d;
                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cs::testing::ByName());
 
 TEST_F(SaveStoreTest, SomeoneElsesDatabaseIsMovedAside) {
     {
@@ -326,6 +290,7 @@ struct WrongValueCase {
     const char* name;
     const char* kind;
     const char* value;
+    friend void PrintTo(const WrongValueCase& c, std::ostream* os) { *os << c.name << ": " << c.kind << " " << c.value; }
 };
 
 class WrongValueTest : public SaveStoreTest, public ::testing::WithParamInterface<WrongValueCase> {};
@@ -364,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongValueTest,
                                            WrongValueCase{"MapBadCount", "map", "{\"1\":\"two\"}"},
                                            WrongValueCase{"MapNotJson", "map", "{1:"},
                                            WrongValueCase{"ListFromMap", "map", "{\"1\":1}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cs::testing::ByName());
 
 TEST_F(SaveStoreTest, ListFromScalarKeyCountsAsAbsent) {
     SaveStore store(path);

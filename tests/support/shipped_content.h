@@ -1,5 +1,7 @@
 #pragma once
 // The shipped catalogue, loaded once per test program: tests that draw real cards or screens read it.
+#include <memory>
+
 #include "catalogue/content_loader.h"
 
 namespace cs::testing {
@@ -10,5 +12,11 @@ inline const CatalogueLoad& ShippedLoad() {
 }
 
 inline const Catalogue& ShippedCatalogue() { return ShippedLoad().catalogue; }
+
+// The same catalogue for InstallCatalogue: shared, not copied (it outlives every engine, so the
+// pointer owns nothing).
+inline std::shared_ptr<const Catalogue> SharedShippedCatalogue() {
+    return std::shared_ptr<const Catalogue>(std::shared_ptr<const Catalogue>(), &ShippedCatalogue());
+}
 
 }  // namespace cs::testing

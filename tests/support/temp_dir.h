@@ -1,15 +1,17 @@
 #pragma once
-// A fresh directory per test, removed afterwards.
+// A fresh directory of its own (made with mkdtemp, so parallel tests never share one), removed
+// with everything in it when the object goes. Tests and benchmarks write nowhere else.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace cs::test {
 
 class TempDir {
   public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cs-test-XXXXXX").string();
+    explicit TempDir(std::string_view prefix = "cs-test") {
+        std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         path_ = tmpl;
     }

@@ -112,6 +112,7 @@ struct LevelCase {
     int saved;
     int used;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name << " (saved " << c.saved << ", uses " << c.used << ")"; }
 class PoolLevelTest : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(PoolLevelTest, ALevelWithoutAPoolUsesTheHighestBelowIt) {
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShippedPools, EveryShippedPoolFileIsValid) {
-    const ValidationReport report = ValidateTradePools(CS_CONTENT_DIR, ShippedCatalogue());
+    const LoadReport report = ValidateTradePools(CS_CONTENT_DIR, ShippedCatalogue());
     for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
 }
 
@@ -171,13 +172,13 @@ TEST(ShippedPools, AValidationNamesTheBrokenFileAndTheRule) {
     std::ofstream(dir / "trading/good.json") << R"({"pools": [{"pool": 1, "datas": [{"image": 1}]}]})";
     std::ofstream(dir / "trading/late.json") << R"({"pools": [{"pool": 2, "datas": [{"image": 1}]}]})";
     std::ofstream(dir / "trading/torn.json") << R"({"pools": [)";
-    const ValidationReport report = ValidateTradePools(dir, ShippedCatalogue());
+    const LoadReport report = ValidateTradePools(dir, ShippedCatalogue());
     std::filesystem::remove_all(dir);
-    ASSERT_EQ(report.issues.size(), 2u);
-    EXPECT_EQ(report.issues[0].file, "trading/late.json");
-    EXPECT_EQ(report.issues[0].rule, "trade-pool");
-    EXPECT_EQ(report.issues[1].file, "trading/torn.json");
-    EXPECT_EQ(report.issues[1].rule, "parse");
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report.problems()[0].file, "trading/late.json");
+    EXPECT_EQ(report.problems()[0].rule, "trade-pool");
+    EXPECT_EQ(report.problems()[1].file, "trading/torn.json");
+    EXPECT_EQ(report.problems()[1].rule, "parse");
 }
 
 }  // namespace

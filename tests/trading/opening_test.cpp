@@ -69,6 +69,9 @@ struct SliderCase {
     int enemyCost, playerCost;
     float shown;
 };
+void PrintTo(const SliderCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.enemyCost << " against " << c.playerCost << " shows " << c.shown << ")";
+}
 class SliderTest : public TradeTest, public ::testing::WithParamInterface<SliderCase> {};
 
 TEST_P(SliderTest, ShowsTheClampedValueRatio) {

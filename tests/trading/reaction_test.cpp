@@ -152,7 +152,7 @@ TEST_F(TradeTest, SettingSkillsOnAMonsterWithExactlyTwoSkillsGivesBothByPower) {
     ASSERT_GT(a->power, b->power);
     two->skills = {a, b};
     catalogue.illustrations.insert(catalogue.illustrations.begin(), two);
-    SpriteRepository::Instance()->SetCatalogue(catalogue);
+    SpriteRepository::Instance()->SetCatalogue(std::make_shared<const Catalogue>(catalogue));
     GameObject* go = Instantiate(enemy->Card, nullptr);
     cs::Card* view = go->GetComponent<cs::Card>();
     for (int i = 0; i < 20; ++i) {

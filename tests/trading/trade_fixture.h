@@ -72,7 +72,7 @@ protected:
         RegisterTradingComponents();
         store = &engine.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
         engine.SetService(std::make_unique<ReplaySeed>(ReplaySeed{42}));
-        InstallCatalogue(engine, ShippedCatalogue());
+        InstallCatalogue(engine, SharedShippedCatalogue());
         InstallSceneFiles(engine, CS_CONTENT_DIR);
         AdsContent ads = LoadAdsContent(CS_CONTENT_DIR);
         ASSERT_TRUE(ads.report.ok());
@@ -152,7 +152,7 @@ protected:
     }
     std::vector<int> OwnedIds() {
         std::vector<int> ids;
-        for (const CardData& c : PlayerInventory::Instance()->ownedCards) ids.push_back(c.cardId);
+        for (const CardData& c : PlayerInventory::Instance()->ownedCards()) ids.push_back(c.cardId);
         return ids;
     }
     std::vector<CardData> SavedCards() { return store->Load<std::vector<CardData>>("ownCard").value_or(std::vector<CardData>{}); }

@@ -32,7 +32,7 @@ protected:
         if (!tm->isPlayingAnim) timeline.Note("free", Now());
         if (tm->Table->transform().eulerAngles().y > 0.f) timeline.Note("table turning", Now());
         if (tm->Table->transform().eulerAngles().y == 180.f) timeline.Note("table at 180", Now());
-        const auto& owned = PlayerInventory::Instance()->ownedCards;
+        const auto& owned = PlayerInventory::Instance()->ownedCards();
         if (dealMaker >= 0 && std::none_of(owned.begin(), owned.end(), [](const CardData& c) { return c.cardName == "Deal maker"; }))
             timeline.Note("exchange", Now());
         if (tm->EndingUI->activeSelf()) timeline.Note("ending shown", Now());
@@ -100,7 +100,7 @@ TEST_F(CompletedTradeTest, FollowsTheTimelineAndExchangesTheCards) {
     // The thrown card left; the opponent's cards came in with fresh ids, in the save too.
     // (Ids are reused: the first card received takes the thrown card's free id.)
     std::vector<int> ids = OwnedIds();
-    const auto& owned = PlayerInventory::Instance()->ownedCards;
+    const auto& owned = PlayerInventory::Instance()->ownedCards();
     EXPECT_TRUE(std::none_of(owned.begin(), owned.end(), [](const CardData& c) { return c.cardName == "Deal maker"; }));
     ASSERT_EQ(ids.size(), 2u + tm->OpponentTradingCard.size());
     const auto saved = SavedCards();
@@ -171,6 +171,7 @@ struct DenyCase {
     const char* name;
     bool byPlayer;
 };
+void PrintTo(const DenyCase& c, std::ostream* os) { *os << c.name; }
 class DeniedTradeTest : public TradeTest, public ::testing::WithParamInterface<DenyCase> {};
 
 TEST_P(DeniedTradeTest, LeavesTheInventoryAndTheSaveUnchanged) {
@@ -237,7 +238,7 @@ TEST_F(TradeTest, TheScamCardRaisesTheOfferOncePerTradeAndCostsNothing) {
         Frame();
         if (tm->scamCard && !tm->scamCard->parent()) {
             revealed = true;
-            EXPECT_EQ(PlayerInventory::Instance()->ownedCards.size(), startingCards.size()) << "exchange before the reveal";
+            EXPECT_EQ(PlayerInventory::Instance()->ownedCards().size(), startingCards.size()) << "exchange before the reveal";
         }
     }
     EXPECT_TRUE(revealed);

@@ -8,10 +8,12 @@
 namespace cs::testing {
 namespace {
 
-class EaseCurves : public ::testing::TestWithParam<Ease> {};
+// Cases are the curves' names, as content files write them.
+class EaseCurves : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EaseCurves, EndPointsAreExactAndTheCurveStaysBetweenThem) {
-    const Ease e = GetParam();
+    Ease e{};
+    ASSERT_TRUE(EaseFromName(GetParam(), e));
     EXPECT_EQ(EaseProgress(e, 0.f), 0.f);
     EXPECT_EQ(EaseProgress(e, 1.f), 1.f);
     EXPECT_EQ(EaseProgress(e, -0.5f), 0.f);
@@ -26,8 +28,8 @@ TEST_P(EaseCurves, EndPointsAreExactAndTheCurveStaysBetweenThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, EaseCurves,
-                         ::testing::Values(Ease::Linear, Ease::SineOut, Ease::QuadOut, Ease::QuadInOut,
-                                           Ease::QuintInOut));
+                         ::testing::Values("Linear", "SineOut", "QuadOut", "QuadInOut", "QuintInOut"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(Ease, CurvesHaveTheirShapes) {
     EXPECT_FLOAT_EQ(EaseProgress(Ease::Linear, 0.25f), 0.25f);

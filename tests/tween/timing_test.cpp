@@ -92,6 +92,11 @@ struct LoopCase {
     int count;
     float finalValue;  // 0 -> 1, one second per pass
     float atOneAndAHalf;
+    friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << Name(c); }
+    static std::string Name(const LoopCase& c) {
+        static const char* kTypes[] = {"Restart", "Yoyo", "Incremental"};
+        return std::string(kTypes[static_cast<int>(c.type)]) + "Times" + std::to_string(c.count);
+    }
 };
 
 class Loops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
@@ -121,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Loops,
                                            LoopCase{LoopType::Yoyo, 2, 0.f, 0.5f},
                                            LoopCase{LoopType::Yoyo, 3, 1.f, 0.5f},
                                            LoopCase{LoopType::Incremental, 2, 2.f, 1.5f},
-                                           LoopCase{LoopType::Incremental, 3, 3.f, 1.5f}));
+                                           LoopCase{LoopType::Incremental, 3, 3.f, 1.5f}),
+                         [](const auto& info) { return LoopCase::Name(info.param); });
 
 TEST_F(TweenTest, BackAndForthTurnsWithoutAJump) {
     FloatTo(1.f, 0.5f).SetEase(Ease::SineOut).SetLoops(-1, LoopType::Yoyo);

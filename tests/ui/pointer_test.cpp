@@ -12,6 +12,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui/ui_fixture.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -29,6 +30,7 @@ struct HitCase {
     std::function<void(GameObject& front)> change;
     glm::vec2 at;
     const char* expected;  // object hit, or "" for none
+    friend void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name << " at (" << c.at.x << ", " << c.at.y << ")"; }
 };
 
 class HitTest : public UiTest, public ::testing::WithParamInterface<HitCase> {};
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {540, 960}, "Front"},
         HitCase{"ScaledDownFrontMissesItsOldEdge",
                 [](GameObject& f) { f.transform().SetLocalScale({0.5f, 0.5f, 1.f}); }, {620, 960}, "Back"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 // A masked scroll view: the 300 x 300 viewport around the centre shows the top of a column
 // of 200-unit cells; cells below the viewport are not hit there.
@@ -224,6 +226,7 @@ TEST_F(ButtonTest, ReleaseOverTheLabelClicksReleaseElsewhereDoesNot) {
 struct Blocker {
     const char* name;
     std::function<void(GameObject& button)> apply;
+    friend void PrintTo(const Blocker& b, std::ostream* os) { *os << b.name; }
 };
 
 class ButtonBlockedTest : public ButtonTest, public ::testing::WithParamInterface<Blocker> {};
@@ -248,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   cover->AddComponent<RectTransform>().sizeDelta = {1000, 1000};
                                   cover->AddComponent<Image>();
                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 // --- sliders -----------------------------------------------------------------------------
 

@@ -38,69 +38,79 @@ bool ReadProperty(const std::string& s, AnimProperty& out) {
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::string& name, const Json& doc,
                                                                  const std::string& file, LoadReport& report) {
     const size_t before = report.size();
-    auto bad = [&](const std::string& where, const std::string& field, const std::string& why) {
-        report.Add({file, where, "AnimatorController", field, why});
+    auto bad = [&](const std::string& where, const std::string& field, const char* rule, const std::string& why) {
+        report.Add(file, ObjectLocation(where, "", field), rule, why);
+    };
+    auto unknownKeys = [&](const Json& object, const std::string& where,
+                           std::initializer_list<std::string_view> known) {
+        for (const std::string& k : UnknownKeys(object, known)) bad(where, k, "unknown-field", "unknown field \"" + k + "\"");
     };
     auto c = std::make_shared<AnimatorController>();
     c->name = name;
     if (!doc.is_object()) {
-        bad("", "", "a controller file is an object with \"parameters\" and \"clips\"");
+        bad("", "", "file-type", "a controller file is an object with \"parameters\" and \"clips\"");
         return nullptr;
     }
-    for (auto& [k, v] : doc.items())
-        if (k != "parameters" && k != "clips") bad("", k, "unknown field \"" + k + "\"");
+    unknownKeys(doc, "", {"parameters", "clips"});
     if (doc.contains("parameters")) {
-        if (!doc["parameters"].is_array()) bad("", "parameters", "expected a list");
+        if (!doc["parameters"].is_array()) bad("", "parameters", "field-type", "expected a list");
         else
             for (const Json& p : doc["parameters"]) {
                 if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) {
-                    bad("", "parameters", "a parameter needs a \"name\"");
+                    bad("", "parameters", "missing-field", "a parameter needs a \"name\"");
                     continue;
                 }
                 AnimParameter ap;
                 ap.name = p["name"].get<std::string>();
+                unknownKeys(p, "parameter " + ap.name, {"name", "default"});
                 if (p.contains("default")) {
-                    if (!p["default"].is_boolean()) bad("", "parameters", "parameter \"" + ap.name + "\": default must be a boolean");
+                    if (!p["default"].is_boolean()) bad("", "parameters", "field-type", "parameter \"" + ap.name + "\": default must be a boolean");
                     else ap.defaultValue = p["default"].get<bool>();
                 }
-                if (c->FindParameter(ap.name)) bad("", "parameters", "parameter \"" + ap.name + "\" declared twice");
+                if (c->FindParameter(ap.name)) bad("", "parameters", "unique-name", "parameter \"" + ap.name + "\" declared twice");
                 c->parameters.push_back(ap);
             }
     }
     if (doc.contains("clips")) {
-        if (!doc["clips"].is_array()) bad("", "clips", "expected a list");
+        if (!doc["clips"].is_array()) bad("", "clips", "field-type", "expected a list");
         else
             for (const Json& cj : doc["clips"]) {
                 AnimClip clip;
                 if (!cj.is_object() || !cj.contains("name") || !cj["name"].is_string()) {
-                    bad("", "clips", "a clip needs a \"name\"");
+                    bad("", "clips", "missing-field", "a clip needs a \"name\"");
                     continue;
                 }
                 clip.name = cj["name"].get<std::string>();
                 const std::string where = "clip " + clip.name;
-                if (!cj.contains("when") || !cj["when"].is_string()) bad(where, "when", "a clip needs the parameter that plays it");
+                unknownKeys(cj, where, {"name", "when", "loop", "tracks"});
+                if (!cj.contains("when") || !cj["when"].is_string()) bad(where, "when", "missing-field", "a clip needs the parameter that plays it");
                 else {
                     clip.parameter = cj["when"].get<std::string>();
-                    if (!c->FindParameter(clip.parameter)) bad(where, "when", "unknown parameter \"" + clip.parameter + "\"");
+                    if (!c->FindParameter(clip.parameter)) bad(where, "when", "unknown-parameter", "unknown parameter \"" + clip.parameter + "\"");
                 }
                 if (cj.contains("loop")) {
                     if (cj["loop"].is_boolean()) clip.loop = cj["loop"].get<bool>();
-                    else bad(where, "loop", "expected a boolean");
+                    else bad(where, "loop", "field-type", "expected a boolean");
                 }
                 if (!cj.contains("tracks") || !cj["tracks"].is_array()) {
-                    bad(where, "tracks", "a clip needs a list of tracks");
+                    bad(where, "tracks", "missing-field", "a clip needs a list of tracks");
                     continue;
                 }
                 for (const Json& tj : cj["tracks"]) {
                     AnimTrack t;
                     if (!tj.is_object() || !tj.contains("property") || !tj["property"].is_string() ||
                         !ReadProperty(tj["property"].get<std::string>(), t.property)) {
-                        bad(where, "tracks", "a track needs a property: position, scale, rotation or alpha");
+                        bad(where, "tracks", "field-type", "a track needs a property: position, scale, rotation or alpha");
+                        continue;
+                    }
+                    unknownKeys(tj, where, {"path", "property", "keys"});
+                    if (tj.contains("path") && !tj["path"].is_string()) {
+                        bad(where, "tracks", "field-type", "a track's \"path\" is an object path");
                         continue;
                     }
                     t.path = tj.value("path", std::string("."));
                     if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty()) {
-                        bad(where, "tracks", "a track needs keys [[time, value], ...]");
+                        bad(where, "tracks", "missing-field", "a track needs keys [[time, value], ...]");
                         continue;
                     }
                     bool ok = true;
@@ -122,14 +132,14 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
                             else k.value[int(i)] = v[i].get<float>();
                         }
                         if (!t.keys.empty() && k.time < t.keys.back().time) {
-                            bad(where, "tracks", "keys must be in time order");
+                            bad(where, "tracks", "key-order", "keys must be in time order");
                             ok = false;
                             break;
                         }
                         t.keys.push_back(k);
                     }
                     if (!ok) {
-                        bad(where, "tracks", "a key is [time, [values]] with one to three numbers");
+                        bad(where, "tracks", "field-type", "a key is [time, [values]] with one to three numbers");
                         continue;
                     }
                     clip.duration = std::max(clip.duration, t.keys.back().time);

@@ -111,13 +111,13 @@ bool ReadFloats(const Json& j, float* out, int n, LoadContext& ctx, const std::s
         return false;
     }
     if (!j.is_array() || int(j.size()) != n) {
-        ctx.Problem(at + Expected(colour ? "a colour ([r, g, b, a] or \"#rrggbbaa\")" : "a list of " + std::to_string(n) + " numbers", j) +
+        ctx.Problem("field-type", at + Expected(colour ? "a colour ([r, g, b, a] or \"#rrggbbaa\")" : "a list of " + std::to_string(n) + " numbers", j) +
                     (j.is_array() ? " of " + std::to_string(j.size()) : ""));
         return false;
     }
     for (int i = 0; i < n; ++i) {
         if (!j[size_t(i)].is_number()) {
-            ctx.Problem(at + "element " + std::to_string(i) + ": " + Expected("a number", j[size_t(i)]));
+            ctx.Problem("field-type", at + "element " + std::to_string(i) + ": " + Expected("a number", j[size_t(i)]));
             return false;
         }
         out[i] = j[size_t(i)].get<float>();
@@ -129,23 +129,23 @@ GameObject* FieldCodec<Ref<GameObject>>::ResolveWithPrefix(const std::string& pa
                                                            const std::string& at) {
     const size_t before = ctx.problemCount();
     GameObject* go = ctx.ResolveObject(path);
-    if (!go && ctx.problemCount() == before) ctx.Problem(at + "dangling reference: no object at \"" + path + "\"");
+    if (!go && ctx.problemCount() == before) ctx.Problem("dangling-reference", at + "dangling reference: no object at \"" + path + "\"");
     return go;
 }
 
 bool PictureCodec::Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& at) {
-    if (!j.is_string()) return ctx.Problem(at + Expected("a picture name", j)), false;
+    if (!j.is_string()) return ctx.Problem("field-type", at + Expected("a picture name", j)), false;
     std::string why;
-    if (!CheckPictureName(ctx.contentDir(), j.get<std::string>(), &why)) return ctx.Problem(at + why), false;
+    if (!CheckPictureName(ctx.contentDir(), j.get<std::string>(), &why)) return ctx.Problem("asset-path", at + why), false;
     out = j.get<std::string>();
     return true;
 }
 
 bool FieldCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, LoadContext& ctx, const std::string& at) {
-    if (!j.is_object()) return ctx.Problem(at + Expected("a call {target, component, method, argument}", j)), false;
+    if (!j.is_object()) return ctx.Problem("field-type", at + Expected("a call {target, component, method, argument}", j)), false;
     for (auto& [k, v] : j.items())
         if (k != "target" && k != "component" && k != "method" && k != "argument")
-            return ctx.Problem(at + "unknown key \"" + k + "\" in a call"), false;
+            return ctx.Problem("unknown-field", at + "unknown key \"" + k + "\" in a call"), false;
     if (!j.contains("target") || !j["target"].is_string() || !j.contains("method") || !j["method"].is_string())
         return ctx.Problem(at + "a call needs \"target\" (object path) and \"method\""), false;
     const std::string comp = j.value("component", std::string("GameObject"));
@@ -172,7 +172,7 @@ bool FieldCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, LoadCo
         const MethodInfo* m = type->FindMethod(method);
         if (!m) return ctx.Problem(at + "unknown method " + comp + "." + method), false;
         Component* c = type->find(*go);
-        if (!c) return ctx.Problem(at + "dangling reference: \"" + j["target"].get<std::string>() + "\" has no " + comp), false;
+        if (!c) return ctx.Problem("dangling-reference", at + "dangling reference: \"" + j["target"].get<std::string>() + "\" has no " + comp), false;
         if (!m->bind(*c, arg, ctx, call)) return false;
     }
     out = std::move(call);

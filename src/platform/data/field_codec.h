@@ -18,11 +18,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/core/observable_int.h"
 #include "platform/data/enum_names.h"
 #include "platform/data/json.h"
 #include "platform/data/load_context.h"
 #include "platform/data/template.h"
-#include "platform/save/observable_int.h"
 
 namespace cs {
 
@@ -37,7 +37,7 @@ template <>
 struct FieldCodec<bool> {
     static std::string Kind() { return "boolean"; }
     static bool Read(const Json& j, bool& out, LoadContext& ctx, const std::string& at) {
-        if (!j.is_boolean()) return ctx.Problem(at + Expected("a boolean", j)), false;
+        if (!j.is_boolean()) return ctx.Problem("field-type", at + Expected("a boolean", j)), false;
         out = j.get<bool>();
         return true;
     }
@@ -52,7 +52,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         if (j.is_number_integer()) v = j.is_number_unsigned() ? (long double)j.get<unsigned long long>()
                                                                 : (long double)j.get<long long>();
         else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) v = j.get<double>();
-        else return ctx.Problem(at + Expected("an integer", j)), false;
+        else return ctx.Problem("field-type", at + Expected("an integer", j)), false;
         if (v < (long double)std::numeric_limits<T>::min() || v > (long double)std::numeric_limits<T>::max())
             return ctx.Problem(at + "integer " + j.dump() + " out of range"), false;
         out = static_cast<T>(v);
@@ -65,7 +65,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Kind() { return "number"; }
     static bool Read(const Json& j, T& out, LoadContext& ctx, const std::string& at) {
-        if (!j.is_number()) return ctx.Problem(at + Expected("a number", j)), false;
+        if (!j.is_number()) return ctx.Problem("field-type", at + Expected("a number", j)), false;
         out = j.get<T>();
         return true;
     }
@@ -76,7 +76,7 @@ template <>
 struct FieldCodec<std::string> {
     static std::string Kind() { return "string"; }
     static bool Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& at) {
-        if (!j.is_string()) return ctx.Problem(at + Expected("a string", j)), false;
+        if (!j.is_string()) return ctx.Problem("field-type", at + Expected("a string", j)), false;
         out = j.get<std::string>();
         return true;
     }
@@ -124,7 +124,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             out = static_cast<E>(v);
             return true;
         }
-        return ctx.Problem(at + Expected(names ? "a value name" : "an integer", j)), false;
+        return ctx.Problem("field-type", at + Expected(names ? "a value name" : "an integer", j)), false;
     }
     static Json Write(const E& v, const DumpContext&) {
         if (const auto* names = EnumNames::Global().Find(std::type_index(typeid(E))))
@@ -140,7 +140,7 @@ template <class T, class Element>
 struct ListCodec {
     static std::string Kind() { return "list of " + Element::Kind(); }
     static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx, const std::string& at) {
-        if (!j.is_array()) return ctx.Problem(at + Expected("a list", j)), false;
+        if (!j.is_array()) return ctx.Problem("field-type", at + Expected("a list", j)), false;
         std::vector<T> made;
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
@@ -167,7 +167,7 @@ struct FieldCodec<Ref<GameObject>> {
     static std::string Kind() { return "object path"; }
     static bool Read(const Json& j, Ref<GameObject>& out, LoadContext& ctx, const std::string& at) {
         if (j.is_null()) return out = nullptr, true;
-        if (!j.is_string()) return ctx.Problem(at + Expected("an object path", j)), false;
+        if (!j.is_string()) return ctx.Problem("field-type", at + Expected("an object path", j)), false;
         GameObject* go = ResolveWithPrefix(j.get<std::string>(), ctx, at);
         if (!go) return false;
         out = go;
@@ -183,11 +183,11 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static std::string Kind() { return "path of an object with " + SimpleTypeName(typeid(C)); }
     static bool Read(const Json& j, Ref<C>& out, LoadContext& ctx, const std::string& at) {
         if (j.is_null()) return out = nullptr, true;
-        if (!j.is_string()) return ctx.Problem(at + Expected("an object path", j)), false;
+        if (!j.is_string()) return ctx.Problem("field-type", at + Expected("an object path", j)), false;
         GameObject* go = FieldCodec<Ref<GameObject>>::ResolveWithPrefix(j.get<std::string>(), ctx, at);
         if (!go) return false;
         C* c = go->GetComponent<C>();
-        if (!c) return ctx.Problem(at + "dangling reference: \"" + j.get<std::string>() + "\" has no " +
+        if (!c) return ctx.Problem("dangling-reference", at + "dangling reference: \"" + j.get<std::string>() + "\" has no " +
                                    SimpleTypeName(typeid(C))), false;
         out = c;
         return true;
@@ -203,13 +203,13 @@ struct FieldCodec<std::shared_ptr<Template>> {
     static std::string Kind() { return "template name"; }
     static bool Read(const Json& j, std::shared_ptr<Template>& out, LoadContext& ctx, const std::string& at) {
         if (j.is_null()) return out = nullptr, true;
-        if (!j.is_string()) return ctx.Problem(at + Expected("a template name", j)), false;
+        if (!j.is_string()) return ctx.Problem("field-type", at + Expected("a template name", j)), false;
         const size_t before = ctx.problemCount();
         std::string why;
         auto t = ctx.FindTemplate(j.get<std::string>(), &why);
         if (!t) {
             if (ctx.problemCount() == before)
-                ctx.Problem(at + "missing template \"" + j.get<std::string>() + "\"" + (why.empty() ? "" : ": " + why));
+                ctx.Problem("missing-template", at + "missing template \"" + j.get<std::string>() + "\"" + (why.empty() ? "" : ": " + why));
             return false;
         }
         out = std::move(t);
@@ -227,7 +227,7 @@ struct FieldCodec<std::shared_ptr<ObservableInt>> {
     static bool Read(const Json& j, std::shared_ptr<ObservableInt>& out, LoadContext& ctx, const std::string& at) {
         if (j.is_null()) return out = nullptr, true;
         if (!j.is_string() || j.get<std::string>().empty())
-            return ctx.Problem(at + Expected("a shared value name", j)), false;
+            return ctx.Problem("field-type", at + Expected("a shared value name", j)), false;
         out = SharedInt(ctx.engine().assets(), j.get<std::string>());
         return true;
     }
@@ -242,12 +242,12 @@ struct FieldCodec<std::shared_ptr<T>> {
     static std::string Kind() { return SimpleTypeName(typeid(T)) + " name"; }
     static bool Read(const Json& j, std::shared_ptr<T>& out, LoadContext& ctx, const std::string& at) {
         if (j.is_null()) return out = nullptr, true;
-        if (!j.is_string()) return ctx.Problem(at + Expected("an asset name", j)), false;
+        if (!j.is_string()) return ctx.Problem("field-type", at + Expected("an asset name", j)), false;
         const size_t before = ctx.problemCount();
         auto found = ctx.engine().assets().Find<T>(j.get<std::string>());
         if (!found) {
             if (ctx.problemCount() == before)
-                ctx.Problem(at + "missing asset \"" + j.get<std::string>() + "\" of type " + SimpleTypeName(typeid(T)));
+                ctx.Problem("missing-asset", at + "missing asset \"" + j.get<std::string>() + "\" of type " + SimpleTypeName(typeid(T)));
             return false;
         }
         out = std::move(found);

@@ -6,21 +6,25 @@
 
 namespace cs {
 
-void LoadContext::Problem(std::string reason) const {
-    report_.Add({file_, objectPath_, component_, field_, std::move(reason)});
+void LoadContext::Problem(std::string message) const {
+    Problem(field_.empty() ? "wiring" : "field-value", std::move(message));
+}
+
+void LoadContext::Problem(std::string rule, std::string message) const {
+    report_.Add(file_, ObjectLocation(objectPath_, component_, field_), std::move(rule), std::move(message));
 }
 
 GameObject* LoadContext::ResolveObject(const std::string& path) const {
     if (templateRoot_) {
         if (!path.empty() && path.front() == '/') {
-            Problem("object paths inside a template are relative to its root: \"" + path + "\"");
+            Problem("object-path", "object paths inside a template are relative to its root: \"" + path + "\"");
             return nullptr;
         }
         if (path == "." || path.empty()) return templateRoot_;
         return templateRoot_->Find(path);
     }
     if (path.empty() || path.front() != '/') {
-        Problem("object paths in a scene are absolute (\"/Root/Child\"): \"" + path + "\"");
+        Problem("object-path", "object paths in a scene are absolute (\"/Root/Child\"): \"" + path + "\"");
         return nullptr;
     }
     std::string_view rest(path);

@@ -33,7 +33,10 @@ public:
         component_ = std::move(component);
         field_ = std::move(field);
     }
-    void Problem(std::string reason) const;
+    // A problem at the current location: rule "field-value" for a field, "wiring" for a
+    // component's check of how it is wired, or the rule given.
+    void Problem(std::string message) const;
+    void Problem(std::string rule, std::string message) const;
     size_t problemCount() const { return report_.size(); }
 
     // Object paths: inside a template relative to the template's root ("." is the root itself),

@@ -1,28 +1,37 @@
 #pragma once
-// Every problem found while loading a scene or template, with where it was found.
+// The one problem type of every content loader (catalogue, scenes, templates, graphs, animation
+// controllers): which file, where in it, which rule was broken and what was found.
 #include <string>
 #include <vector>
 
 namespace cs {
 
 struct LoadProblem {
-    std::string file;        // content file, e.g. "scenes/UiTest.json"
-    std::string objectPath;  // "/Canvas/Panel" in a scene, "Panel" inside a template ("." its root)
-    std::string component;   // component type, empty for the object itself
-    std::string field;       // field name, empty when the problem is not about one field
-    std::string reason;
+    std::string file;      // relative to the content folder, e.g. "scenes/UiTest.json"
+    std::string location;  // where in the file ("/Canvas/Panel: Button.onClick", "[3] id 5"); empty: the whole file
+    std::string rule;      // short tag, e.g. "parse", "unknown-field", "unique-id"
+    std::string message;
 
-    // "scenes/UiTest.json: /Canvas/Panel: Button.onClick: reason"
+    // "scenes/UiTest.json: /Canvas/Panel: Button.onClick: unknown-field: unknown field \"x\""
     std::string ToString() const;
 };
+
+// The location of a problem in an object tree: "/Canvas/Panel: Button.onClick" (any part may be empty).
+std::string ObjectLocation(const std::string& objectPath, const std::string& component, const std::string& field);
 
 class LoadReport {
 public:
     void Add(LoadProblem p) { problems_.push_back(std::move(p)); }
+    void Add(std::string file, std::string location, std::string rule, std::string message) {
+        problems_.push_back({std::move(file), std::move(location), std::move(rule), std::move(message)});
+    }
+    void Merge(const LoadReport& other);
     bool ok() const { return problems_.empty(); }
     const std::vector<LoadProblem>& problems() const { return problems_; }
     size_t size() const { return problems_.size(); }
+    bool HasRule(const std::string& rule) const;
     // One line per problem.
+    std::vector<std::string> Lines() const;
     std::string ToString() const;
     // Writes every problem to the error log.
     void LogErrors() const;

@@ -47,11 +47,11 @@ struct RecordCodec {
         if (j.is_null()) return out = T{}, true;  // no record
         if (!j.is_object() || !j.contains("category") || !j.contains("id") || !j["category"].is_string() ||
             !j["id"].is_number_integer())
-            return ctx.Problem(at + Expected("{\"category\": name, \"id\": integer}", j)), false;
+            return ctx.Problem("field-type", at + Expected("{\"category\": name, \"id\": integer}", j)), false;
         std::string why;
         T made{};
         if (!type->resolve(ctx.engine(), j["category"].get<std::string>(), j["id"].get<int>(), made, &why))
-            return ctx.Problem(at + "dangling record reference: " + why), false;
+            return ctx.Problem("dangling-reference", at + "dangling record reference: " + why), false;
         out = std::move(made);
         return true;
     }

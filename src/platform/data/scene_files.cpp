@@ -1,8 +1,6 @@
 #include "platform/data/scene_files.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/data/component_registry.h"
@@ -19,20 +17,6 @@ std::vector<std::pair<std::string, ContentAssetInstaller>>& Installers() {
 }
 }  // namespace
 
-std::optional<std::string> ReadContentFile(const std::filesystem::path& contentDir, const std::string& relative,
-                                           std::string* why) {
-    auto path = ResolveContentPath(contentDir, relative, why);
-    if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        if (why) *why = "cannot read " + path->string();
-        return std::nullopt;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void RegisterContentAssetKind(const std::string& kind, ContentAssetInstaller installer) {
     for (auto& [k, i] : Installers())
         if (k == kind) return void(i = std::move(installer));
@@ -41,11 +25,11 @@ void RegisterContentAssetKind(const std::string& kind, ContentAssetInstaller ins
 
 bool BuildSceneFromJson(Engine& engine, const Json& doc, const std::string& file, LoadReport& report) {
     if (!doc.is_object() || !doc.contains("objects")) {
-        report.Add({file, "", "", "", "a scene file is an object with an \"objects\" list"});
+        report.Add(file, "", "file-type", "a scene file is an object with an \"objects\" list");
         return false;
     }
-    for (auto& [k, v] : doc.items())
-        if (k != "objects") report.Add({file, "", "", k, "unknown field \"" + k + "\" of a scene file"});
+    for (const std::string& k : UnknownKeys(doc, {"objects"}))
+        report.Add(file, k, "unknown-field", "unknown field \"" + k + "\" of a scene file");
     if (!report.ok()) return false;
     std::vector<std::string> stack;
     TreeBuilder builder(engine, report, file, engine.Service<TemplateLibrary>().contentDir(), stack);
@@ -56,13 +40,8 @@ bool BuildSceneFromJson(Engine& engine, const Json& doc, const std::string& file
 }
 
 bool BuildSceneFromText(Engine& engine, const std::string& text, const std::string& file, LoadReport& report) {
-    Json doc;
-    std::string why;
-    if (!ParseContentJson(text, doc, &why)) {
-        report.Add({file, "", "", "", "not valid JSON: " + why});
-        return false;
-    }
-    return BuildSceneFromJson(engine, doc, file, report);
+    const std::optional<Json> doc = ParseContentJson(text, file, report);
+    return doc && BuildSceneFromJson(engine, *doc, file, report);
 }
 
 bool BuildSceneFile(Engine& engine, const std::string& sceneName, LoadReport& report) {
@@ -70,7 +49,7 @@ bool BuildSceneFile(Engine& engine, const std::string& sceneName, LoadReport& re
     std::string why;
     auto text = ReadContentFile(engine.Service<TemplateLibrary>().contentDir(), file, &why);
     if (!text) {
-        report.Add({file, "", "", "", why});
+        report.Add(file, "", "missing-file", why);
         return false;
     }
     return BuildSceneFromText(engine, *text, file, report);

@@ -12,7 +12,7 @@
 //     "overrides": [ {"path": "Label", "components": [ {"type": "Text", "text": "One"} ]} ],
 //     "children": [ ... extra children ... ] }
 // Object paths in a scene are absolute ("/Canvas/Panel"); inside a template they are relative
-// to the template's root ("Panel/Button", "." for the root). Comments are allowed.
+// to the template's root ("Panel/Button", "." for the root). Files are read as json.h says.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -64,8 +64,6 @@ Json DumpObject(const GameObject& go, const GameObject* templateRoot = nullptr);
 std::optional<std::string> DumpSceneByName(Engine& engine, const std::string& sceneName, std::string* why);
 
 // --- implementation of the template above ---
-std::optional<std::string> ReadContentFile(const std::filesystem::path& contentDir, const std::string& relative,
-                                           std::string* why);
 
 template <class T>
 void RegisterContentAssetType(const std::string& folder,
@@ -80,13 +78,12 @@ void RegisterContentAssetType(const std::string& folder,
             std::string why;
             auto text = ReadContentFile(dir, file, &why);
             if (!text) return nullptr;  // missing: the reader of the reference reports it
-            Json doc;
-            if (!ParseContentJson(*text, doc, &why)) {
-                report.Add({file, "", "", "", "not valid JSON: " + why});
+            const std::optional<Json> doc = ParseContentJson(*text, file, report);
+            if (!doc) {
                 report.LogErrors();
                 return nullptr;
             }
-            auto made = load(*e, name, doc, file, report);
+            auto made = load(*e, name, *doc, file, report);
             if (!report.ok()) {
                 report.LogErrors();
                 return nullptr;

@@ -12,23 +12,19 @@ namespace {
 std::shared_ptr<Template> FromDoc(const std::string& name, const std::string& file, const Json& doc,
                                   LoadReport& report) {
     if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) {
-        report.Add({file, "", "", "", "a template file is an object with a \"root\" object"});
+        report.Add(file, "", "file-type", "a template file is an object with a \"root\" object");
         return nullptr;
     }
-    for (auto& [k, v] : doc.items())
-        if (k != "root") report.Add({file, "", "", k, "unknown field \"" + k + "\" of a template file"});
+    for (const std::string& k : UnknownKeys(doc, {"root"}))
+        report.Add(file, k, "unknown-field", "unknown field \"" + k + "\" of a template file");
     return std::make_shared<Template>(name, file, doc["root"]);
 }
 }  // namespace
 
 std::shared_ptr<Template> TemplateFromJson(const std::string& name, const std::string& text, LoadReport& report) {
-    Json doc;
-    std::string why;
-    if (!ParseContentJson(text, doc, &why)) {
-        report.Add({"templates/" + name + ".json", "", "", "", "not valid JSON: " + why});
-        return nullptr;
-    }
-    return FromDoc(name, "templates/" + name + ".json", doc, report);
+    const std::string file = "templates/" + name + ".json";
+    const std::optional<Json> doc = ParseContentJson(text, file, report);
+    return doc ? FromDoc(name, file, *doc, report) : nullptr;
 }
 
 void TemplateLibrary::Add(std::shared_ptr<Template> t) {
@@ -52,9 +48,9 @@ std::shared_ptr<Template> TemplateLibrary::Get(const std::string& name, LoadRepo
     }
     Entry& entry = cache_[name];
     {
-        Json doc;
-        if (!ParseContentJson(*text, doc, &why)) own.Add({file, "", "", "", "not valid JSON: " + why});
-        else if (auto t = FromDoc(name, file, doc, own); t && own.ok()) {
+        const std::optional<Json> doc = ParseContentJson(*text, file, own);
+        std::shared_ptr<Template> t = doc ? FromDoc(name, file, *doc, own) : nullptr;
+        if (t && own.ok()) {
             entry.tpl = t;
             entry.checking = true;
             // A trial build checks every field and reference once; a template that refers

@@ -7,15 +7,21 @@
 namespace cs {
 
 namespace {
-const char* const kNodeKeys[] = {"name", "active", "transform", "components", "children", "template", "overrides"};
-bool IsNodeKey(const std::string& k) {
-    return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), k) != std::end(kNodeKeys);
-}
+// Objects being built on this thread right now, counted through every template instance and
+// template check on the way: the builder recurses once per level.
+thread_local int tBuildDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++tBuildDepth; }
+    ~DepthGuard() { --tBuildDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
 }  // namespace
 
 void TreeBuilder::Problem(const std::string& path, const std::string& comp, const std::string& field,
-                          std::string reason) {
-    report_.Add({file_, path, comp, field, std::move(reason)});
+                          const char* rule, std::string message) {
+    report_.Add(file_, ObjectLocation(path, comp, field), rule, std::move(message));
 }
 
 std::string TreeBuilder::ChildPath(const std::string& parent, const std::string& name) const {
@@ -43,7 +49,7 @@ bool TreeBuilder::BuildScene(const Json& objects, std::vector<GameObject*>& root
     templateMode_ = false;
     const size_t before = report_.size();
     if (!objects.is_array()) {
-        Problem("", "", "", "\"objects\" must be a list of objects");
+        Problem("", "", "", "field-type", "\"objects\" must be a list of objects");
         return false;
     }
     std::vector<GameObject*> made;
@@ -64,7 +70,7 @@ bool TreeBuilder::BuildScene(const Json& objects, std::vector<GameObject*>& root
 
 bool TreeBuilder::Transform(GameObject* go, const Json& t, const std::string& path) {
     if (!t.is_object()) {
-        Problem(path, "", "transform", Expected("an object", t));
+        Problem(path, "", "transform", "field-type", Expected("an object", t));
         return false;
     }
     LoadContext ctx(engine_, report_, file_, contentDir_);
@@ -73,7 +79,7 @@ bool TreeBuilder::Transform(GameObject* go, const Json& t, const std::string& pa
     for (auto& [k, v] : t.items()) {
         glm::vec3 value;
         if (k != "position" && k != "rotation" && k != "scale") {
-            Problem(path, "", "transform", "unknown field \"" + k + "\"");
+            Problem(path, "", "transform", "unknown-field", "unknown field \"" + k + "\"");
             ok = false;
             continue;
         }
@@ -91,27 +97,35 @@ bool TreeBuilder::Transform(GameObject* go, const Json& t, const std::string& pa
 
 GameObject* TreeBuilder::Node(const Json& node, GameObject* parent, const std::string& pathIn) {
     std::string path = pathIn;
-    if (!node.is_object()) {
-        Problem(path, "", "", Expected("an object description", node));
+    const DepthGuard depth;
+    if (tBuildDepth > kMaxContentNesting) {
+        Problem(path, "", "", "nested-too-deeply",
+                "nested too deeply: objects may nest at most " + std::to_string(kMaxContentNesting) +
+                    " levels, templates included");
         return nullptr;
     }
-    for (auto& [k, v] : node.items())
-        if (!IsNodeKey(k)) Problem(path, "", k, "unknown field \"" + k + "\" of an object");
+    if (!node.is_object()) {
+        Problem(path, "", "", "field-type", Expected("an object description", node));
+        return nullptr;
+    }
+    for (const std::string& k :
+         UnknownKeys(node, {"name", "active", "transform", "components", "children", "template", "overrides"}))
+        Problem(path, "", k, "unknown-field", "unknown field \"" + k + "\" of an object");
     std::string name;
     if (node.contains("name")) {
-        if (!node["name"].is_string()) Problem(path, "", "name", Expected("a string", node["name"]));
+        if (!node["name"].is_string()) Problem(path, "", "name", "field-type", Expected("a string", node["name"]));
         else name = node["name"].get<std::string>();
     }
 
     GameObject* go = nullptr;
     if (node.contains("template")) {
         if (!node["template"].is_string()) {
-            Problem(path, "", "template", Expected("a template name", node["template"]));
+            Problem(path, "", "template", "field-type", Expected("a template name", node["template"]));
             return nullptr;
         }
         const std::string tname = node["template"].get<std::string>();
         if (std::find(stack_.begin(), stack_.end(), tname) != stack_.end()) {
-            Problem(path, "", "template", "template \"" + tname + "\" contains itself");
+            Problem(path, "", "template", "template-cycle", "template \"" + tname + "\" contains itself");
             return nullptr;
         }
         auto& lib = engine_.Service<TemplateLibrary>();
@@ -119,7 +133,7 @@ GameObject* TreeBuilder::Node(const Json& node, GameObject* parent, const std::s
         std::string why;
         auto t = lib.Get(tname, report_, &why);
         if (!t) {
-            if (report_.size() == before) Problem(path, "", "template", "missing template \"" + tname + "\": " + why);
+            if (report_.size() == before) Problem(path, "", "template", "missing-template", "missing template \"" + tname + "\": " + why);
             return nullptr;
         }
         stack_.push_back(tname);
@@ -132,44 +146,44 @@ GameObject* TreeBuilder::Node(const Json& node, GameObject* parent, const std::s
         if (node.contains("components")) Components(go, node["components"], path, true);
         if (node.contains("overrides")) {
             const Json& ov = node["overrides"];
-            if (!ov.is_array()) Problem(path, "", "overrides", Expected("a list", ov));
+            if (!ov.is_array()) Problem(path, "", "overrides", "field-type", Expected("a list", ov));
             else
                 for (const Json& o : ov) {
                     if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
-                        Problem(path, "", "overrides", "an override needs a \"path\" inside the template copy");
+                        Problem(path, "", "overrides", "missing-field", "an override needs a \"path\" inside the template copy");
                         continue;
                     }
                     const std::string sub = o["path"].get<std::string>();
                     GameObject* target = sub == "." ? go : go->Find(sub);
                     const std::string subPath = sub == "." ? path : ChildPath(path, sub);
                     if (!target) {
-                        Problem(path, "", "overrides", "no object \"" + sub + "\" in the copy of \"" + tname + "\"");
+                        Problem(path, "", "overrides", "dangling-reference", "no object \"" + sub + "\" in the copy of \"" + tname + "\"");
                         continue;
                     }
                     for (auto& [k, v] : o.items())
                         if (k != "path" && k != "components" && k != "active")
-                            Problem(subPath, "", k, "unknown field \"" + k + "\" of an override");
+                            Problem(subPath, "", k, "unknown-field", "unknown field \"" + k + "\" of an override");
                     if (o.contains("active")) {
                         if (o["active"].is_boolean()) target->SetActive(o["active"].get<bool>());
-                        else Problem(subPath, "", "active", Expected("a boolean", o["active"]));
+                        else Problem(subPath, "", "active", "field-type", Expected("a boolean", o["active"]));
                     }
                     if (o.contains("components")) Components(target, o["components"], subPath, true);
                 }
         }
     } else {
-        if (name.empty() && !node.contains("name")) Problem(path, "", "name", "an object needs a name");
+        if (name.empty() && !node.contains("name")) Problem(path, "", "name", "missing-field", "an object needs a name");
         go = engine_.CreateStaged(name);
         if (parent) go->SetParent(parent, false);
         if (node.contains("components")) Components(go, node["components"], path, false);
     }
     if (node.contains("active")) {
-        if (!node["active"].is_boolean()) Problem(path, "", "active", Expected("a boolean", node["active"]));
+        if (!node["active"].is_boolean()) Problem(path, "", "active", "field-type", Expected("a boolean", node["active"]));
         else go->SetActive(node["active"].get<bool>());
     }
     if (node.contains("transform")) Transform(go, node["transform"], path);
     if (node.contains("children")) {
         const Json& ch = node["children"];
-        if (!ch.is_array()) Problem(path, "", "children", Expected("a list", ch));
+        if (!ch.is_array()) Problem(path, "", "children", "field-type", Expected("a list", ch));
         else
             for (const Json& c : ch) {
                 const std::string cname = c.is_object() && c.contains("name") && c["name"].is_string()
@@ -183,31 +197,31 @@ GameObject* TreeBuilder::Node(const Json& node, GameObject* parent, const std::s
 
 void TreeBuilder::Components(GameObject* go, const Json& list, const std::string& path, bool merge) {
     if (!list.is_array()) {
-        Problem(path, "", "components", Expected("a list", list));
+        Problem(path, "", "components", "field-type", Expected("a list", list));
         return;
     }
     for (const Json& entry : list) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            Problem(path, "", "components", "a component needs a \"type\"");
+            Problem(path, "", "components", "missing-field", "a component needs a \"type\"");
             continue;
         }
         const std::string tname = entry["type"].get<std::string>();
         const ComponentType* type = ComponentRegistry::Global().Find(tname);
         if (!type) {
-            Problem(path, tname, "", "unknown component \"" + tname + "\"");
+            Problem(path, tname, "", "unknown-component", "unknown component \"" + tname + "\"");
             continue;
         }
         Component* c = merge ? type->find(*go) : nullptr;
         if (c && ComponentRegistry::Global().FindFor(*c) != type) c = nullptr;
         if (!c) {
             if (!type->make) {
-                Problem(path, tname, "", "component \"" + tname + "\" cannot be made from data");
+                Problem(path, tname, "", "unknown-component", "component \"" + tname + "\" cannot be made from data");
                 continue;
             }
             c = &go->AddComponent(type->make());
         }
         if (entry.contains("enabled")) {
-            if (!entry["enabled"].is_boolean()) Problem(path, tname, "enabled", Expected("a boolean", entry["enabled"]));
+            if (!entry["enabled"].is_boolean()) Problem(path, tname, "enabled", "field-type", Expected("a boolean", entry["enabled"]));
             else c->SetEnabled(entry["enabled"].get<bool>());
         }
         fills_.push_back({go, c, type, &entry, path});
@@ -220,7 +234,7 @@ void TreeBuilder::FillAndCheck(LoadContext& ctx) {
             if (k == "type" || k == "enabled") continue;
             const FieldInfo* field = f.type->FindField(k);
             if (!field) {
-                Problem(f.path, f.type->name, k, "unknown field \"" + k + "\"");
+                Problem(f.path, f.type->name, k, "unknown-field", "unknown field \"" + k + "\"");
                 continue;
             }
             ctx.SetLocation(f.path, f.type->name, k);

@@ -36,7 +36,8 @@ private:
     GameObject* Node(const Json& node, GameObject* parent, const std::string& path);
     void Components(GameObject* go, const Json& list, const std::string& path, bool merge);
     bool Transform(GameObject* go, const Json& t, const std::string& path);
-    void Problem(const std::string& path, const std::string& comp, const std::string& field, std::string reason);
+    void Problem(const std::string& path, const std::string& comp, const std::string& field, const char* rule,
+                 std::string message);
     void FillAndCheck(LoadContext& ctx);
     std::string ChildPath(const std::string& parent, const std::string& name) const;
 

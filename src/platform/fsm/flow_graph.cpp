@@ -39,7 +39,7 @@ bool ParseCompare(const std::string& op, FlowCompare& out) {
     return false;
 }
 
-bool IsInt(const Json& j) { return j.is_number_integer() && j.get<long long>() >= INT32_MIN && j.get<long long>() <= INT32_MAX; }
+bool IsInt(const Json& j) { return JsonInt(j).has_value(); }
 
 class Parser {
 public:
@@ -48,29 +48,29 @@ public:
     void Run(const Json& j) {
         auto g = std::make_shared<FlowGraph>();
         g->source = source_;
-        if (!j.is_object()) return Fail("the graph must be a JSON object");
+        if (!j.is_object()) return Fail("field-type", "the graph must be a JSON object");
         for (auto& [key, v] : j.items())
             if (key != "start" && key != "variables" && key != "global" && key != "states" && key != "resetOnDisable")
-                Fail("unknown key '" + key + "'");
+                Fail("unknown-field", "unknown key '" + key + "'");
         if (j.contains("resetOnDisable")) {
             if (!j["resetOnDisable"].is_boolean())
-                Fail("'resetOnDisable' must be true or false");
+                Fail("field-type", "'resetOnDisable' must be true or false");
             else
                 g->resetOnDisable = j["resetOnDisable"].get<bool>();
         }
         if (j.contains("variables")) {
             const Json& vars = j["variables"];
-            if (!vars.is_object()) Fail("'variables' must map names to integers");
+            if (!vars.is_object()) Fail("field-type", "'variables' must map names to integers");
             else
                 for (auto& [name, v] : vars.items()) {
                     if (!IsInt(v))
-                        Fail("variable '" + name + "' must start as a 32-bit integer");
+                        Fail("field-type", "variable '" + name + "' must start as a 32-bit integer");
                     else
                         g->variables.emplace_back(name, v.get<int>());
                 }
         }
         const Json* states = j.contains("states") ? &j["states"] : nullptr;
-        if (!states || !states->is_object() || states->empty()) return Fail("'states' must name at least one state");
+        if (!states || !states->is_object() || states->empty()) return Fail("missing-field", "'states' must name at least one state");
         for (auto& [name, s] : states->items()) {
             FlowState st;
             st.name = name;
@@ -80,50 +80,52 @@ public:
         size_t index = 0;
         for (auto& [name, s] : states->items()) ParseState(g->states[index++], s);
         if (!j.contains("start") || !j["start"].is_string()) {
-            Fail("'start' must name the start state");
+            Fail("missing-field", "'start' must name the start state");
         } else {
             g->start = g->FindState(j["start"].get<std::string>());
-            if (g->start < 0) Fail("the start state '" + j["start"].get<std::string>() + "' does not exist");
+            if (g->start < 0) Fail("unknown-state", "the start state '" + j["start"].get<std::string>() + "' does not exist");
         }
         if (j.contains("global")) ParseTransitions(j["global"], g->global, "", "global transitions");
         CheckOwnEvents(*g);
-        if (out_.errors.empty()) out_.graph = std::move(g);
+        if (out_.problems.ok()) out_.graph = std::move(g);
     }
 
 private:
-    void Fail(const std::string& reason) { out_.errors.push_back(source_ + ": " + reason); }
-    void StateFail(const std::string& state, const std::string& reason) {
-        out_.errors.push_back(source_ + ": state '" + state + "': " + reason);
+    void Fail(const char* rule, const std::string& reason) { out_.problems.Add(source_, "", rule, reason); }
+    void StateFail(const std::string& state, const char* rule, const std::string& reason) {
+        out_.problems.Add(source_, "state '" + state + "'", rule, reason);
     }
-    void ActionFail(const std::string& state, size_t n, const char* kind, const std::string& reason) {
-        out_.errors.push_back(source_ + ": state '" + state + "', action " + std::to_string(n) + " (" + kind +
-                              "): " + reason);
+    void ActionFail(const std::string& state, size_t n, const char* kind, const char* rule, const std::string& reason) {
+        out_.problems.Add(source_, "state '" + state + "', action " + std::to_string(n) + " (" + kind + ")", rule,
+                          reason);
     }
 
     void ParseTransitions(const Json& j, std::vector<FlowTransition>& out, const std::string& state,
                           const char* what) {
-        auto fail = [&](const std::string& r) { state.empty() ? Fail(r) : StateFail(state, r); };
-        if (!j.is_object()) return fail(std::string(what) + " must map event names to states");
+        auto fail = [&](const char* rule, const std::string& r) {
+            state.empty() ? Fail(rule, r) : StateFail(state, rule, r);
+        };
+        if (!j.is_object()) return fail("field-type", std::string(what) + " must map event names to states");
         for (auto& [event, target] : j.items()) {
-            if (event.empty()) fail("an event name is empty");
+            if (event.empty()) fail("field-type", "an event name is empty");
             if (!target.is_string()) {
-                fail("the transition on '" + event + "' must name a state");
+                fail("field-type", "the transition on '" + event + "' must name a state");
                 continue;
             }
             const int t = graph_->FindState(target.get<std::string>());
-            if (t < 0) fail("the transition on '" + event + "' leads to an unknown state '" + target.get<std::string>() + "'");
+            if (t < 0) fail("unknown-state", "the transition on '" + event + "' leads to an unknown state '" + target.get<std::string>() + "'");
             out.push_back({event, t});
         }
     }
 
     void ParseState(FlowState& st, const Json& s) {
-        if (!s.is_object()) return StateFail(st.name, "a state must be a JSON object");
+        if (!s.is_object()) return StateFail(st.name, "field-type", "a state must be a JSON object");
         for (auto& [key, v] : s.items())
-            if (key != "actions" && key != "on") StateFail(st.name, "unknown key '" + key + "'");
+            if (key != "actions" && key != "on") StateFail(st.name, "unknown-field", "unknown key '" + key + "'");
         if (s.contains("on")) ParseTransitions(s["on"], st.transitions, st.name, "'on'");
         if (!s.contains("actions")) return;
         const Json& actions = s["actions"];
-        if (!actions.is_array()) return StateFail(st.name, "'actions' must be a list");
+        if (!actions.is_array()) return StateFail(st.name, "field-type", "'actions' must be a list");
         for (size_t i = 0; i < actions.size(); ++i) {
             FlowAction a;
             if (ParseAction(st.name, i + 1, actions[i], a)) st.actions.push_back(std::move(a));
@@ -132,7 +134,7 @@ private:
 
     bool ParseAction(const std::string& state, size_t n, const Json& j, FlowAction& a) {
         if (!j.is_object()) {
-            ActionFail(state, n, "?", "an action must be a JSON object");
+            ActionFail(state, n, "?", "field-type", "an action must be a JSON object");
             return false;
         }
         const KindKey* kind = nullptr;
@@ -144,28 +146,28 @@ private:
             if (k.kind != FlowActionKind::Send) ++primaries;
         }
         if (!kind) {
-            ActionFail(state, n, "?", "no action kind (call, routine, show, hide, enable, disable, send, wait, set, test)");
+            ActionFail(state, n, "?", "action-kind", "no action kind (call, routine, show, hide, enable, disable, send, wait, set, test)");
             return false;
         }
         const char* kn = kind->key;
         if (primaries > 1) {
-            ActionFail(state, n, kn, "more than one action kind in one action");
+            ActionFail(state, n, kn, "action-kind", "more than one action kind in one action");
             return false;
         }
         bool ok = true;
-        auto fail = [&](const std::string& r) {
-            ActionFail(state, n, kn, r);
+        auto fail = [&](const char* rule, const std::string& r) {
+            ActionFail(state, n, kn, rule, r);
             ok = false;
         };
         for (auto& [key, v] : j.items())
-            if (!kind->allowed.count(key)) fail("unknown key '" + key + "'");
+            if (!kind->allowed.count(key)) fail("unknown-field", "unknown key '" + key + "'");
         auto string = [&](const char* key, std::string& out, bool required) {
             if (!j.contains(key)) {
-                if (required) fail(std::string("'") + key + "' is missing");
+                if (required) fail("missing-field", std::string("'") + key + "' is missing");
                 return;
             }
             if (!j[key].is_string() || j[key].get<std::string>().empty())
-                fail(std::string("'") + key + "' must be a non-empty string");
+                fail("field-type", std::string("'") + key + "' must be a non-empty string");
             else
                 out = j[key].get<std::string>();
         };
@@ -177,7 +179,7 @@ private:
                 string("target", a.target, false);
                 if (j.contains("args")) {
                     if (!j["args"].is_array())
-                        fail("'args' must be a list");
+                        fail("field-type", "'args' must be a list");
                     else
                         a.args = j["args"];
                 }
@@ -192,10 +194,10 @@ private:
                         if (e.is_string())
                             a.paths.push_back(e.get<std::string>());
                         else
-                            fail("object paths must be strings");
+                            fail("field-type", "object paths must be strings");
                     }
                 else
-                    fail("expects an object path or a list of them");
+                    fail("field-type", "expects an object path or a list of them");
                 break;
             }
             case FlowActionKind::Enable:
@@ -209,12 +211,12 @@ private:
                 break;
             case FlowActionKind::Wait:
                 if (!j["wait"].is_number() || j["wait"].get<double>() < 0)
-                    fail("'wait' must be a number of seconds, 0 or more");
+                    fail("field-type", "'wait' must be a number of seconds, 0 or more");
                 else
                     a.seconds = j["wait"].get<float>();
                 if (j.contains("realtime")) {
                     if (!j["realtime"].is_boolean())
-                        fail("'realtime' must be true or false");
+                        fail("field-type", "'realtime' must be true or false");
                     else
                         a.realtime = j["realtime"].get<bool>();
                 }
@@ -223,36 +225,36 @@ private:
             case FlowActionKind::Set:
                 string("set", a.name, true);
                 if (j.contains("value") == j.contains("add")) {
-                    fail("needs exactly one of 'value' and 'add'");
+                    fail("missing-field", "needs exactly one of 'value' and 'add'");
                 } else {
                     const Json& v = j.contains("value") ? j["value"] : j["add"];
                     a.add = j.contains("add");
                     if (!IsInt(v))
-                        fail("the value must be a 32-bit integer");
+                        fail("field-type", "the value must be a 32-bit integer");
                     else
                         a.value = v.get<int>();
                 }
-                if (!a.name.empty() && !graph_->HasVariable(a.name)) fail("unknown variable '" + a.name + "'");
+                if (!a.name.empty() && !graph_->HasVariable(a.name)) fail("unknown-variable", "unknown variable '" + a.name + "'");
                 break;
             case FlowActionKind::Test: {
                 string("test", a.name, true);
-                if (!a.name.empty() && !graph_->HasVariable(a.name)) fail("unknown variable '" + a.name + "'");
+                if (!a.name.empty() && !graph_->HasVariable(a.name)) fail("unknown-variable", "unknown variable '" + a.name + "'");
                 std::string op = "==";
                 string("op", op, false);
-                if (!ParseCompare(op, a.compare)) fail("unknown comparison '" + op + "'");
+                if (!ParseCompare(op, a.compare)) fail("field-type", "unknown comparison '" + op + "'");
                 if (!j.contains("value")) {
-                    fail("'value' is missing");
+                    fail("missing-field", "'value' is missing");
                 } else if (j["value"].is_string()) {
                     a.valueVariable = j["value"].get<std::string>();
-                    if (!graph_->HasVariable(a.valueVariable)) fail("unknown variable '" + a.valueVariable + "'");
+                    if (!graph_->HasVariable(a.valueVariable)) fail("unknown-variable", "unknown variable '" + a.valueVariable + "'");
                 } else if (!IsInt(j["value"])) {
-                    fail("'value' must be a 32-bit integer or a variable name");
+                    fail("field-type", "'value' must be a 32-bit integer or a variable name");
                 } else {
                     a.value = j["value"].get<int>();
                 }
                 string("send", a.event, false);
                 string("else", a.elseEvent, false);
-                if (a.event.empty() && a.elseEvent.empty()) fail("sends nothing: give 'send' or 'else'");
+                if (a.event.empty() && a.elseEvent.empty()) fail("missing-field", "sends nothing: give 'send' or 'else'");
                 break;
             }
         }
@@ -276,7 +278,7 @@ private:
                 }
                 for (const std::string& e : own)
                     if (!e.empty() && !taken.count(e))
-                        ActionFail(s.name, i + 1, FlowActionName(a.kind),
+                        ActionFail(s.name, i + 1, FlowActionName(a.kind), "unused-event",
                                    "event '" + e + "' is sent to this machine but no transition takes it");
             }
     }
@@ -322,14 +324,10 @@ FlowGraphParse ParseFlowGraph(const Json& json, const std::string& source) {
 }
 
 FlowGraphParse ParseFlowGraphText(const std::string& text, const std::string& source) {
-    Json j;
-    std::string error;
-    if (!ParseContentJson(text, j, &error)) {
-        FlowGraphParse out;
-        out.errors.push_back(source + ": not valid JSON: " + error);
-        return out;
-    }
-    return ParseFlowGraph(j, source);
+    FlowGraphParse out;
+    const std::optional<Json> j = ParseContentJson(text, source, out.problems);
+    if (!j) return out;
+    return ParseFlowGraph(*j, source);
 }
 
 }  // namespace cs

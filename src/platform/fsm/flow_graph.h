@@ -80,8 +80,8 @@ struct FlowGraph {
 };
 
 struct FlowGraphParse {
-    std::shared_ptr<FlowGraph> graph;  // null when there were errors
-    std::vector<std::string> errors;   // "<source>: state 'S', action 2 (call): reason"
+    std::shared_ptr<FlowGraph> graph;  // null when there were problems
+    LoadReport problems;               // "<source>: state 'S', action 2 (call): rule: reason"
 };
 
 FlowGraphParse ParseFlowGraph(const Json& json, const std::string& source);

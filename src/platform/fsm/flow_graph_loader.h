@@ -1,7 +1,7 @@
 #pragma once
 // Graph files as engine assets: assets.Find<FlowGraph>("graphs/main_menu") reads
 // <contentDir>/graphs/main_menu.json on first use. A file that is missing or broken is logged
-// (file, state, action and reason for every problem) and yields no graph.
+// (file, state, action, rule and reason for every problem) and yields no graph.
 #include <filesystem>
 #include <memory>
 #include <string>

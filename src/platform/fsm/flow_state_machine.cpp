@@ -91,7 +91,7 @@ const FlowOperations::Entry* FlowStateMachine::FindOperation(const std::string& 
 }
 
 bool FlowStateMachine::Begin() {
-    std::vector<std::string> errors;
+    LoadReport problems;
     for (const FlowState& s : graph_->states)
         for (size_t i = 0; i < s.actions.size(); ++i) {
             const FlowAction& a = s.actions[i];
@@ -106,11 +106,12 @@ bool FlowStateMachine::Begin() {
             else if (a.kind == FlowActionKind::Routine && !e->routine)
                 why = "'" + a.name + "' is an operation, not a routine";
             if (!why.empty())
-                errors.push_back(graph_->source + ": state '" + s.name + "', action " + std::to_string(i + 1) + " (" +
-                                 FlowActionName(a.kind) + "): " + why);
+                problems.Add(graph_->source,
+                             "state '" + s.name + "', action " + std::to_string(i + 1) + " (" + FlowActionName(a.kind) + ")",
+                             "unknown-operation", why);
         }
-    if (!errors.empty()) {
-        for (const std::string& e : errors) Log::Error("Flow graph load error: " + e);
+    if (!problems.ok()) {
+        problems.LogErrors();
         Log::Error(Describe() + ": not started: its graph names what the game does not offer");
         failed_ = true;
         queue_.clear();

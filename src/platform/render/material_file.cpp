@@ -16,7 +16,7 @@ void ReadProperties(const Json& doc, const char* key, LoadContext& ctx, void (Ma
                     Material& m) {
     if (!doc.contains(key)) return;
     const Json& table = doc[key];
-    if (!table.is_object()) return ctx.Problem(std::string("\"") + key + "\" is an object of property values");
+    if (!table.is_object()) return ctx.Problem("field-type", std::string("\"") + key + "\" is an object of property values");
     for (auto& [property, value] : table.items()) {
         T v{};
         if (Codec::Read(value, v, ctx, property + ": ")) (m.*set)(property, v);
@@ -33,16 +33,15 @@ std::shared_ptr<Material> MaterialFromJson(Engine& engine, const std::string& na
     ctx.SetLocation("", "Material", "");
     const size_t before = report.size();
     if (!doc.is_object()) {
-        ctx.Problem("a material file is an object with a \"shader\"");
+        ctx.Problem("file-type", "a material file is an object with a \"shader\"");
         return nullptr;
     }
-    for (auto& [key, value] : doc.items())
-        if (key != "shader" && key != "floats" && key != "colors" && key != "textures")
-            ctx.Problem("unknown field \"" + key + "\"");
+    for (const std::string& key : UnknownKeys(doc, {"shader", "floats", "colors", "textures"}))
+        ctx.Problem("unknown-field", "unknown field \"" + key + "\"");
     auto m = std::make_shared<Material>();
     m->SetName(name);
     if (!doc.contains("shader") || !doc["shader"].is_string() || doc["shader"].get<std::string>().empty()) {
-        ctx.Problem("a material needs its \"shader\"");
+        ctx.Problem("missing-field", "a material needs its \"shader\"");
     } else {
         m->SetShader(doc["shader"].get<std::string>());
         // Shaders are named by path ("shaders/shine") with or without their ".frag".
@@ -52,7 +51,7 @@ std::shared_ptr<Material> MaterialFromJson(Engine& engine, const std::string& na
         std::error_code ec;
         if (!contentDir.empty() && !(path && std::filesystem::is_regular_file(*path, ec)) &&
             !(frag && std::filesystem::is_regular_file(*frag, ec)))
-            ctx.Problem("no shader \"" + m->shader() + "\" (or \"" + m->shader() + ".frag\") in the content folder");
+            ctx.Problem("shader-file", "no shader \"" + m->shader() + "\" (or \"" + m->shader() + ".frag\") in the content folder");
     }
     ReadProperties<float, FieldCodec<float>>(doc, "floats", ctx, &Material::SetFloat, *m);
     ReadProperties<glm::vec4, FieldCodec<glm::vec4>>(doc, "colors", ctx, &Material::SetColor, *m);

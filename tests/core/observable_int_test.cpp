@@ -1,4 +1,4 @@
-#include "platform/save/observable_int.h"
+#include "platform/core/observable_int.h"
 
 #include <gtest/gtest.h>
 
