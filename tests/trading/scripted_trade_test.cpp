@@ -41,7 +41,7 @@ TEST(ScriptedTrade, PlaysToTheEndingAndSavesTheExchange) {
     const int status = pclose(p);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     EXPECT_NE(out.find("Script"), std::string::npos);
-    for (const char* shot : {"table.png", "scam_on_table.png", "scam_reveal.png", "scam_caught.png", "ending.png"})
+    for (const char* shot : {"opponent_smiles.png", "opponent_deal.png", "table.png", "scam_on_table.png", "scam_reveal.png", "scam_caught.png", "ending.png"})
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
 
     std::ifstream in(dir / "trade_state.json");
