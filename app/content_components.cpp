@@ -2,6 +2,7 @@
 
 #include "ads/ads_components.h"
 #include "collection/collection_components.h"
+#include "maker/maker_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/render/render_components.h"
@@ -19,6 +20,7 @@ void RegisterContentComponents() {
     RegisterFlowComponents();
     RegisterPresentationComponents();
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
+    RegisterMakerComponents();
     RegisterShowcaseComponents();
     RegisterAdsComponents();
     RegisterTradingComponents();  // with Rigidbody and BoxCollider

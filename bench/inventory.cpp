@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frame/save_keys.h"
 #include "support/save_fixtures.h"
 
 #include "inventory/player_inventory.h"
@@ -34,10 +35,10 @@ struct Loaded {
             SaveStore store(path);
             std::vector<CardData> cards;
             for (int i = 0; i < n; ++i) cards.push_back(MakeCard(i));
-            store.Save("ownCard", cards);
+            store.Save(save_keys::kOwnCard, cards);
             IntMap parts;
             for (int i = 0; i < 60; ++i) parts.emplace_back(i, 2);
-            for (const char* k : {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"})
+            for (const char* k : save_keys::kPartMaps)
                 store.Save(k, parts);
         }
         engine = std::make_unique<Engine>(1);

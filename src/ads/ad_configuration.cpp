@@ -1,8 +1,6 @@
 #include "ads/ad_configuration.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/ads/ad_types.h"
 #include "platform/data/json.h"
@@ -32,17 +30,16 @@ struct Reader {
 AdsContent LoadAdsContent(const std::filesystem::path& contentDir) {
     AdsContent out;
     Reader r{out.report};
-    std::ifstream in(contentDir / kAdsFile, std::ios::binary);
-    if (!in) {
+    std::string why;
+    std::optional<std::string> text = ReadContentFile(contentDir, kAdsFile, &why);
+    if (!text) {
         // Content without advertising (a test catalogue): the defaults serve, with no units.
-        out.units.isTestAD = true;
+        if (std::filesystem::exists(contentDir / kAdsFile)) r.Problem("", "read", why);
         return out;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::optional<Json> parsed = ParseContentJson(text.str(), kAdsFile, out.report);
+    std::optional<Json> parsed = ParseContentJson(*text, kAdsFile, out.report);
     if (!parsed) return out;
-    const Json doc = std::move(*parsed);
+    const Json& doc = *parsed;
     if (!doc.is_object()) {
         r.Problem("", "parse", "must be an object");
         return out;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/load_report.h"
 #include "platform/ads/ad_behaviour.h"
 #include "platform/analytics/analytics_sdk.h"
+#include "platform/data/load_report.h"
 
 namespace cs {
 

@@ -10,7 +10,6 @@
 namespace cs {
 
 ADMob::ADMob() {
-    GameManager::interstitialShower = [] { ADMob::Instance()->ShowInterstitialAd(); };
     if (Engine* e = Engine::Current())
         if (const AdUnitIds* ids = e->FindService<AdUnitIds>()) ApplyUnitIds(*ids);
 }
@@ -45,7 +44,8 @@ std::function<void(Args...)> ADMob::OnMain(std::type_identity_t<std::function<vo
 
 void ADMob::Start() {
     if (gameObject().IsPendingDestroy()) return;  // a second copy, about to go
-    if (auto* sdk = ads::AdSdk::Find()) sdk->Initialize([](const ads::InitializationStatus&) {});
+    // Without an SDK (a host that installed none) the loads below fail and say so.
+    if (auto* sdk = engine().Require<ads::AdSdk>()) sdk->Initialize([](const ads::InitializationStatus&) {});
     LoadAppOpenAd();
     sceneListener_ = engine().scenes().sceneLoaded.Subscribe(
         *this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });

@@ -5,6 +5,7 @@
 #include "ads/firebase_reset.h"
 #include "ads/interstitial_ad_shower.h"
 #include "ads/rewarded_ad_button.h"
+#include "frame/game_manager.h"
 #include "platform/ui/text.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_sdk.h"
@@ -14,6 +15,7 @@
 namespace cs {
 
 void RegisterAdsComponents() {
+    GameManager::showInterstitialAd = [] { ADMob::Instance()->ShowInterstitialAd(); };
     RegisterComponent<ADMob>("ADMob")
         .Field("isTestAD", &ADMob::isTestAD)
         .Field("isOpeningAdWatched", &ADMob::isOpeningAdWatched)

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "frame/save_keys.h"
 #include "platform/core/log.h"
 #include "platform/data/component_registry.h"
 #include "platform/save/save_store.h"
@@ -9,7 +10,7 @@
 namespace cs {
 
 namespace {
-constexpr const char* kCoinKey = "Coin";
+constexpr const char* kCoinKey = save_keys::kCoin;
 constexpr int kFirstRunCoins = 200;
 }  // namespace
 
@@ -52,8 +53,8 @@ void GameManager::ResetAdTime() {
 
 void GameManager::ShowInterstitialAD() {
     if (!canShowAD) return;
-    if (interstitialShower) interstitialShower();
-    else Log::Error("GameManager: there is no ad manager to show an interstitial");
+    if (showInterstitialAd) showInterstitialAd();
+    else Log::Error("Interstitial ad is not ready yet.");
 }
 
 void GameManager::OnCoinChanged(int /*coin*/) {

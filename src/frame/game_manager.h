@@ -25,8 +25,9 @@ class GameManager : public SingletonPersistent<GameManager> {
     // Asks the ad manager for an interstitial once the interval has run out; the interval
     // restarts only when the interstitial closes.
     void ShowInterstitialAD();
-    // How an interstitial is asked for: set by the ad manager, which sits above the game frame.
-    static inline std::function<void()> interstitialShower;
+    // How the request reaches the ad manager, which sits above the frame and connects itself
+    // here when its types are registered. Unconnected, no interstitial is ever ready.
+    static inline std::function<void()> showInterstitialAd;
     void OnCoinChanged(int coin);
     static std::string FormatNumber(int num);
 

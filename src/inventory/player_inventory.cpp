@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "catalogue/sprite_repository.h"
+#include "frame/save_keys.h"
 #include "platform/core/log.h"
 #include "platform/save/save_scope.h"
 #include "platform/save/save_store.h"
@@ -18,12 +19,12 @@
 namespace cs {
 namespace {
 
-constexpr const char* kImageKey = "ownImage";
-constexpr const char* kImageMatKey = "ownImageMat";
-constexpr const char* kBackgroundKey = "ownBackground";
-constexpr const char* kFrameKey = "ownFrame";
-constexpr const char* kExtraItemKey = "ownExtraItem";
-constexpr const char* kCardKey = "ownCard";
+constexpr const char* kImageKey = save_keys::kOwnImage;
+constexpr const char* kImageMatKey = save_keys::kOwnImageMat;
+constexpr const char* kBackgroundKey = save_keys::kOwnBackground;
+constexpr const char* kFrameKey = save_keys::kOwnFrame;
+constexpr const char* kExtraItemKey = save_keys::kOwnExtraItem;
+constexpr const char* kCardKey = save_keys::kOwnCard;
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The ad manager on the simulated SDK's real worker thread, the engine stepped frame by frame.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include <thread>
 
 #include "ads/interstitial_ad_shower.h"
@@ -71,7 +73,8 @@ TEST_P(InvalidRewardedIndex, IsLoggedAndLoadsNothing) {
     EXPECT_FALSE(logs.ContainsSubstring("Loading the rewarded ad."));
     EXPECT_FALSE(logs.ContainsSubstring("Rewarded ad loaded"));
 }
-INSTANTIATE_TEST_SUITE_P(Table, InvalidRewardedIndex, ::testing::Values(BadIndex{3}, BadIndex{-1}, BadIndex{100}));
+INSTANTIATE_TEST_SUITE_P(Table, InvalidRewardedIndex, ::testing::Values(BadIndex{3}, BadIndex{-1}, BadIndex{100}),
+                         [](const auto& i) { return "Index" + CaseName(std::to_string(i.param.idx)); });
 
 TEST_F(AdsTest, AFailedLoadIsNeverRetriedAndEveryLaterShowIsRefused) {
     config.formats[int(ads::AdFormat::Interstitial)].fill = 0;
@@ -162,7 +165,8 @@ TEST_P(IntervalGate, DecidesWhetherTheRequestReachesTheAdManager) {
 INSTANTIATE_TEST_SUITE_P(Table, IntervalGate,
                          ::testing::Values(Gate{"interval_running", false, true, false, false},
                                            Gate{"interval_over_ad_ready", true, true, true, false},
-                                           Gate{"interval_over_no_ad", true, false, false, true}));
+                                           Gate{"interval_over_no_ad", true, false, false, true}),
+                         ByName());
 
 TEST_F(AdsTest, TheIntervalRunsOutAtTheFirstFrameAfterAdTerm) {
     Install();
@@ -261,7 +265,8 @@ TEST_P(RefusedRewardedRequest, DropsTheWaitingListenersShowsTheToastAndLogsNothi
 }
 INSTANTIATE_TEST_SUITE_P(Table, RefusedRewardedRequest,
                          ::testing::Values(Refusal{"index_too_large", 3, false}, Refusal{"negative_index", -1, false},
-                                           Refusal{"no_ad_loaded", 1, true}));
+                                           Refusal{"no_ad_loaded", 1, true}),
+                         ByName());
 
 TEST_F(AdsTest, ARewardedAdClosedBeforeItPaidDropsTheWaitingListeners) {
     StartManagers();

@@ -1,8 +1,11 @@
 // cardsmith with the advertising flags and script steps, headless.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -17,9 +20,11 @@ struct Result {
     std::string out;
 };
 
+// Each run plays on a save file of its own, never the player's.
 Result RunCardsmith(const std::string& args) {
-    const std::string cmd = "'" + std::string(CS_BINARY_DIR) + "/app/cardsmith' --headless --seed 1 --scene AdsTest " +
-                            args + " 2>&1";
+    test::TempDir save;
+    const std::string cmd = "'" + std::string(CS_BINARY_DIR) + "/app/cardsmith' --headless --seed 1 --scene AdsTest --save '" +
+                            save.File("save.db") + "' " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -79,7 +84,8 @@ TEST_P(AdsCliBadFlag, IsAUsageErrorThatSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Table, AdsCliBadFlag,
                          ::testing::Values(BadFlag{"--ads speed=3", "--ads: speed: unknown key"},
                                            BadFlag{"--ads fill=7", "--ads: fill: fill is a chance between 0 and 1"},
-                                           BadFlag{"--analytics Sunny", "--analytics: unknown status \"Sunny\""}));
+                                           BadFlag{"--analytics Sunny", "--analytics: unknown status \"Sunny\""}),
+                         [](const auto& i) { return testing::CaseName(i.param.args); });
 
 // The shipped ads script without its screenshots (no pictures needed here): a rewarded ad
 // watched to its end pays, one closed early does not.
@@ -108,6 +114,30 @@ TEST(AdsCli, ExpectAdFailsWhenTheAdIsNotThere) {
     r = RunCardsmith("--script '" + script + "'");
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_TRUE(Has(r, "no full-screen ad is showing")) << r.out;
+}
+
+TEST(AdsCli, ValidateContentChecksTheAdvertisingFileWithTheRest) {
+    // The shipped content with a broken advertising file: the whole check fails on it.
+    test::TempDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(CS_CONTENT_DIR))
+        if (entry.path().filename() != "ads")
+            std::filesystem::create_directory_symlink(entry.path(), dir.Path() / entry.path().filename());
+    std::filesystem::create_directories(dir.Path() / "ads");
+    std::ofstream(dir.Path() / "ads" / "ads.json") << R"({"isTestAD": true})";
+    const std::string binary = "'" + std::string(CS_BINARY_DIR) + "/app/cardsmith' ";
+    FILE* p = popen((binary + "validate-content --content '" + dir.Path().string() + "' 2>&1").c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    std::array<char, 4096> buf;
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
+    const int status = pclose(p);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << out;
+    EXPECT_NE(out.find("ads/ads.json: units: type:"), std::string::npos) << out;
+    // And the shipped one passes.
+    p = popen((binary + "validate-content 2>&1").c_str(), "r");
+    ASSERT_TRUE(p);
+    while (fread(buf.data(), 1, buf.size(), p) > 0) {}
+    EXPECT_EQ(WEXITSTATUS(pclose(p)), 0);
 }
 
 }  // namespace

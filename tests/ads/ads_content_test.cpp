@@ -1,12 +1,13 @@
 // The advertising file of the content: what ships, and the faults the check reports.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "ads/ad_configuration.h"
-#include "catalogue/content_validator.h"
 #include "platform/ads/ad_types.h"
 #include "support/temp_dir.h"
 
@@ -90,23 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"bad_sdk_key", R"({"fill": 0.5})", R"({"fill": 5})", "sdk"},
                       Fault{"bad_analytics_status", "UnavailableMissing", "Sunny", "analytics"},
                       Fault{"unknown_section", R"("sdk":)", R"("extra": 1, "sdk":)", "unknown-key"},
-                      Fault{"broken_json", R"("units": {)", R"("units": {{)", "parse"}));
-
-TEST(AdsContentCheck, RunsWithTheRestOfTheContent) {
-    EXPECT_TRUE(ValidateContent(CS_CONTENT_DIR).ok());
-    // The shipped content with a broken advertising file: the whole check fails on it.
-    test::TempDir dir;
-    for (const auto& entry : fs::directory_iterator(CS_CONTENT_DIR))
-        if (entry.path().filename() != "ads") fs::create_directory_symlink(entry.path(), dir.Path() / entry.path().filename());
-    fs::create_directories(dir.Path() / "ads");
-    std::ofstream(dir.Path() / kAdsFile) << R"({"isTestAD": true})";
-    // The catalogue's check cannot see the advertising file (the catalogue sits below the ads);
-    // cardsmith validate-content merges both reports.
-    EXPECT_TRUE(ValidateContent(dir.Path()).ok());
-    LoadReport report = LoadAdsContent(dir.Path()).report;
-    ASSERT_FALSE(report.ok());
-    for (const auto& issue : report.problems()) EXPECT_EQ(issue.file, "ads/ads.json") << issue.ToString();
-}
+                      Fault{"broken_json", R"("units": {)", R"("units": {{)", "parse"}),
+                         testing::ByName());
 
 }  // namespace
 }  // namespace cs

@@ -44,6 +44,7 @@ protected:
     ADMob* admob = nullptr;
 
     void SetUp() override {
+        RegisterAdsComponents();  // as every host does: it also connects the game manager to the ad manager
         ADMob::OnRewardAdComplete.Clear();
         ADMob::OnInterstitialAdComplete.Clear();
         engine.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));

@@ -4,7 +4,10 @@
 
 #include "ads_fixture.h"
 #include "platform/ads/ad_overlay.h"
+#include "catalogue/sprite_repository.h"
+#include "collection/collection_components.h"
 #include "platform/data/scene_files.h"
+#include "support/shipped_content.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -20,8 +23,8 @@ protected:
     void SetUp() override {
         AdsTest::SetUp();
         RegisterUiComponents();
-        RegisterGameManager();
-        RegisterAdsComponents();
+        RegisterCollectionComponents();  // the persistent managers, the ad manager among them
+        InstallCatalogue(engine, SharedShippedCatalogue());
         InstallSceneFiles(engine, CS_CONTENT_DIR);
         Install(/*overlay=*/true);
         ASSERT_TRUE(engine.scenes().LoadScene("AdsTest"));

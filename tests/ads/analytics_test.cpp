@@ -2,6 +2,8 @@
 // application instance or reports why not.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include <thread>
 
 #include "ads/firebase_reset.h"
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AnalyticsStartUp,
                          ::testing::Values(Outcome{DependencyStatus::Available},
                                            Outcome{DependencyStatus::UnavailableMissing},
                                            Outcome{DependencyStatus::UnavailableUpdateRequired},
-                                           Outcome{DependencyStatus::UnavailableOther}));
+                                           Outcome{DependencyStatus::UnavailableOther}),
+                         [](const auto& i) { return std::string(analytics::StatusName(i.param.status)); });
 
 TEST_F(AdsTest, TheContinuationRunsOnAPoolWorker) {
     Install();
@@ -94,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AnalyticsFlag,
                                            StatusText{"3,delay=2", true, DependencyStatus::UnavailableMissing, 2},
                                            StatusText{"Broken", false, DependencyStatus::Available, 0.25},
                                            StatusText{"99", false, DependencyStatus::Available, 0.25},
-                                           StatusText{"0,speed=2", false, DependencyStatus::Available, 0.25}));
+                                           StatusText{"0,speed=2", false, DependencyStatus::Available, 0.25}),
+                         [](const auto& i) { return "Status" + CaseName(i.param.text); });
 
 }  // namespace
 }  // namespace cs::testing

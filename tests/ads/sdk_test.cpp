@@ -2,6 +2,8 @@
 // a showing does.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include "ads_fixture.h"
 #include "platform/ads/ad_behaviour.h"
 #include "platform/ads/ad_overlay.h"
@@ -51,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OverrideCase{"chance_out_of_range", "fill=2", false, AdFormat::Interstitial, "x", 1, 0.5},
                       OverrideCase{"negative_seconds", "latency=-1", false, AdFormat::Interstitial, "x", 1, 0.5},
                       OverrideCase{"not_a_number", "fill=lots", false, AdFormat::Interstitial, "x", 1, 0.5},
-                      OverrideCase{"no_equals", "fill", false, AdFormat::Interstitial, "x", 1, 0.5}));
+                      OverrideCase{"no_equals", "fill", false, AdFormat::Interstitial, "x", 1, 0.5}),
+                         ByName());
 
 TEST(AdSdkConfigFile, ReadsDefaultsThenFormatsAndUnitsAndReportsEveryBadKey) {
     auto json = nlohmann::ordered_json::parse(R"({

@@ -175,7 +175,6 @@ std::optional<std::string> AdSdk::Toast() const {
 }
 
 void AdSdk::EndOfFrame() {
-    worker_->AdvanceTo(Now());
     std::erase_if(banners_, [](const std::weak_ptr<BannerView>& w) {
         auto b = w.lock();
         return !b || b->IsDestroyed();
@@ -195,6 +194,8 @@ void AdSdk::EndOfFrame() {
         }
         if (config_.autoClose && t + 1e-9 >= AutoCloseAt(*current_)) CloseNow();
     }
+    // What this frame handed over, the reward and close above included, is taken up now.
+    worker_->AdvanceTo(Now());
     if (settleEachFrame_) Settle();
 }
 

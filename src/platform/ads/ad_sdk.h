@@ -47,6 +47,9 @@ struct LoadAnswer {
 
 class AdSdk : public EngineSystem {
 public:
+    // A vendor SDK talks to the network: the host installs it with its settings.
+    static constexpr bool kInstalledByHost = true;
+
     AdSdk(Engine& engine, AdSdkConfig config, std::uint64_t seed);
     ~AdSdk() override;
 

@@ -70,6 +70,8 @@ private:
 
 class AnalyticsSdk : public EngineSystem {
 public:
+    static constexpr bool kInstalledByHost = true;
+
     AnalyticsSdk(Engine& engine, AnalyticsConfig config);
     ~AnalyticsSdk() override;
     // The SDK of the current engine; null when the host installed none.

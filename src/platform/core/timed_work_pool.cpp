@@ -35,6 +35,7 @@ void TimedWorkPool::AdvanceTo(double now) {
     {
         std::lock_guard lock(mutex_);
         if (now > now_) now_ = now;
+        released_ = nextSeq_;
     }
     wake_.notify_all();
 }
@@ -44,7 +45,11 @@ double TimedWorkPool::now() const {
     return now_;
 }
 
-bool TimedWorkPool::ReadyLocked() const { return !jobs_.empty() && jobs_.front().due <= now_; }
+std::vector<TimedWorkPool::Job>::iterator TimedWorkPool::NextLocked() {
+    for (auto it = jobs_.begin(); it != jobs_.end() && it->due <= now_; ++it)
+        if (it->seq < released_) return it;
+    return jobs_.end();
+}
 
 void TimedWorkPool::Settle() {
     if (OnWorkerThread()) return;  // a job cannot wait for itself
@@ -67,8 +72,9 @@ void TimedWorkPool::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || ReadyLocked(); });
         if (stopping_) break;
-        Job job = std::move(jobs_.front());
-        jobs_.erase(jobs_.begin());
+        auto next = NextLocked();
+        Job job = std::move(*next);
+        jobs_.erase(next);
         ++running_;
         lock.unlock();
         job.fn();

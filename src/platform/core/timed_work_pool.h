@@ -1,8 +1,10 @@
 #pragma once
 // Worker threads that run jobs once the pool's clock has reached each job's due time. The
 // owner moves the clock (the engine's real time, once a frame), so "answers later" is measured
-// in game frames, not wall time, and a run replays the same way. Jobs due together run in the
-// order they were posted when the pool has one thread.
+// in game frames, not wall time, and a run replays the same way. A job is taken up only after
+// the first AdvanceTo that follows its Post, even when it is already due: work handed over
+// during a frame starts at that frame's end, never at a moment that races the next frame. Jobs
+// due together run in the order they were posted when the pool has one thread.
 //
 // Settle() blocks until every job due by the clock has finished: a host that calls it after a
 // frame knows that whatever those jobs posted to the main-thread queue is there for the next
@@ -39,7 +41,9 @@ private:
         std::function<void()> fn;
     };
     void Run();
-    bool ReadyLocked() const;
+    // The first job released and due, or end.
+    std::vector<Job>::iterator NextLocked();
+    bool ReadyLocked() { return NextLocked() != jobs_.end(); }
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
@@ -47,6 +51,7 @@ private:
     std::vector<std::thread> threads_;
     double now_ = 0.0;
     std::uint64_t nextSeq_ = 0;
+    std::uint64_t released_ = 0;  // jobs with a smaller sequence number may run
     size_t running_ = 0;
     bool stopping_ = false;
 };
