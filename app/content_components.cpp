@@ -3,6 +3,7 @@
 #include "ads/ads_components.h"
 #include "collection/collection_components.h"
 #include "maker/maker_components.h"
+#include "packs/packs_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/render/render_components.h"
@@ -23,6 +24,7 @@ void RegisterContentComponents() {
     RegisterMakerComponents();
     RegisterShowcaseComponents();
     RegisterAdsComponents();
+    RegisterPacksComponents();
     RegisterTradingComponents();  // with Rigidbody and BoxCollider
 }
 

@@ -9,6 +9,7 @@
 #include "catalogue/content_loader.h"
 #include "catalogue/sprite_repository.h"
 #include "content_components.h"
+#include "packs/cardpack_definition.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/data/scene_files.h"
@@ -20,6 +21,9 @@ namespace cs {
 
 std::optional<Catalogue> LoadGameContent(const std::string& content) {
     CatalogueLoad load = LoadCatalogue(content);
+    // The packs name catalogue records: they are checked against what was read.
+    load.report.Merge(LoadCardpacks(content, load.catalogue).report);
+    // The trading pools likewise.
     if (load.report.ok()) load.report.Merge(ValidateTradePools(content, load.catalogue));
     if (load.report.ok()) return std::move(load.catalogue);
     std::vector<std::string> lines = load.report.Lines();

@@ -6,10 +6,11 @@
 
 #include "app_options.h"
 #include "game_run.h"
-#include "ads/ad_configuration.h"
 #include "automation/script_runner.h"
+#include "ads/ad_configuration.h"
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
+#include "packs/cardpack_definition.h"
 #include "trading/trade_card_pools.h"
 
 using namespace cs;
@@ -20,10 +21,11 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
     ValidationOptions opts;
     opts.requirePictureFiles = requirePictures;
     LoadReport report = ValidateContent(content, opts);
-    // The advertising file, and the trading pools (they refer to the catalogue's records, so
-    // they are checked once the catalogue is sound).
-    report.Merge(LoadAdsContent(content).report);
-    if (report.ok()) report.Merge(ValidateTradePools(content, LoadCatalogue(content).catalogue));
+    report.Merge(LoadAdsContent(content).report);  // the advertising file is checked with the rest
+    const Catalogue catalogue = LoadCatalogue(content).catalogue;
+    report.Merge(LoadCardpacks(content, catalogue).report);  // and the packs
+    // The trading pools name catalogue records too: checked once the catalogue is sound.
+    if (report.ok()) report.Merge(ValidateTradePools(content, catalogue));
     for (const std::string& line : report.Lines()) std::cout << line << '\n';
     if (report.ok()) {
         std::cout << "content in " << content << " is valid\n";
