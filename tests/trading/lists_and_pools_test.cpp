@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <sstream>
 
+#include "packs/cardpack_definition.h"
 #include "platform/data/json.h"
 #include "platform/ui/text.h"
 
@@ -164,6 +165,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShippedPools, EveryShippedPoolFileIsValid) {
     const LoadReport report = ValidateTradePools(CS_CONTENT_DIR, ShippedCatalogue());
     for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
+}
+
+TEST(ShippedPools, EveryLevelAShippedPackSavesHasItsOwnOpponentAndScamPool) {
+    const CardpackLoad packs = LoadCardpacks(CS_CONTENT_DIR, ShippedCatalogue());
+    ASSERT_TRUE(packs.report.ok()) << packs.report.ToString();
+    ASSERT_FALSE(packs.packs.empty());
+    for (const char* name : {"opponent_pools", "scam_pools"}) {
+        LoadReport report;
+        auto doc = LoadContentJson(CS_CONTENT_DIR, std::string("trading/") + name + ".json", report);
+        ASSERT_TRUE(doc) << report.ToString();
+        auto pools = TradeCardPools::FromJson(name, *doc, ShippedCatalogue(), name, report);
+        ASSERT_NE(pools, nullptr) << report.ToString();
+        for (const CardpackDefinition& pack : packs.packs) {
+            const EnemyCardPoolDatas* p = pools->ForLevel(pack.poolLevel);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->pool, pack.poolLevel) << name << " has no pool of its own for level " << pack.poolLevel;
+        }
+    }
 }
 
 TEST(ShippedPools, AValidationNamesTheBrokenFileAndTheRule) {
