@@ -11,6 +11,7 @@
 #include "platform/ui/ui_components.h"
 #include "presentation/presentation_components.h"
 #include "showcase/showcase_components.h"
+#include "trading/trading_components.h"
 
 namespace cs {
 
@@ -26,6 +27,7 @@ void RegisterContentComponents() {
     RegisterShowcaseComponents();
     RegisterAdsComponents();
     RegisterPacksComponents();
+    RegisterTradingComponents();  // with Rigidbody and BoxCollider
 }
 
 }  // namespace cs
