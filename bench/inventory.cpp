@@ -131,7 +131,15 @@ struct Screen {
         Log::SetConsoleLevel(LogLevel::Error);
         {
             SaveStore store(path);
-            store.Save("ownCard", bench::MakeCards(n));
+            std::vector<CardData> cards = bench::MakeCards(n);
+            for (CardData& c : cards) {  // parts and skills the shipped catalogue has
+                c.image = 1 + c.cardId % 26;
+                c.imageMat = c.cardId % 12;
+                c.background = c.cardId % 10;
+                c.frame = c.cardId % 10;
+                c.skills = std::vector<int>{1 + c.cardId % 6, 11 + c.cardId % 6};
+            }
+            store.Save("ownCard", cards);
         }
         RegisterUiComponents();
         RegisterRenderComponents();
