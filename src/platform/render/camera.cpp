@@ -2,7 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/engine.h"
 #include "platform/core/transform.h"
+#include "platform/render/scene_renderer.h"
 
 namespace cs {
 
@@ -30,6 +32,12 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 screenSize) cons
     glm::vec3 ndc = glm::vec3(clip) / clip.w;
     float dist = glm::dot(world - transform().position(), transform().forward());
     return {(ndc.x + 1.0f) * 0.5f * screenSize.x, (1.0f - ndc.y) * 0.5f * screenSize.y, dist};
+}
+
+void Camera::OnEnable() { engine().Service<SceneRenderer>().cameras_.push_back(this); }
+
+void Camera::OnDisable() {
+    std::erase_if(engine().Service<SceneRenderer>().cameras_, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
 }
 
 }  // namespace cs

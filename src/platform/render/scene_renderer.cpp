@@ -20,6 +20,16 @@ glm::vec2 SceneRenderer::ScreenSize() const { return glm::vec2(backend_->Drawabl
 
 Camera* SceneRenderer::MainCamera() const {
     Camera* best = nullptr;
+    bool tie = false;
+    for (const Ref<Camera>& r : cameras_) {
+        Camera* c = r.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!best || c->depth < best->depth) best = c, tie = false;
+        else if (c->depth == best->depth) tie = true;
+    }
+    if (!tie) return best;
+    // Equal depths: the first in hierarchy order, as a search of the scenes finds it.
+    best = nullptr;
     for (Camera* c : engine_.FindObjectsOfType<Camera>())
         if (!best || c->depth < best->depth) best = c;
     return best;
