@@ -75,7 +75,11 @@ void Canvas::LayOutDirty(GameObject& go, RectTransform& rt) {
         PlaceTopDown(go, rt);
         return;
     }
-    if (rt.moved_) rt.Place();
+    if (rt.moved_) {
+        rt.Place();
+        if (RectTransform* p = rt.parentRect())
+            if (auto* g = p->parts().layout) g->ForgetSlots();
+    }
     rt.childDirty_ = false;
     for (size_t i = 0; i < go.childCount(); ++i)
         if (RectTransform* c = RectOf(*go.child(i)); c && (c->layoutDirty_ || c->childDirty_ || c->moved_))

@@ -41,6 +41,8 @@ public:
     // each side, found by bisection; false when the slots do not run in one direction or the
     // group has changed since it arranged them.
     bool SlotsMeeting(glm::vec2 areaMin, glm::vec2 areaMax, size_t& first, size_t& last) const;
+    // A child left its slot (its Transform was moved): the slots say nothing until the next Arrange.
+    void ForgetSlots() { sortedAxis_ = -1; }
 
 protected:
     void OnEnable() override { MarkLayoutDirty(); }

@@ -34,9 +34,10 @@ struct UiDrawItem {
 
 // Active, enabled graphics of every canvas, in draw order (lays out what changed first unless
 // told the layout is current, as it is right after the frame's input step or end of frame).
-// Inside masking scroll views, objects whose rectangle lies outside the viewports are left
-// out with everything below them; children a layout group placed are looked up by their
-// places, so a long list costs what it shows.
+// Inside masking scroll views, objects whose rectangle (of some area) lies outside the
+// viewports are left out with everything below them: children are expected inside the cell
+// they belong to. Children a layout group placed are looked up by their places, so a long
+// list costs what it shows.
 std::vector<UiDrawItem> CollectUiDrawItems(Engine& engine, bool layOut = true);
 
 // The topmost raycast target at a screen point under the same rules (see PointerInput::Raycast),
