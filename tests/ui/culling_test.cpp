@@ -163,6 +163,18 @@ TEST_P(Culling, ACellHalfInTheViewportIsDrawnAndHitInItsVisibleHalf) {
     EXPECT_TRUE(clicks.empty());
 }
 
+// What a move tween does: the cell leaves the place its list gave it, into the viewport.
+TEST_P(Culling, ACellMovedIntoViewByItsTransformIsDrawnAndHit) {
+    Transform& t = Cell().transform();
+    const glm::vec2 offBy = glm::vec2(540.f, 1010.f) - Cell().ScreenRect().center();
+    t.SetPosition(t.position() + glm::vec3(offBy.x, -offBy.y, 0.f));  // world y is up
+    Step();
+    EXPECT_TRUE(Drawn());
+    Graphic* hit = input().Raycast({540.f, 1010.f});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->gameObject().name(), CellName());
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, Culling,
                          ::testing::Values(CullCase{"Column", Placement::Column, 40}, CullCase{"Grid", Placement::Grid, 41},
                                            CullCase{"ByHand", Placement::ByHand, 40},
