@@ -22,6 +22,7 @@
 #include "platform/render/render_components.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/pointer_input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_components.h"
@@ -172,6 +173,13 @@ void BM_InventoryScreenIdleFrame(benchmark::State& state) {
     for (auto _ : state) s.engine->Step(1.f / 60.f);
 }
 
+// What the interface alone adds to an idle frame: bringing the layout up to date (the input
+// step and the end of frame do it).
+void BM_InventoryScreenLayoutUpkeep(benchmark::State& state) {
+    Screen s(static_cast<int>(state.range(0)));
+    for (auto _ : state) Canvas::ForceUpdateCanvases(*s.engine);
+}
+
 // Building what a window would draw for the idle screen (the canvas pass; headless runs skip it).
 void BM_InventoryScreenDrawList(benchmark::State& state) {
     Screen s(static_cast<int>(state.range(0)));
@@ -236,6 +244,7 @@ void BM_InventoryScreenBuildCardList(benchmark::State& state) {
 
 #define SCREEN_CARDS Arg(100)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_InventoryScreenIdleFrame)->SCREEN_CARDS;
+BENCHMARK(BM_InventoryScreenLayoutUpkeep)->SCREEN_CARDS;
 BENCHMARK(BM_InventoryScreenDrawList)->SCREEN_CARDS;
 BENCHMARK(BM_InventoryScreenScrollFrame)->SCREEN_CARDS;
 BENCHMARK(BM_InventoryScreenRaycast)->SCREEN_CARDS;
