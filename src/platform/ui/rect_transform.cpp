@@ -69,12 +69,11 @@ Canvas* RectTransform::canvas() const {
 
 namespace {
 // Set while a layout pass runs: the pass's own writes mark nothing.
-bool laying = false;
+thread_local bool laying = false;
 }  // namespace
 
 LayoutPass::LayoutPass() : outer_(laying) { laying = true; }
 LayoutPass::~LayoutPass() { laying = outer_; }
-
 
 bool RectTransform::ArrangesChildren() const {
     const UiParts& p = parts();
@@ -103,11 +102,14 @@ void RectTransform::OnLocalPositionWritten() {
 }
 
 RectTransform::~RectTransform() {
-    if (transform().listener() == this) transform().SetListener(nullptr);
+    if (listened_ && listened_->listener() == this) listened_->SetListener(nullptr);
 }
 
 void RectTransform::Awake() {
-    if (!transform().listener()) transform().SetListener(this);
+    if (!transform().listener()) {
+        listened_ = &transform();
+        listened_->SetListener(this);
+    }
     Place();
     MarkLayoutDirty();
 }

@@ -64,12 +64,13 @@ private:
 
 class RectTransform : public Component, private TransformListener {
 public:
-    ~RectTransform() override;
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0.f, 0.f};
     glm::vec2 sizeDelta{100.f, 100.f};
+
+    ~RectTransform() override;
 
     // Setters place the object at once and mark what depends on it for the next layout pass.
     void SetAnchoredPosition(glm::vec2 p);
@@ -83,7 +84,7 @@ public:
     // with its parent when the parent arranges or fits to its children.
     void MarkLayoutDirty();
     // Waiting for the next layout pass (itself or something below it).
-    bool layoutPending() const { return layoutDirty_ || childDirty_; }
+    bool layoutPending() const { return layoutDirty_ || childDirty_ || moved_; }
 
     // Own rectangle relative to the pivot, in own local units.
     UiRect rect() const;
@@ -134,6 +135,7 @@ private:
     bool childDirty_ = false;   // something below is
     bool moved_ = false;        // only to be placed again
     bool placing_ = false;
+    Transform* listened_ = nullptr;
     // Lookups every layout pass repeats: the parent's rectangle (for the parent it was found
     // under) and the pointer input service, which outlives every object.
     mutable const GameObject* parentKey_ = nullptr;
