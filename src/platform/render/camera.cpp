@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/render/scene_renderer.h"
@@ -34,10 +36,15 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 screenSize) cons
     return {(ndc.x + 1.0f) * 0.5f * screenSize.x, (1.0f - ndc.y) * 0.5f * screenSize.y, dist};
 }
 
-void Camera::OnEnable() { engine().Service<SceneRenderer>().cameras_.push_back(this); }
+// A renderer made later finds the cameras already enabled.
+void Camera::OnEnable() {
+    if (auto* r = engine().FindService<SceneRenderer>(); r && std::find(r->cameras_.begin(), r->cameras_.end(), this) == r->cameras_.end())
+        r->cameras_.push_back(this);
+}
 
 void Camera::OnDisable() {
-    std::erase_if(engine().Service<SceneRenderer>().cameras_, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
+    if (auto* r = engine().FindService<SceneRenderer>())
+        std::erase_if(r->cameras_, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
 }
 
 }  // namespace cs

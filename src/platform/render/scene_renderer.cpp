@@ -10,7 +10,9 @@
 
 namespace cs {
 
-SceneRenderer::SceneRenderer(Engine& engine) : engine_(engine), backend_(CreateHeadlessRenderer({540, 960})) {}
+SceneRenderer::SceneRenderer(Engine& engine) : engine_(engine), backend_(CreateHeadlessRenderer({540, 960})) {
+    for (Camera* c : engine.FindObjectsOfType<Camera>()) cameras_.push_back(c);
+}
 
 void SceneRenderer::SetBackend(std::unique_ptr<Renderer> backend) {
     if (backend) backend_ = std::move(backend);
