@@ -149,7 +149,7 @@ struct Screen {
         static const CatalogueLoad* catalogue = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR));  // outlives every engine
         engine = std::make_unique<Engine>(1);
         engine->SetService(std::make_unique<SaveStore>(path));
-        InstallCatalogue(*engine, catalogue->catalogue);
+        InstallCatalogue(*engine, Catalogue(catalogue->catalogue));  // each engine its own copy
         InstallSceneFiles(*engine, CS_CONTENT_DIR);
         engine->scenes().LoadScene("Inventory");
         engine->StepFrames(3, 1.f / 60.f);
