@@ -138,7 +138,8 @@ TEST_P(Fades, InAndOutTakeAThirdOfASecondOfRealTime) {
     Frame();
     EXPECT_FLOAT_EQ(Alpha(), 1.f);
 
-    while (!menuLoadedAt) Frame();
+    for (int i = 0; i < 64 + 1 && !menuLoadedAt; ++i) Frame();
+    ASSERT_TRUE(menuLoadedAt);
     GameObject& overlay = Overlay().gameObject();
     EXPECT_FLOAT_EQ(Alpha(), 1.f);
     for (int i = 0; i < kFadeFrames - 1; ++i) Frame();
