@@ -1,12 +1,14 @@
 #include "content_components.h"
 
 #include "collection/collection_components.h"
+#include "frame/frame_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui_components.h"
 #include "presentation/presentation_components.h"
 #include "showcase/showcase_components.h"
+#include "tutorial/tutorial_components.h"
 
 namespace cs {
 
@@ -17,6 +19,8 @@ void RegisterContentComponents() {
     RegisterFlowComponents();
     RegisterPresentationComponents();
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
+    RegisterFrameComponents();       // the loading overlay and the start scene's component
+    RegisterTutorialComponents();
     RegisterShowcaseComponents();
 }
 

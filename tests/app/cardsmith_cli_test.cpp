@@ -415,5 +415,26 @@ TEST_F(Cli, ManagersSaveIntoTheSaveFileGiven) {
         << "nothing went to the default save file";
 }
 
+// The start scene asks the loading overlay for the main menu: it is reached behind the overlay
+// (after the five seconds an absent app-open advertisement allows), or, when it is missing, the
+// overlay says so and the game keeps running.
+TEST_F(CliScene, TheStartSceneReachesTheMainMenuBehindTheOverlay) {
+    std::ofstream(dir / "content" / "scenes" / "MainMenu.json") << R"({"objects": [{"name": "Menu"}]})";
+    Result r = RunCardsmith("--headless --save :memory: --content '" + content + "' --scene Start --script '" +
+                            Write("s.txt", "wait 1\nexpect-active /LoadingUI\nexpect-text /LoadingUI/Message \"\"\n"
+                                           "wait 6\nexpect-active /Menu\nexpect-inactive /LoadingUI\n") +
+                            "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST_F(CliScene, TheStartSceneNamesAMissingMainMenuOnTheOverlay) {
+    fs::remove(dir / "content" / "scenes" / "MainMenu.json");
+    Result r = RunCardsmith("--headless --save :memory: --content '" + content + "' --scene Start --script '" +
+                            Write("s.txt", "wait 7\nexpect-active /LoadingUI\n"
+                                           "expect-text /LoadingUI/Message \"the scene \\\"MainMenu\\\" is missing\"\n") +
+                            "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
 }  // namespace
 }  // namespace cs
