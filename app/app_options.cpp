@@ -27,6 +27,12 @@ void AddAppOptions(CLI::App& app, AppOptions& o) {
         ->check(NotEmpty("a folder"));
     app.add_option("--time-scale", o.timeScale, "Game time scale (1 = normal)")
         ->check(NumberFrom(0.0, kMaxTimeScale));
+    app.add_option("--ads", o.ads, "Simulated ad SDK behaviour, KEY=VALUE,... e.g. fill=0 (no ad is ever ready), "
+                   "rewarded.watchToEnd=0, latency=2 (see content/ads/ads.json)")
+        ->check(NotEmpty("KEY=VALUE,..."));
+    app.add_option("--analytics", o.analytics, "Outcome of the analytics check: a status name or number, "
+                   "optionally ,delay=S (e.g. UnavailableMissing)")
+        ->check(NotEmpty("a status"));
     app.add_option("--width", o.width, "Window width in pixels")->check(WholeNumberFrom(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels")->check(WholeNumberFrom(64, 8192));
 }

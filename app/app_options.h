@@ -23,6 +23,8 @@ struct AppOptions {
     std::string script;
     std::string output;
     float timeScale = 1.0f;
+    std::string ads;        // --ads KEY=VALUE,...: the simulated ad SDK's behaviour
+    std::string analytics;  // --analytics STATUS: the analytics check's outcome
     int width = 540, height = 960;
 };
 

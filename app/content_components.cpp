@@ -1,5 +1,6 @@
 #include "content_components.h"
 
+#include "ads/ads_components.h"
 #include "collection/collection_components.h"
 #include "frame/frame_components.h"
 #include "platform/anim/animator.h"
@@ -22,6 +23,7 @@ void RegisterContentComponents() {
     RegisterFrameComponents();       // the loading overlay and the start scene's component
     RegisterTutorialComponents();
     RegisterShowcaseComponents();
+    RegisterAdsComponents();
 }
 
 }  // namespace cs

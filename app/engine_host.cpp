@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/save_keys.h"
+#include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/world_text.h"
@@ -10,12 +12,6 @@
 #include "platform/ui/ui_automation.h"
 
 namespace cs {
-namespace {
-
-const char* const kPartKeys[] = {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"};
-const char* const kIntKeys[] = {"Coin", "PoolLevel", "TutorialProgress"};
-
-}  // namespace
 
 GameObject* EngineHost::Find(const std::string& path) { return engine_.FindObject(path); }
 
@@ -44,9 +40,9 @@ std::string EngineHost::DumpState() {
         return out.dump(2);
     }
     nlohmann::json keys = nlohmann::json::array();
-    out["coins"] = store->Load<int>("Coin", 0);
+    out["coins"] = store->Load<int>(save_keys::kCoin, 0);
     nlohmann::json parts = nlohmann::json::object();
-    for (const char* key : kPartKeys) {
+    for (const char* key : save_keys::kPartMaps) {
         if (!store->KeyExists(key)) continue;
         keys.push_back(key);
         nlohmann::json counts = nlohmann::json::object();
@@ -55,12 +51,12 @@ std::string EngineHost::DumpState() {
     }
     out["parts"] = parts;
     out["cards"] = nlohmann::json::array();
-    if (store->KeyExists("ownCard")) {
-        keys.push_back("ownCard");
-        out["cards"] = store->Load<std::vector<nlohmann::json>>("ownCard", {});
+    if (store->KeyExists(save_keys::kOwnCard)) {
+        keys.push_back(save_keys::kOwnCard);
+        out["cards"] = store->Load<std::vector<nlohmann::json>>(save_keys::kOwnCard, {});
     }
     nlohmann::json values = nlohmann::json::object();
-    for (const char* key : kIntKeys)
+    for (const char* key : save_keys::kScalars)
         if (store->KeyExists(key)) {
             keys.push_back(key);
             values[key] = store->Load<int>(key, 0);
@@ -73,6 +69,21 @@ std::string EngineHost::DumpState() {
 
 bool EngineHost::Screenshot(const std::string& file, std::string* why) {
     return engine_.Service<SceneRenderer>().SaveScreenshot(file, why);
+}
+
+std::vector<std::string> EngineHost::AdsOnScreen() {
+    std::vector<std::string> out;
+    auto* sdk = engine_.FindService<ads::AdSdk>();
+    if (!sdk) return out;
+    if (auto shown = sdk->Showing()) out.push_back(ads::FormatName(shown->format));
+    if (!sdk->VisibleBanners().empty()) out.push_back("banner");
+    return out;
+}
+
+EngineHost::AdClose EngineHost::CloseAd() {
+    auto* sdk = engine_.FindService<ads::AdSdk>();
+    if (!sdk || !sdk->Showing()) return AdClose::NoAd;
+    return sdk->CloseShowing() ? AdClose::Closed : AdClose::NotYet;
 }
 
 }  // namespace cs

@@ -21,6 +21,8 @@ public:
     std::optional<std::string> LabelText(const std::string& path, std::string* why) override;
     std::string DumpState() override;
     bool Screenshot(const std::string& file, std::string* why) override;
+    std::vector<std::string> AdsOnScreen() override;
+    AdClose CloseAd() override;
 
 private:
     GameObject* Find(const std::string& path);

@@ -44,8 +44,10 @@ int RunGame(AppOptions o) {
     std::optional<RunMode> mode = ChooseRunMode(o, &exitCode);
     if (!mode) return exitCode;
 
-    Engine engine(Seed(o));
+    const std::uint64_t seed = Seed(o);
+    Engine engine(seed);
     SetUpEngine(engine, o, std::move(*catalogue));
+    if (int code = SetUpAds(engine, o, seed, mode->headless)) return code;
     const std::string scene = StartScene(o);
     if (!engine.scenes().Exists(scene)) {
         std::cerr << "cardsmith: there is no scene \"" << scene << "\"\n";

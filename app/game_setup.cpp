@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <iostream>
 
+#include "ads/ad_configuration.h"
+#include "ads/ads_components.h"
+#include "automation/script_runner.h"
 #include "catalogue/content_loader.h"
 #include "catalogue/sprite_repository.h"
 #include "content_components.h"
@@ -34,6 +37,26 @@ void SetUpEngine(Engine& engine, const AppOptions& o, Catalogue&& catalogue) {
     InstallCatalogue(engine, std::move(catalogue));
     // Every scene, the showcase too, is content/scenes/<name>.json.
     InstallSceneFiles(engine, o.content);
+}
+
+int SetUpAds(Engine& engine, const AppOptions& o, std::uint64_t seed, bool headless) {
+    AdsContent content = LoadAdsContent(o.content);
+    if (!content.report.ok()) {
+        for (const std::string& line : content.report.Lines()) std::cerr << line << '\n';
+        std::cerr << "cardsmith: the advertising file in " << o.content << " is broken; the game does not start.\n";
+        return automation::kExitBrokenContent;
+    }
+    AdServiceOptions ads;
+    ads.seed = seed;
+    ads.adsOverrides = o.ads;
+    ads.analyticsOverride = o.analytics;
+    ads.settleEachFrame = headless;
+    ads.autoClose = headless;
+    if (std::string why; !InstallAdServices(engine, content, ads, &why)) {
+        std::cerr << "cardsmith: " << why << '\n';
+        return automation::kExitUsage;
+    }
+    return 0;
 }
 
 std::string StartScene(const AppOptions& o) {

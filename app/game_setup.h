@@ -18,6 +18,11 @@ std::optional<Catalogue> LoadGameContent(const std::string& contentDir);
 // (moved into the engine: the one copy every repository reads) and the scene files.
 void SetUpEngine(Engine& engine, const AppOptions& options, Catalogue&& catalogue);
 
+// Installs the advertising and analytics stand-ins from the content's advertising file, changed
+// by --ads and --analytics; headless runs replay exactly and close ads by themselves. Returns 0,
+// or the exit code after printing why (a wrong flag, a broken advertising file).
+int SetUpAds(Engine& engine, const AppOptions& options, std::uint64_t seed, bool headless);
+
 // The scene the run opens: the one named, or the renderer showcase.
 std::string StartScene(const AppOptions& options);
 

@@ -7,6 +7,7 @@
 #include "app_options.h"
 #include "game_run.h"
 #include "automation/script_runner.h"
+#include "ads/ad_configuration.h"
 #include "catalogue/content_validator.h"
 
 using namespace cs;
@@ -17,6 +18,7 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
     ValidationOptions opts;
     opts.requirePictureFiles = requirePictures;
     LoadReport report = ValidateContent(content, opts);
+    report.Merge(LoadAdsContent(content).report);  // the advertising file is checked with the rest
     for (const std::string& line : report.Lines()) std::cout << line << '\n';
     if (report.ok()) {
         std::cout << "content in " << content << " is valid\n";

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frame/save_keys.h"
 #include "support/save_fixtures.h"
 
 #include "inventory/player_inventory.h"
@@ -34,10 +35,10 @@ struct Loaded {
             SaveStore store(path);
             std::vector<CardData> cards;
             for (int i = 0; i < n; ++i) cards.push_back(MakeCard(i));
-            store.Save("ownCard", cards);
+            store.Save(save_keys::kOwnCard, cards);
             IntMap parts;
             for (int i = 0; i < 60; ++i) parts.emplace_back(i, 2);
-            for (const char* k : {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"})
+            for (const char* k : save_keys::kPartMaps)
                 store.Save(k, parts);
         }
         engine = std::make_unique<Engine>(1);
@@ -55,14 +56,14 @@ void BM_LoadPlayerInventory(benchmark::State& state) {
         l.engine->SetService(std::make_unique<SaveStore>(l.path));
         state.ResumeTiming();
         l.inventory->LoadPlayerInventory();
-        benchmark::DoNotOptimize(l.inventory->ownedCards.data());
+        benchmark::DoNotOptimize(l.inventory->ownedCards().data());
     }
 }
 
 void BM_AddCardtoInventory(benchmark::State& state) {
     Loaded l(static_cast<int>(state.range(0)));
     PlayerInventory& inv = *l.inventory;
-    const int middle = static_cast<int>(inv.ownedCards.size() / 2);
+    const int middle = static_cast<int>(inv.ownedCards().size() / 2);
     for (auto _ : state) {
         state.PauseTiming();
         inv.DeleteCardById(middle);  // a gap in the middle, so the id search has work to do
@@ -76,7 +77,7 @@ void BM_AddCardtoInventory(benchmark::State& state) {
 void BM_DeleteCardById(benchmark::State& state) {
     Loaded l(static_cast<int>(state.range(0)));
     PlayerInventory& inv = *l.inventory;
-    const int middle = static_cast<int>(inv.ownedCards.size() / 2);
+    const int middle = static_cast<int>(inv.ownedCards().size() / 2);
     for (auto _ : state) {
         inv.DeleteCardById(middle);
         state.PauseTiming();

@@ -1,5 +1,6 @@
 // What one durable change to the save costs with few and many owned cards, against rewriting
 // the whole save as one file (write a temporary file, fsync, rename).
+#include "frame/save_keys.h"
 #include "platform/save/save_store.h"
 
 #include <benchmark/benchmark.h>
@@ -10,12 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-#include "support/save_fixtures.h"
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "catalogue/card_data.h"
 #include "platform/core/log.h"
+#include "platform/save/save_scope.h"
+#include "support/save_fixtures.h"
 
 namespace cs {
 namespace {
@@ -43,10 +45,10 @@ struct Filled {
         Log::SetConsoleLevel(LogLevel::Error);
         store =
             std::make_unique<SaveStore>(inMemory ? std::string(SaveStore::kInMemory) : dir.File("save.db"));
-        store->Save("Coin", 200);
-        for (const char* k : {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"})
+        store->Save(save_keys::kCoin, 200);
+        for (const char* k : save_keys::kPartMaps)
             store->Save(k, parts);
-        store->Save("ownCard", cards);
+        store->Save(save_keys::kOwnCard, cards);
     }
 };
 
@@ -57,12 +59,12 @@ void AddCard(benchmark::State& state, bool inMemory, bool hinted) {
     for (auto _ : state) {
         const std::size_t before = f.cards.size();
         f.cards.push_back(MakeCard(next++));
-        const bool ok = hinted ? f.store->SaveListChange("ownCard", f.cards, before, 0)
-                               : f.store->Save("ownCard", f.cards);
+        const bool ok = hinted ? f.store->SaveListChange(save_keys::kOwnCard, f.cards, before, 0)
+                               : f.store->Save(save_keys::kOwnCard, f.cards);
         if (!ok) state.SkipWithError("save failed");
         state.PauseTiming();
         f.cards.pop_back();  // back to the same size for the next round
-        f.store->Save("ownCard", f.cards);
+        f.store->Save(save_keys::kOwnCard, f.cards);
         state.ResumeTiming();
     }
 }
@@ -75,12 +77,12 @@ void DeleteCard(benchmark::State& state, bool inMemory, bool hinted) {
         CardData removed = f.cards[at];
         f.cards.erase(f.cards.begin() + static_cast<std::ptrdiff_t>(at));  // the caller's own work
         state.ResumeTiming();
-        const bool ok = hinted ? f.store->SaveListChange("ownCard", f.cards, at, f.cards.size() - at)
-                               : f.store->Save("ownCard", f.cards);
+        const bool ok = hinted ? f.store->SaveListChange(save_keys::kOwnCard, f.cards, at, f.cards.size() - at)
+                               : f.store->Save(save_keys::kOwnCard, f.cards);
         if (!ok) state.SkipWithError("save failed");
         state.PauseTiming();
         f.cards.push_back(removed);
-        f.store->Save("ownCard", f.cards);
+        f.store->Save(save_keys::kOwnCard, f.cards);
         state.ResumeTiming();
     }
 }
@@ -89,7 +91,7 @@ void ChangePartCount(benchmark::State& state, bool inMemory) {
     Filled f(static_cast<int>(state.range(0)), inMemory);
     for (auto _ : state) {
         ++f.parts[17].second;
-        if (!f.store->Save("ownImage", f.parts)) state.SkipWithError("save failed");
+        if (!f.store->Save(save_keys::kOwnImage, f.parts)) state.SkipWithError("save failed");
     }
 }
 
@@ -133,13 +135,13 @@ void BM_WholeFileRewrite(benchmark::State& state) {
     for (auto _ : state) {
         cards.back() = MakeCard(next++);  // one change
         nlohmann::json j;
-        j["Coin"] = 200;
-        for (const char* k : {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"}) {
+        j[save_keys::kCoin] = 200;
+        for (const char* k : save_keys::kPartMaps) {
             nlohmann::json m = nlohmann::json::object();
             for (auto [id, n] : parts) m[std::to_string(id)] = n;
             j[k] = m;
         }
-        j["ownCard"] = cards;
+        j[save_keys::kOwnCard] = cards;
         const std::string text = j.dump();
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
@@ -154,13 +156,38 @@ void BM_WholeFileRewrite(benchmark::State& state) {
     }
 }
 
+// A made card: four part maps and the card list, one durable save each or one scope for all.
+void MadeCard(benchmark::State& state, bool scoped) {
+    Filled f(static_cast<int>(state.range(0)));
+    int next = 1'000'000;
+    for (auto _ : state) {
+        std::optional<SaveScope> scope;
+        if (scoped) scope.emplace(*f.store);
+        ++f.parts[17].second;
+        bool ok = true;
+        for (const char* k : {save_keys::kOwnImage, save_keys::kOwnImageMat, save_keys::kOwnBackground, save_keys::kOwnFrame})
+            ok = ok && f.store->Save(k, f.parts);
+        const std::size_t before = f.cards.size();
+        f.cards.push_back(MakeCard(next++));
+        ok = ok && f.store->SaveListChange(save_keys::kOwnCard, f.cards, before, 0);
+        scope.reset();
+        if (!ok) state.SkipWithError("save failed");
+    }
+}
+void BM_MadeCard_EachSaveDurable(benchmark::State& s) {
+    MadeCard(s, false);
+}
+void BM_MadeCard_OneScope(benchmark::State& s) {
+    MadeCard(s, true);
+}
+
 void BM_OpenAndLoadCards(benchmark::State& state) {
     Filled f(static_cast<int>(state.range(0)));
     const std::string path = f.dir.File("save.db");
     f.store.reset();
     for (auto _ : state) {
         SaveStore store(path);
-        auto cards = store.Load<std::vector<CardData>>("ownCard");
+        auto cards = store.Load<std::vector<CardData>>(save_keys::kOwnCard);
         benchmark::DoNotOptimize(cards);
     }
 }
@@ -176,6 +203,8 @@ BENCHMARK(BM_AddCard_InMemory)->CARD_COUNTS;
 BENCHMARK(BM_DeleteCard_InMemory)->CARD_COUNTS;
 BENCHMARK(BM_AddCard_Hinted_InMemory)->CARD_COUNTS;
 BENCHMARK(BM_DeleteCard_Hinted_InMemory)->CARD_COUNTS;
+BENCHMARK(BM_MadeCard_EachSaveDurable)->CARD_COUNTS;
+BENCHMARK(BM_MadeCard_OneScope)->CARD_COUNTS;
 BENCHMARK(BM_OpenAndLoadCards)->CARD_COUNTS;
 
 }  // namespace

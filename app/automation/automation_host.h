@@ -3,6 +3,7 @@
 // the user interface; tests implement it with fakes.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cs::automation {
 
@@ -19,6 +20,13 @@ public:
     virtual std::string DumpState() = 0;
     // Saves a PNG of the current frame to `file`; false with the reason.
     virtual bool Screenshot(const std::string& file, std::string* why) = 0;
+
+    // Advertisements on screen: the full-screen ad's format ("interstitial", "appOpen",
+    // "rewarded") and "banner" for a banner strip.
+    virtual std::vector<std::string> AdsOnScreen() { return {}; }
+    enum class AdClose { Closed, NotYet, NoAd };
+    // Presses the full-screen ad's close button; NotYet while the button is not there.
+    virtual AdClose CloseAd() { return AdClose::NoAd; }
 };
 
 }  // namespace cs::automation

@@ -125,10 +125,21 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
             step.kind = Step::Kind::Screenshot;
             if (!NextArg(rest, step.path)) return fail("unclosed quote");
             if (step.path.empty() || !Trim(rest).empty()) return fail("screenshot needs one file name");
+        } else if (cmd == "ad-close") {
+            step.kind = Step::Kind::AdClose;
+            step.seconds = 10.0;
+            if (!Trim(rest).empty()) return fail("ad-close takes no argument");
+        } else if (cmd == "expect-ad") {
+            step.kind = Step::Kind::ExpectAd;
+            if (!NextArg(rest, step.text) || !Trim(rest).empty()) return fail("expect-ad takes one format");
+            if (step.text == "app-open") step.text = "appOpen";
+            if (step.text != "interstitial" && step.text != "appOpen" && step.text != "rewarded" &&
+                step.text != "banner" && step.text != "none")
+                return fail("expect-ad needs interstitial, appOpen, rewarded, banner or none");
         } else {
             return fail("unknown step \"" + cmd +
                         "\" (tap, wait, wait-active, expect-active, expect-inactive, expect-log, expect-text, "
-                        "dump-state, screenshot)");
+                        "dump-state, screenshot, ad-close, expect-ad)");
         }
         if ((step.kind == Step::Kind::DumpState || step.kind == Step::Kind::Screenshot) && !StaysInOutput(step.path))
             return fail(kOutsideOutput);

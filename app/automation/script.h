@@ -11,6 +11,9 @@
 //   expect-text PATH TEXT        the label at PATH reads exactly TEXT
 //   dump-state [FILE]            write the game state as JSON to FILE (or standard output)
 //   screenshot FILE              save a PNG of the current frame
+//   ad-close                     press the full-screen ad's close button (waits up to 10 s for it)
+//   expect-ad FORMAT|none        that ad is on screen (interstitial, appOpen, rewarded, banner);
+//                                none: no full-screen ad is showing
 // Files are written into the run's output folder: absolute paths and paths that climb out of it
 // are refused.
 #include <optional>
@@ -25,7 +28,7 @@ inline constexpr double kMaxWaitSeconds = 600.0;
 inline constexpr const char* kOutsideOutput = "files are written inside the output folder: no absolute path, no \"..\" out of it";
 
 struct Step {
-    enum class Kind { Tap, Wait, WaitActive, ExpectActive, ExpectInactive, ExpectLog, ExpectText, DumpState, Screenshot };
+    enum class Kind { Tap, Wait, WaitActive, ExpectActive, ExpectInactive, ExpectLog, ExpectText, DumpState, Screenshot, AdClose, ExpectAd };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string source;  // the line as written, for messages

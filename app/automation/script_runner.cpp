@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -113,6 +114,29 @@ bool ScriptRunner::RunStep(const Step& s) {
             f << json << '\n';
             if (!f) Fail(s, "cannot write " + out.string());
             else Log::Info(fmt::format("Game state written to {}", out.string()));
+            return true;
+        }
+        case Step::Kind::AdClose:
+            switch (host_.CloseAd()) {
+                case AutomationHost::AdClose::Closed: return true;
+                case AutomationHost::AdClose::NoAd: Fail(s, "no full-screen ad is showing"); return true;
+                case AutomationHost::AdClose::NotYet:
+                    if (stepElapsed_ + 1e-9 >= s.seconds) {
+                        Fail(s, fmt::format("the close button did not appear within {:g} s", s.seconds));
+                        return true;
+                    }
+                    return false;
+            }
+            return true;
+        case Step::Kind::ExpectAd: {
+            const std::vector<std::string> shown = host_.AdsOnScreen();
+            const bool fullScreen = std::any_of(shown.begin(), shown.end(), [](const std::string& f) { return f != "banner"; });
+            const bool ok = s.text == "none" ? !fullScreen : std::find(shown.begin(), shown.end(), s.text) != shown.end();
+            if (!ok) {
+                std::string list;
+                for (const auto& f : shown) list += (list.empty() ? "" : ", ") + f;
+                Fail(s, "on screen: " + (list.empty() ? std::string("no ad") : list));
+            }
             return true;
         }
         case Step::Kind::Screenshot: {

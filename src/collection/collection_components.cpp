@@ -1,5 +1,6 @@
 #include "collection/collection_components.h"
 
+#include "ads/ads_components.h"
 #include "catalogue/sprite_repository.h"
 #include "collection/inventory_scene.h"
 #include "frame/game_manager.h"
@@ -13,6 +14,7 @@ void RegisterCollectionComponents() {
     RegisterGameManager();
     RegisterInventoryComponents();
     if (!ComponentRegistry::Global().Find("SpriteRepository")) RegisterComponent<SpriteRepository>("SpriteRepository");
+    RegisterAdsComponents();  // the ad manager, with its scene companions
 
     RegisterComponent<InventoryScene>("InventoryScene")
         .Field("scrollViews", &InventoryScene::scrollViews)

@@ -71,31 +71,34 @@ std::vector<std::pair<InventoryPrefab*, int>> InventoryScene::ListParts(const st
 }
 
 void InventoryScene::LoadCardImage() {
-    if (pInventory) ListParts(SortedById(pInventory->imageCounts), 0, &InventoryPrefab::SetupForMainImage);
+    if (pInventory) ListParts(SortedById(pInventory->imageCounts()), 0, &InventoryPrefab::SetupForMainImage);
 }
 
 void InventoryScene::LoadCardImageFrame() {
-    if (pInventory) ListParts(SortedById(pInventory->imageMatCounts), 1, &InventoryPrefab::SetupForMainImageMat);
+    if (pInventory)
+        ListParts(SortedById(pInventory->imageMatCounts()), 1, &InventoryPrefab::SetupForMainImageMat);
 }
 
 void InventoryScene::LoadCardBackground() {
-    if (pInventory) ListParts(SortedById(pInventory->backgroundCounts), 2, &InventoryPrefab::SetupForBackground);
+    if (pInventory)
+        ListParts(SortedById(pInventory->backgroundCounts()), 2, &InventoryPrefab::SetupForBackground);
 }
 
 void InventoryScene::LoadCardFrame() {
-    if (pInventory) ListParts(SortedById(pInventory->frameCounts), 3, &InventoryPrefab::SetupForCardFrame);
+    if (pInventory) ListParts(SortedById(pInventory->frameCounts()), 3, &InventoryPrefab::SetupForCardFrame);
 }
 
 void InventoryScene::LoadExtraItem() {
     // In the map's own order, not by id.
     if (!pInventory) return;
-    const std::vector<std::pair<int, int>> entries(pInventory->extraItems.begin(), pInventory->extraItems.end());
+    const std::vector<std::pair<int, int>> entries(pInventory->extraItems().begin(),
+                                                   pInventory->extraItems().end());
     ListParts(entries, 4, &InventoryPrefab::SetupForExtraItem);
 }
 
 void InventoryScene::LoadPlayerCards() {
     if (!pInventory) return;
-    for (const CardData& card : pInventory->ownedCards) {
+    for (const CardData& card : pInventory->ownedCards()) {
         InventoryPrefab* cell = MakeCell(cardsPrefab, kCardTab, "Card " + std::to_string(card.cardId));
         if (!cell) return;
         cell->SetupComplete(card);

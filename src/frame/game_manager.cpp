@@ -2,13 +2,15 @@
 
 #include <fmt/format.h>
 
+#include "frame/save_keys.h"
+#include "platform/core/log.h"
 #include "platform/data/component_registry.h"
 #include "platform/save/save_store.h"
 
 namespace cs {
 
 namespace {
-constexpr const char* kCoinKey = "Coin";
+constexpr const char* kCoinKey = save_keys::kCoin;
 constexpr int kFirstRunCoins = 200;
 }  // namespace
 
@@ -22,7 +24,16 @@ void GameManager::Start() {
     listening_ = true;
     // Without a store (the engine has reported it) the run starts from the first-run balance.
     SaveStore* store = engine().Require<SaveStore>();
-    _coin->SetValue(store ? store->Load(kCoinKey, kFirstRunCoins) : kFirstRunCoins);
+    int coins = store ? store->Load(kCoinKey, kFirstRunCoins) : kFirstRunCoins;
+    const bool impossible = coins < 0;  // no purchase spends more than the balance
+    if (impossible) {
+        Log::Error(fmt::format("Saved '{}' holds a negative balance ({}); it is set to 0 and saved", kCoinKey,
+                               coins));
+        coins = 0;
+    }
+    _coin->SetValue(coins);
+    // The listener saves only a change, and the balance may already have been 0.
+    if (impossible) store->Save(kCoinKey, _coin->Value());
 }
 
 void GameManager::Update() {
@@ -38,6 +49,12 @@ void GameManager::OnDestroy() {
 void GameManager::ResetAdTime() {
     startTime = engine().time().time();
     canShowAD = false;
+}
+
+void GameManager::ShowInterstitialAD() {
+    if (!canShowAD) return;
+    if (showInterstitialAd) showInterstitialAd();
+    else Log::Error("Interstitial ad is not ready yet.");
 }
 
 void GameManager::OnCoinChanged(int /*coin*/) {
@@ -71,7 +88,8 @@ void RegisterGameManager() {
         .Field("startTime", &GameManager::startTime)
         .Field("adTerm", &GameManager::adTerm)
         .Field("canShowAD", &GameManager::canShowAD)
-        .Method("ResetAdTime", &GameManager::ResetAdTime);
+        .Method("ResetAdTime", &GameManager::ResetAdTime)
+        .Method("ShowInterstitialAD", &GameManager::ShowInterstitialAD);
 }
 
 }  // namespace cs

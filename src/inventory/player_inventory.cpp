@@ -1,24 +1,30 @@
 #include "inventory/player_inventory.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <unordered_set>
 
+#include "catalogue/sprite_repository.h"
+#include "frame/save_keys.h"
 #include "platform/core/log.h"
+#include "platform/save/save_scope.h"
 #include "platform/save/save_store.h"
 
 namespace cs {
 namespace {
 
-constexpr const char* kImageKey = "ownImage";
-constexpr const char* kImageMatKey = "ownImageMat";
-constexpr const char* kBackgroundKey = "ownBackground";
-constexpr const char* kFrameKey = "ownFrame";
-constexpr const char* kExtraItemKey = "ownExtraItem";
-constexpr const char* kCardKey = "ownCard";
+constexpr const char* kImageKey = save_keys::kOwnImage;
+constexpr const char* kImageMatKey = save_keys::kOwnImageMat;
+constexpr const char* kBackgroundKey = save_keys::kOwnBackground;
+constexpr const char* kFrameKey = save_keys::kOwnFrame;
+constexpr const char* kExtraItemKey = save_keys::kOwnExtraItem;
+constexpr const char* kCardKey = save_keys::kOwnCard;
 
 }  // namespace
 
@@ -34,15 +40,25 @@ SaveStore* PlayerInventory::Store() {
 }
 
 void PlayerInventory::LoadPlayerInventory() {
-    imageCounts = LoadDictionary(kImageKey);
-    imageMatCounts = LoadDictionary(kImageMatKey);
-    backgroundCounts = LoadDictionary(kBackgroundKey);
-    frameCounts = LoadDictionary(kFrameKey);
-    extraItems = LoadDictionary(kExtraItemKey);
-    ownedCards = LoadPlayerCards();
-    RebuildIdPool();
-    savedIds_.clear();
-    for (const CardData& c : ownedCards) savedIds_.push_back(c.cardId);
+    // The empty collections of a first run and any repairs reach the file as one.
+    SaveScope scope(Store());  // none without a store
+    imageCounts_ = LoadDictionary(kImageKey);
+    imageMatCounts_ = LoadDictionary(kImageMatKey);
+    backgroundCounts_ = LoadDictionary(kBackgroundKey);
+    frameCounts_ = LoadDictionary(kFrameKey);
+    extraItems_ = LoadDictionary(kExtraItemKey);
+    ownedCards_ = LoadPlayerCards();
+    ids_.Clear();
+    for (const CardData& c : ownedCards_) ids_.Use(c.cardId);
+    cardsAsStored_ = true;
+
+    const Catalogue* catalogue = KnownParts();
+    RepairCounts(imageCounts_, kImageKey, SpriteData::Category::Img, catalogue);
+    RepairCounts(imageMatCounts_, kImageMatKey, SpriteData::Category::ImgMaterial, catalogue);
+    RepairCounts(backgroundCounts_, kBackgroundKey, SpriteData::Category::Background, catalogue);
+    RepairCounts(frameCounts_, kFrameKey, SpriteData::Category::CardFrame, catalogue);
+    RepairCounts(extraItems_, kExtraItemKey, SpriteData::Category::ExtraItem, catalogue);
+    RepairCardIds();
 }
 
 PartCountMap PlayerInventory::LoadDictionary(const std::string& key) {
@@ -69,33 +85,105 @@ std::vector<CardData> PlayerInventory::LoadPlayerCards() {
 void PlayerInventory::SavePlayerInventory() {
     SaveStore* store = Store();
     if (!store) return;
-    store->Save(kImageKey, imageCounts);
-    store->Save(kImageMatKey, imageMatCounts);
-    store->Save(kBackgroundKey, backgroundCounts);
-    store->Save(kFrameKey, frameCounts);
-    store->Save(kExtraItemKey, extraItems);
-    store->Save(kCardKey, ownedCards);
+    SaveScope scope(*store);
+    store->Save(kImageKey, imageCounts_);
+    store->Save(kImageMatKey, imageMatCounts_);
+    store->Save(kBackgroundKey, backgroundCounts_);
+    store->Save(kFrameKey, frameCounts_);
+    store->Save(kExtraItemKey, extraItems_);
+    SaveCards(0, 0);
+}
+
+void PlayerInventory::RepairCounts(PartCountMap& counts, const std::string& key,
+                                   SpriteData::Category category, const Catalogue* catalogue) {
+    IntMap kept, notOwned, unknown;
+    for (const auto& [id, count] : counts) {
+        if (count <= 0)
+            notOwned.emplace_back(id, count);
+        else if (catalogue && !catalogue->FindRecord(category, id))
+            unknown.emplace_back(id, count);
+        else
+            kept.emplace_back(id, count);
+    }
+    if (notOwned.empty() && unknown.empty()) return;
+
+    auto listed = [](const IntMap& entries) {
+        std::string text;
+        for (const auto& [id, count] : entries)
+            text += fmt::format("{}{} ({})", text.empty() ? "" : ", ", id, count);
+        return text;
+    };
+    std::string what;
+    if (!notOwned.empty()) what = "counts below one for part(s) " + listed(notOwned) + ", dropped";
+    if (!unknown.empty()) {
+        if (!what.empty()) what += "; ";
+        what += "part(s) the catalogue does not have " + listed(unknown) + ", kept in damaged_values";
+    }
+    Log::Error(
+        fmt::format("Saved '{}' held entries no play can give ({}); the repaired value is saved", key, what));
+
+    SaveStore* store = Store();
+    if (store && !unknown.empty()) {
+        nlohmann::json aside = nlohmann::json::object();
+        for (const auto& [id, count] : unknown) aside[std::to_string(id)] = count;
+        store->KeepAside(key, "map entries", aside.dump(), "part ids the catalogue does not have");
+    }
+    counts = PartCountMap::FromEntries(kept);  // in saved order, as the next run will load it
+    if (store) store->Save(key, counts);
+}
+
+void PlayerInventory::RepairCardIds() {
+    if (ids_.AllDistinct()) return;
+    std::unordered_set<int> seen;
+    std::vector<int> shared;
+    std::size_t renamed = 0;
+    for (CardData& card : ownedCards_) {
+        if (seen.insert(card.cardId).second) continue;
+        if (std::find(shared.begin(), shared.end(), card.cardId) == shared.end())
+            shared.push_back(card.cardId);
+        // The first card keeps the id; each later one takes the smallest free id, as if just added.
+        ids_.Release(card.cardId);
+        card.cardId = ids_.SmallestFree();
+        ids_.Use(card.cardId);
+        ++renamed;
+    }
+    Log::Error(
+        fmt::format("Saved '{}' gave one cardId to several cards (id {}); {} card(s) get fresh ids and "
+                    "the list is saved again",
+                    kCardKey, fmt::join(shared, ", "), renamed));
+    cardsAsStored_ = false;
+    SaveCards(0, 0);
+}
+
+const Catalogue* PlayerInventory::KnownParts() {
+    // Without content (a test of the inventory alone) no id can be judged.
+    const SpriteRepository* repository = SpriteRepository::Instance();
+    if (!repository) return nullptr;
+    const Catalogue& catalogue = repository->catalogue();
+    for (int c = 0; c <= static_cast<int>(SpriteData::Category::ExtraItem); ++c)
+        if (!catalogue.ListOf(static_cast<SpriteData::Category>(c)).empty()) return &catalogue;
+    return nullptr;
 }
 
 template <class Self>
 auto PlayerInventory::CountsFor(Self& self, SpriteData::Category category, const char** saveKey)
-    -> decltype(&self.imageCounts) {
+    -> decltype(&self.imageCounts_) {
     switch (category) {
         case SpriteData::Category::Img:
             *saveKey = kImageKey;
-            return &self.imageCounts;
+            return &self.imageCounts_;
         case SpriteData::Category::ImgMaterial:
             *saveKey = kImageMatKey;
-            return &self.imageMatCounts;
+            return &self.imageMatCounts_;
         case SpriteData::Category::Background:
             *saveKey = kBackgroundKey;
-            return &self.backgroundCounts;
+            return &self.backgroundCounts_;
         case SpriteData::Category::CardFrame:
             *saveKey = kFrameKey;
-            return &self.frameCounts;
+            return &self.frameCounts_;
         case SpriteData::Category::ExtraItem:
             *saveKey = kExtraItemKey;
-            return &self.extraItems;
+            return &self.extraItems_;
     }
     return nullptr;
 }
@@ -129,60 +217,39 @@ void PlayerInventory::UpdateItemCount(PartCountMap& counts, const std::string& s
     if (SaveStore* store = Store()) store->Save(saveKey, counts);
 }
 
-void PlayerInventory::RebuildIdPool() {
-    ids_.Clear();
-    for (const CardData& c : ownedCards) ids_.Use(c.cardId);
-}
-
-bool PlayerInventory::CardsAsSaved() const {
-    if (!ids_.AllDistinct() || savedIds_.size() != ownedCards.size()) return false;
-    for (std::size_t i = 0; i < ownedCards.size(); ++i)
-        if (ownedCards[i].cardId != savedIds_[i]) return false;
-    return true;
-}
-
 void PlayerInventory::SaveCards(std::size_t unchangedFront, std::size_t unchangedBack) {
+    if (!cardsAsStored_) unchangedFront = unchangedBack = 0;
     SaveStore* store = Store();
-    if (!store || !store->SaveListChange(kCardKey, ownedCards, unchangedFront, unchangedBack)) {
-        savedIds_.assign(1, -1);  // unknown: the next save compares everything
-        return;
-    }
-    if (unchangedFront + unchangedBack == 0 || savedIds_.size() != ownedCards.size()) {
-        savedIds_.clear();
-        for (const CardData& c : ownedCards) savedIds_.push_back(c.cardId);
-    }
+    cardsAsStored_ = store && store->SaveListChange(kCardKey, ownedCards_, unchangedFront, unchangedBack);
 }
 
 void PlayerInventory::AddCardtoInventory(CardData& newCard) {
-    if (ids_.Total() != ownedCards.size()) RebuildIdPool();  // the list was changed directly
-    const bool asSaved = CardsAsSaved();
-    const std::size_t before = ownedCards.size();
+    const std::size_t before = ownedCards_.size();
     newCard.cardId = ids_.SmallestFree();
-    ownedCards.push_back(newCard);
+    ownedCards_.push_back(newCard);
     ids_.Use(newCard.cardId);
-    if (asSaved) savedIds_.push_back(newCard.cardId);
-    SaveCards(asSaved ? before : 0, 0);
+    SaveCards(before, 0);
 }
 
 void PlayerInventory::DeleteCardById(int cardId) {
-    if (ids_.Total() != ownedCards.size()) RebuildIdPool();
-    if (CardsAsSaved()) {
-        // Ids are distinct: at most one card goes, and only it needs writing.
-        const std::size_t before = ownedCards.size();
-        const auto it = std::find(savedIds_.begin(), savedIds_.end(), cardId);
-        const auto at = static_cast<std::size_t>(it - savedIds_.begin());
-        if (it != savedIds_.end()) {
-            ownedCards.erase(ownedCards.begin() + static_cast<std::ptrdiff_t>(at));
-            savedIds_.erase(it);
-            ids_.Release(cardId);
-        }
-        SaveCards(std::min(at, ownedCards.size()), before - std::min(at + 1, before));
+    // Ids are distinct: at most one card goes, and only it needs writing.
+    const auto it = std::find_if(ownedCards_.begin(), ownedCards_.end(),
+                                 [cardId](const CardData& c) { return c.cardId == cardId; });
+    const std::size_t before = ownedCards_.size();
+    if (it == ownedCards_.end()) {
+        SaveCards(before, 0);
         return;
     }
-    const std::size_t removed =
-        std::erase_if(ownedCards, [cardId](const CardData& c) { return c.cardId == cardId; });
-    for (std::size_t i = 0; i < removed; ++i) ids_.Release(cardId);
-    SaveCards(0, 0);
+    const auto at = static_cast<std::size_t>(it - ownedCards_.begin());
+    ownedCards_.erase(it);
+    ids_.Release(cardId);
+    SaveCards(at, before - at - 1);
+}
+
+void PlayerInventory::SortCardsByPriceDescending() {
+    std::sort(ownedCards_.begin(), ownedCards_.end(),
+              [](const CardData& a, const CardData& b) { return b.price < a.price; });
+    cardsAsStored_ = false;
 }
 
 int PlayerInventory::GetCountPlayerHas(const SpriteData& itemData) const {

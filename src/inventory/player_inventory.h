@@ -1,6 +1,11 @@
 #pragma once
 // Everything the player owns: part counts per category and the made or traded cards. Loaded once
 // at start-up; every change saves the collection it changed before returning.
+//
+// Screens read the collections through the accessors; only the operations below change them, so
+// that an entry exists only while its count is above zero, every owned card has its own cardId,
+// and the save holds what memory holds. A save holding an impossible inventory is repaired when
+// it is loaded (see LoadPlayerInventory).
 #include <string>
 #include <vector>
 
@@ -12,18 +17,20 @@
 
 namespace cs {
 
+class Catalogue;
 class SaveStore;
 
 class PlayerInventory : public SingletonPersistent<PlayerInventory> {
   public:
-    // Read freely; change only through the operations below.
-    PartCountMap imageCounts;          // "ownImage"
-    PartCountMap imageMatCounts;       // "ownImageMat"
-    PartCountMap backgroundCounts;     // "ownBackground"
-    PartCountMap frameCounts;          // "ownFrame"
-    PartCountMap extraItems;           // "ownExtraItem"
-    std::vector<CardData> ownedCards;  // "ownCard", in the order they were added
+    const PartCountMap& imageCounts() const { return imageCounts_; }            // "ownImage"
+    const PartCountMap& imageMatCounts() const { return imageMatCounts_; }      // "ownImageMat"
+    const PartCountMap& backgroundCounts() const { return backgroundCounts_; }  // "ownBackground"
+    const PartCountMap& frameCounts() const { return frameCounts_; }            // "ownFrame"
+    const PartCountMap& extraItems() const { return extraItems_; }              // "ownExtraItem"
+    const std::vector<CardData>& ownedCards() const { return ownedCards_; }     // "ownCard"
 
+    // Loads the six collections; entries no play can produce (a count below one, a part the
+    // catalogue does not have, a cardId given twice) are repaired, logged once and saved repaired.
     void LoadPlayerInventory();
     PartCountMap LoadDictionary(const std::string& key);
     std::vector<CardData> LoadPlayerCards();
@@ -31,11 +38,14 @@ class PlayerInventory : public SingletonPersistent<PlayerInventory> {
 
     // Adds or removes `count` of a part; a bundle extra item changes the item it names instead.
     void AddItemToInventory(const SpriteData& item, int count, bool add);
-    void UpdateItemCount(PartCountMap& counts, const std::string& saveKey, int itemId, int count, bool add);
     // Gives the card the smallest free cardId (also on the caller's record), appends it, saves.
     void AddCardtoInventory(CardData& newCard);
     void DeleteCardById(int cardId);
     int GetCountPlayerHas(const SpriteData& itemData) const;
+
+    // The sell screen's order: the card list itself sorted by price, most expensive first (equal
+    // prices in no set order). Every later reader sees it, and the next save of the cards stores it.
+    void SortCardsByPriceDescending();
 
   protected:
     void Start() override;
@@ -46,15 +56,28 @@ class PlayerInventory : public SingletonPersistent<PlayerInventory> {
     // The map and save key of a category; null for a value outside the five categories.
     template <class Self>
     static auto CountsFor(Self& self, SpriteData::Category category, const char** saveKey)
-        -> decltype(&self.imageCounts);
-    void RebuildIdPool();
-    // ownedCards is card for card what was last stored (a screen may have re-sorted it since).
-    bool CardsAsSaved() const;
-    // Stores ownedCards; `unchangedFront` / `unchangedBack` cards are known to be stored already.
+        -> decltype(&self.imageCounts_);
+    void UpdateItemCount(PartCountMap& counts, const std::string& saveKey, int itemId, int count, bool add);
+    // Stores ownedCards_; `unchangedFront` / `unchangedBack` cards are known to be stored already.
     void SaveCards(std::size_t unchangedFront, std::size_t unchangedBack);
 
-    CardIdPool ids_;
-    std::vector<int> savedIds_;  // cardIds in the order last stored
+    // Load-time repairs; each saves what it repaired.
+    void RepairCounts(PartCountMap& counts, const std::string& key, SpriteData::Category category,
+                      const Catalogue* catalogue);
+    void RepairCardIds();
+    // The catalogue that judges part ids, or null when no content is loaded.
+    static const Catalogue* KnownParts();
+
+    PartCountMap imageCounts_;
+    PartCountMap imageMatCounts_;
+    PartCountMap backgroundCounts_;
+    PartCountMap frameCounts_;
+    PartCountMap extraItems_;
+    std::vector<CardData> ownedCards_;  // in the order they were added, or the sell screen's
+
+    CardIdPool ids_;  // the cardIds of ownedCards_
+    // ownedCards_ is, card for card, what was last stored: a save need only write what changed.
+    bool cardsAsStored_ = false;
 };
 
 }  // namespace cs

@@ -133,7 +133,7 @@ TEST_F(InventoryScreen, ExtraItemsKeepTheMapsOwnOrder) {
     Own(C::ExtraItem, 3, 5);                                            // which the next item takes
     std::vector<std::string> want;
     std::vector<std::string> wantCounts;
-    for (const auto& [id, count] : inv->extraItems) {
+    for (const auto& [id, count] : inv->extraItems()) {
         want.push_back(Cat().getExtraItemByID(id)->sprite);
         wantCounts.push_back(std::to_string(count));
     }

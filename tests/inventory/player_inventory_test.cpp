@@ -68,8 +68,8 @@ TEST_F(InventoryTest, FirstRunStoresAllSixKeysEmpty) {
     for (const char* key : {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"})
         EXPECT_EQ(store->Load<IntMap>(key), IntMap{}) << key;
     EXPECT_EQ(store->Load<std::vector<CardData>>("ownCard"), std::vector<CardData>{});
-    EXPECT_TRUE(inv.imageCounts.Empty());
-    EXPECT_TRUE(inv.ownedCards.empty());
+    EXPECT_TRUE(inv.imageCounts().Empty());
+    EXPECT_TRUE(inv.ownedCards().empty());
 }
 
 TEST_F(InventoryTest, LoadsWhatWasSavedInOrder) {
@@ -80,9 +80,9 @@ TEST_F(InventoryTest, LoadsWhatWasSavedInOrder) {
     store->Save("ownFrame", IntMap{{1, 5}});
     store->Save("ownCard", cards);
     PlayerInventory& inv = Started();
-    EXPECT_EQ(Listed(inv.imageCounts), (Entries{{7, 2}, {3, 1}}));
-    EXPECT_EQ(Listed(inv.frameCounts), (Entries{{1, 5}}));
-    EXPECT_EQ(inv.ownedCards, cards);
+    EXPECT_EQ(Listed(inv.imageCounts()), (Entries{{7, 2}, {3, 1}}));
+    EXPECT_EQ(Listed(inv.frameCounts()), (Entries{{1, 5}}));
+    EXPECT_EQ(inv.ownedCards(), cards);
     // Keys that were missing are stored; the others are left as they were.
     EXPECT_TRUE(store->KeyExists("ownBackground"));
     CardData next = Card(3);
@@ -95,7 +95,7 @@ TEST_F(InventoryTest, AddingTwiceCountsTwoInOneEntryAndSaves) {
     const SpriteData img5 = Part(Category::Img, 5);
     inv.AddItemToInventory(img5, 1, true);
     inv.AddItemToInventory(img5, 1, true);
-    EXPECT_EQ(Listed(inv.imageCounts), (Entries{{5, 2}}));
+    EXPECT_EQ(Listed(inv.imageCounts()), (Entries{{5, 2}}));
     EXPECT_EQ(Saved("ownImage"), (IntMap{{5, 2}}));
     EXPECT_EQ(inv.GetCountPlayerHas(img5), 2);
 }
@@ -122,7 +122,7 @@ TEST_F(InventoryTest, RemovingMoreThanOwnedDeletesTheEntry) {
     inv.AddItemToInventory(Part(Category::Img, 1), 1, true);
     inv.AddItemToInventory(img5, 2, true);
     inv.AddItemToInventory(img5, 3, false);
-    EXPECT_FALSE(inv.imageCounts.Contains(5));
+    EXPECT_FALSE(inv.imageCounts().Contains(5));
     EXPECT_EQ(inv.GetCountPlayerHas(img5), 0);
     EXPECT_EQ(Saved("ownImage"), (IntMap{{1, 1}}));
 }
@@ -139,7 +139,7 @@ TEST_F(InventoryTest, RemovingWhatIsNotOwnedChangesNothingButStillSaves) {
     PlayerInventory& inv = Started();
     store->DeleteKey("ownBackground");
     inv.AddItemToInventory(Part(Category::Background, 4), 1, false);
-    EXPECT_TRUE(inv.backgroundCounts.Empty());
+    EXPECT_TRUE(inv.backgroundCounts().Empty());
     EXPECT_EQ(store->Load<IntMap>("ownBackground"), IntMap{});
 }
 
@@ -154,7 +154,7 @@ TEST_F(InventoryTest, CategoryOutsideTheFiveChangesAndSavesNothing) {
 TEST_F(InventoryTest, BundleGrantsTheItemItNamesIgnoringTheCount) {
     PlayerInventory& inv = Started();
     inv.AddItemToInventory(Bundle(40, 7, 3), 1, true);
-    EXPECT_EQ(Listed(inv.extraItems), (Entries{{7, 3}}));
+    EXPECT_EQ(Listed(inv.extraItems()), (Entries{{7, 3}}));
     inv.AddItemToInventory(Bundle(40, 7, 3), 50, true);
     EXPECT_EQ(Saved("ownExtraItem"), (IntMap{{7, 6}}));
     inv.AddItemToInventory(Bundle(41, 7, 2), 1, false);
@@ -172,19 +172,19 @@ TEST_F(InventoryTest, OnlyTheBundleValueMakesABundle) {
     plain.mag = 7.f;
     plain.bonusMag = 3.f;
     inv.AddItemToInventory(plain, 2, true);
-    EXPECT_EQ(Listed(inv.extraItems), (Entries{{40, 2}}));
+    EXPECT_EQ(Listed(inv.extraItems()), (Entries{{40, 2}}));
     // A bundle of another category is an ordinary part.
     SpriteData img = Part(Category::Img, 3);
     img.bundle = SpriteData::Bundle{7, 5};
     inv.AddItemToInventory(img, 1, true);
-    EXPECT_EQ(Listed(inv.imageCounts), (Entries{{3, 1}}));
+    EXPECT_EQ(Listed(inv.imageCounts()), (Entries{{3, 1}}));
 }
 
 TEST_F(InventoryTest, CountsSaturateInsteadOfWrapping) {
     PlayerInventory& inv = Started();
     inv.AddItemToInventory(Part(Category::Img, 1), 2147483647, true);
     inv.AddItemToInventory(Part(Category::Img, 1), 5, true);
-    EXPECT_EQ(inv.imageCounts.Get(1), 2147483647);
+    EXPECT_EQ(inv.imageCounts().Get(1), 2147483647);
 }
 
 TEST_F(InventoryTest, CardIdsFillTheSmallestGapAndChangeTheCallersRecord) {
@@ -198,8 +198,8 @@ TEST_F(InventoryTest, CardIdsFillTheSmallestGapAndChangeTheCallersRecord) {
     inv.AddCardtoInventory(b);
     EXPECT_EQ(a.cardId, 2);
     EXPECT_EQ(b.cardId, 4);
-    EXPECT_EQ(Ids(inv.ownedCards), (std::vector<int>{0, 1, 3, 2, 4}));
-    EXPECT_EQ(store->Load<std::vector<CardData>>("ownCard"), inv.ownedCards);
+    EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{0, 1, 3, 2, 4}));
+    EXPECT_EQ(store->Load<std::vector<CardData>>("ownCard"), inv.ownedCards());
 }
 
 TEST_F(InventoryTest, ASoldCardsIdIsGivenAgain) {
@@ -208,7 +208,7 @@ TEST_F(InventoryTest, ASoldCardsIdIsGivenAgain) {
     inv.AddCardtoInventory(a);
     inv.AddCardtoInventory(b);
     inv.DeleteCardById(0);
-    EXPECT_EQ(Ids(inv.ownedCards), (std::vector<int>{1}));
+    EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{1}));
     inv.AddCardtoInventory(c);
     EXPECT_EQ(c.cardId, 0);
     EXPECT_EQ(Ids(store->Load<std::vector<CardData>>("ownCard").value()), (std::vector<int>{1, 0}));
@@ -220,51 +220,46 @@ TEST_F(InventoryTest, DeletingAnUnknownIdChangesNothingButStillSaves) {
     inv.AddCardtoInventory(a);
     store->DeleteKey("ownCard");
     inv.DeleteCardById(42);
-    EXPECT_EQ(Ids(inv.ownedCards), (std::vector<int>{0}));
-    EXPECT_EQ(store->Load<std::vector<CardData>>("ownCard"), inv.ownedCards);
+    EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{0}));
+    EXPECT_EQ(store->Load<std::vector<CardData>>("ownCard"), inv.ownedCards());
 }
 
-TEST_F(InventoryTest, DeletingRemovesEveryCardWithThatIdAndFreesIt) {
+TEST_F(InventoryTest, ACardIdSavedTwiceDeletesOneCardAndIsFreedOnce) {
     std::vector<CardData> cards{Card(1), Card(2), Card(3)};
     cards[0].cardId = 0;
     cards[1].cardId = 1;
-    cards[2].cardId = 0;  // a duplicate from an old save
+    cards[2].cardId = 0;  // a duplicate from an old save: the later card gets a fresh id on load
     store->Save("ownCard", cards);
     PlayerInventory& inv = Started();
+    EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{0, 1, 2}));
     inv.DeleteCardById(0);
-    EXPECT_EQ(Ids(inv.ownedCards), (std::vector<int>{1}));
+    EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{1, 2}));
     CardData c = Card(4);
     inv.AddCardtoInventory(c);
     EXPECT_EQ(c.cardId, 0);
 }
 
-TEST_F(InventoryTest, IdsStayRightWhenTheListIsChangedDirectly) {
-    PlayerInventory& inv = Started();
-    for (int i = 0; i < 3; ++i) {
-        CardData c = Card(i);
-        inv.AddCardtoInventory(c);
-    }
-    inv.ownedCards.erase(inv.ownedCards.begin());  // not through the inventory's operations
-    CardData c = Card(9);
-    inv.AddCardtoInventory(c);
-    EXPECT_EQ(c.cardId, 0);
-}
-
-TEST_F(InventoryTest, AListReSortedByAScreenIsStoredInItsNewOrderAtTheNextChange) {
+TEST_F(InventoryTest, TheSellScreensOrderIsSeenAtOnceAndStoredAtTheNextChange) {
     PlayerInventory& inv = Started();
     for (int price : {30, 10, 50, 20}) {
         CardData c = Card(price, price);
         inv.AddCardtoInventory(c);
     }
-    std::sort(inv.ownedCards.begin(), inv.ownedCards.end(),
-              [](const CardData& a, const CardData& b) { return b.price < a.price; });
+    inv.SortCardsByPriceDescending();
+    EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{2, 0, 3, 1}));
+    EXPECT_EQ(Ids(SaveStore(path).Load<std::vector<CardData>>("ownCard").value()),
+              (std::vector<int>{0, 1, 2, 3}))
+        << "reordering alone saves nothing";
     inv.DeleteCardById(1);  // the 10-coin card
-    EXPECT_EQ(Ids(inv.ownedCards), (std::vector<int>{2, 0, 3}));
-    EXPECT_EQ(SaveStore(path).Load<std::vector<CardData>>("ownCard"), inv.ownedCards);
-    std::reverse(inv.ownedCards.begin(), inv.ownedCards.end());
-    CardData c = Card(7);
+    EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{2, 0, 3}));
+    EXPECT_EQ(SaveStore(path).Load<std::vector<CardData>>("ownCard"), inv.ownedCards());
+    CardData c = Card(7, 40);
     inv.AddCardtoInventory(c);
-    EXPECT_EQ(SaveStore(path).Load<std::vector<CardData>>("ownCard"), inv.ownedCards);
+    inv.SortCardsByPriceDescending();
+    EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{2, 1, 0, 3}));
+    CardData d = Card(8, 5);
+    inv.AddCardtoInventory(d);
+    EXPECT_EQ(SaveStore(path).Load<std::vector<CardData>>("ownCard"), inv.ownedCards());
 }
 
 TEST_F(InventoryTest, EverythingSurvivesTheNextRun) {
@@ -280,18 +275,18 @@ TEST_F(InventoryTest, EverythingSurvivesTheNextRun) {
     next.SetService(std::make_unique<SaveStore>(path));
     PlayerInventory& inv = next.CreateObject("PlayerInventory")->AddComponent<PlayerInventory>();
     next.Step(kFrame);
-    EXPECT_EQ(Listed(inv.imageCounts), (Entries{{3, 1}, {1, 1}}));
-    EXPECT_EQ(Listed(inv.imageMatCounts), (Entries{{2, 4}}));
-    ASSERT_EQ(inv.ownedCards.size(), 1u);
-    EXPECT_EQ(inv.ownedCards[0].price, 150);
-    EXPECT_EQ(inv.ownedCards[0].skills, std::vector<int>{1});
+    EXPECT_EQ(Listed(inv.imageCounts()), (Entries{{3, 1}, {1, 1}}));
+    EXPECT_EQ(Listed(inv.imageMatCounts()), (Entries{{2, 4}}));
+    ASSERT_EQ(inv.ownedCards().size(), 1u);
+    EXPECT_EQ(inv.ownedCards()[0].price, 150);
+    EXPECT_EQ(inv.ownedCards()[0].skills, std::vector<int>{1});
 }
 
 TEST_F(InventoryTest, AnUnreadableSavedMapLoadsEmptyWithoutOverwritingIt) {
     store->Save("ownImage", 12);  // not a map
     LogCapture log;
     PlayerInventory& inv = Started();
-    EXPECT_TRUE(inv.imageCounts.Empty());
+    EXPECT_TRUE(inv.imageCounts().Empty());
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_EQ(store->Load<int>("ownImage"), 12);
 }

@@ -1,13 +1,13 @@
 #include "platform/save/save_store.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <random>
 
 #include "platform/core/log.h"
+#include "save/raw_db.h"
 #include "support/temp_dir.h"
 #include "support/case_name.h"
 
@@ -30,47 +30,9 @@ std::vector<Rec> MakeRecs(int n, int from = 0) {
     return v;
 }
 
-// Direct access to the file, as the sqlite3 tool would have it.
-class RawDb {
-  public:
-    explicit RawDb(const std::string& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK); }
-    ~RawDb() { sqlite3_close(db_); }
-    void Exec(const std::string& sql) {
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
-            << (err ? err : "") << sql;
-        sqlite3_free(err);
-    }
-    long long Int(const std::string& sql) {
-        sqlite3_stmt* s = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
-        long long v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-        sqlite3_finalize(s);
-        return v;
-    }
-    std::string Text(const std::string& sql) {
-        sqlite3_stmt* s = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
-        std::string v;
-        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
-            v = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        sqlite3_finalize(s);
-        return v;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::RawDb;
+using test::ReadFile;
+using test::WriteFile;
 
 std::vector<std::filesystem::path> AsideFiles(const test::TempDir& dir) {
     std::vector<std::filesystem::path> found;

@@ -115,7 +115,8 @@ bool MoveAside(const std::string& file, std::string& aside, std::string& why) {
 // RAII use of a cached prepared statement: bindings and state are reset when it goes out of scope.
 class Query {
   public:
-    explicit Query(sqlite3_stmt* s) : s_(s) {}
+    // `failure` receives SQLite's message when a step fails, before later statements reset it.
+    Query(sqlite3_stmt* s, std::string* failure) : s_(s), failure_(failure) {}
     ~Query() {
         if (s_) {
             sqlite3_reset(s_);
@@ -134,7 +135,12 @@ class Query {
         sqlite3_bind_int64(s_, i, v);
         return *this;
     }
-    int Step() { return sqlite3_step(s_); }
+    int Step() {
+        const int rc = sqlite3_step(s_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && failure_)
+            *failure_ = sqlite3_errmsg(sqlite3_db_handle(s_));
+        return rc;
+    }
     // Runs a statement that returns no rows.
     bool Run() { return Step() == SQLITE_DONE; }
     std::int64_t Int(int col) const { return sqlite3_column_int64(s_, col); }
@@ -146,6 +152,7 @@ class Query {
 
   private:
     sqlite3_stmt* s_;
+    std::string* failure_;
 };
 
 std::optional<long long> ParseInteger(const std::string& text) {
@@ -162,6 +169,13 @@ struct SaveStore::Impl {
     sqlite3* db = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements;
     std::unordered_map<std::string, ListCache> lists;
+    // The open SaveScopes: how deep, and why the action will be rolled back (empty: it will not).
+    int scopeDepth = 0;
+    std::string scopeFailure;
+    // The last write was not tried because its scope had already failed (nothing more to say).
+    bool refused = false;
+    // Why the last statement failed, kept since the write began.
+    std::string lastFailure;
 
     ~Impl() { Close(); }
 
@@ -174,14 +188,15 @@ struct SaveStore::Impl {
 
     Query Prepare(const char* sql) {
         auto it = statements.find(sql);
-        if (it != statements.end()) return Query(it->second);
+        if (it != statements.end()) return Query(it->second, &lastFailure);
         sqlite3_stmt* s = nullptr;
         if (!db || sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            Log::Error(fmt::format("Save store: cannot prepare a statement: {}", Error()));
-            return Query(nullptr);
+            lastFailure = Error();
+            Log::Error(fmt::format("Save store: cannot prepare a statement: {}", lastFailure));
+            return Query(nullptr, nullptr);
         }
         statements.emplace(sql, s);
-        return Query(s);
+        return Query(s, &lastFailure);
     }
 
     bool Exec(const char* sql) {
@@ -190,6 +205,12 @@ struct SaveStore::Impl {
     }
 
     std::string Error() const { return db ? sqlite3_errmsg(db) : "no database"; }
+    // Why the write under way failed.
+    std::string Why() const { return lastFailure.empty() ? Error() : lastFailure; }
+    bool InTransaction() const { return db && sqlite3_get_autocommit(db) == 0; }
+    void Fail(const std::string& why) {
+        if (scopeFailure.empty()) scopeFailure = why.empty() ? "unknown error" : why;
+    }
 
     struct Verdict {
         std::string why;       // empty: the file is a usable save
@@ -250,6 +271,21 @@ struct SaveStore::Impl {
         return {};
     }
 
+    // The file already has our identity, version and every table.
+    bool IsSetUp() {
+        sqlite3_stmt* s = nullptr;
+        bool ok = sqlite3_prepare_v2(db,
+                                     "SELECT (SELECT application_id FROM pragma_application_id), "
+                                     "(SELECT user_version FROM pragma_user_version), "
+                                     "(SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                     "name IN ('kv', 'list_items', 'damaged_values'))",
+                                     -1, &s, nullptr) == SQLITE_OK &&
+                  sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int64(s, 0) == kApplicationId &&
+                  sqlite3_column_int64(s, 1) == kSchemaVersion && sqlite3_column_int64(s, 2) == 3;
+        sqlite3_finalize(s);
+        return ok;
+    }
+
     // Journal, durability and schema; false (with `why`) if the database refuses them.
     bool Configure(bool file, std::string& why) {
         if (file) {
@@ -270,10 +306,16 @@ struct SaveStore::Impl {
             }
         }
         char* err = nullptr;
-        std::string setup = fmt::format(
-            "PRAGMA synchronous=FULL; PRAGMA busy_timeout=2000; BEGIN IMMEDIATE; {}"
-            "PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
-            kSchema, kApplicationId, kSchemaVersion);
+        if (sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA busy_timeout=2000;", nullptr, nullptr, &err) !=
+            SQLITE_OK) {
+            why = err ? err : Error();
+            sqlite3_free(err);
+            return false;
+        }
+        if (IsSetUp()) return true;  // a save of ours: opening it writes nothing
+        std::string setup =
+            fmt::format("BEGIN IMMEDIATE; {} PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
+                        kSchema, kApplicationId, kSchemaVersion);
         if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
             why = err ? err : Error();
             sqlite3_free(err);
@@ -286,24 +328,100 @@ struct SaveStore::Impl {
 
 namespace {
 
-// One write transaction; rolled back unless committed.
+// One write transaction; rolled back unless committed. Inside a SaveScope it is a savepoint of
+// the scope's transaction: a failed save undoes its own rows and fails the whole action.
 class Transaction {
   public:
-    explicit Transaction(SaveStore::Impl& impl) : impl_(impl) { begun_ = impl_.Exec("BEGIN IMMEDIATE"); }
+    explicit Transaction(SaveStore::Impl& impl) : impl_(impl), nested_(impl.scopeDepth > 0) {
+        impl_.refused = false;
+        impl_.lastFailure.clear();
+        if (!nested_) {
+            begun_ = impl_.Exec("BEGIN IMMEDIATE");
+            return;
+        }
+        if (!impl_.scopeFailure.empty()) {
+            impl_.refused = true;  // the action is lost already; writing more of it would not help
+            return;
+        }
+        // SQLite may have ended the scope's transaction itself after an I/O error: saving on
+        // outside it would commit part of the action.
+        begun_ = impl_.InTransaction() && impl_.Exec("SAVEPOINT one_save");
+        if (!begun_) impl_.Fail(impl_.InTransaction() ? impl_.Why() : "its transaction ended early");
+    }
     ~Transaction() {
-        if (begun_ && !committed_) impl_.Exec("ROLLBACK");
+        if (!begun_ || committed_) return;
+        if (!nested_) {
+            impl_.Exec("ROLLBACK");
+            return;
+        }
+        impl_.Fail(impl_.Why());
+        if (impl_.InTransaction() && impl_.Exec("ROLLBACK TO one_save")) impl_.Exec("RELEASE one_save");
     }
     bool Begun() const { return begun_; }
     bool Commit() {
-        committed_ = begun_ && impl_.Exec("COMMIT");
+        committed_ = begun_ && impl_.Exec(nested_ ? "RELEASE one_save" : "COMMIT");
         return committed_;
     }
 
   private:
     SaveStore::Impl& impl_;
+    bool nested_;
     bool begun_ = false;
     bool committed_ = false;
 };
+
+// List rows whose key row is gone, or holds no list (a hand edit, or damage the integrity check
+// cannot see), would come back the moment the key is saved as a list again and collide with its
+// new rows. They are moved to damaged_values once, and the list counts as absent.
+void SetAsideOrphanRows(SaveStore::Impl& impl) {
+    std::vector<std::pair<std::string, std::int64_t>> orphans;
+    {
+        Query q = impl.Prepare(
+            "SELECT key, count(*) FROM list_items "
+            "WHERE key NOT IN (SELECT key FROM kv WHERE kind = 'list') GROUP BY key");
+        if (!q) return;
+        while (q.Step() == SQLITE_ROW) orphans.emplace_back(q.Text(0), q.Int(1));
+    }
+    if (orphans.empty()) return;
+    const std::string now = Timestamp("%Y-%m-%d %H:%M:%S");
+    Transaction tx(impl);
+    bool ok = tx.Begun();
+    for (const auto& [key, rows] : orphans) {
+        if (!ok) break;
+        Log::Error(fmt::format(
+            "Saved list '{}' has {} element(s) whose key is gone; they are moved to damaged_values "
+            "and the list counts as absent",
+            key, rows));
+        Query copy = impl.Prepare(
+            "INSERT OR IGNORE INTO damaged_values(key, kind, value, reason, noted_at) "
+            "SELECT key, 'list item', value, 'list element without its key', ?2 FROM list_items WHERE key = "
+            "?1");
+        ok = copy && copy.Bind(1, key).Bind(2, now).Run();
+        Query del = impl.Prepare("DELETE FROM list_items WHERE key = ?1");
+        ok = ok && del && del.Bind(1, key).Run();
+    }
+    if (!ok || !tx.Commit())
+        Log::Error(fmt::format("Save store: could not set aside list rows: {}", impl.Why()));
+}
+
+// Percent-escapes what an SQLite file name URI gives a meaning to.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + "?" + query;
+}
+
+// Whether this user may change the file and create its journals next to it.
+bool Writable(const std::string& file) {
+    fs::path parent = fs::path(file).parent_path();
+    if (parent.empty()) parent = ".";
+    return ::access(file.c_str(), W_OK) == 0 && ::access(parent.c_str(), W_OK | X_OK) == 0;
+}
 
 }  // namespace
 
@@ -324,36 +442,36 @@ std::string SaveStore::DefaultPath() {
     return (base / "cardsmith" / "save.db").string();
 }
 
-SaveStore::SaveStore(std::string path) : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
-    auto openMemory = [this] {
-        impl_->Close();
-        std::string why;
-        if (sqlite3_open_v2(":memory:", &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-                SQLITE_OK ||
-            !impl_->Configure(false, why))
-            Log::Error(fmt::format("Save store: cannot open an in-memory database: {}", why));
-        persistent_ = false;
-    };
-    auto unusable = [&](const std::string& why) {
-        Log::Error(fmt::format("Save file {} cannot be used ({}); progress will not be kept after this run",
-                               path_, why));
-        openMemory();
-    };
-
+SaveStore::SaveStore(std::string path, Access access)
+    : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
     if (path_.empty() || path_ == kInMemory) {
-        openMemory();
+        OpenInMemory();
+        return;
+    }
+    const bool exists = Exists(path_);
+    if (access == Access::ReadOnly && !exists) {
+        Log::Warning(
+            fmt::format("Save file {} does not exist; progress will not be kept after this run", path_));
+        OpenInMemory();
+        readOnly_ = true;
         return;
     }
     std::string why;
-    if (!EnsureParentDirectory(path_, why)) {
-        unusable(why);
+    if (!exists && !EnsureParentDirectory(path_, why)) {
+        Unusable(why);
         return;
     }
 
-    if (Exists(path_)) {
+    if (exists) {
         std::error_code ec;
         if (!fs::is_regular_file(path_, ec)) {
-            unusable("it is not a regular file");
+            Unusable("it is not a regular file");
+            return;
+        }
+        if (fs::file_size(path_, ec) == 0 && !ec)
+            Log::Warning(fmt::format("Save file {} is empty; starting a new save", path_));
+        if (access == Access::ReadOnly || !Writable(path_)) {
+            OpenReadOnly(access == Access::ReadOnly);
             return;
         }
         Impl::Verdict verdict;
@@ -367,16 +485,19 @@ SaveStore::SaveStore(std::string path) : impl_(std::make_unique<Impl>()), path_(
         }
         if (verdict.why.empty()) {
             sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-            if (sqlite3_db_readonly(impl_->db, "main") == 1)
-                Log::Error(fmt::format("Save file {} is read-only; progress will not be saved", path_));
+            if (sqlite3_db_readonly(impl_->db, "main") == 1) {
+                // Writable as far as the file's mode says, yet SQLite may not write it.
+                OpenReadOnly(false);
+                return;
+            }
         } else if (!verdict.damaged) {
-            unusable(verdict.why);  // a healthy file we cannot use now stays as it is
+            Unusable(verdict.why);  // a healthy file we cannot use now stays as it is
             return;
         } else {
             impl_->Close();
             std::string aside;
             if (!MoveAside(path_, aside, why)) {
-                unusable(
+                Unusable(
                     fmt::format("it is damaged ({}) and could not be moved aside: {}", verdict.why, why));
                 return;
             }
@@ -387,7 +508,7 @@ SaveStore::SaveStore(std::string path) : impl_(std::make_unique<Impl>()), path_(
         // Journals without their database (a move aside cut short): a new file must not adopt them.
         std::string aside;
         if (!MoveAside(path_, aside, why)) {
-            unusable("stray journal files: " + why);
+            Unusable("stray journal files: " + why);
             return;
         }
         Log::Warning(fmt::format("Moved stray journal files of {} to {}", path_, aside));
@@ -399,18 +520,137 @@ SaveStore::SaveStore(std::string path) : impl_(std::make_unique<Impl>()), path_(
         if (fd >= 0) ::close(fd);
         if (sqlite3_open_v2(path_.c_str(), &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK) {
-            unusable(impl_->Error());
+            Unusable(impl_->Error());
             return;
         }
     }
     if (!impl_->Configure(true, why)) {
-        unusable(why);
+        Unusable(why);
         return;
     }
+    SetAsideOrphanRows(*impl_);
     persistent_ = true;
 }
 
+void SaveStore::OpenInMemory() {
+    impl_->Close();
+    std::string why;
+    if (sqlite3_open_v2(":memory:", &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
+        !impl_->Configure(false, why))
+        Log::Error(fmt::format("Save store: cannot open an in-memory database: {}", why));
+    persistent_ = false;
+}
+
+void SaveStore::Unusable(const std::string& why) {
+    Log::Error(fmt::format("Save file {} cannot be used ({}); progress will not be kept after this run",
+                           path_, why));
+    OpenInMemory();
+}
+
+void SaveStore::OpenReadOnly(bool requested) {
+    // Nothing may be created next to the file, not even the journal index; immutable reading
+    // needs none. Journals left by a run that was cut short hold its last saves, so they are
+    // read when SQLite can.
+    Impl::Verdict verdict;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        if (query[0] == 'm' && !HasJournals(path_)) continue;
+        impl_->Close();
+        if (sqlite3_open_v2(FileUri(path_, query).c_str(), &impl_->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                            nullptr) == SQLITE_OK)
+            verdict = impl_->Diagnose();
+        else
+            verdict = impl_->SqliteTrouble();
+        if (verdict.why.empty() || verdict.damaged) break;
+    }
+    if (!verdict.why.empty()) {
+        Unusable(verdict.damaged ? "it is damaged (" + verdict.why + ") and may not be moved aside"
+                                 : verdict.why);
+        return;
+    }
+    // This run works on a copy in memory: the saved progress, changes seen until the run ends.
+    sqlite3* copy = nullptr;
+    std::string why;
+    bool copied =
+        sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (copied) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", impl_->db, "main");
+        copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(backup);
+        if (!copied) why = sqlite3_errmsg(copy);
+    }
+    impl_->Close();
+    impl_->db = copy;
+    if (!copied || !impl_->Configure(false, why)) {
+        Unusable(why.empty() ? "out of memory" : why);
+        return;
+    }
+    SetAsideOrphanRows(*impl_);
+    readOnly_ = true;
+    if (requested)
+        Log::Info(fmt::format("Save file {} is opened read-only; changes will not be kept", path_));
+    else
+        Log::Warning(fmt::format(
+            "Save file {} is read-only: the saved progress is shown, but changes will not be kept", path_));
+}
+
 SaveStore::~SaveStore() = default;
+
+bool SaveStore::InScope() const {
+    return impl_->scopeDepth > 0;
+}
+
+void SaveStore::BeginScope() {
+    if (impl_->scopeDepth++ > 0) return;
+    impl_->scopeFailure.clear();
+    impl_->lastFailure.clear();
+    if (!impl_->Exec("BEGIN IMMEDIATE")) impl_->Fail(impl_->Why());
+}
+
+void SaveStore::EndScope(bool unwinding) {
+    if (unwinding) impl_->Fail("the action was cut short by an exception");
+    if (--impl_->scopeDepth > 0) return;
+    if (impl_->scopeFailure.empty()) {
+        impl_->lastFailure.clear();
+        if (impl_->InTransaction() && impl_->Exec("COMMIT")) return;
+        impl_->Fail(impl_->InTransaction() ? impl_->Why() : "its transaction ended early");
+    }
+    if (impl_->InTransaction()) impl_->Exec("ROLLBACK");
+    impl_->lists.clear();  // what is stored is read again next time
+    Log::Error(fmt::format("Save store: the saves of one action were rolled back ({}); none of them is kept",
+                           impl_->scopeFailure));
+    impl_->scopeFailure.clear();
+}
+
+bool SaveStore::KeepAside(std::string_view key, std::string_view kind, std::string_view value,
+                          std::string_view reason) {
+    Transaction tx(*impl_);
+    bool ok = tx.Begun();
+    if (ok) {
+        Query q = impl_->Prepare(
+            "INSERT OR IGNORE INTO damaged_values(key, kind, value, reason, noted_at) VALUES(?1, ?2, ?3, ?4, "
+            "?5)");
+        ok = q && q.Bind(1, key)
+                      .Bind(2, kind)
+                      .Bind(3, value)
+                      .Bind(4, reason)
+                      .Bind(5, Timestamp("%Y-%m-%d %H:%M:%S"))
+                      .Run();
+    }
+    ok = ok && tx.Commit();
+    if (!ok && !impl_->refused)
+        Log::Error(fmt::format("Could not keep a value of '{}' aside: {}", key, impl_->Why()));
+    return ok;
+}
+
+std::vector<SaveStore::DamagedValue> SaveStore::DamagedValues(std::string_view key) {
+    std::vector<DamagedValue> found;
+    Query q = impl_->Prepare("SELECT kind, value, reason FROM damaged_values WHERE key = ?1 ORDER BY rowid");
+    if (!q) return found;
+    q.Bind(1, key);
+    while (q.Step() == SQLITE_ROW) found.push_back({q.Text(0), q.Text(1), q.Text(2)});
+    return found;
+}
 
 bool SaveStore::KeyExists(std::string_view key) const {
     Query q = impl_->Prepare("SELECT 1 FROM kv WHERE key = ?1");
@@ -430,7 +670,7 @@ bool SaveStore::DeleteKey(std::string_view key) {
     }
     ok = ok && tx.Commit();
     ForgetList(key);
-    if (!ok) Log::Error(fmt::format("Could not delete saved '{}': {}", key, impl_->Error()));
+    if (!ok && !impl_->refused) Log::Error(fmt::format("Could not delete saved '{}': {}", key, impl_->Why()));
     return ok;
 }
 
@@ -458,7 +698,7 @@ bool WriteScalar(SaveStore::Impl& impl, std::string_view key, const char* kind, 
 bool SaveStore::SaveInteger(std::string_view key, Kind kind, long long value) {
     ForgetList(key);
     if (!WriteScalar(*impl_, key, KindName(static_cast<int>(kind)), std::to_string(value))) {
-        Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Error()));
+        if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Why()));
         return false;
     }
     return true;
@@ -473,7 +713,7 @@ bool SaveStore::SaveMap(std::string_view key, const IntMap& map) {
     text += '}';
     ForgetList(key);
     if (!WriteScalar(*impl_, key, KindName(static_cast<int>(Kind::Map)), text)) {
-        Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Error()));
+        if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Why()));
         return false;
     }
     return true;
@@ -668,22 +908,25 @@ bool SaveStore::WriteList(std::string_view key, ListCache& cache, std::size_t ne
                 for (std::int64_t j = n; j >= 1; --j) insertPos.push_back(hi - kGap * j);
             else
                 renumber = true;
-        } else if (hi - lo > n) {
-            const std::int64_t step = (hi - lo) / (n + 1);
+        } else if (std::int64_t span = 0; !__builtin_sub_overflow(hi, lo, &span) && span > n) {
+            const std::int64_t step = span / (n + 1);
             for (std::int64_t j = 1; j <= n; ++j) insertPos.push_back(lo + step * j);
         } else {
-            renumber = true;
+            renumber =
+                true;  // no room, or neighbours so far apart (a hand-made file) that counting overflows
         }
     }
 
     Transaction tx(*impl_);
     auto fail = [&] {
-        Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Error()));
+        if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Why()));
         ForgetList(key);  // what is stored is read again next time
         return false;
     };
     if (!tx.Begun()) return fail();
     if (!cache.isList) {
+        Query stale = impl_->Prepare("DELETE FROM list_items WHERE key = ?1");
+        if (!stale || !stale.Bind(1, key).Run()) return fail();
         Query put = impl_->Prepare(
             "INSERT INTO kv(key, kind, value) VALUES(?1, 'list', NULL) "
             "ON CONFLICT(key) DO UPDATE SET kind = 'list', value = NULL");
@@ -720,6 +963,7 @@ bool SaveStore::WriteList(std::string_view key, ListCache& cache, std::size_t ne
     if (!tx.Commit()) return fail();
 
     cache.isList = true;
+    cache.trustHints = true;
     if (renumber) {
         cache.pos = std::move(newPos);
     } else {

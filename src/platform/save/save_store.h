@@ -5,12 +5,16 @@
 //   kv(key, kind, value)            one row per key; kind is "int", "enum", "map" or "list"
 //   list_items(key, pos, value)     one row per element of a list, ordered by pos
 //   damaged_values(...)             values that could not be decoded, kept instead of lost
-// Every Save is one committed transaction, durable before it returns. Saving a list writes only
-// the elements that differ from what is stored, so one change to a long list touches O(1) rows.
+// Every Save is one committed transaction, durable before it returns, unless a SaveScope is open:
+// then the saves of the scope commit together when it ends (save_scope.h). Saving a list writes
+// only the elements that differ from what is stored, so one change to a long list touches O(1)
+// rows.
 //
 // A file that is not a database or fails its integrity check is moved aside (never written),
 // the error is logged and the store starts empty. A stored value that does not decode as the
-// requested type is reported and treated as absent.
+// requested type is reported and treated as absent, and so are list rows left without their key.
+// A file this user may not write is read into memory: the saved progress is there for the run,
+// and nothing is written back.
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -49,8 +53,21 @@ class SaveStore {
     static constexpr bool kInstalledByHost = true;
     struct Impl;  // the database connection, kept out of this header
 
+    enum class Access {
+        ReadWrite,
+        ReadOnly,  // the file is read into memory and never written, as for a file we may not write
+    };
+
+    // A value kept in damaged_values instead of being lost.
+    struct DamagedValue {
+        std::string kind;
+        std::string value;
+        std::string reason;
+        bool operator==(const DamagedValue&) const = default;
+    };
+
     // Opens (or creates) the save file; kInMemory keeps everything in memory.
-    explicit SaveStore(std::string path = DefaultPath());
+    explicit SaveStore(std::string path = DefaultPath(), Access access = Access::ReadWrite);
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -61,6 +78,10 @@ class SaveStore {
     const std::string& Path() const { return path_; }
     // False when the file could not be used and this run's saves live in memory only.
     bool IsPersistent() const { return persistent_; }
+    // The file's values were read, but this run's saves are not written back to it.
+    bool IsReadOnly() const { return readOnly_; }
+    // A SaveScope is open on this store.
+    bool InScope() const;
 
     bool KeyExists(std::string_view key) const;
     bool DeleteKey(std::string_view key);
@@ -106,7 +127,15 @@ class SaveStore {
         return v ? std::move(*v) : std::move(fallback);
     }
 
+    // Keeps a value that its owner cannot use (e.g. entries it repaired away) in damaged_values.
+    bool KeepAside(std::string_view key, std::string_view kind, std::string_view value,
+                   std::string_view reason);
+    // What damaged_values holds for a key, oldest first.
+    std::vector<DamagedValue> DamagedValues(std::string_view key);
+
   private:
+    friend class SaveScope;
+
     enum class Kind { Int, Enum, Map, List };
 
     // What is stored under one list key: row positions in list order, and the decoded records
@@ -117,6 +146,9 @@ class SaveStore {
         std::vector<std::string> raw;  // stored text, until the records are decoded
         std::shared_ptr<void> items;   // std::vector<std::unique_ptr<T>>, cheap to edit in the middle
         const std::type_info* type = nullptr;
+        // Callers' hints are measured against what they last loaded or saved here; a cache read
+        // afresh from the file (first use, or after a failure) takes no hint.
+        bool trustHints = false;
     };
     struct ListRow {
         std::int64_t pos;
@@ -127,6 +159,12 @@ class SaveStore {
     struct IsVector : std::false_type {};
     template <class T, class A>
     struct IsVector<std::vector<T, A>> : std::true_type {};
+
+    void OpenInMemory();
+    // Logs why the file cannot serve and keeps this run's saves in memory.
+    void Unusable(const std::string& why);
+    // Reads the file into memory, never writing it; `requested`: by the caller, not the file's mode.
+    void OpenReadOnly(bool requested);
 
     bool SaveInteger(std::string_view key, Kind kind, long long value);
     bool SaveMap(std::string_view key, const IntMap& map);
@@ -146,6 +184,10 @@ class SaveStore {
     bool WriteList(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
                    std::size_t suffix, const std::function<std::string(std::size_t)>& encode);
     void ForgetList(std::string_view key);
+
+    void BeginScope();
+    // `unwinding`: the scope is left by an exception, which rolls the action back.
+    void EndScope(bool unwinding);
 
     template <class T>
     static const char* RecordName() {
@@ -168,6 +210,7 @@ class SaveStore {
     std::unique_ptr<Impl> impl_;
     std::string path_;
     bool persistent_ = false;
+    bool readOnly_ = false;
 };
 
 template <class T>
@@ -206,7 +249,7 @@ requires(!IntMapLike<std::vector<T>>) bool SaveStore::SaveListChange(std::string
     std::size_t prefix = 0, suffix = 0;
     if (old) {
         const std::size_t limit = std::min(old->size(), list.size());
-        if (unchangedFront + unchangedBack <= limit) {
+        if (cache->trustHints && unchangedFront + unchangedBack <= limit) {
             prefix = unchangedFront;
             suffix = unchangedBack;
         }
@@ -281,6 +324,7 @@ std::optional<T> SaveStore::Load(std::string_view key) {
         cache.raw.clear();
         cache.items = std::move(snapshot);
         cache.type = &typeid(R);
+        cache.trustHints = true;
         return items;
     } else {
         static_assert(!sizeof(T), "SaveStore cannot load this type");

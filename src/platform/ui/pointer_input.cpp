@@ -31,6 +31,7 @@ void PointerInput::Move(glm::vec2 p) { queue_.push_back({Kind::Move, p}); }
 void PointerInput::Release(glm::vec2 p) { queue_.push_back({Kind::Release, p}); }
 
 Graphic* PointerInput::Raycast(glm::vec2 screen) {
+    if (auto c = capture_.lock(); c && c->Covers(screen)) return nullptr;
     auto items = CollectUiDrawItems(engine_, false, false);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
@@ -51,6 +52,19 @@ void PointerInput::BeforeUpdate() {
 void PointerInput::EndOfFrame() { Canvas::ForceUpdateCanvases(engine_); }
 
 void PointerInput::Dispatch(const Pending& p) {
+    if (auto c = capture_.lock()) {
+        if (p.kind == Kind::Press && !down_ && c->Covers(p.at)) captured_ = true;
+        if (captured_) {
+            const auto phase = p.kind == Kind::Press  ? PointerCapture::Phase::Press
+                               : p.kind == Kind::Move ? PointerCapture::Phase::Move
+                                                      : PointerCapture::Phase::Release;
+            if (p.kind == Kind::Release) captured_ = false;
+            c->OnCapturedPointer(phase, p.at);
+            return;
+        }
+    } else {
+        captured_ = false;
+    }
     PointerEvent e;
     e.position = p.at;
     e.pressPosition = pressAt_;

@@ -6,6 +6,7 @@
 // ignored while the first is down.
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -18,6 +19,17 @@ class GameObject;
 class PointerTarget;
 class Graphic;
 class Canvas;
+
+// Something drawn over every canvas that takes the pointer where it covers the screen (a
+// full-screen advertisement covers all of it, a banner its strip): a press there, and the moves
+// and release that follow it, go to it, and nothing below is hit.
+class PointerCapture {
+public:
+    enum class Phase { Press, Move, Release };
+    virtual ~PointerCapture() = default;
+    virtual bool Covers(glm::vec2 screen) const = 0;
+    virtual void OnCapturedPointer(Phase phase, glm::vec2 screen) = 0;
+};
 
 class PointerInput : public EngineSystem {
 public:
@@ -42,6 +54,9 @@ public:
     Graphic* Raycast(glm::vec2 screen);
     bool pointerDown() const { return down_; }
 
+    // Held weakly: a capture that is gone is skipped.
+    void SetCapture(std::weak_ptr<PointerCapture> capture) { capture_ = std::move(capture); }
+
     void BeforeUpdate() override;
     void EndOfFrame() override;
 
@@ -64,6 +79,8 @@ private:
     Ref<PointerTarget> pressTarget_;
     Ref<PointerTarget> dragTarget_;
     Ref<GameObject> pressHit_;
+    std::weak_ptr<PointerCapture> capture_;
+    bool captured_ = false;  // the press in progress went to the capture
 };
 
 }  // namespace cs

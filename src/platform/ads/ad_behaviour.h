@@ -1,0 +1,60 @@
+#pragma once
+// How the simulated SDK behaves: per format, with overrides per unit identifier. Read from the
+// "sdk" object of the content's advertising file; `--ads KEY=VALUE,...` changes it further.
+//
+//   KEY=VALUE            every format (and every unit override) ("fill=0": no ad is ever ready)
+//   FORMAT.KEY=VALUE     one format: interstitial, appOpen, rewarded, banner
+//   UNIT.KEY=VALUE       one unit identifier
+//   pause=0|1, autoClose=0|1, initLatency=S     the SDK as a whole
+//
+// Keys: fill (chance in [0, 1] that a load finds an ad), latency (seconds before a load
+// answers), expiry (seconds a loaded ad stays showable, 0 = forever), failOpen (chance a
+// showing fails to open), watchToEnd (chance the player watches a rewarded ad to its end when
+// ads close by themselves), duration (seconds of the ad's countdown), closeAfter (seconds
+// before the close button appears), paid (micros paid per impression), currency.
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ads/ad_types.h"
+
+namespace cs::ads {
+
+struct AdBehaviour {
+    double fill = 1.0;
+    double latency = 0.5;
+    double expiry = 3600.0;
+    double failOpen = 0.0;
+    double watchToEnd = 1.0;
+    double duration = 5.0;
+    double closeAfter = 5.0;
+    std::int64_t paid = 1200;
+    std::string currency = "USD";
+
+    // False with the reason for an unknown key or a value out of range.
+    bool Set(std::string_view key, const std::string& value, std::string* why);
+};
+
+struct AdSdkConfig {
+    AdSdkConfig();
+
+    AdBehaviour formats[kFormatCount];
+    // Keys set for one unit identifier, applied over its format's behaviour.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> units;
+    double initLatency = 0.1;
+    bool pauseGame = false;  // scaled time stops while a full-screen ad shows
+    bool autoClose = false;  // full-screen ads close by themselves after the watch time (headless runs)
+
+    AdBehaviour For(AdFormat format, const std::string& unitId) const;
+
+    // Reads the "sdk" object; every problem is appended ("rewarded.fill: ...").
+    static AdSdkConfig FromJson(const nlohmann::ordered_json& sdk, std::vector<std::string>* problems);
+    // "fill=0,rewarded.latency=2"; false with the reason, leaving the configuration unchanged.
+    bool ApplyOverrides(std::string_view list, std::string* why);
+    bool Set(std::string_view path, const std::string& value, std::string* why);
+};
+
+}  // namespace cs::ads
