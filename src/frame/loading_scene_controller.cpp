@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frame/app_open_ad_check.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/template.h"
@@ -117,7 +116,7 @@ Routine LoadingSceneController::LoadSceneProcess() {
             // The last tenth fills over one second; full means exactly 1.
             const float fill = timer >= 1.f ? 1.f : kHeldProgress + (1.f - kHeldProgress) * std::clamp(timer, 0.f, 1.f);
             if (progressBar) progressBar->SetFillAmount(fill);
-            if (fill >= 1.f && (timer > maxTime || engine().Service<AppOpenAdCheck>().CanShow())) {
+            if (fill >= 1.f && (timer > maxTime || (appOpenAdCanShow && appOpenAdCanShow()))) {
                 op->allowSceneActivation = true;
                 break;
             }

@@ -6,6 +6,7 @@
 // once that scene has loaded. All of its timing is real time.
 //
 // A scene that does not exist or cannot be built leaves the overlay up, saying so.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,11 @@ public:
     Ref<Image> progressBar;
     Ref<Text> messageText;  // why a load could not be done; empty while all is well
     std::string loadSceneName;
+
+    // Whether the ad manager's app-open advertisement can be shown now. The ad manager sits above
+    // the frame and connects itself here when its types are registered; unconnected, none is
+    // ever ready and the load goes ahead after the time limit.
+    static inline std::function<bool()> appOpenAdCanShow;
 
     // The overlay: the remembered one, the active one of the loaded scenes, or a new one made
     // from the template. Null only when there is no engine or the template cannot be made

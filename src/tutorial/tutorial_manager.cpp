@@ -89,7 +89,7 @@ void TutorialManager::AddIteminInventory() {
 Routine TutorialManager::CheckExchangeToken() {
     co_await WaitUntil([] {
         PlayerInventory* inventory = PlayerInventory::Instance();
-        return inventory && inventory->extraItems.Empty();
+        return inventory && inventory->extraItems().Empty();
     });
     Send("Token_Exchanged");
 }

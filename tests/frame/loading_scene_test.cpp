@@ -6,7 +6,6 @@
 #include <optional>
 #include <ostream>
 
-#include "frame/app_open_ad_check.h"
 #include "frame/frame_components.h"
 #include "frame/loading_scene.h"
 #include "frame/loading_scene_controller.h"
@@ -47,8 +46,9 @@ protected:
             loaded.push_back(s.name());
             if (s.name() == "MainMenu") menuLoadedAt = engine.time().unscaledTimeAsDouble();
         });
-        engine.Service<AppOpenAdCheck>().Set([this] { return adReady; });
+        LoadingSceneController::appOpenAdCanShow = [this] { return adReady; };
     }
+    void TearDown() override { LoadingSceneController::appOpenAdCanShow = nullptr; }
 
     LoadingSceneController& Overlay() {
         LoadingSceneController* o = LoadingSceneController::Instance();

@@ -154,8 +154,8 @@ TEST_F(TutorialPack, OpeningHandsTheVeryListToTheSequenceAndShowsIt) {
 TEST_F(TutorialPack, AfterTheSequenceHasEndedNothingIsGiven) {
     tutorial->tutorialCardpack->clear();  // what the sequence leaves
     tutorial->AddIteminInventory();
-    EXPECT_TRUE(inventory->extraItems.Empty());
-    EXPECT_TRUE(inventory->imageCounts.Empty());
+    EXPECT_TRUE(inventory->extraItems().Empty());
+    EXPECT_TRUE(inventory->imageCounts().Empty());
     EXPECT_EQ(store->Load<IntMap>("ownExtraItem").value_or(IntMap{}), IntMap{});
 }
 
