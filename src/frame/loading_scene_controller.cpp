@@ -126,7 +126,10 @@ Routine LoadingSceneController::LoadSceneProcess() {
     }
     // The scene activates at the end of this frame; one that cannot be built would leave the
     // overlay up with nothing said.
-    if (!op->isDone()) co_await WaitUntil([op] { return op->isDone(); });
+    if (!op->isDone()) {
+        WaitUntil activated([op] { return op->isDone(); });
+        co_await activated;
+    }
     if (op->failed()) Fail("the scene \"" + loadSceneName + "\" could not be loaded");
 }
 

@@ -100,7 +100,8 @@ Routine TutorialManager::WaitForActive(Ref<GameObject> object, const char* field
         co_return;
     }
     // Its own flag: the parents are not considered.
-    co_await WaitUntil([object] { return object && object->activeSelf(); });
+    WaitUntil shown([object] { return object && object->activeSelf(); });
+    co_await shown;
     Send(event);
 }
 
