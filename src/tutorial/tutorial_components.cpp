@@ -2,6 +2,7 @@
 
 #include "catalogue/content_refs.h"
 #include "catalogue/sprite_repository.h"
+#include "packs/cardpack_animation.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/record_types.h"
 #include "platform/fsm/flow_state_machine.h"

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "inventory/player_inventory.h"
+#include "packs/cardpack_animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/fsm/flow_state_machine.h"
@@ -10,7 +11,6 @@
 #include "platform/tween/tweens.h"
 #include "platform/tween/ui_tweens.h"
 #include "platform/ui/image.h"
-#include "tutorial/pack_opening.h"
 
 namespace cs {
 
@@ -66,15 +66,13 @@ void TutorialManager::SaveCurrentState(State state) {
 }
 
 void TutorialManager::OpenTutorialCardpack() {
-    GameObject* sequence = cardpackAnimation.Get();
-    const PackOpening* opening = engine().FindService<PackOpening>();
-    if (!sequence || !opening || !opening->Ready()) {
-        Log::Error(sequence ? "TutorialManager: no card pack opening sequence is wired into this game"
-                            : "TutorialManager: \"cardpackAnimation\" names no opening sequence");
+    CardpackAnimation* sequence = cardpackAnimation.Get();
+    if (!sequence) {
+        Log::Error("TutorialManager: \"cardpackAnimation\" names no opening sequence");
         return;
     }
-    opening->Prepare(*sequence, tutorialCardpack, CardpackPrefab);
-    sequence->SetActive(true);
+    // No coins, no pool level, nothing drawn: the fixed list itself, which the sequence empties.
+    StartOpening(*sequence, tutorialCardpack, CardpackPrefab);
 }
 
 void TutorialManager::AddIteminInventory() {

@@ -14,6 +14,7 @@
 
 namespace cs {
 
+class CardpackAnimation;
 class FlowStateMachine;
 class GameObject;
 class Image;
@@ -30,7 +31,7 @@ public:
     std::shared_ptr<Template> CardpackPrefab;
     // Never null: the sequence is handed this very list and empties it.
     std::shared_ptr<SpriteList> tutorialCardpack = std::make_shared<SpriteList>();
-    Ref<GameObject> cardpackAnimation;  // the opening sequence's object
+    Ref<CardpackAnimation> cardpackAnimation;
     Ref<GameObject> partTab;
     Ref<GameObject> cardMakerButton;  // no operation reads it
     Ref<GameObject> cardPanel;

@@ -9,7 +9,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/image.h"
 #include "support/case_name.h"
-#include "tutorial/pack_opening.h"
+#include "packs/cardpack_animation.h"
 #include "tutorial_fixture.h"
 
 namespace cs::testing {
@@ -117,34 +117,18 @@ TEST_F(TutorialPack, GivesEveryListedPartOnceForEachTimeItIsListed) {
     EXPECT_EQ(inventory->GetCountPlayerHas(*token), 2);
 }
 
-// The opening sequence's side, as the tutorial sees it: it keeps the list it is handed and
-// empties that list when it ends.
-struct FakeSequence {
-    std::shared_ptr<SpriteList> contents;
-    std::shared_ptr<Template> pack;
-    int prepared = 0;
-    void End() { contents->clear(); }
-};
-
 TEST_F(TutorialPack, OpeningHandsTheVeryListToTheSequenceAndShowsIt) {
-    FakeSequence seq;
     GameObject* sequenceObject = Make("Sequence");
     sequenceObject->SetActive(false);
-    tutorial->cardpackAnimation = sequenceObject;
-    engine->Service<PackOpening>().Set([&](GameObject& go, std::shared_ptr<SpriteList> list, std::shared_ptr<Template> p) {
-        EXPECT_EQ(&go, sequenceObject);
-        EXPECT_FALSE(go.activeSelf());  // filled before its enable starts the run
-        seq.contents = std::move(list);
-        seq.pack = std::move(p);
-        ++seq.prepared;
-    });
+    auto& sequence = sequenceObject->AddComponent<CardpackAnimation>();
+    tutorial->cardpackAnimation = &sequence;
     tutorial->OpenTutorialCardpack();
-    EXPECT_EQ(seq.prepared, 1);
-    EXPECT_EQ(seq.contents.get(), tutorial->tutorialCardpack.get());
+    EXPECT_EQ(sequence.contents.get(), tutorial->tutorialCardpack.get());
     EXPECT_TRUE(sequenceObject->activeSelf());
+    EXPECT_EQ(tutorial->tutorialCardpack->size(), 4u);
 
     tutorial->AddIteminInventory();  // before the sequence ends: given
-    seq.End();
+    sequence.EndCardPack();
     EXPECT_THAT(*tutorial->tutorialCardpack, IsEmpty());
     tutorial->AddIteminInventory();  // after: the shared list is empty, nothing more is given
     EXPECT_EQ(inventory->GetCountPlayerHas(*token), 2);
@@ -159,14 +143,11 @@ TEST_F(TutorialPack, AfterTheSequenceHasEndedNothingIsGiven) {
     EXPECT_EQ(store->Load<IntMap>("ownExtraItem").value_or(IntMap{}), IntMap{});
 }
 
-TEST_F(TutorialPack, WithoutAnOpeningSequenceWiredItSaysSoAndShowsNothing) {
+TEST_F(TutorialPack, WithoutAnOpeningSequenceItSaysSo) {
     LogCapture capture;
-    GameObject* sequenceObject = Make("Sequence");
-    sequenceObject->SetActive(false);
-    tutorial->cardpackAnimation = sequenceObject;
     tutorial->OpenTutorialCardpack();
-    EXPECT_FALSE(sequenceObject->activeSelf());
-    EXPECT_TRUE(capture.ContainsSubstring("no card pack opening sequence"));
+    EXPECT_TRUE(capture.ContainsSubstring("\"cardpackAnimation\" names no opening sequence"));
+    EXPECT_EQ(tutorial->tutorialCardpack->size(), 4u);
 }
 
 // --- the checks ----------------------------------------------------------------------------
