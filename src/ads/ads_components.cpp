@@ -6,6 +6,7 @@
 #include "ads/interstitial_ad_shower.h"
 #include "ads/rewarded_ad_button.h"
 #include "frame/game_manager.h"
+#include "frame/loading_scene_controller.h"
 #include "platform/ui/text.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_sdk.h"
@@ -16,6 +17,7 @@ namespace cs {
 
 void RegisterAdsComponents() {
     GameManager::showInterstitialAd = [] { ADMob::Instance()->ShowInterstitialAd(); };
+    LoadingSceneController::appOpenAdCanShow = [] { return ADMob::Instance()->IsAppOpenAdCanShow(); };
     RegisterComponent<ADMob>("ADMob")
         .Field("isTestAD", &ADMob::isTestAD)
         .Field("isOpeningAdWatched", &ADMob::isOpeningAdWatched)

@@ -415,5 +415,41 @@ TEST_F(Cli, ManagersSaveIntoTheSaveFileGiven) {
         << "nothing went to the default save file";
 }
 
+// The start scene asks the loading overlay for the main menu. The overlay holds the menu until a
+// second after the load reached 90 %, if the app-open advertisement is ready by then, or five
+// seconds otherwise; the load reaches 90 % once the overlay has faded in (a third of a second).
+struct StartCase {
+    const char* name;
+    const char* ads;            // --ads
+    const char* overlayStillAt;  // seconds: the menu has not come yet
+};
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name << " (--ads '" << c.ads << "')"; }
+
+class CliStart : public CliScene, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(CliStart, TheStartSceneReachesTheMainMenuBehindTheOverlay) {
+    std::ofstream(dir / "content" / "scenes" / "MainMenu.json") << R"({"objects": [{"name": "Menu"}]})";
+    const std::string script = std::string("wait ") + GetParam().overlayStillAt +
+                               "\nexpect-active /LoadingUI\nexpect-text /LoadingUI/Message \"\"\n"
+                               "wait-active /Menu 0.4\nwait 0.4\nexpect-inactive /LoadingUI\n";
+    Result r = RunCardsmith("--headless --save :memory: --content '" + content + "' --scene Start --ads '" +
+                            GetParam().ads + "' --script '" + Write("s.txt", script) + "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliStart,
+                         ::testing::Values(StartCase{"AppOpenAdReady", "latency=0.5", "1.2"},
+                                           StartCase{"NoAppOpenAd", "fill=0", "5.2"}),
+                         [](const ::testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CliScene, TheStartSceneNamesAMissingMainMenuOnTheOverlay) {
+    fs::remove(dir / "content" / "scenes" / "MainMenu.json");
+    Result r = RunCardsmith("--headless --save :memory: --content '" + content + "' --scene Start --script '" +
+                            Write("s.txt", "wait 7\nexpect-active /LoadingUI\n"
+                                           "expect-text /LoadingUI/Message \"the scene \\\"MainMenu\\\" is missing\"\n") +
+                            "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
 }  // namespace
 }  // namespace cs

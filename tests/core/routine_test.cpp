@@ -115,6 +115,25 @@ TEST_F(Routines, ConditionWaitsAreCheckedEveryFrame) {
     EXPECT_TRUE(done);
 }
 
+// What the condition captures is released once, when the routine is done with it, whether the
+// condition held at once or only later.
+Routine WaitForFlag(std::shared_ptr<bool> flag) {
+    WaitUntil raised([flag] { return *flag; });
+    co_await raised;
+}
+
+TEST_F(Routines, AConditionsCapturesAreReleasedOnceTheWaitIsOver) {
+    for (const bool atOnce : {true, false}) {
+        auto flag = std::make_shared<bool>(atOnce);
+        host.StartRoutine(WaitForFlag(flag));
+        Step();
+        *flag = true;
+        Step();
+        EXPECT_EQ(host.RoutineCount(), 0u);
+        EXPECT_EQ(flag.use_count(), 1) << (atOnce ? "held at once" : "held later");
+    }
+}
+
 Routine Inner(std::vector<std::string>& marks) {
     marks.push_back("inner-start");
     co_await NextFrame();

@@ -137,5 +137,33 @@ TEST_F(Scenes, AFailedBuildLeavesNothingHalfMade) {
     Make("StillWorks");
 }
 
+TEST_F(Scenes, ABackgroundLoadThatCannotBeBuiltEndsAsFailed) {
+    LogCapture capture;
+    engine.scenes().Register("Broken", [](Engine&, Scene&) { return false; });
+    engine.scenes().SetBackgroundLoadFrames(1);
+    auto op = engine.scenes().LoadSceneAsync("Broken");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    Step();
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    op->allowSceneActivation = true;
+    Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_TRUE(capture.ContainsSubstring("Broken"));
+}
+
+TEST_F(Scenes, ABackgroundLoadThatActivatesIsNotFailed) {
+    engine.scenes().SetBackgroundLoadFrames(1);
+    auto op = engine.scenes().LoadSceneAsync("Menu");
+    ASSERT_TRUE(op);
+    Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    EXPECT_THAT(loaded, ElementsAre("Menu:single"));
+}
+
 }  // namespace
 }  // namespace cs::testing

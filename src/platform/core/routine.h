@@ -156,6 +156,11 @@ struct NextFixedStep : WaitBase {
 };
 
 // Checked once a frame after the updates; does not wait at all when it already holds.
+// A condition that captures owning values (a handle, a shared pointer) goes in a named wait:
+//     WaitUntil loaded([op] { return op->isDone(); });
+//     co_await loaded;
+// g++ 12 destroys a temporary awaiter of `co_await WaitUntil(...)` twice, which releases its
+// captures twice.
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;

@@ -79,7 +79,8 @@ void SceneManager::EndOfFrame() {
         if (op->progress_ >= 0.9f && op->allowSceneActivation) {
             async_.erase(async_.begin() + i);
             asyncFrames_.erase(asyncFrames_.begin() + i);
-            Activate(op->name_, op->mode_, op->builder_);
+            // A scene that cannot be built ends the load too, reported as failed.
+            op->failed_ = !Activate(op->name_, op->mode_, op->builder_);
             op->progress_ = 1.f;
             op->done_ = true;
             continue;
@@ -88,7 +89,7 @@ void SceneManager::EndOfFrame() {
     }
 }
 
-void SceneManager::Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder) {
+bool SceneManager::Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder) {
     if (mode == LoadSceneMode::Single) {
         auto old = std::move(loaded_);
         loaded_.clear();
@@ -107,7 +108,7 @@ void SceneManager::Activate(const std::string& name, LoadSceneMode mode, const S
             loaded_.emplace_back(new Scene(engine_, "Untitled", true));
             active_ = loaded_.back().get();
         }
-        return;
+        return false;
     }
     loaded_.push_back(std::move(scene));
     if (mode == LoadSceneMode::Single || !active_) active_ = s;
@@ -120,6 +121,7 @@ void SceneManager::Activate(const std::string& name, LoadSceneMode mode, const S
     // All at once, so that the start-up order holds across the scene's roots.
     engine_.ActivateTogether(roots);
     sceneLoaded.Invoke(*s, mode);
+    return true;
 }
 
 void SceneManager::UnloadScene(Scene& s) {

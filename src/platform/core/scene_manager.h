@@ -18,7 +18,8 @@ class Engine;
 using SceneBuilder = std::function<bool(Engine&, Scene&)>;
 
 // A background load: progress climbs to 0.9, holds there while activation is held back, and
-// reaches 1 (isDone) once the scene has been activated.
+// reaches 1 (isDone) once the scene has been activated, or once its activation failed (failed:
+// the scene could not be built; no scene-loaded notification follows).
 class AsyncOperation {
 public:
     float progress() const { return progress_; }
@@ -75,7 +76,8 @@ public:
 
 private:
     SceneBuilder Resolve(const std::string& name) const;
-    void Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder);
+    // False (logged) when the builder failed: the scenes loaded before are gone for a Single load.
+    bool Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder);
     void UnloadScene(Scene& s);
 
     Engine& engine_;

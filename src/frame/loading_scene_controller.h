@@ -1,0 +1,71 @@
+#pragma once
+// The loading overlay: a full-screen panel with a fading group and a progress bar, made on demand
+// from the template "LoadingUI_Prefab" and kept across scene changes. It fades in, loads the
+// scene in the background, holds the finished load until the bar is full and an app-open
+// advertisement is ready (or the time limit has passed), lets the scene activate, and fades out
+// once that scene has loaded. All of its timing is real time.
+//
+// A scene that does not exist or cannot be built leaves the overlay up, saying so.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+
+namespace cs {
+
+class AsyncOperation;
+class FadingGroup;
+class Image;
+class Text;
+
+class LoadingSceneController : public Component {
+public:
+    static constexpr const char* kTemplate = "LoadingUI_Prefab";
+    // The background load reports this progress while its activation is held back.
+    static constexpr float kHeldProgress = 0.9f;
+    // Seconds of real time after the held progress before the scene goes ahead without an ad.
+    static constexpr float kMaxWait = 5.f;
+    // A fade runs this many times its length per second of real time.
+    static constexpr float kFadeSpeed = 3.f;
+
+    Ref<FadingGroup> canvasGroup;
+    Ref<Image> progressBar;
+    Ref<Text> messageText;  // why a load could not be done; empty while all is well
+    std::string loadSceneName;
+
+    // Whether the ad manager's app-open advertisement can be shown now. The ad manager sits above
+    // the frame and connects itself here when its types are registered; unconnected, none is
+    // ever ready and the load goes ahead after the time limit.
+    static inline std::function<bool()> appOpenAdCanShow;
+
+    // The overlay: the remembered one, the active one of the loaded scenes, or a new one made
+    // from the template. Null only when there is no engine or the template cannot be made
+    // (logged).
+    static LoadingSceneController* Instance();
+    static LoadingSceneController* Create();
+
+    void LoadScene(const std::string& sceneName);
+    void OnSceneLoaded(const Scene& scene, LoadSceneMode mode);
+    Routine LoadSceneProcess();
+    Routine Fade(bool isFadeIn);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Listen();
+    void StopListening();
+    void Fail(const std::string& message);
+
+    static inline Ref<LoadingSceneController> instance_;
+    static inline bool creating_ = false;
+    ListenerId sceneListener_ = 0;
+    bool listening_ = false;
+};
+
+}  // namespace cs
