@@ -40,7 +40,7 @@ constexpr std::array<const char*, 8> kCardFields = {"cardId", "image",  "imageMa
 
 std::string TypeName(const OJson& v) {
     if (v.is_number_float()) return "a fraction";
-    if (v.is_number()) return "a number out of range";
+    if (v.is_number()) return "a number";
     if (v.is_array() || v.is_object()) return std::string("an ") + v.type_name();
     return std::string("a ") + v.type_name();
 }
@@ -115,7 +115,8 @@ class DocumentCheck {
     std::optional<int> Number(const OJson& v, const std::string& where, long long min, const char* low) {
         std::optional<int> n = JsonInt(v);
         if (!n) {
-            Problem(where, "must be a whole number, not " + TypeName(v));
+            Problem(where, "must be a whole number, not " +
+                               (v.is_number_integer() ? std::string("a number out of range") : TypeName(v)));
             return std::nullopt;
         }
         if (*n < min) {
@@ -430,6 +431,8 @@ int ExportSaveCommand(const std::string& savePath, const std::string& file) {
         std::cerr << "cardsmith: no save file at " << savePath << " (choose one with --save FILE)\n";
         return automation::kExitUsage;
     }
+    // Opening the file read-only says that changes are not kept; an export makes none.
+    Log::SetConsoleLevel(LogLevel::Warning);
     std::vector<std::string> problems;
     SaveImage image;
     {
