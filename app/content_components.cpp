@@ -2,12 +2,15 @@
 
 #include "ads/ads_components.h"
 #include "collection/collection_components.h"
+#include "maker/maker_components.h"
+#include "packs/packs_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui_components.h"
 #include "presentation/presentation_components.h"
 #include "showcase/showcase_components.h"
+#include "trading/trading_components.h"
 
 namespace cs {
 
@@ -18,8 +21,11 @@ void RegisterContentComponents() {
     RegisterFlowComponents();
     RegisterPresentationComponents();
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
+    RegisterMakerComponents();
     RegisterShowcaseComponents();
     RegisterAdsComponents();
+    RegisterPacksComponents();
+    RegisterTradingComponents();  // with Rigidbody and BoxCollider
 }
 
 }  // namespace cs

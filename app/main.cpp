@@ -8,9 +8,12 @@
 #include "game_run.h"
 #include "automation/script_runner.h"
 #include "ads/ad_configuration.h"
+#include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
+#include "packs/cardpack_definition.h"
 #include "platform/save/save_store.h"
 #include "save_transfer.h"
+#include "trading/trade_card_pools.h"
 
 using namespace cs;
 
@@ -21,6 +24,10 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
     opts.requirePictureFiles = requirePictures;
     LoadReport report = ValidateContent(content, opts);
     report.Merge(LoadAdsContent(content).report);  // the advertising file is checked with the rest
+    const Catalogue catalogue = LoadCatalogue(content).catalogue;
+    report.Merge(LoadCardpacks(content, catalogue).report);  // and the packs
+    // The trading pools name catalogue records too: checked once the catalogue is sound.
+    if (report.ok()) report.Merge(ValidateTradePools(content, catalogue));
     for (const std::string& line : report.Lines()) std::cout << line << '\n';
     if (report.ok()) {
         std::cout << "content in " << content << " is valid\n";

@@ -1,0 +1,75 @@
+#pragma once
+// One pack offered on the pack screen: its price, the pool level it unlocks, five weighted pools
+// and how many parts it deals from each. Bought with coins or opened after a rewarded ad; both
+// raise the saved "PoolLevel", draw the parts, add them to the inventory and hand the drawn list
+// to the opening sequence.
+//
+// A draw takes r uniformly from [0, total] (both ends) and deals the first entry whose running
+// sum of weights reaches r, summing in list order in 32-bit floats as the total was summed: so
+// r = 0 deals the first entry, a list of zero weights always deals its first entry, and a
+// non-empty list always deals something.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/card_pack_content.h"
+#include "catalogue/sprite_data.h"
+#include "platform/core/component.h"
+#include "platform/data/template.h"
+#include "platform/core/observable_int.h"
+
+namespace cs {
+
+class CardpackAnimation;
+struct CardpackDefinition;
+
+class Cardpack : public Component {
+  public:
+    using CardPackContent = cs::CardPackContent;
+    using Pool = std::vector<CardPackContent>;
+
+    static constexpr int kRewardedAdIndex = 1;  // the card packs' rewarded slot
+
+    std::shared_ptr<ObservableInt> coin;
+    std::shared_ptr<Template> CardpackPrefab;
+    int ImgCnt = 0;
+    int EffectCnt = 0;
+    int BackgroundCnt = 0;
+    int FrameCnt = 0;
+    int FromAllCnt = 0;
+    int cost = 0;
+    int poolLevel = 0;
+    Pool cardImgs, cardImgMats, cardBackgrounds, cardFrames, extraItems;
+    Ref<CardpackAnimation> cardpackAnimation;
+
+    // Content the fields above are filled from when the pack wakes (null: set field by field).
+    std::shared_ptr<CardpackDefinition> definition;
+    const std::string& title() const { return title_; }
+    void ApplyDefinition(const CardpackDefinition& d);
+
+    void CardPackButton();
+    void RewardADCardpack();
+    void RewardButton();
+    SpriteList OpenCardPack();
+    SpriteDataPtr DrawCard(const Pool& pool);
+    SpriteDataPtr DrawCardFromSpecificPool(const Pool& pool);
+    SpriteDataPtr DrawCardFromAllPools();
+    static float CalculateTotalProbability(const Pool& pool);
+    std::string SetCostText() const;
+    int CompareCost(GameObject* ButtonObj);
+
+    // The entry a draw of r deals (-1 for an empty list): the draw's own walk, which the odds use too.
+    static int PickIndex(const Pool& pool, float r);
+    // The five pools joined, in the order the all-pools draw joins them.
+    Pool AllPools() const;
+
+  protected:
+    void Awake() override;
+
+  private:
+    // The three steps every opener of a pack takes.
+    void HandOver(std::shared_ptr<SpriteList> contents);
+    std::string title_;
+};
+
+}  // namespace cs

@@ -1,0 +1,63 @@
+#pragma once
+// The opening sequence: the closed pack spins open while the drawn parts lie stacked face down,
+// the first part dealt on top; each tap turns the top card and then throws it aside, until the
+// stack is empty. It talks to the state machine on its own object by events ("OpenCardPack",
+// "FlipCard", "NextCard", "EndCardPack", "ClearContents"); the graph decides when to turn a
+// card, when to show the result list and when to clean up. Taps throw a card only while the
+// machine is in "CheckCard" and no card is flying.
+//
+// The object holds nothing but the stacked cards: EndCardPack destroys all its children.
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+#include "catalogue/sprite_data.h"
+#include "platform/core/component.h"
+#include "platform/data/template.h"
+
+namespace cs {
+
+class Button;
+class FlowStateMachine;
+
+class CardpackAnimation : public Component {
+  public:
+    static constexpr const char* kCheckCardState = "CheckCard";
+
+    // The caller's list itself, not a copy: emptied when the sequence ends.
+    std::shared_ptr<SpriteList> contents;
+    std::shared_ptr<Template> contentPrefab;  // one stacked card; its last child is the card's back
+    std::vector<Ref<GameObject>> contentObjs;  // cards not yet thrown; element 0 is the top card
+    std::shared_ptr<Template> cardpackPrefab;
+    Ref<GameObject> CardPackSpawnPoint;
+    Ref<FlowStateMachine> fsm;
+    bool isNextStepRunning = false;
+    Ref<GameObject> newCardpack;
+    // Each card below the top sits this much further along (canvas units), so the stack shows.
+    glm::vec2 stackOffset{0.f, 0.f};
+
+    void SettingContents();
+    void OpenCardPackAnim();
+    void CheckCard();
+    void NextStep();
+    void CheckCardLeft();
+    void EmptyContentObj();
+    void EndCardPack();
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void Send(const char* event);
+    Button* OwnButton() const;
+};
+
+// How every opener starts a run: the list (the caller's own object), the closed pack, then the
+// sequence's object activated, whose enable starts the run.
+void StartOpening(CardpackAnimation& anim, std::shared_ptr<SpriteList> contents, std::shared_ptr<Template> pack);
+
+}  // namespace cs

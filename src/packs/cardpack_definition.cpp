@@ -1,0 +1,146 @@
+#include "packs/cardpack_definition.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "catalogue/content_refs.h"
+
+namespace cs {
+namespace {
+
+constexpr const char* kPoolNames[] = {"cardImgs", "cardImgMats", "cardBackgrounds", "cardFrames", "extraItems"};
+constexpr const char* kCountNames[] = {"ImgCnt", "EffectCnt", "BackgroundCnt", "FrameCnt"};
+
+class PackReader {
+  public:
+    PackReader(const Json& doc, const std::string& file, const Catalogue& catalogue, LoadReport& report)
+        : doc_(doc), file_(file), catalogue_(catalogue), report_(report) {}
+
+    void Read(CardpackDefinition& d) {
+        if (!doc_.is_object()) return Problem("", "type", "a pack is an object of fields");
+        for (const std::string& key : UnknownKeys(doc_, {"title", "picture", "cost", "poolLevel", "ImgCnt", "EffectCnt",
+                                                         "BackgroundCnt", "FrameCnt", "FromAllCnt", "cardImgs", "cardImgMats",
+                                                         "cardBackgrounds", "cardFrames", "extraItems", "note"}))
+            Problem("", "unknown-field", fmt::format("unknown field \"{}\"", key));
+        d.title = Text("title", d.name);
+        d.picture = Text("picture", "");
+        if (!d.picture.empty())
+            if (std::string why; !IsValidPictureName(d.picture, &why)) Problem("picture", "asset", why);
+        d.cost = Int("cost", 0, 0);
+        d.poolLevel = Int("poolLevel", 1, 1);
+        int* counts[] = {&d.ImgCnt, &d.EffectCnt, &d.BackgroundCnt, &d.FrameCnt};
+        for (int i = 0; i < 4; ++i) *counts[i] = Int(kCountNames[i], 0, 0);
+        d.FromAllCnt = Int("FromAllCnt", 0, 0);
+        std::vector<CardPackContent>* pools[] = {&d.cardImgs, &d.cardImgMats, &d.cardBackgrounds, &d.cardFrames,
+                                                 &d.extraItems};
+        for (int i = 0; i < 5; ++i) *pools[i] = Pool(kPoolNames[i]);
+
+        for (int i = 0; i < 4; ++i)
+            if (*counts[i] > 0 && pools[i]->empty())
+                Problem(kPoolNames[i], "empty-pool",
+                        fmt::format("{} is {} but the pool has no entry to draw", kCountNames[i], *counts[i]));
+        const bool anyEntry = std::any_of(std::begin(pools), std::end(pools), [](auto* p) { return !p->empty(); });
+        if (d.FromAllCnt > 0 && !anyEntry)
+            Problem("FromAllCnt", "empty-pool", "draws from all pools, but every pool is empty");
+        if (d.ImgCnt + d.EffectCnt + d.BackgroundCnt + d.FrameCnt + d.FromAllCnt <= 0)
+            Problem("", "empty-pack", "the pack deals no part");
+    }
+
+  private:
+    void Problem(const std::string& record, const std::string& rule, const std::string& message) {
+        report_.Add(file_, record, rule, message);
+    }
+    std::string Text(const char* key, const std::string& fallback) {
+        if (!doc_.is_object() || !doc_.contains(key)) return fallback;
+        const Json& v = doc_[key];
+        if (!v.is_string()) return Problem(key, "type", "expected a text"), fallback;
+        return v.get<std::string>();
+    }
+    int Int(const char* key, int fallback, int least) {
+        if (!doc_.contains(key)) return fallback;
+        const Json& v = doc_[key];
+        if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int>::min() ||
+            v.get<long long>() > std::numeric_limits<int>::max())
+            return Problem(key, "type", "expected a whole number"), fallback;
+        const int n = v.get<int>();
+        if (n < least) return Problem(key, "range", fmt::format("{} is below {}", n, least)), fallback;
+        return n;
+    }
+    std::vector<CardPackContent> Pool(const char* key) {
+        std::vector<CardPackContent> out;
+        if (!doc_.contains(key)) return out;
+        const Json& list = doc_[key];
+        if (!list.is_array()) return Problem(key, "type", "expected a list of entries"), out;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Json& e = list[i];
+            const std::string at = fmt::format("{}[{}]", key, i);
+            if (!e.is_object() || !e.contains("category") || !e["category"].is_string() || !e.contains("id") ||
+                !e["id"].is_number_integer()) {
+                Problem(at, "type", "expected {\"category\": name, \"id\": integer, \"probability\": weight}");
+                continue;
+            }
+            const auto category = ParseCategory(e["category"].get<std::string>());
+            if (!category) {
+                Problem(at, "category", fmt::format("unknown category \"{}\"", e["category"].get<std::string>()));
+                continue;
+            }
+            const int id = e["id"].get<int>();
+            SpriteDataPtr record = catalogue_.Find(*category, id);
+            if (!record) {
+                Problem(at, "reference", fmt::format("{} {} is not in the catalogue", CategoryName(*category), id));
+                continue;
+            }
+            // JSON has no infinities or NaN, but a number too large for a float becomes one.
+            if (!e.contains("probability") || !e["probability"].is_number()) {
+                Problem(at, "weight", "the entry has no numeric \"probability\"");
+                continue;
+            }
+            const float w = e["probability"].get<float>();
+            if (!std::isfinite(w) || w < 0.f) {
+                Problem(at, "weight", fmt::format("weight {} is not a finite number of at least 0",
+                                                  e["probability"].dump()));
+                continue;
+            }
+            out.push_back({std::move(record), w});
+        }
+        return out;
+    }
+
+    const Json& doc_;
+    const std::string& file_;
+    const Catalogue& catalogue_;
+    LoadReport& report_;
+};
+
+}  // namespace
+
+CardpackDefinition ParseCardpackDefinition(const Json& doc, const std::string& name, const std::string& file,
+                                           const Catalogue& catalogue, LoadReport& report) {
+    CardpackDefinition d;
+    d.name = name;
+    PackReader(doc, file, catalogue, report).Read(d);
+    return d;
+}
+
+CardpackLoad LoadCardpacks(const std::filesystem::path& contentDir, const Catalogue& catalogue) {
+    CardpackLoad out;
+    const std::filesystem::path dir = contentDir / kCardpackFolder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return out;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        const std::string name = path.stem().string();
+        const std::string file = std::string(kCardpackFolder) + "/" + path.filename().string();
+        if (std::optional<Json> doc = LoadContentJson(contentDir, file, out.report))
+            out.packs.push_back(ParseCardpackDefinition(*doc, name, file, catalogue, out.report));
+    }
+    return out;
+}
+
+}  // namespace cs

@@ -1,0 +1,34 @@
+#include "packs/cardpack_result_ui.h"
+
+#include "packs/cardpack_animation.h"
+#include "platform/core/engine.h"
+#include "platform/ui/scroll_view.h"
+#include "presentation/inventory_prefab.h"
+
+namespace cs {
+
+void CardpackResultUI::OnEnable() {
+    CardpackAnimation* anim = cardpackAnim.Get();
+    GameObject* holder = Content.Get();
+    if (anim && anim->contents && holder)
+        for (const SpriteDataPtr& part : *anim->contents) {
+            GameObject* cell = Instantiate(ResultPrefab, holder);
+            if (auto* view = cell ? cell->GetComponent<InventoryPrefab>() : nullptr; view && part)
+                view->SetupForItem(*part);
+        }
+    if (ScrollView* scroll = Scroll.Get()) scroll->SetHorizontalNormalizedPosition(0.f);
+    rescroll_ = true;
+}
+
+void CardpackResultUI::LateUpdate() {
+    if (!rescroll_) return;
+    rescroll_ = false;
+    if (ScrollView* scroll = Scroll.Get()) scroll->SetHorizontalNormalizedPosition(0.f);
+}
+
+void CardpackResultUI::OnDisable() {
+    if (GameObject* holder = Content.Get())
+        for (size_t i = 0; i < holder->childCount(); ++i) engine().Destroy(*holder->child(i));
+}
+
+}  // namespace cs

@@ -1,0 +1,33 @@
+#pragma once
+// The list at the end of an opening: one cell per part the pack dealt, in the order dealt, built
+// each time the result screen is shown (from the sequence's list, before the sequence empties it)
+// and destroyed each time it is hidden.
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/data/template.h"
+
+namespace cs {
+
+class CardpackAnimation;
+class ScrollView;
+
+class CardpackResultUI : public Component {
+  public:
+    Ref<CardpackAnimation> cardpackAnim;
+    std::shared_ptr<Template> ResultPrefab;  // one cell (InventoryPrefab)
+    Ref<GameObject> Content;
+    Ref<ScrollView> Scroll;
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    // Scrolls to the start once more after the enable: while the screen is being shown, the
+    // list's holder does not know its new size yet, so the first scroll can land off the start.
+    void LateUpdate() override;
+
+  private:
+    bool rescroll_ = false;
+};
+
+}  // namespace cs

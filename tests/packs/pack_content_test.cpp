@@ -1,0 +1,114 @@
+// Pack files as content: the rules the content check holds them to, and the shipped packs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "catalogue/content_validator.h"
+#include "packs/cardpack_definition.h"
+#include "support/shipped_content.h"
+#include "support/temp_dir.h"
+
+namespace cs::testing {
+namespace {
+
+// A pack that keeps every rule; each case breaks one.
+constexpr const char* kGood = R"({
+  "title": "Test Pack", "cost": 100, "poolLevel": 2,
+  "ImgCnt": 1, "EffectCnt": 0, "BackgroundCnt": 0, "FrameCnt": 0, "FromAllCnt": 1,
+  "cardImgs": [{"category": "Img", "id": 1, "probability": 2}, {"category": "Img", "id": 4, "probability": 0}],
+  "extraItems": [{"category": "ExtraItem", "id": 1, "probability": 0.5}]
+})";
+
+struct Breakage {
+    const char* name;
+    const char* find;     // text of the good pack to replace
+    const char* replace;  // with this
+    const char* rule;     // the rule the report names
+};
+void PrintTo(const Breakage& b, std::ostream* os) { *os << b.name; }
+
+class PackRules : public ::testing::TestWithParam<Breakage> {};
+
+LoadReport Check(const std::string& text, CardpackDefinition* out = nullptr) {
+    LoadReport report;
+    std::optional<Json> doc = ParseContentJson(text, "packs/Test.json", report);
+    EXPECT_TRUE(doc) << report.ToString();
+    if (!doc) return report;
+    CardpackDefinition d = ParseCardpackDefinition(*doc, "Test", "packs/Test.json", ShippedCatalogue(), report);
+    if (out) *out = d;
+    return report;
+}
+
+TEST(PackRulesGood, TheUnbrokenPackPassesAndReadsEveryField) {
+    CardpackDefinition d;
+    const LoadReport r = Check(kGood, &d);
+    EXPECT_TRUE(r.ok()) << ::testing::PrintToString(r.Lines());
+    EXPECT_EQ(d.title, "Test Pack");
+    EXPECT_EQ(d.cost, 100);
+    EXPECT_EQ(d.poolLevel, 2);
+    EXPECT_EQ(d.FromAllCnt, 1);
+    ASSERT_EQ(d.cardImgs.size(), 2u);
+    EXPECT_EQ(d.cardImgs[1].content->id, 4);
+    EXPECT_EQ(d.cardImgs[1].probability, 0.f) << "a zero weight is allowed";
+    EXPECT_EQ(d.extraItems[0].probability, 0.5f);
+}
+
+TEST_P(PackRules, EachBrokenRuleIsReported) {
+    const Breakage& b = GetParam();
+    std::string text = kGood;
+    const size_t at = text.find(b.find);
+    ASSERT_NE(at, std::string::npos) << b.find;
+    text.replace(at, std::string(b.find).size(), b.replace);
+    const LoadReport r = Check(text);
+    EXPECT_TRUE(r.HasRule(b.rule)) << ::testing::PrintToString(r.Lines());
+    for (const std::string& line : r.Lines()) EXPECT_EQ(line.rfind("packs/Test.json: ", 0), 0u) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, PackRules,
+    ::testing::Values(
+        Breakage{"NegativeWeight", "\"probability\": 2", "\"probability\": -1", "weight"},
+        Breakage{"WeightTooLargeForAFloat", "\"probability\": 2", "\"probability\": 1e300", "weight"},
+        Breakage{"WeightNotANumber", "\"probability\": 2", "\"probability\": \"high\"", "weight"},
+        Breakage{"UnknownRecord", "\"id\": 4", "\"id\": 999", "reference"},
+        Breakage{"UnknownCategory", "\"category\": \"Img\", \"id\": 4", "\"category\": \"Sticker\", \"id\": 4", "category"},
+        Breakage{"PositiveCountEmptyPool", "\"EffectCnt\": 0", "\"EffectCnt\": 2", "empty-pool"},
+        Breakage{"NegativePrice", "\"cost\": 100", "\"cost\": -5", "range"},
+        Breakage{"PoolLevelBelowOne", "\"poolLevel\": 2", "\"poolLevel\": 0", "range"},
+        Breakage{"CountNotWhole", "\"FromAllCnt\": 1", "\"FromAllCnt\": 1.5", "type"},
+        Breakage{"UnknownField", "\"title\"", "\"colour\": 1, \"title\"", "unknown-field"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PackRulesEmpty, DrawsFromAllPoolsNeedSomeEntry) {
+    const LoadReport r = Check(R"({"cost": 10, "FromAllCnt": 2})");
+    EXPECT_TRUE(r.HasRule("empty-pool")) << ::testing::PrintToString(r.Lines());
+}
+
+TEST(PackRulesEmpty, APackDealingNoPartIsRefused) {
+    const LoadReport r = Check(R"({"cost": 10, "cardImgs": [{"category": "Img", "id": 1, "probability": 1}]})");
+    EXPECT_TRUE(r.HasRule("empty-pack")) << ::testing::PrintToString(r.Lines());
+}
+
+TEST(PackFiles, ABrokenFileIsReportedAndTheOthersStillLoad) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "packs");
+    std::ofstream(dir.Path() / "packs/Good.json") << kGood;
+    std::ofstream(dir.Path() / "packs/Broken.json") << "{ \"cost\": ";
+    const CardpackLoad load = LoadCardpacks(dir.Path(), ShippedCatalogue());
+    ASSERT_EQ(load.packs.size(), 1u);
+    EXPECT_EQ(load.packs[0].name, "Good");
+    EXPECT_TRUE(load.report.HasRule("parse"));
+    EXPECT_EQ(load.report.size(), 1u) << ::testing::PrintToString(load.report.Lines());
+}
+
+TEST(PackFiles, TheShippedContentWithItsPacksIsValid) {
+    const LoadReport r = ValidateContent(CS_CONTENT_DIR);
+    EXPECT_TRUE(r.ok()) << ::testing::PrintToString(r.Lines());
+    const CardpackLoad load = LoadCardpacks(CS_CONTENT_DIR, ShippedCatalogue());
+    std::vector<std::string> names;
+    for (auto& p : load.packs) names.push_back(p.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Adventurer", "Legend", "Starter"}));
+}
+
+}  // namespace
+}  // namespace cs::testing

@@ -1,0 +1,165 @@
+// The Packs scene played through its buttons: prices and buy buttons that follow the balance, a
+// purchase opened card by card to its result list, a free pack after a rewarded video, and the
+// odds panel.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "ads/ad_configuration.h"
+#include "ads/admob.h"
+#include "ads/ads_components.h"
+#include "frame/save_keys.h"
+#include "packs/cardpack_odds_ui.h"
+#include "platform/ui/button.h"
+#include "platform/ui/pointer_input.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_automation.h"
+#include "presentation/inventory_prefab.h"
+#include "packs_fixture.h"
+
+namespace cs::testing {
+namespace {
+
+const std::string kScreen = "/Canvas/CardpackScreen";
+
+class PackScreen : public PacksTest {
+protected:
+    void SetUp() override {
+        PacksTest::SetUp();
+        RegisterAdsComponents();
+        ADMob::OnRewardAdComplete.Clear();
+        AdServiceOptions o;
+        o.seed = 5;
+        o.settleEachFrame = true;
+        o.autoClose = true;
+        o.drawOverlay = false;
+        std::string why;
+        ASSERT_TRUE(InstallAdServices(engine, LoadAdsContent(CS_CONTENT_DIR), o, &why)) << why;
+        engine.Service<PointerInput>().SetScreenSize({540.f, 960.f});  // the headless window's size
+        engine.scenes().LoadScene("Packs");
+        Step(kFrame, 3);
+    }
+    void TearDown() override { ADMob::OnRewardAdComplete.Clear(); }
+
+    void Tap(const std::string& path) {
+        std::string why;
+        ASSERT_TRUE(TapObject(engine, kScreen + path, &why)) << why;
+        Step(kFrame, 2);
+    }
+    void Seconds(float s) { Step(kFrame, static_cast<int>(s * 60.f + 0.5f)); }
+    bool Active(const std::string& path) { return ObjectActive(engine, kScreen + path).value_or(false); }
+    std::string Label(const std::string& path) {
+        GameObject* go = engine.FindObject(kScreen + path);
+        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text : "<none>";
+    }
+    bool BuyEnabled(int pack) {
+        return engine.FindObject(kScreen + "/Shop/Packs/Pack" + std::to_string(pack) + "/Buy")->GetComponent<Button>()->interactable;
+    }
+    int OwnedParts() {
+        int n = 0;
+        for (const char* key : {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"})
+            for (auto [id, count] : store->Load<IntMap>(key, {})) n += count;
+        return n;
+    }
+    // Taps through a whole opening: the pack, then every card.
+    void OpenEveryCard() {
+        Tap("/Opening");
+        Seconds(2.8f);
+        for (int i = 0; i < 20 && !Active("/Result"); ++i) {
+            Tap("/Opening");
+            Seconds(1.2f);
+        }
+    }
+};
+
+TEST_F(PackScreen, PricesAndBuyButtonsFollowTheBalance) {
+    EXPECT_EQ(Label("/Shop/Wallet/Coins"), "200");
+    EXPECT_EQ(Label("/Shop/Packs/Pack0/Buy/Price"), "200");
+    EXPECT_EQ(Label("/Shop/Packs/Pack1/Buy/Price"), "750");
+    EXPECT_EQ(Label("/Shop/Packs/Pack2/Buy/Price"), "2K");
+    EXPECT_TRUE(BuyEnabled(0));
+    EXPECT_FALSE(BuyEnabled(1));
+    EXPECT_FALSE(BuyEnabled(2));
+    coin->SetValue(2000);
+    Step();
+    EXPECT_TRUE(BuyEnabled(1));
+    EXPECT_TRUE(BuyEnabled(2));
+    EXPECT_EQ(Label("/Shop/Wallet/Coins"), "2K");
+    coin->SetValue(199);
+    Step();
+    EXPECT_FALSE(BuyEnabled(0));
+}
+
+TEST_F(PackScreen, BuyingOpensThePackCardByCardAndListsEveryPart) {
+    Tap("/Shop/Packs/Pack0/Buy");
+    EXPECT_EQ(coin->Value(), 0);
+    EXPECT_EQ(store->Load<int>("Coin", -1), 0);
+    EXPECT_EQ(store->Load<int>(save_keys::kPoolLevel, -1), 1);
+    EXPECT_EQ(OwnedParts(), 5) << "every part is in the inventory before the first card is shown";
+    EXPECT_TRUE(Active("/Opening"));
+    EXPECT_FALSE(Active("/Shop"));
+    auto* anim = engine.FindObject(kScreen + "/Opening")->GetComponent<CardpackAnimation>();
+    ASSERT_TRUE(anim->contents);
+    const SpriteList dealt = *anim->contents;
+    ASSERT_EQ(dealt.size(), 5u);
+    OpenEveryCard();
+    ASSERT_TRUE(Active("/Result"));
+    GameObject* content = engine.FindObject(kScreen + "/Result/Panel/Scroll/Viewport/Content");
+    ASSERT_EQ(content->childCount(), dealt.size());
+    for (size_t i = 0; i < dealt.size(); ++i) {
+        auto* cell = content->child(i)->GetComponent<InventoryPrefab>();
+        if (dealt[i]->category == C::Img) {
+            EXPECT_EQ(cell->mainImage->picture, ShippedCatalogue().getIllustrationByID(dealt[i]->id)) << i;
+        }
+    }
+    EXPECT_TRUE(anim->contents->empty()) << "the sequence has cleaned up behind the list";
+    auto* scroll = engine.FindObject(kScreen + "/Result/Panel/Scroll")->GetComponent<ScrollView>();
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.f, 1e-3f) << "the list starts at its first part";
+    Tap("/Result/Panel/Collect");
+    EXPECT_TRUE(Active("/Shop"));
+    EXPECT_FALSE(Active("/Opening"));
+    EXPECT_FALSE(Active("/Result"));
+    EXPECT_FALSE(BuyEnabled(0)) << "no coins left";
+}
+
+TEST_F(PackScreen, TheFreeButtonPlaysAVideoAndThenOpensThePack) {
+    Seconds(5.f);  // the rewarded ads have loaded
+    Tap("/Shop/Packs/Pack2/Free");
+    EXPECT_FALSE(Active("/Opening")) << "nothing opens before the reward";
+    for (int i = 0; i < 60 * 40 && !Active("/Opening"); ++i) Step();
+    ASSERT_TRUE(Active("/Opening")) << "the reward opened the pack";
+    EXPECT_EQ(coin->Value(), 200) << "a free pack costs nothing";
+    EXPECT_EQ(store->Load<int>(save_keys::kPoolLevel, -1), 3);
+    EXPECT_EQ(OwnedParts(), 10);
+}
+
+TEST_F(PackScreen, TheOddsPanelListsEveryPoolSummingToAHundred) {
+    Tap("/Shop/Packs/Pack1/Odds");
+    ASSERT_TRUE(Active("/Odds"));
+    EXPECT_EQ(Label("/Odds/Panel/Title"), "Adventurer Pack odds");
+    GameObject* content = engine.FindObject(kScreen + "/Odds/Panel/Scroll/Viewport/Content");
+    std::vector<std::string> sections;
+    std::vector<int> tenths;  // per section
+    for (size_t i = 0; i < content->childCount(); ++i) {
+        GameObject* row = content->child(i);
+        if (auto* r = row->GetComponent<OddsRow>()) {
+            const std::string t = r->chance->text;
+            ASSERT_EQ(t.back(), '%') << t;
+            tenths.back() += static_cast<int>(std::lround(std::stod(t) * 10));
+        } else {
+            sections.push_back(row->GetComponentInChildren<Text>()->text);
+            tenths.push_back(0);
+        }
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{"Monsters · 2 per pack", "Effects · 2 per pack", "Backgrounds · 2 per pack",
+                                                  "Frames · 2 per pack", "Any kind · 1 per pack"}));
+    for (size_t s = 0; s < tenths.size(); ++s) EXPECT_EQ(tenths[s], 1000) << sections[s];
+    Tap("/Odds/Panel/Close");
+    EXPECT_FALSE(Active("/Odds"));
+    Step();
+    EXPECT_EQ(content->childCount(), 0u);
+}
+
+}  // namespace
+}  // namespace cs::testing
