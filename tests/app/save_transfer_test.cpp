@@ -14,6 +14,7 @@
 
 #include "catalogue/card_data.h"
 #include "platform/save/save_store.h"
+#include "run_cardsmith.h"
 #include "support/temp_dir.h"
 
 namespace cs {
@@ -22,25 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using OJson = nlohmann::ordered_json;
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
-
-const std::string kBinary = std::string(CS_BINARY_DIR) + "/app/cardsmith";
-
-Result RunCardsmith(const std::string& args) {
-    std::string cmd = "timeout 120 '" + kBinary + "' " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using test::kBinary;
+using test::Result;
+using test::RunCardsmith;
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
