@@ -80,12 +80,12 @@ glm::vec3 Transform::EulerFromQuat(glm::quat q) {
     glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
     // Pitched straight up or down, Y and Z turn about the same axis and only their sum or
     // difference is defined: rounding would split it anew on every read, so a scene's dump would
-    // not load back to itself. The whole turn goes to Y.
+    // not load back to itself. The whole turn goes to Z.
     if (std::abs(std::cos(x)) < 1e-3f) {
-        for (float yaw : {y - z, y + z}) {
-            if (std::abs(glm::dot(QuatFromEuler(glm::degrees(glm::vec3(x, yaw, 0.f))), q)) > 1.f - 1e-5f) {
-                y = yaw;
-                z = 0.f;
+        for (float roll : {z - y, z + y}) {
+            if (std::abs(glm::dot(QuatFromEuler(glm::degrees(glm::vec3(x, 0.f, roll))), q)) > 1.f - 1e-5f) {
+                y = 0.f;
+                z = roll;
                 break;
             }
         }
