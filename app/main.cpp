@@ -11,6 +11,8 @@
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
 #include "packs/cardpack_definition.h"
+#include "platform/save/save_store.h"
+#include "save_transfer.h"
 #include "trading/trade_card_pools.h"
 
 using namespace cs;
@@ -53,6 +55,14 @@ int main(int argc, char** argv) {
     std::string dumpName;
     auto* dump = app.add_subcommand("dump-scene", "Print a scene's objects and components and exit");
     dump->add_option("name", dumpName, "Scene name")->required();
+    std::string exportFile, importFile;
+    auto* save = app.add_subcommand("save", "Export the save (--save FILE, as for play) to JSON, or replace it from JSON");
+    auto* exportSave = save->add_subcommand("export", "Write every key of the save to FILE.json (docs/SAVE_EXPORT.md)");
+    exportSave->add_option("file", exportFile, "The JSON file to write")->required();
+    auto* importSave = save->add_subcommand(
+        "import", "Check FILE.json against the catalogue, then replace the save by it, keeping the old file");
+    importSave->add_option("file", importFile, "The JSON file to read")->required();
+    save->require_subcommand(1, 1);
     app.require_subcommand(0, 1);
 
     try {
@@ -76,5 +86,8 @@ int main(int argc, char** argv) {
     }
     if (*validate) return ValidateContentCommand(o.content, requirePictures);
     if (*dump) return DumpScene(o, dumpName);
+    const std::string savePath = o.save.empty() ? SaveStore::DefaultPath() : o.save;
+    if (*exportSave) return ExportSaveCommand(savePath, exportFile);
+    if (*importSave) return ImportSaveCommand(savePath, o.content, importFile);
     return RunGame(std::move(o));
 }

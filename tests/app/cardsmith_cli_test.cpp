@@ -15,6 +15,7 @@
 
 #include "platform/render/image_io.h"
 #include "platform/save/save_store.h"
+#include "run_cardsmith.h"
 #include "support/temp_dir.h"
 
 namespace cs {
@@ -22,26 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code = -1;
-    std::string out;  // standard output and error together
-};
-
-const std::string kBinary = std::string(CS_BINARY_DIR) + "/app/cardsmith";
-
-// A run that does not end (a regression of a bound) fails with code 124 instead of hanging.
-Result RunCardsmith(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " timeout 120 '" + kBinary + "' " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using test::kBinary;
+using test::Result;
+using test::RunCardsmith;
 
 class Cli : public ::testing::Test {
 protected:

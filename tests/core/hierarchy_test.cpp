@@ -115,7 +115,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, EulerAngles,
                                            EulerCase{{0, 540, 0}, {0, 180, 0}},
                                            EulerCase{{10, 20, 30}, {10, 20, 30}},
                                            EulerCase{{-10, 0, -30}, {350, 0, 330}},
-                                           EulerCase{{0, 360, 0}, {0, 0, 0}}),
+                                           EulerCase{{0, 360, 0}, {0, 0, 0}},
+                                           // Pitched straight up or down the turn reads as Z alone,
+                                           // the same every time (it was split by rounding).
+                                           EulerCase{{90, 8, 0}, {90, 0, 352}}, EulerCase{{90, 90, 82}, {90, 0, 352}},
+                                           EulerCase{{-90, -8, 0}, {270, 0, 352}},
+                                           EulerCase{{-90, 30, 20}, {270, 0, 50}}, EulerCase{{-90, 0, 90}, {270, 0, 90}}),
                          [](const auto& info) { return CaseName("set " + EulerCase::Name(info.param.set)); });
 
 TEST_F(Hierarchy, EulerOrderIsZThenXThenY) {

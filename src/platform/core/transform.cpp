@@ -75,8 +75,21 @@ static float Normalise360(float deg) {
 }
 
 glm::vec3 Transform::EulerFromQuat(glm::quat q) {
+    q = glm::normalize(q);
     float y = 0, x = 0, z = 0;
-    glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
+    glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
+    // Pitched straight up or down, Y and Z turn about the same axis and only their sum or
+    // difference is defined: rounding would split it anew on every read, so a scene's dump would
+    // not load back to itself. The whole turn goes to Z.
+    if (std::abs(std::cos(x)) < 1e-3f) {
+        for (float roll : {z - y, z + y}) {
+            if (std::abs(glm::dot(QuatFromEuler(glm::degrees(glm::vec3(x, 0.f, roll))), q)) > 1.f - 1e-5f) {
+                y = 0.f;
+                z = roll;
+                break;
+            }
+        }
+    }
     return {Normalise360(glm::degrees(x)), Normalise360(glm::degrees(y)), Normalise360(glm::degrees(z))};
 }
 

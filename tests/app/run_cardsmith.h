@@ -1,0 +1,31 @@
+#pragma once
+// Runs the built cardsmith executable as a player would, with standard output and error together.
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace cs::test {
+
+struct Result {
+    int code = -1;
+    std::string out;  // standard output and error together
+};
+
+inline const std::string kBinary = std::string(CS_BINARY_DIR) + "/app/cardsmith";
+
+// A run that does not end (a regression of a bound) fails with code 124 instead of hanging.
+inline Result RunCardsmith(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " timeout 120 '" + kBinary + "' " + args + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace cs::test
