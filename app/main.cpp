@@ -10,7 +10,9 @@
 #include "ads/ad_configuration.h"
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
+#include "content_components.h"
 #include "packs/cardpack_definition.h"
+#include "simulate/simulate_command.h"
 
 using namespace cs;
 
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
     std::string dumpName;
     auto* dump = app.add_subcommand("dump-scene", "Print a scene's objects and components and exit");
     dump->add_option("name", dumpName, "Scene name")->required();
+    simulate::CommandOptions simulateOptions;
+    auto* simulateCmd = simulate::AddSimulateCommand(app, simulateOptions);
     app.require_subcommand(0, 1);
 
     try {
@@ -72,5 +76,9 @@ int main(int argc, char** argv) {
     }
     if (*validate) return ValidateContentCommand(o.content, requirePictures);
     if (*dump) return DumpScene(o, dumpName);
+    if (*simulateCmd) {
+        RegisterContentComponents();  // the bots build the game's screens from their templates
+        return simulate::RunSimulateCommand(std::move(simulateOptions), o.content);
+    }
     return RunGame(std::move(o));
 }
