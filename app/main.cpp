@@ -10,7 +10,6 @@
 #include "ads/ad_configuration.h"
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
-#include "content_components.h"
 #include "packs/cardpack_definition.h"
 #include "simulate/simulate_command.h"
 
@@ -76,9 +75,6 @@ int main(int argc, char** argv) {
     }
     if (*validate) return ValidateContentCommand(o.content, requirePictures);
     if (*dump) return DumpScene(o, dumpName);
-    if (*simulateCmd) {
-        RegisterContentComponents();  // the bots build the game's screens from their templates
-        return simulate::RunSimulateCommand(std::move(simulateOptions), o.content);
-    }
+    if (*simulateCmd) return simulate::RunSimulateCommand(std::move(simulateOptions), o.content);
     return RunGame(std::move(o));
 }

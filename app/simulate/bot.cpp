@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/sprite_repository.h"
+#include "content_components.h"
 #include "frame/game_manager.h"
 #include "inventory/player_inventory.h"
 #include "maker/card_maker_ui.h"
@@ -46,6 +47,7 @@ struct Bot::PartChoice {
 
 Bot::Bot(const World& world, std::uint64_t seed, Strategy strategy)
     : world_(world), strategy_(std::move(strategy)), engine_(std::make_unique<Engine>(seed)) {
+    RegisterContentComponents();  // the screens are built from their templates
     Engine& e = *engine_;
     store_ = &e.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
     InstallCatalogue(e, world.catalogue);
@@ -297,7 +299,7 @@ std::optional<std::size_t> Bot::PackToBuy() const {
 
 std::size_t Bot::DearestPack() const { return packs_.empty() ? 0 : packs_.size() - 1; }
 
-void Bot::DiscardEverything() {
+void Bot::DiscardParts() {
     const Catalogue& cat = *world_.catalogue;
     const std::pair<const PartCountMap*, Category> kinds[] = {
         {&inventory_->imageCounts(), Category::Img},          {&inventory_->imageMatCounts(), Category::ImgMaterial},
@@ -310,6 +312,10 @@ void Bot::DiscardEverything() {
         for (const auto& [id, count] : entries)
             if (SpriteDataPtr part = cat.Find(category, id)) inventory_->AddItemToInventory(*part, count, false);
     }
+}
+
+void Bot::DiscardCards() {
+    SaveScope scope(store_);
     const std::vector<CardData> cards = inventory_->ownedCards();
     for (const CardData& c : cards) inventory_->DeleteCardById(c.cardId);
 }

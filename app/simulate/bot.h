@@ -54,7 +54,6 @@ struct BotRecord {
 
 class Bot {
   public:
-    // Component types must be registered (scene files name them) before the first bot is made.
     Bot(const World& world, std::uint64_t seed, Strategy strategy);
     ~Bot();
     Bot(const Bot&) = delete;
@@ -73,8 +72,9 @@ class Bot {
     // Makes the dearest card the owned parts allow on the card maker screen; nothing when the
     // four kinds are not all owned. *seconds gets the screen time it took.
     std::optional<CardData> MakeBestCard(double* seconds = nullptr);
-    // Empties the part lists and the cards (through the inventory's operations).
-    void DiscardEverything();
+    // Empties the part lists, or the cards (through the inventory's operations).
+    void DiscardParts();
+    void DiscardCards();
     void SetCoins(int coins);
     PlayerInventory& inventory() { return *inventory_; }
 

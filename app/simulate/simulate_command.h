@@ -16,7 +16,7 @@ struct CommandOptions {
 };
 
 CLI::App* AddSimulateCommand(CLI::App& app, CommandOptions& options);
-// Component types must be registered before. Returns the process's exit code.
+// Returns the process's exit code.
 int RunSimulateCommand(CommandOptions options, const std::string& contentDir);
 
 }  // namespace cs::simulate

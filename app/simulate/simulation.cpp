@@ -36,7 +36,8 @@ std::vector<PackValue> AppraisePacks(const World& world, const Options& o) {
         PackValue v{world.packs[i].name, world.packs[i].cost, 0, 0, 0};
         long long worth = 0, cards = 0;
         for (int n = 0; n < o.appraisalPacks; ++n) {
-            appraiser.DiscardEverything();
+            appraiser.DiscardParts();
+            appraiser.DiscardCards();
             appraiser.SetCoins(v.cost);
             if (!appraiser.OpenPack(i, false)) continue;
             ++v.packs;
