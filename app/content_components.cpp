@@ -10,6 +10,7 @@
 #include "platform/ui/ui_components.h"
 #include "presentation/presentation_components.h"
 #include "showcase/showcase_components.h"
+#include "trading/trading_components.h"
 
 namespace cs {
 
@@ -24,6 +25,7 @@ void RegisterContentComponents() {
     RegisterShowcaseComponents();
     RegisterAdsComponents();
     RegisterPacksComponents();
+    RegisterTradingComponents();  // with Rigidbody and BoxCollider
 }
 
 }  // namespace cs

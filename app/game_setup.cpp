@@ -11,9 +11,11 @@
 #include "content_components.h"
 #include "packs/cardpack_definition.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/data/scene_files.h"
 #include "platform/save/save_store.h"
 #include "showcase/showcase_components.h"
+#include "trading/trade_card_pools.h"
 
 namespace cs {
 
@@ -21,6 +23,8 @@ std::optional<Catalogue> LoadGameContent(const std::string& content) {
     CatalogueLoad load = LoadCatalogue(content);
     // The packs name catalogue records: they are checked against what was read.
     load.report.Merge(LoadCardpacks(content, load.catalogue).report);
+    // The trading pools likewise.
+    if (load.report.ok()) load.report.Merge(ValidateTradePools(content, load.catalogue));
     if (load.report.ok()) return std::move(load.catalogue);
     std::vector<std::string> lines = load.report.Lines();
     for (size_t i = 0; i < lines.size() && i < 10; ++i) std::cerr << lines[i] << '\n';
@@ -35,6 +39,8 @@ void SetUpEngine(Engine& engine, const AppOptions& o, Catalogue&& catalogue) {
     // place before the first scene makes them.
     engine.SetService(std::make_unique<SaveStore>(o.save.empty() ? SaveStore::DefaultPath() : o.save));
     engine.time().SetTimeScale(o.timeScale);
+    // A given seed makes the whole run replay, clock-seeded generators included.
+    if (o.seed) engine.SetService(std::make_unique<ReplaySeed>(ReplaySeed{*o.seed}));
     RegisterContentComponents();
     // The catalogue every view and rule reads, in place before a scene's repository is made.
     InstallCatalogue(engine, std::move(catalogue));

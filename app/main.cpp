@@ -12,6 +12,7 @@
 #include "catalogue/content_validator.h"
 #include "packs/cardpack_definition.h"
 #include "simulate/simulate_command.h"
+#include "trading/trade_card_pools.h"
 
 using namespace cs;
 
@@ -22,7 +23,10 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
     opts.requirePictureFiles = requirePictures;
     LoadReport report = ValidateContent(content, opts);
     report.Merge(LoadAdsContent(content).report);  // the advertising file is checked with the rest
-    report.Merge(LoadCardpacks(content, LoadCatalogue(content).catalogue).report);  // and the packs
+    const Catalogue catalogue = LoadCatalogue(content).catalogue;
+    report.Merge(LoadCardpacks(content, catalogue).report);  // and the packs
+    // The trading pools name catalogue records too: checked once the catalogue is sound.
+    if (report.ok()) report.Merge(ValidateTradePools(content, catalogue));
     for (const std::string& line : report.Lines()) std::cout << line << '\n';
     if (report.ok()) {
         std::cout << "content in " << content << " is valid\n";

@@ -35,4 +35,10 @@ private:
     std::mt19937_64 gen_;
 };
 
+// Installed as a service by a host that was given a seed (cardsmith --seed, tests): the run must
+// replay, so generators that would take the clock take their seed from this instead.
+struct ReplaySeed {
+    std::uint64_t value = 0;
+};
+
 }  // namespace cs

@@ -22,6 +22,9 @@ public:
     void SetSize(glm::vec3 size);
     glm::vec3 center() const { return center_; }
     void SetCenter(glm::vec3 center);
+    // The values as content files hold them, written before the collider is first enabled.
+    glm::vec3& storedSize() { return size_; }
+    glm::vec3& storedCenter() { return center_; }
 
 protected:
     void OnEnable() override;

@@ -78,6 +78,13 @@ public:
     // In the world now (enabled on an active object).
     bool isSimulated() const { return body_ != nullptr; }
 
+    // The settings as content files hold them, written before the body is first enabled.
+    float& storedMass() { return mass_; }
+    bool& storedKinematic() { return kinematic_; }
+    bool& storedUseGravity() { return useGravity_; }
+    float& storedDrag() { return drag_; }
+    float& storedAngularDrag() { return angularDrag_; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

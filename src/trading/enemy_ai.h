@@ -1,0 +1,70 @@
+#pragma once
+// The computer opponent at the trading table. Every reaction (Idle) weighs the two sides by
+// (opponent total + 1) / (player total + 1) and throws a card, deals, negotiates or denies,
+// with smiling or angry faces on the way. It also builds the cards it throws, and the trade
+// manager's scam card, from content templates of the saved pool level.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "catalogue/card_data.h"
+#include "platform/core/component.h"
+#include "platform/core/random.h"
+#include "platform/data/template.h"
+#include "trading/trade_card_pools.h"
+
+namespace cs {
+
+class AnimationManager;
+class Animator;
+class Card;
+class TradeManager;
+
+class EnemyAI : public Component {
+public:
+    Ref<TradeManager> tradeManager;
+    Ref<AnimationManager> animationManager;
+    std::shared_ptr<TradeCardPools> enemyCardPoolDatas;
+    std::vector<Ref<Animator>> EnemyButtons;  // Deny, Nego, Deal
+    float costPercent = 0.f;
+    Ref<GameObject> ThrowPoint;
+    Ref<GameObject> GroundPoint;
+    std::shared_ptr<Template> Card;
+    int endureCount = 0;
+    std::vector<Ref<GameObject>> AngryEmoji;
+    std::vector<Ref<GameObject>> SmileEmoji;
+    // Serves GetRandomKey only; seeded from the clock, or from the run's seed when it replays.
+    SystemRandom random;
+
+    // Single-precision bounds of the reaction table.
+    static constexpr float kGenerousBound = 0.8f;
+    static constexpr float kPatienceBound = 1.2f;
+    // The opponent refuses a table with this many cards on it.
+    static constexpr size_t kFullTable = 13;
+
+    Routine Idle();
+    Routine DecideActionForPlayerAdvantage();
+    Routine RandomActionChoose();
+    Routine BePatient();
+    Routine SpawnCard();
+    Routine PlayNego();
+    Routine PlayDeny();
+    Routine PlayDeal();
+    Routine ShowEmojis(std::vector<Ref<GameObject>> emojis, float displayTime);
+
+    CardData MakeEnemyCard();
+    // A card from one template of `pools` at the saved pool level: picture and parts drawn, price
+    // of the parts; no skills and cardId 0. Also the trade manager's scam card.
+    CardData MakeCardFromPools(const TradeCardPools* pools);
+    void SettingSkills(cs::Card& enemyCard);
+    int GetRandomKey(const SpriteList& itemList);
+
+protected:
+    void Awake() override;
+
+private:
+    // The trade ended with this reaction (a deny): nothing after it may move at the table.
+    bool denied_ = false;
+};
+
+}  // namespace cs

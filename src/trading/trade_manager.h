@@ -1,0 +1,89 @@
+#pragma once
+// One trade at the trading table: the negotiation state of both sides, the two value totals, the
+// cards on the table, the busy flag that lets one move be in progress at a time, the scam card
+// and the end sequence that turns the table and exchanges the cards. Lives in its scene only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "catalogue/card_data.h"
+#include "catalogue/sprite_repository.h"
+#include "frame/singleton.h"
+#include "platform/anim/animator.h"
+#include "platform/data/template.h"
+#include "trading/trade_card_pools.h"
+
+namespace cs {
+
+class AnimationManager;
+class EnemyAI;
+class ValueSlider;
+
+class TradeManager : public Singleton<TradeManager> {
+public:
+    enum class TradeState : int { Default = 0, Deny = 1, Negotiate = 2, Deal = 3 };
+
+    Ref<SpriteRepository> repository;
+    Ref<ValueSlider> valueSlider;
+    Ref<AnimationManager> animationManager;
+    std::shared_ptr<TradeCardPools> scamCardPoolDatas;
+    int PlayerCost = 0;  // the player's cards on the table plus the scam card
+    int EnemyCost = 0;   // the opponent's cards on the table
+    std::vector<CardData> PlayerTradingCard;
+    std::vector<CardData> OpponentTradingCard;
+    Ref<GameObject> Table;
+    TradeState playerState = TradeState::Default;
+    TradeState enemyState = TradeState::Default;
+    bool isPlayingAnim = false;
+    Ref<EnemyAI> enemy;
+    std::shared_ptr<Template> ScamCard;  // the template
+    Ref<GameObject> scamCard;            // the thrown scam card, once there is one
+    Ref<GameObject> ThrowPoint;
+    Ref<GameObject> GroundPoint;
+    bool isPlayerScam = false;
+    Ref<GameObject> EndingUI;
+    bool isEnding = false;
+    // The opponent's thrown cards: after the exchange they fly to the player.
+    std::vector<Ref<GameObject>> EnemyCards;
+    // Where the scam card is shown to the player at the end, in world space (fits the camera).
+    glm::vec3 scamRevealPosition{0.f, -23.55f, 4.f};
+    std::string mainMenuScene = "MainMenu";
+
+    int playerCost() const { return PlayerCost; }
+    void setPlayerCost(int value);
+    int enemyCost() const { return EnemyCost; }
+    void setEnemyCost(int value);
+
+    // The player's buttons; each passes its own animator.
+    void Deny(Ref<Animator> deny);
+    void Nego(Ref<Animator> nego);
+    void Deal(Ref<Animator> deal);
+    void SpawnScamCard(Ref<GameObject> btn);
+    void GoRun();
+
+    Routine StartDeny();
+    Routine GotoMain();
+    void RewardScam();
+    Routine ThrowScam();
+    CardData MakeScamCard();
+    Routine MoveAndRotateCard(Ref<GameObject> card, glm::vec3 targetPosition, float moveSpeed, float rotateSpeed);
+    void ApplyPhysicsToCard(GameObject& card, glm::vec3 force, bool isKinematic);
+    Routine EndOfTrade();
+
+    // Starts the opponent's reaction (owned by the opponent).
+    void StartEnemyIdle();
+    // Throws `card` from `from` towards `to` with the engine's spread of ±spreadX (then ±1 in
+    // depth) and lays it on the table, which it turns with from then on.
+    void ThrowOntoTable(GameObject& card, glm::vec3 from, glm::vec3 to, float spreadX);
+    // The main menu at once, or a plain error while that scene does not exist.
+    void LoadMainMenu();
+
+protected:
+    void Start() override;
+};
+
+const char* TradeStateName(TradeManager::TradeState state);
+
+}  // namespace cs

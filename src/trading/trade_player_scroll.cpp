@@ -1,0 +1,75 @@
+#include "trading/trade_player_scroll.h"
+
+#include <algorithm>
+
+#include "frame/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "presentation/card.h"
+#include "presentation/inventory_prefab.h"
+#include "trading/trade_manager.h"
+
+namespace cs {
+
+bool TradePlayerScroll::Lists(const CardData& card) const {
+    if (card.price < minPrice || card.price > maxPrice) return false;
+    if (!tradeManager) return true;
+    const auto& onTable = tradeManager->PlayerTradingCard;
+    return std::none_of(onTable.begin(), onTable.end(), [&](const CardData& c) { return c.cardId == card.cardId; });
+}
+
+void TradePlayerScroll::Rebuild() {
+    tradeManager = TradeManager::Instance();
+    inventory = PlayerInventory::Instance();
+    if (!Contents) {
+        Log::Error("TradePlayerScroll on " + gameObject().Path() + ": no \"Contents\" to list the cards in");
+        return;
+    }
+    for (size_t i = 0; i < Contents->childCount(); ++i) engine().Destroy(*Contents->child(i));
+    listed_ = 0;
+    if (inventory && Button)
+        for (const CardData& record : inventory->ownedCards()) {
+            if (!Lists(record)) continue;
+            GameObject* cell = Instantiate(Button, Contents.Get());
+            if (!cell) break;
+            cell->SetName("Card " + std::to_string(record.cardId));
+            auto* view = cell->GetComponentInChildren<InventoryPrefab>(true);
+            if (!view) {
+                Log::Error("TradePlayerScroll: the cell template \"" + Button->name() + "\" has no InventoryPrefab");
+                engine().Destroy(*cell);
+                break;
+            }
+            auto& button = cell->AddComponent<cs::Button>();
+            view->SetupComplete(record);
+            if (view->quantity) view->quantity->SetText(GameManager::FormatNumber(record.price));
+            Ref<GameObject> self(cell);
+            // The cell's own copy of the record: the inventory may change before the tap.
+            button.onClick.AddListener(*this, [this, record, self] { SpawnCard(record, self.Get()); });
+            ++listed_;
+        }
+    if (emptyNote) emptyNote->SetActive(listed_ == 0);
+}
+
+void TradePlayerScroll::SpawnCard(const CardData& card, GameObject* cardUI) {
+    TradeManager* tm = tradeManager ? tradeManager.Get() : TradeManager::Instance();
+    if (!tm || tm->isPlayingAnim) return;
+    tm->isPlayingAnim = true;
+    tm->playerState = TradeManager::TradeState::Default;
+    GameObject* made = Card ? Instantiate(Card, nullptr) : nullptr;
+    if (auto* view = made ? made->GetComponent<cs::Card>() : nullptr) {
+        view->cardData = card;
+        view->UpdateCard();
+    }
+    if (made && ThrowPoint && GroundPoint)
+        tm->ThrowOntoTable(*made, ThrowPoint->transform().position(), GroundPoint->transform().position(), 4.f);
+    if (cardUI) {
+        engine().Destroy(*cardUI);
+        if (--listed_ <= 0 && emptyNote) emptyNote->SetActive(true);
+    }
+    tm->PlayerTradingCard.push_back(card);
+    tm->setPlayerCost(tm->playerCost() + card.price);
+    tm->StartEnemyIdle();
+}
+
+}  // namespace cs

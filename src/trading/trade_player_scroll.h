@@ -1,0 +1,44 @@
+#pragma once
+// One list of the player's cards under the trading table: a tap throws the card onto the table.
+// Rebuilt each time it is shown. It lists the owned cards whose price lies in its band (the tabs
+// show one band each) and leaves out the cards already on the table, which could otherwise be
+// thrown, and counted, twice.
+#include <climits>
+#include <memory>
+
+#include "catalogue/card_data.h"
+#include "inventory/player_inventory.h"
+#include "platform/core/component.h"
+#include "platform/data/template.h"
+
+namespace cs {
+
+class TradeManager;
+
+class TradePlayerScroll : public Component {
+public:
+    Ref<GameObject> Contents;
+    std::shared_ptr<Template> Card;    // the card thrown onto the table
+    std::shared_ptr<Template> Button;  // a list cell (InventoryPrefab)
+    Ref<GameObject> ThrowPoint;
+    Ref<GameObject> GroundPoint;
+    Ref<PlayerInventory> inventory;
+    Ref<TradeManager> tradeManager;
+    // The band of prices this list shows, both ends included.
+    int minPrice = 0;
+    int maxPrice = INT_MAX;
+    Ref<GameObject> emptyNote;  // shown when no card is in the band
+
+    void SpawnCard(const CardData& card, GameObject* cardUI);
+    // Destroys the cells and makes them again from the inventory.
+    void Rebuild();
+    bool Lists(const CardData& card) const;
+
+protected:
+    void OnEnable() override { Rebuild(); }
+
+private:
+    int listed_ = 0;  // cells in the list
+};
+
+}  // namespace cs

@@ -1,0 +1,28 @@
+#include "trading/value_slider.h"
+
+#include <algorithm>
+
+#include "trading/trade_manager.h"
+
+namespace cs {
+
+float ValueSlider::ValueRatio(int enemyCost, int playerCost) {
+    return (static_cast<float>(enemyCost) + 1.0f) / static_cast<float>(playerCost + 1);
+}
+
+float ValueSlider::SliderValue(int enemyCost, int playerCost) {
+    return std::clamp(ValueRatio(enemyCost, playerCost), kMin, kMax);
+}
+
+void ValueSlider::Start() {
+    slider = GetComponent<Slider>();
+    UpdateSliderValue();
+}
+
+void ValueSlider::UpdateSliderValue() {
+    TradeManager* tm = TradeManager::Instance();
+    if (!slider || !tm) return;
+    slider->SetValue(SliderValue(tm->EnemyCost, tm->PlayerCost));
+}
+
+}  // namespace cs
