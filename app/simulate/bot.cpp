@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ads/admob.h"
+#include "ads/ads_components.h"
 #include "catalogue/sprite_repository.h"
 #include "content_components.h"
 #include "frame/game_manager.h"
@@ -11,12 +13,17 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/observable_int.h"
+#include "platform/core/random.h"
 #include "platform/data/scene_files.h"
 #include "platform/data/template.h"
 #include "platform/save/save_scope.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "presentation/card.h"
+#include "trading/enemy_ai.h"
+#include "trading/trade_manager.h"
+#include "trading/trade_player_scroll.h"
+#include "trading/trade_ui_manager.h"
 #include "simulate/time_model.h"
 
 namespace cs::simulate {
@@ -27,6 +34,8 @@ namespace {
 
 // Longest the maker's reveal may run before the bot gives the card up (game seconds).
 constexpr double kRevealLimitSeconds = 60.0;
+// Where the bot lives between trades, and where a trade returns to.
+constexpr const char* kHomeScene = "CardMaker";
 
 SpriteList Owned(const Catalogue& catalogue, const PartCountMap& counts, Category category) {
     SpriteList out;
@@ -47,35 +56,48 @@ struct Bot::PartChoice {
 
 Bot::Bot(const World& world, std::uint64_t seed, Strategy strategy)
     : world_(world), strategy_(std::move(strategy)), engine_(std::make_unique<Engine>(seed)) {
-    RegisterContentComponents();  // the screens are built from their templates
+    RegisterContentComponents();  // the scenes and screens are built from their files
     Engine& e = *engine_;
     store_ = &e.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
+    e.SetService(std::make_unique<ReplaySeed>(ReplaySeed{seed}));  // the opponent's own generator
     InstallCatalogue(e, world.catalogue);
     InstallSceneFiles(e, world.content);
+    AdServiceOptions ads;
+    ads.seed = seed;
+    ads.settleEachFrame = true;
+    ads.autoClose = true;
+    ads.drawOverlay = false;
+    if (std::string why; !InstallAdServices(e, world.ads, ads, &why)) Log::Error("simulate: " + why);
     coin_ = SharedInt(e.assets(), GameManager::kCoinAsset);
-    e.CreateObject("GameManager")->AddComponent<GameManager>();
-    e.CreateObject("SpriteRepository")->AddComponent<SpriteRepository>();
-    inventory_ = &e.CreateObject("PlayerInventory")->AddComponent<PlayerInventory>();
-    for (const CardpackDefinition& d : world.packs) {
+    EnterHome();
+    record_.balance.push_back({0, coins()});
+}
+
+void Bot::EnterHome() {
+    Engine& e = *engine_;
+    maker_ = nullptr;
+    packs_.clear();
+    if (!e.scenes().LoadScene(kHomeScene)) Log::Error(std::string("simulate: there is no scene ") + kHomeScene);
+    Step(2);  // the scene activates at the end of the first frame and starts in the second
+    inventory_ = PlayerInventory::Instance();
+    if (GameObject* go = e.FindObject("/Canvas/CardMaker")) maker_ = go->GetComponent<CardMakerUI>();
+    if (!maker_) Log::Error(std::string("simulate: the scene ") + kHomeScene + " has no card maker screen");
+    // The pack screen's packs, without their screen: the bot presses their buttons itself.
+    for (const CardpackDefinition& d : world_.packs) {
         Cardpack& pack = e.CreateObject("Pack " + d.name)->AddComponent<Cardpack>();
         pack.coin = coin_;
         pack.ApplyDefinition(d);
         packs_.push_back(&pack);
     }
-    // The maker screen as its scene places it: under a canvas, beside the preview card.
-    GameObject* preview = nullptr;
-    if (auto card = e.assets().Find<Template>("Card")) preview = Instantiate(e, *card, nullptr);
-    if (preview) preview->SetName("PreviewCard");
-    GameObject* canvas = e.CreateObject("Canvas");
-    if (auto screen = e.assets().Find<Template>("CardMaker"))
-        if (GameObject* go = Instantiate(e, *screen, canvas)) maker_ = go->GetComponent<CardMakerUI>();
-    if (maker_ && preview) maker_->card = preview->GetComponent<Card>();
-    if (!maker_) Log::Error("simulate: the card maker screen could not be built from its template");
-    Step(2);
-    record_.balance.push_back({0, coins()});
+    Step();
 }
 
-Bot::~Bot() = default;
+Bot::~Bot() {
+    // The ad manager's notifications are static: nothing of this engine may stay registered.
+    ADMob::OnRewardAdComplete.Clear();
+    ADMob::OnInterstitialAdComplete.Clear();
+}
+
 
 int Bot::coins() const { return coin_->Value(); }
 
@@ -98,6 +120,7 @@ double Bot::Act() {
         Exchange(*result);
         return Spend("exchange", kExchangeSeconds);
     }
+    if (TradeDue()) return Spend("trade", Trade());
     if (std::optional<std::size_t> card = SellableCard()) {
         Sell(*card);
         return Spend("sell", kSellSeconds);
@@ -318,6 +341,127 @@ void Bot::DiscardCards() {
     SaveScope scope(store_);
     const std::vector<CardData> cards = inventory_->ownedCards();
     for (const CardData& c : cards) inventory_->DeleteCardById(c.cardId);
+}
+
+bool Bot::TradeDue() const {
+    return strategy_.tradeEverySeconds > 0 && !inventory_->ownedCards().empty() &&
+           clock_ - lastTrade_ >= strategy_.tradeEverySeconds;
+}
+
+double Bot::Trade() {
+    using State = TradeManager::TradeState;
+    Engine& e = *engine_;
+    TradeRecord& r = record_.trades;
+    const double start = e.time().unscaledTimeAsDouble();
+    double taps = kTapSeconds;  // the trade button
+    auto frame = [&] { e.Step(kTradeFrameSeconds); };
+    auto now = [&] { return e.time().unscaledTimeAsDouble(); };
+    maker_ = nullptr;  // the home scene's objects go with the scene
+    packs_.clear();
+    const bool opened = e.scenes().LoadScene("TradeScene");
+    frame();
+    frame();
+    Ref<TradeManager> tm(opened ? TradeManager::Instance() : nullptr);
+    if (!tm) {
+        Log::Error("simulate: the trading scene did not open");
+        EnterHome();
+        lastTrade_ = clock_;
+        return now() - start + taps;
+    }
+    tm->mainMenuScene = kHomeScene;  // every way out of the trade comes home
+    Ref<EnemyAI> enemy = tm->enemy;
+    int patience = enemy ? enemy->endureCount : 0;
+    bool playerDenied = false, opponentDenied = false, completed = false;
+    std::vector<int> thrown;
+
+    auto tap = [&](const char* name) {
+        GameObject* go = e.FindObject(std::string("/Canvas/Buttons/") + name);
+        Button* b = go ? go->GetComponent<Button>() : nullptr;
+        if (!b || !b->interactable) return false;
+        b->onClick.Invoke();
+        taps += kTapSeconds;
+        return true;
+    };
+    // The player's card list shows one band of prices at a time: the bot finds the card's band.
+    auto throwCard = [&](int cardId) {
+        GameObject* lists = e.FindObject("/Canvas/Lists");
+        TradeUIManager* tabs = lists ? lists->GetComponent<TradeUIManager>() : nullptr;
+        if (!tabs) return false;
+        for (void (TradeUIManager::*show)() : {&TradeUIManager::Normal, &TradeUIManager::Rare,
+                                               &TradeUIManager::SuperRare, &TradeUIManager::Epic}) {
+            (tabs->*show)();
+            taps += kTapSeconds;
+            frame();
+            for (std::size_t i = 0; i < lists->childCount(); ++i) {
+                GameObject* band = lists->child(i);
+                TradePlayerScroll* list = band->activeInHierarchy() ? band->GetComponent<TradePlayerScroll>() : nullptr;
+                GameObject* contents = list ? list->Contents.Get() : nullptr;
+                if (!contents) continue;
+                for (std::size_t j = 0; j < contents->childCount(); ++j) {
+                    GameObject* cell = contents->child(j);
+                    Button* b = cell->GetComponent<Button>();
+                    if (cell->name() != "Card " + std::to_string(cardId) || cell->IsPendingDestroy() || !b) continue;
+                    b->onClick.Invoke();
+                    taps += kTapSeconds;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+
+    while (now() - start < kTradeLimitSeconds) {
+        frame();
+        if (!tm) break;  // the scene changed: the trade is over
+        if (enemy) {
+            if (enemy->endureCount > patience) r.patienceSpent += enemy->endureCount - patience;
+            patience = enemy->endureCount;
+        }
+        if (tm->enemyState == State::Deny && !playerDenied) opponentDenied = true;
+        if (!completed && tm->EndingUI && tm->EndingUI->activeSelf()) {
+            completed = true;
+            for (const CardData& c : tm->PlayerTradingCard) r.valueGiven += c.price;
+            for (const CardData& c : tm->OpponentTradingCard) r.valueReceived += c.price;
+            tm->GoRun();  // the ending screen's button
+            taps += kTapSeconds;
+        }
+        if (completed || playerDenied || opponentDenied || tm->isPlayingAnim || tm->isEnding) continue;
+        // The opponent weighs (its total + 1) / (the player's total + 1): it deals from 1 to 1.2
+        // (nine times in ten), gives more when below 1 and bears a table above 1.2 only so long.
+        const float ratio = (static_cast<float>(tm->EnemyCost) + 1.f) / static_cast<float>(tm->PlayerCost + 1);
+        if (tm->EnemyCost == 0 && tm->PlayerCost == 0) continue;  // its opening card is on the way
+        if (ratio < 1.f) {
+            if (!tap("Nego")) playerDenied = tap("Deny");
+        } else if (ratio <= EnemyAI::kPatienceBound) {
+            if (tm->playerState != State::Deal || tm->enemyState != State::Deal) tap("Deal");
+        } else {
+            // The dearest owned card that keeps the opponent giving at least what it gets.
+            std::vector<CardData> cards = inventory_->ownedCards();
+            std::sort(cards.begin(), cards.end(), [](const CardData& a, const CardData& b) { return a.price > b.price; });
+            const CardData* pick = nullptr;
+            for (const CardData& c : cards)
+                if (std::find(thrown.begin(), thrown.end(), c.cardId) == thrown.end() &&
+                    tm->PlayerCost + c.price <= tm->EnemyCost) {
+                    pick = &c;
+                    break;
+                }
+            if (pick) {
+                thrown.push_back(pick->cardId);
+                if (!throwCard(pick->cardId)) playerDenied = tap("Deny");
+            } else {
+                playerDenied = tap("Deny");  // nothing left to balance the table with
+            }
+        }
+    }
+    if (completed) ++r.completed;
+    else if (opponentDenied) ++r.deniedByOpponent;
+    else if (playerDenied) ++r.deniedByPlayer;
+    else ++r.unfinished;
+    const double seconds = now() - start + taps;
+    r.seconds += seconds;
+    EnterHome();
+    lastTrade_ = clock_ + seconds;
+    return seconds;
 }
 
 }  // namespace cs::simulate

@@ -1,6 +1,7 @@
 #pragma once
-// One bot player: its own engine with an in-memory save store, the persistent managers, one
-// Cardpack per shipped pack and the card maker screen from its template, all the game's own
+// One bot player: its own engine with an in-memory save store and the simulated ad SDK, at home
+// in the card maker's scene (the persistent managers, the card maker screen) with one Cardpack
+// per shipped pack beside it, and off to the trading scene for trades: all the game's own
 // components run headless. A bot acts once per Act() and keeps its own game clock (see
 // time_model.h); everything random comes from its engine's generator, seeded by the bot's seed.
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_configuration.h"
 #include "catalogue/card_data.h"
 #include "catalogue/catalogue.h"
 #include "packs/cardpack_definition.h"
@@ -32,6 +34,18 @@ struct World {
     std::string content;
     std::shared_ptr<const Catalogue> catalogue;
     std::vector<CardpackDefinition> packs;  // cheapest first
+    AdsContent ads;
+};
+
+// How trades ended, and what they cost the opponent's patience.
+struct TradeRecord {
+    int completed = 0;
+    int deniedByOpponent = 0;
+    int deniedByPlayer = 0;
+    int unfinished = 0;       // still open after the time limit; left by loading home
+    int patienceSpent = 0;    // angry reactions the opponent bore without denying
+    long long valueGiven = 0, valueReceived = 0;  // card prices of completed trades
+    double seconds = 0;
 };
 
 struct BalancePoint {
@@ -50,6 +64,7 @@ struct BotRecord {
     int exchanges = 0;
     int makerRefusals = 0;  // the maker screen did not reach its finish state with a full choice
     double idleSeconds = 0;  // time with nothing it could do
+    TradeRecord trades;
 };
 
 class Bot {
@@ -76,6 +91,8 @@ class Bot {
     void DiscardParts();
     void DiscardCards();
     void SetCoins(int coins);
+    // One trade at the trading table with the bot's cards; returns the game seconds it took.
+    double Trade();
     PlayerInventory& inventory() { return *inventory_; }
 
   private:
@@ -88,6 +105,8 @@ class Bot {
     std::optional<std::size_t> PackToBuy() const;
     std::size_t DearestPack() const;
     void Step(int frames = 1);
+    void EnterHome();
+    bool TradeDue() const;
     GameObject* MakerObject(const std::string& relativePath) const;
     bool TapMaker(const std::string& relativePath);
     bool TapCell(int list, int id);
@@ -102,6 +121,7 @@ class Bot {
     std::vector<Cardpack*> packs_;
     CardMakerUI* maker_ = nullptr;
     double clock_ = 0;
+    double lastTrade_ = 0;
     const char* lastKind_ = "";
     BotRecord record_;
 };

@@ -71,6 +71,11 @@ std::optional<World> LoadWorld(const std::string& contentDir, std::string* error
     w.content = contentDir;
     w.catalogue = std::make_shared<const Catalogue>(std::move(load.catalogue));
     w.packs = std::move(packs.packs);
+    w.ads = LoadAdsContent(contentDir);
+    if (!w.ads.report.ok()) {
+        if (error) *error = w.ads.report.Lines().front();
+        return std::nullopt;
+    }
     std::stable_sort(w.packs.begin(), w.packs.end(), [](auto& a, auto& b) { return a.cost < b.cost; });
     return w;
 }
@@ -135,6 +140,14 @@ Figures Simulate(const World& world, const Options& o, const std::function<void(
             s.cardsSoldPerHour += r.cardsSold * perHour;
             s.exchangesPerHour += r.exchanges * perHour;
             s.makerRefusals += r.makerRefusals;
+            s.trades.completed += r.trades.completed;
+            s.trades.deniedByOpponent += r.trades.deniedByOpponent;
+            s.trades.deniedByPlayer += r.trades.deniedByPlayer;
+            s.trades.unfinished += r.trades.unfinished;
+            s.trades.patienceSpent += r.trades.patienceSpent;
+            s.trades.valueGiven += r.trades.valueGiven;
+            s.trades.valueReceived += r.trades.valueReceived;
+            s.trades.seconds += r.trades.seconds;
             ends.push_back(r.balance.back().coins);
             for (const BalancePoint& p : r.balance) s.lowestBalance = std::min(s.lowestBalance, p.coins);
         }
@@ -167,7 +180,16 @@ std::string FormatTable(const Figures& f, const Options& o) {
     int refusals = 0;
     for (const StrategyFigures& s : f.strategies) refusals += s.makerRefusals;
     if (refusals > 0) out += fmt::format("\nThe card maker refused {} full choice{}.\n", refusals, refusals == 1 ? "" : "s");
-    out += "\nTrades: not simulated (the trading table is not in the game yet).\n";
+    out += "\n| strategy | trades | completed | denied by the opponent | denied by the player | unfinished | "
+           "patience spent | given in completed trades | received | seconds per trade |\n";
+    out += "|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const StrategyFigures& s : f.strategies) {
+        const TradeRecord& t = s.trades;
+        const int n = t.completed + t.deniedByOpponent + t.deniedByPlayer + t.unfinished;
+        out += fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} | {} | {} |\n", s.name, n, t.completed,
+                           t.deniedByOpponent, t.deniedByPlayer, t.unfinished, t.patienceSpent, t.valueGiven,
+                           t.valueReceived, n > 0 ? fmt::format("{:.1f}", t.seconds / n) : "-");
+    }
     return out;
 }
 

@@ -22,6 +22,8 @@ struct Strategy {
     FreePacks freePacks = FreePacks::WhenBroke;
     // Exchanges only when the result is worth more than what it takes (else whenever possible).
     bool exchangeForProfitOnly = true;
+    // Game seconds between trades (0: never trades). A trade offers the cards the bot holds.
+    double tradeEverySeconds = 0;
 };
 
 const std::vector<Strategy>& Strategies();

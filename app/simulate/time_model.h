@@ -25,6 +25,11 @@ inline constexpr double kMakerAgainSeconds = kTapSeconds;
 inline constexpr double kSellSeconds = 2 * kTapSeconds;
 // An exchange: the recipe's button, then the new part's flight to the bottom bar (1.5 s).
 inline constexpr double kExchangeSeconds = kTapSeconds + 1.5;
+// Trades are not estimated: the bot plays the trading scene frame by frame (its waits are the
+// opponent's, in real time) and adds a tap for every button it presses. A trade still open after
+// the limit is left by going home.
+inline constexpr float kTradeFrameSeconds = 0.02f;  // one fixed physics step a frame
+inline constexpr double kTradeLimitSeconds = 180.0;
 // The frame time the card maker's reveal is stepped with.
 inline constexpr float kStepSeconds = 0.05f;
 
