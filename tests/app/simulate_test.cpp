@@ -250,6 +250,48 @@ TEST(BotExchanges, ARecipeWorthMoreThanItTakes) {
     EXPECT_EQ(bot.coins(), 200);  // a new player's balance: nothing was bought or sold
 }
 
+// --- trades ---
+
+// Bots with a few cards each trade once: every trade ends one way, a completed one exchanges the
+// table's cards (the opponent giving at least what it gets, as the bot plays), and the bot is
+// home again afterwards, able to make cards.
+TEST(BotTrades, EachTradeEndsOnceAndACompletedOneExchangesTheTable) {
+    int completed = 0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Bot bot(ShippedWorld(), seed, Named("saver"));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(bot.OpenPack(PackIndex("Adventurer"), true));
+            while (bot.MakeBestCard()) {
+            }
+        }
+        const std::vector<CardData> before = bot.inventory().ownedCards();
+        ASSERT_GE(before.size(), 3u);
+        const int coins = bot.coins();
+        const double seconds = bot.Trade();
+        const TradeRecord& t = bot.record().trades;
+        EXPECT_EQ(t.completed + t.deniedByOpponent + t.deniedByPlayer + t.unfinished, 1);
+        EXPECT_EQ(t.unfinished, 0);
+        EXPECT_GT(seconds, 2.0);  // the opponent's opening reaction alone waits 2 s
+        EXPECT_EQ(bot.coins(), coins);
+        const std::vector<CardData>& after = bot.inventory().ownedCards();
+        if (t.completed == 1) {
+            ++completed;
+            EXPECT_GE(t.valueReceived, t.valueGiven);
+            EXPECT_GT(t.valueGiven, 0);
+            long long worthBefore = 0, worthAfter = 0;
+            for (const CardData& c : before) worthBefore += c.price;
+            for (const CardData& c : after) worthAfter += c.price;
+            EXPECT_EQ(worthAfter, worthBefore - t.valueGiven + t.valueReceived);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        ASSERT_TRUE(bot.OpenPack(PackIndex("Legend"), true)) << "the packs are back";
+        EXPECT_TRUE(bot.MakeBestCard()) << "the card maker is back";
+    }
+    EXPECT_GT(completed, 0) << "no trade of six was completed";
+}
+
 // --- figures ---
 
 struct PercentileCase {
