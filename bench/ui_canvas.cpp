@@ -1,5 +1,5 @@
-// User-interface costs: a frame with a long list laid out, a hit test over it, loading the
-// test scene from its file, and building list cells from a template.
+// User-interface costs: a frame with a long list laid out (still and while dragged), a hit test
+// over it, loading the test scene from its file, and building list cells from a template.
 #include <benchmark/benchmark.h>
 
 #include "platform/anim/animator.h"
@@ -7,6 +7,8 @@
 #include "platform/core/log.h"
 #include "platform/data/scene_files.h"
 #include "platform/data/template.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/ui/pointer_input.h"
 
 namespace {
@@ -41,7 +43,27 @@ void BM_FrameWithLaidOutList(benchmark::State& state) {
     for (auto _ : state) engine.Step(1.f / 60.f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FrameWithLaidOutList)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithLaidOutList)->Arg(100)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// A frame while a finger drags the list, with what a window would draw built as well.
+void BM_FrameWhileListScrolls(benchmark::State& state) {
+    cs::Engine engine;
+    Setup(engine);
+    FillList(engine, int(state.range(0)));
+    auto& input = engine.Service<cs::PointerInput>();
+    auto& renderer = engine.Service<cs::SceneRenderer>();
+    cs::DrawList list;
+    input.Press({540, 900});
+    engine.Step(1.f / 60.f);
+    int frame = 0;
+    for (auto _ : state) {
+        const int phase = frame++ % 80;  // 40 frames up, 40 down
+        input.Move({540.f, 900.f - float(phase < 40 ? phase : 80 - phase) * 8.f});
+        engine.Step(1.f / 60.f);
+        renderer.BuildFrame(list);
+    }
+}
+BENCHMARK(BM_FrameWhileListScrolls)->Arg(100)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastOverList(benchmark::State& state) {
     cs::Engine engine;
@@ -50,7 +72,7 @@ void BM_RaycastOverList(benchmark::State& state) {
     auto& input = engine.Service<cs::PointerInput>();
     for (auto _ : state) benchmark::DoNotOptimize(input.Raycast({540, 900}));
 }
-BENCHMARK(BM_RaycastOverList)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastOverList)->Arg(100)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadUiTestScene(benchmark::State& state) {
     cs::Engine engine;

@@ -177,5 +177,49 @@ TEST_F(SceneRendering, ScreenPointsAndRaysAgree) {
     EXPECT_GT(glm::dot(c.direction, camera->transform().forward()), 0.9999f);
 }
 
+// The main camera: the active, enabled camera of lowest depth, the first in hierarchy order
+// among equals, whether the renderer was made before or after the cameras.
+struct MainCameraCase {
+    const char* name;
+    bool rendererFirst;
+    std::vector<int> depths;  // cameras "C0", "C1", ... in hierarchy order
+    int disabled = -1;        // this camera's component is disabled
+    int inactive = -1;        // this camera's object is inactive
+    const char* want;         // or null: none
+};
+void PrintTo(const MainCameraCase& c, std::ostream* os) { *os << c.name; }
+
+class MainCamera : public ::testing::TestWithParam<MainCameraCase> {};
+
+TEST_P(MainCamera, IsTheLowestDepthActiveOne) {
+    const MainCameraCase& c = GetParam();
+    Engine engine{1};
+    if (c.rendererFirst) engine.Service<SceneRenderer>();
+    // Made in reverse so that the order cameras were enabled in differs from hierarchy order.
+    std::vector<GameObject*> objects;
+    for (size_t i = 0; i < c.depths.size(); ++i) objects.push_back(engine.CreateObject("C" + std::to_string(i)));
+    for (size_t i = c.depths.size(); i-- > 0;) objects[i]->AddComponent<Camera>().depth = c.depths[i];
+    if (c.disabled >= 0) objects[size_t(c.disabled)]->GetComponent<Camera>()->SetEnabled(false);
+    if (c.inactive >= 0) objects[size_t(c.inactive)]->SetActive(false);
+    engine.Step(1.0f / 60.0f);
+    Camera* main = engine.Service<SceneRenderer>().MainCamera();
+    if (!c.want) {
+        EXPECT_EQ(main, nullptr);
+        return;
+    }
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->gameObject().name(), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, MainCamera,
+                         ::testing::Values(MainCameraCase{"None", true, {}, -1, -1, nullptr},
+                                           MainCameraCase{"LowestDepth", true, {3, -1, 2}, -1, -1, "C1"},
+                                           MainCameraCase{"RendererMadeLater", false, {3, -1, 2}, -1, -1, "C1"},
+                                           MainCameraCase{"TieGoesToHierarchyOrder", true, {0, 0}, -1, -1, "C0"},
+                                           MainCameraCase{"DisabledIsSkipped", true, {0, 1}, 0, -1, "C1"},
+                                           MainCameraCase{"InactiveIsSkipped", false, {0, 1}, -1, 0, "C1"},
+                                           MainCameraCase{"AllGone", true, {0}, -1, 0, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace cs

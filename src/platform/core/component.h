@@ -69,6 +69,10 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Hierarchy changes, told to components that have awoken: this object got another parent
+    // (SetParent), or its children were added by SetParent, moved away or reordered.
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
 
 private:
     friend class Engine;

@@ -51,6 +51,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const glm::quat worldRot = transform_.rotation();
     const glm::vec3 worldScale = transform_.lossyScale();
 
+    GameObject* oldParent = parent_;
     auto& from = Siblings();
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
@@ -74,6 +75,19 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     }
     const bool parentActive = parent ? parent->activeInHierarchy_ : (scene_ && scene_->live_);
     engine_.RefreshActive(*this, parentActive);
+    if (oldParent) oldParent->NotifyChildrenChanged();
+    if (parent) parent->NotifyChildrenChanged();
+    NotifyParentChanged();
+}
+
+void GameObject::NotifyParentChanged() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]->awoken_) components_[i]->OnTransformParentChanged();
+}
+
+void GameObject::NotifyChildrenChanged() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]->awoken_) components_[i]->OnTransformChildrenChanged();
 }
 
 int GameObject::GetSiblingIndex() const {
@@ -91,6 +105,7 @@ void GameObject::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    if (parent_) parent_->NotifyChildrenChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size()) - 1); }

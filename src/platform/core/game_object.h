@@ -114,6 +114,8 @@ private:
     }
     std::vector<std::unique_ptr<GameObject>>& Siblings() const;
     void SetSceneRecursive(Scene* s);
+    void NotifyParentChanged();
+    void NotifyChildrenChanged();
 
     Engine& engine_;
     std::string name_;

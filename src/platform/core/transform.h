@@ -11,6 +11,16 @@ namespace cs {
 
 class GameObject;
 
+// Told when a transform's local position is written (the user interface takes such moves into
+// its layout).
+class TransformListener {
+public:
+    virtual void OnLocalPositionWritten() = 0;
+
+protected:
+    ~TransformListener() = default;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -19,7 +29,10 @@ public:
     Transform* parent() const;
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        if (listener_) listener_->OnLocalPositionWritten();
+    }
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
     glm::vec3 localScale() const { return localScale_; }
@@ -47,6 +60,10 @@ public:
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
+    // One listener at most; null removes it.
+    void SetListener(TransformListener* l) { listener_ = l; }
+    TransformListener* listener() const { return listener_; }
+
     static glm::quat QuatFromEuler(glm::vec3 degrees);
     static glm::vec3 EulerFromQuat(glm::quat q);
 
@@ -55,6 +72,7 @@ private:
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    TransformListener* listener_ = nullptr;
 };
 
 }  // namespace cs

@@ -2,7 +2,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
+#include "platform/core/engine.h"
 #include "platform/core/transform.h"
+#include "platform/render/scene_renderer.h"
 
 namespace cs {
 
@@ -30,6 +34,17 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 screenSize) cons
     glm::vec3 ndc = glm::vec3(clip) / clip.w;
     float dist = glm::dot(world - transform().position(), transform().forward());
     return {(ndc.x + 1.0f) * 0.5f * screenSize.x, (1.0f - ndc.y) * 0.5f * screenSize.y, dist};
+}
+
+// A renderer made later finds the cameras already enabled.
+void Camera::OnEnable() {
+    if (auto* r = engine().FindService<SceneRenderer>(); r && std::find(r->cameras_.begin(), r->cameras_.end(), this) == r->cameras_.end())
+        r->cameras_.push_back(this);
+}
+
+void Camera::OnDisable() {
+    if (auto* r = engine().FindService<SceneRenderer>())
+        std::erase_if(r->cameras_, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
 }
 
 }  // namespace cs

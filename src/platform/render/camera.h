@@ -26,6 +26,12 @@ public:
     Ray ScreenPointToRay(glm::vec2 screen, glm::vec2 screenSize) const;
     // Where a world point lands on screen (pixels, origin top-left); z is the distance along forward.
     glm::vec3 WorldToScreenPoint(glm::vec3 world, glm::vec2 screenSize) const;
+
+protected:
+    // The renderer keeps the enabled cameras, so that finding the main one each frame does not
+    // search every object.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace cs

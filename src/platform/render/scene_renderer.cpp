@@ -10,7 +10,9 @@
 
 namespace cs {
 
-SceneRenderer::SceneRenderer(Engine& engine) : engine_(engine), backend_(CreateHeadlessRenderer({540, 960})) {}
+SceneRenderer::SceneRenderer(Engine& engine) : engine_(engine), backend_(CreateHeadlessRenderer({540, 960})) {
+    for (Camera* c : engine.FindObjectsOfType<Camera>()) cameras_.push_back(c);
+}
 
 void SceneRenderer::SetBackend(std::unique_ptr<Renderer> backend) {
     if (backend) backend_ = std::move(backend);
@@ -20,6 +22,16 @@ glm::vec2 SceneRenderer::ScreenSize() const { return glm::vec2(backend_->Drawabl
 
 Camera* SceneRenderer::MainCamera() const {
     Camera* best = nullptr;
+    bool tie = false;
+    for (const Ref<Camera>& r : cameras_) {
+        Camera* c = r.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!best || c->depth < best->depth) best = c, tie = false;
+        else if (c->depth == best->depth) tie = true;
+    }
+    if (!tie) return best;
+    // Equal depths: the first in hierarchy order, as a search of the scenes finds it.
+    best = nullptr;
     for (Camera* c : engine_.FindObjectsOfType<Camera>())
         if (!best || c->depth < best->depth) best = c;
     return best;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/core/object.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/overlay_layer.h"
 #include "platform/render/renderer.h"
@@ -42,6 +43,8 @@ public:
     Camera* MainCamera() const;
 
 private:
+    friend class Camera;
+    std::vector<Ref<Camera>> cameras_;  // enabled cameras, in the order they were enabled
     Engine& engine_;
     std::unique_ptr<Renderer> backend_;
     DrawList frame_;

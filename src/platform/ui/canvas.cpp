@@ -15,6 +15,7 @@ void Canvas::Awake() {
     RectTransform* rt = GetComponent<RectTransform>();
     if (!rt) rt = &gameObject().AddComponent<RectTransform>();
     rt->rootCanvas_ = this;
+    rt->MarkLayoutDirty();
     UpdateLayout();
 }
 
@@ -46,33 +47,63 @@ float Canvas::Compute(glm::vec2 screen) const {
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
-namespace {
-// Objects without a rectangle are not laid out, nor is anything below them.
-RectTransform* RectOf(GameObject& go) {
-    if (!go.activeInHierarchy() || go.IsPendingDestroy()) return nullptr;
+// Objects without a rectangle are not laid out, nor is anything below them. An inactive one
+// forgets that it waited: it is marked again when it comes back.
+RectTransform* Canvas::RectOf(GameObject& go) {
+    if (!go.activeInHierarchy() || go.IsPendingDestroy()) {
+        if (auto* rt = go.GetComponent<RectTransform>()) rt->layoutDirty_ = rt->childDirty_ = rt->moved_ = false;
+        return nullptr;
+    }
     return go.GetComponent<RectTransform>();
 }
-void FitBottomUp(GameObject& go, RectTransform& rt) {
+void Canvas::FitBottomUp(GameObject& go, RectTransform& rt) {
     for (size_t i = 0; i < go.childCount(); ++i)
         if (RectTransform* c = RectOf(*go.child(i))) FitBottomUp(*go.child(i), *c);
     if (auto* f = rt.parts().fitter; f && f->enabled()) f->Fit();
 }
-void PlaceTopDown(GameObject& go, RectTransform& rt) {
+void Canvas::PlaceTopDown(GameObject& go, RectTransform& rt) {
     rt.Place();
+    rt.layoutDirty_ = rt.childDirty_ = false;
     if (auto* g = rt.parts().layout; g && g->enabled()) g->Arrange();
     for (size_t i = 0; i < go.childCount(); ++i)
         if (RectTransform* c = RectOf(*go.child(i))) PlaceTopDown(*go.child(i), *c);
 }
-}  // namespace
+// Down the marked path only; a dirty subtree is laid out whole, as a full pass would.
+void Canvas::LayOutDirty(GameObject& go, RectTransform& rt) {
+    if (rt.layoutDirty_) {
+        FitBottomUp(go, rt);
+        PlaceTopDown(go, rt);
+        return;
+    }
+    if (rt.moved_) {
+        rt.Place();
+        if (RectTransform* p = rt.parentRect())
+            if (auto* g = p->parts().layout) g->ForgetSlots();
+    }
+    rt.childDirty_ = false;
+    for (size_t i = 0; i < go.childCount(); ++i)
+        if (RectTransform* c = RectOf(*go.child(i)); c && (c->layoutDirty_ || c->childDirty_ || c->moved_))
+            LayOutDirty(*go.child(i), *c);
+}
 
 void Canvas::UpdateLayout() {
     RectTransform* rt = RectOf(gameObject());
     if (!rt) return;
-    FitBottomUp(gameObject(), *rt);
-    PlaceTopDown(gameObject(), *rt);
+    // The screen or the scale changed: every rectangle follows the canvas's.
+    const glm::vec2 screen = screenSize();
+    const float scale = scaleFactor();
+    if (screen != laidOutScreen_ || scale != laidOutScale_) rt->layoutDirty_ = true;
+    if (!rt->layoutDirty_ && !rt->childDirty_ && !rt->moved_) return;
+    laidOutScreen_ = screen;
+    laidOutScale_ = scale;
+    LayoutPass pass;
+    LayOutDirty(gameObject(), *rt);
 }
 
-void Canvas::OnEnable() { engine().Service<PointerInput>().canvases_.push_back(this); }
+void Canvas::OnEnable() {
+    engine().Service<PointerInput>().canvases_.push_back(this);
+    if (RectTransform* rt = GetComponent<RectTransform>()) rt->MarkLayoutDirty();
+}
 void Canvas::OnDisable() {
     auto& list = engine().Service<PointerInput>().canvases_;
     std::erase_if(list, [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });

@@ -13,6 +13,7 @@
 namespace cs {
 
 class Engine;
+class GameObject;
 class RectTransform;
 
 class Canvas : public Component {
@@ -28,10 +29,11 @@ public:
     glm::vec2 canvasSize() const { return screenSize() / scaleFactor(); }
     RectTransform* rectTransform() const;
 
-    // Places the canvas on the screen, then lays out every object below it.
+    // Places the canvas on the screen and lays out what changed below it since the last pass
+    // (everything when the screen or the scale changed). Nothing changed: nothing is done.
     void UpdateLayout();
-    // Lays out every canvas of the live scenes (done each frame before input and after the end
-    // of frame; call it when positions are needed at once).
+    // Lays out what changed in every canvas of the live scenes (done each frame before input
+    // and after the end of frame; call it when positions are needed at once).
     static void ForceUpdateCanvases(Engine& engine);
     // The enabled root canvases of the live scenes in draw order: by sortingOrder, then scene
     // order.
@@ -45,10 +47,17 @@ protected:
 
 private:
     float Compute(glm::vec2 screen) const;
+    static RectTransform* RectOf(GameObject& go);
+    static void FitBottomUp(GameObject& go, RectTransform& rt);
+    static void PlaceTopDown(GameObject& go, RectTransform& rt);
+    static void LayOutDirty(GameObject& go, RectTransform& rt);
     class PointerInput* input_ = nullptr;
     // The scale is asked for by every rectangle below: remembered for the last screen.
     mutable glm::vec2 memoScreen_{-1.f}, memoReference_{-1.f};
     mutable float memoMatch_ = -1.f, memoScale_ = 1.f;
+    // What the last layout pass laid out for.
+    glm::vec2 laidOutScreen_{-1.f};
+    float laidOutScale_ = -1.f;
 };
 
 }  // namespace cs

@@ -36,6 +36,58 @@ void LayoutGroup::PlaceChild(RectTransform& child, glm::vec2 topLeft, glm::vec2 
     child.sizeDelta = size;
     child.anchoredPosition = {topLeft.x + child.pivot.x * size.x, -(topLeft.y + (1.f - child.pivot.y) * size.y)};
     child.Place();
+    const glm::vec2 at = glm::vec2(child.transform().localPosition());
+    const UiRect r = child.rect();
+    slots_.push_back({&child.gameObject(), at + r.min, at + r.max()});
+}
+
+void LayoutGroup::Arrange() {
+    slots_.clear();
+    ArrangeChildren();
+    // Rows and columns run one way along an axis: both edges of every slot move the same way.
+    // Of two such axes, the one the slots spread along.
+    sortedAxis_ = -1;
+    float spread = -1.f;
+    for (int a : {1, 0}) {
+        bool down = true, up = true;
+        for (size_t i = 1; i < slots_.size(); ++i) {
+            const Slot &p = slots_[i - 1], &q = slots_[i];
+            down = down && q.min[a] <= p.min[a] && q.max[a] <= p.max[a];
+            up = up && q.min[a] >= p.min[a] && q.max[a] >= p.max[a];
+        }
+        const float span = slots_.empty() ? 0.f : std::abs(slots_.back().min[a] - slots_.front().min[a]);
+        if ((down || up) && span > spread) {
+            sortedAxis_ = a;
+            descending_ = down && !up;
+            spread = span;
+        }
+    }
+}
+
+bool LayoutGroup::SlotsMeeting(glm::vec2 areaMin, glm::vec2 areaMax, size_t& first, size_t& last) const {
+    auto* rt = GetComponent<RectTransform>();
+    if (sortedAxis_ < 0 || !rt || rt->layoutPending() || !enabled()) return false;
+    const int a = sortedAxis_;
+    const float lo = areaMin[a], hi = areaMax[a];
+    auto begin = slots_.begin(), end = slots_.end();
+    if (descending_) {
+        begin = std::partition_point(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.min[a] > hi; });
+        end = std::partition_point(begin, slots_.end(), [&](const Slot& s) { return s.max[a] >= lo; });
+    } else {
+        begin = std::partition_point(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.max[a] < lo; });
+        end = std::partition_point(begin, slots_.end(), [&](const Slot& s) { return s.min[a] <= hi; });
+    }
+    first = size_t(std::max<std::ptrdiff_t>(0, (begin - slots_.begin()) - 1));
+    last = std::min(slots_.size(), size_t(end - slots_.begin()) + 1);
+    return true;
+}
+
+void LayoutGroup::MarkLayoutDirty() {
+    if (auto* rt = GetComponent<RectTransform>()) rt->MarkLayoutDirty();
+}
+
+void ContentSizeFitter::MarkLayoutDirty() {
+    if (auto* rt = GetComponent<RectTransform>()) rt->MarkLayoutDirty();
 }
 
 // --- rows and columns --------------------------------------------------------------------
@@ -56,7 +108,7 @@ glm::vec2 LinearLayoutGroup::PreferredSize() {
     return out + glm::vec2(padding.x + padding.y, padding.z + padding.w);
 }
 
-void LinearLayoutGroup::Arrange() {
+void LinearLayoutGroup::ArrangeChildren() {
     const int main = axis_, cross = 1 - axis_;
     auto kids = Children();
     const glm::vec2 inner = InnerSize();
@@ -125,7 +177,7 @@ glm::vec2 GridLayoutGroup::PreferredSize() {
     return out + glm::vec2(padding.x + padding.y, padding.z + padding.w);
 }
 
-void GridLayoutGroup::Arrange() {
+void GridLayoutGroup::ArrangeChildren() {
     auto kids = Children();
     const glm::ivec2 shape = GridShape(int(kids.size()));
     if (shape.x == 0) return;

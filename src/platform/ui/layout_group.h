@@ -4,11 +4,14 @@
 // optional control of the children's cross-axis size), GridLayoutGroup in cells. Children keep
 // their own sizes along the main axis. The block of children is aligned inside the padded
 // rectangle by childAlignment. Laid-out children are anchored at the group's top-left.
+// Groups and fitters lay out again when marked (see RectTransform); code that changes their
+// fields at run time calls MarkLayoutDirty().
 #include <glm/glm.hpp>
 
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace cs {
 
@@ -25,9 +28,26 @@ public:
     // The size the children need, padding included (what a ContentSizeFitter applies).
     virtual glm::vec2 PreferredSize() = 0;
     // Places the children inside this object's rectangle.
-    virtual void Arrange() = 0;
+    void Arrange();
+    void MarkLayoutDirty();
+
+    // Where the last Arrange put each child (own local units, y up), in sibling order.
+    struct Slot {
+        Ref<GameObject> child;
+        glm::vec2 min{0.f}, max{0.f};
+    };
+    const std::vector<Slot>& slots() const { return slots_; }
+    // The slots [first, last) that may meet `area` (own local units) with one slot to spare on
+    // each side, found by bisection; false when the slots do not run in one direction or the
+    // group has changed since it arranged them.
+    bool SlotsMeeting(glm::vec2 areaMin, glm::vec2 areaMax, size_t& first, size_t& last) const;
+    // A child left its slot (its Transform was moved): the slots say nothing until the next Arrange.
+    void ForgetSlots() { sortedAxis_ = -1; }
 
 protected:
+    void OnEnable() override { MarkLayoutDirty(); }
+    void OnDisable() override { MarkLayoutDirty(); }
+    virtual void ArrangeChildren() = 0;
     // Active children with a rectangle, in sibling order.
     std::vector<RectTransform*> Children() const;
     // Places a child's top-left corner at `topLeft` (from the group's top-left, y down) with `size`.
@@ -35,6 +55,11 @@ protected:
     // Offset of a block of `blockSize` inside the padded area, by alignment.
     glm::vec2 AlignOffset(glm::vec2 blockSize) const;
     glm::vec2 InnerSize() const;
+
+private:
+    mutable std::vector<Slot> slots_;
+    int sortedAxis_ = -1;  // the axis the slots run along, -1 none
+    bool descending_ = false;
 };
 
 // Row (horizontal) or column (vertical) of children.
@@ -44,9 +69,9 @@ public:
     bool controlChildCrossSize = false;  // stretch children across the group
 
     glm::vec2 PreferredSize() override;
-    void Arrange() override;
 
 protected:
+    void ArrangeChildren() override;
     explicit LinearLayoutGroup(int axis) : axis_(axis) {}
 
 private:
@@ -77,9 +102,11 @@ public:
     GridAxis startAxis = GridAxis::Horizontal;
 
     glm::vec2 PreferredSize() override;
-    void Arrange() override;
     // Columns and rows used for `count` children.
     glm::ivec2 GridShape(int count) const;
+
+protected:
+    void ArrangeChildren() override;
 };
 
 enum class FitMode { Unconstrained, PreferredSize };
@@ -91,6 +118,11 @@ public:
     FitMode verticalFit = FitMode::PreferredSize;
 
     void Fit();
+    void MarkLayoutDirty();
+
+protected:
+    void OnEnable() override { MarkLayoutDirty(); }
+    void OnDisable() override { MarkLayoutDirty(); }
 };
 
 }  // namespace cs

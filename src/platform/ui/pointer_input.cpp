@@ -32,13 +32,7 @@ void PointerInput::Release(glm::vec2 p) { queue_.push_back({Kind::Release, p}); 
 
 Graphic* PointerInput::Raycast(glm::vec2 screen) {
     if (auto c = capture_.lock(); c && c->Covers(screen)) return nullptr;
-    auto items = CollectUiDrawItems(engine_, false, false);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
-        if (it->clipped && !it->clip.Contains(screen)) continue;
-        if (it->rect->ContainsScreenPoint(screen)) return it->graphic;
-    }
-    return nullptr;
+    return RaycastUi(engine_, screen);
 }
 
 void PointerInput::BeforeUpdate() {

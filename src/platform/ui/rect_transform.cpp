@@ -67,6 +67,53 @@ Canvas* RectTransform::canvas() const {
     return found;
 }
 
+namespace {
+// Set while a layout pass runs: the pass's own writes mark nothing.
+thread_local bool laying = false;
+}  // namespace
+
+LayoutPass::LayoutPass() : outer_(laying) { laying = true; }
+LayoutPass::~LayoutPass() { laying = outer_; }
+
+bool RectTransform::ArrangesChildren() const {
+    const UiParts& p = parts();
+    return (p.layout && p.layout->enabled()) || (p.fitter && p.fitter->enabled());
+}
+
+void RectTransform::MarkLayoutDirty() {
+    if (laying) return;
+    RectTransform* top = this;
+    while (RectTransform* p = top->parentRect()) {
+        if (!p->ArrangesChildren()) break;
+        top = p;
+    }
+    top->layoutDirty_ = true;
+    top->MarkPath();
+}
+
+void RectTransform::MarkPath() {
+    for (RectTransform* p = parentRect(); p && !p->childDirty_; p = p->parentRect()) p->childDirty_ = true;
+}
+
+void RectTransform::OnLocalPositionWritten() {
+    if (placing_ || laying || moved_) return;
+    moved_ = true;
+    MarkPath();
+}
+
+RectTransform::~RectTransform() {
+    if (listened_ && listened_->listener() == this) listened_->SetListener(nullptr);
+}
+
+void RectTransform::Awake() {
+    if (!transform().listener()) {
+        listened_ = &transform();
+        listened_->SetListener(this);
+    }
+    Place();
+    MarkLayoutDirty();
+}
+
 UiRect RectTransform::rect() const {
     glm::vec2 size;
     if (Canvas* c = RootCanvas()) size = c->canvasSize();
@@ -76,6 +123,8 @@ UiRect RectTransform::rect() const {
 }
 
 void RectTransform::Place() {
+    placing_ = true;
+    moved_ = false;
     Transform& t = transform();
     const glm::vec3 lp = t.localPosition();
     if (hasPlaced_) {
@@ -90,6 +139,7 @@ void RectTransform::Place() {
         t.SetLocalPosition({placed_, 0.f});
         t.SetLocalScale({s, s, 1.f});
         hasPlaced_ = true;
+        placing_ = false;
         return;
     }
     glm::vec2 pos = anchoredPosition;
@@ -102,17 +152,22 @@ void RectTransform::Place() {
     t.SetLocalPosition({pos, lp.z});
     placed_ = pos;
     hasPlaced_ = true;
+    placing_ = false;
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {
     Place();  // keeps a pending move of the Transform from being lost
     anchoredPosition = p;
     Place();
+    // Nothing else depends on the position, unless a parent arranges its children (and puts
+    // this one back in its place).
+    if (RectTransform* parent = parentRect(); parent && parent->ArrangesChildren()) MarkLayoutDirty();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 s) {
     sizeDelta = s;
     Place();
+    MarkLayoutDirty();
 }
 
 void RectTransform::SetSize(int axis, float size) {
@@ -120,6 +175,20 @@ void RectTransform::SetSize(int axis, float size) {
     if (RectTransform* p = parentRect()) parentSpan = (anchorMax[axis] - anchorMin[axis]) * p->rect().size[axis];
     sizeDelta[axis] = size - parentSpan;
     Place();
+    MarkLayoutDirty();
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    anchorMin = min;
+    anchorMax = max;
+    Place();
+    MarkLayoutDirty();
+}
+
+void RectTransform::SetPivot(glm::vec2 p) {
+    pivot = p;
+    Place();
+    MarkLayoutDirty();
 }
 
 std::array<glm::vec2, 4> RectTransform::WorldCorners() const {

@@ -8,6 +8,11 @@
 // pivot relative to the parent's pivot, its scale and rotation apply around the pivot. A root
 // canvas maps canvas units to screen pixels, so world positions of canvas objects are screen
 // pixels with y up. Moving the Transform (a tween, say) moves the anchored position with it.
+//
+// Layout runs only where something changed. The setters, activation, hierarchy changes and
+// components coming and going mark the object dirty (and its parent, when the parent arranges
+// or fits to its children); the next layout pass lays out the dirty subtrees alone. Code that
+// writes the fields directly calls MarkLayoutDirty() afterwards.
 #include <glm/glm.hpp>
 
 #include <array>
@@ -16,6 +21,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/transform.h"
 
 namespace cs {
 
@@ -44,7 +50,19 @@ struct UiParts {
     ContentSizeFitter* fitter = nullptr;
 };
 
-class RectTransform : public Component {
+// While one lives, a layout pass is running: the pass's own writes mark nothing dirty.
+class LayoutPass {
+public:
+    LayoutPass();
+    ~LayoutPass();
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+
+private:
+    bool outer_;
+};
+
+class RectTransform : public Component, private TransformListener {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
@@ -52,12 +70,21 @@ public:
     glm::vec2 anchoredPosition{0.f, 0.f};
     glm::vec2 sizeDelta{100.f, 100.f};
 
-    // Setters place the object at once (the fields may also be written directly; the next
-    // layout pass places it then).
+    ~RectTransform() override;
+
+    // Setters place the object at once and mark what depends on it for the next layout pass.
     void SetAnchoredPosition(glm::vec2 p);
     void SetSizeDelta(glm::vec2 s);
     // Sets the size along an axis (0 horizontal, 1 vertical) whatever the anchors span.
     void SetSize(int axis, float size);
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetPivot(glm::vec2 p);
+
+    // Something this object's layout reads has changed: it is laid out again at the next pass,
+    // with its parent when the parent arranges or fits to its children.
+    void MarkLayoutDirty();
+    // Waiting for the next layout pass (itself or something below it).
+    bool layoutPending() const { return layoutDirty_ || childDirty_ || moved_; }
 
     // Own rectangle relative to the pivot, in own local units.
     UiRect rect() const;
@@ -86,14 +113,29 @@ public:
     const UiParts& parts() const;
 
 protected:
-    void Awake() override { Place(); }
+    void Awake() override;
+    void OnEnable() override { MarkLayoutDirty(); }
+    void OnDisable() override { MarkLayoutDirty(); }
+    void OnTransformParentChanged() override { MarkLayoutDirty(); }
+    void OnTransformChildrenChanged() override { MarkLayoutDirty(); }
 
 private:
     friend class Canvas;
+    // Whether this object's size or its children's places follow its children.
+    bool ArrangesChildren() const;
+    // A move of the Transform from outside (a tween): taken into the anchored position at the
+    // next pass, which only places this object again.
+    void OnLocalPositionWritten() override;
+    void MarkPath();
     Canvas* RootCanvas() const;
     float ScreenHeight() const;
     glm::vec2 placed_{0.f};
     bool hasPlaced_ = false;
+    bool layoutDirty_ = true;   // this subtree is laid out again at the next pass
+    bool childDirty_ = false;   // something below is
+    bool moved_ = false;        // only to be placed again
+    bool placing_ = false;
+    Transform* listened_ = nullptr;
     // Lookups every layout pass repeats: the parent's rectangle (for the parent it was found
     // under) and the pointer input service, which outlives every object.
     mutable const GameObject* parentKey_ = nullptr;

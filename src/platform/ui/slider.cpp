@@ -63,10 +63,12 @@ void Slider::UpdateVisuals() {
             f->anchorMax[axis] = t;
         }
         f->Place();
+        f->MarkLayoutDirty();  // the fill's own children follow its size
     }
     if (RectTransform* h = handleRect.Get()) {
         h->anchorMin[axis] = h->anchorMax[axis] = reversed ? 1.f - t : t;
         h->Place();
+        h->MarkLayoutDirty();
     }
 }
 
