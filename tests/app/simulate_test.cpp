@@ -61,10 +61,12 @@ TEST_P(SimulatorSeeds, SameSeedSameFiguresOtherSeedOthers) {
     auto run = [](std::uint64_t seed) {
         Options o;
         o.players = 3;  // one of each strategy
-        o.hours = 0.1;
+        o.hours = 0.2;  // long enough for a trade each (the opponent's draws are seeded too)
         o.seed = seed;
         o.appraisalPacks = 5;
         const Figures f = Simulate(ShippedWorld(), o, {});
+        const TradeRecord& t = f.strategies.at(0).trades;
+        EXPECT_GE(t.completed + t.deniedByOpponent + t.deniedByPlayer, 1) << "the saver did not trade";
         return std::pair(FormatTable(f, o), BalanceChartSvg(f, o));
     };
     const auto [tableA, chartA] = run(c.first);
