@@ -3,6 +3,7 @@
 #include "ads/ads_components.h"
 #include "collection/collection_components.h"
 #include "maker/maker_components.h"
+#include "menu/menu_components.h"
 #include "packs/packs_components.h"
 #include "platform/anim/animator.h"
 #include "platform/fsm/flow_state_machine.h"
@@ -21,6 +22,7 @@ void RegisterContentComponents() {
     RegisterFlowComponents();
     RegisterPresentationComponents();
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
+    RegisterMenuComponents();
     RegisterMakerComponents();
     RegisterShowcaseComponents();
     RegisterAdsComponents();

@@ -2,10 +2,18 @@
 
 #include "ads/ads_components.h"
 #include "catalogue/sprite_repository.h"
+#include "collection/craft_ui.h"
+#include "collection/craft_ui_cell.h"
+#include "collection/ingredient_cell.h"
 #include "collection/inventory_scene.h"
+#include "collection/sell_ui.h"
+#include "collection/sell_ui_cell.h"
 #include "frame/game_manager.h"
 #include "inventory/inventory_components.h"
 #include "platform/data/component_registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "presentation/inventory_prefab.h"
 
 namespace cs {
 
@@ -35,6 +43,39 @@ void RegisterCollectionComponents() {
                 if (!screen.scrollViewContents[i] || (i < screen.scrollViews.size() && !screen.scrollViews[i]))
                     ctx.Problem("tab " + std::to_string(i) + " has no scroll view or no content holder");
         });
+
+    RegisterComponent<SellUI>("SellUI")
+        .Inherit<InventoryScene>()
+        .Field("menuButtons", &SellUI::menuButtons)
+        .Field("_coin", &SellUI::_coin)
+        .Field("sellCardUI", &SellUI::sellCardUI)
+        .Field("sellCardObj", &SellUI::sellCardObj)
+        .Field("sellBtn", &SellUI::sellBtn)
+        .Field("priceText", &SellUI::priceText)
+        .Field("imageID", &SellUI::imageID)
+        .Field("itemID", &SellUI::itemID)
+        .Method("ResetAllSetting", &SellUI::ResetAllSetting);
+    RegisterComponent<SellUICell>("SellUICell")
+        .Field("priceText", &SellUICell::priceText)
+        .Field("cellCard", &SellUICell::cellCard)
+        .Field("sellButton", &SellUICell::sellButton);
+
+    RegisterComponent<CraftUI>("CraftUI")
+        .Inherit<InventoryScene>()
+        .Field("menuButtons", &CraftUI::menuButtons)
+        .Field("exchangeUI", &CraftUI::exchangeUI)
+        .Field("craftCellPrefab", &CraftUI::craftCellPrefab)
+        .Field("ingredient", &CraftUI::ingredient)
+        .Method("ProcessCraftWrapper", &CraftUI::ProcessCraftWrapper);
+    RegisterComponent<CraftUICell>("CraftUICell")
+        .Field("resultItem", &CraftUICell::resultItem)
+        .Field("ingredientPrefab", &CraftUICell::ingredientPrefab)
+        .Field("ingredientParent", &CraftUICell::ingredientParent)
+        .Field("craftButton", &CraftUICell::craftButton)
+        .Field("rewardButton", &CraftUICell::rewardButton);
+    RegisterComponent<IngredientCell>("IngredientCell")
+        .Field("ingredientItem", &IngredientCell::ingredientItem)
+        .Field("itemCount", &IngredientCell::itemCount);
 }
 
 }  // namespace cs

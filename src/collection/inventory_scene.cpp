@@ -37,7 +37,7 @@ std::vector<std::pair<int, int>> InventoryScene::SortedById(const PartCountMap& 
     return list;
 }
 
-InventoryPrefab* InventoryScene::MakeCell(const std::shared_ptr<Template>& prefab, int tab, const std::string& name) {
+GameObject* InventoryScene::MakeObject(const std::shared_ptr<Template>& prefab, int tab, const std::string& name) {
     if (tab < 0 || tab >= static_cast<int>(scrollViewContents.size()) || !scrollViewContents[tab]) {
         Log::Error(gameObject().name() + ": no content holder for list " + std::to_string(tab));
         return nullptr;
@@ -47,14 +47,17 @@ InventoryPrefab* InventoryScene::MakeCell(const std::shared_ptr<Template>& prefa
         return nullptr;
     }
     GameObject* cell = Instantiate(prefab, scrollViewContents[tab].Get());
-    if (!cell) return nullptr;
-    cell->SetName(name);
-    auto* view = cell->GetComponent<InventoryPrefab>();
-    if (!view) {
-        Log::Error(gameObject().name() + ": cell template \"" + prefab->name() + "\" has no InventoryPrefab");
-        engine().Destroy(*cell);
-    }
-    return view;
+    if (cell) cell->SetName(name);
+    return cell;
+}
+
+void InventoryScene::MissingOnCell(GameObject& cell, const std::string& prefabName, const std::string& type) {
+    Log::Error(gameObject().name() + ": cell template \"" + prefabName + "\" has no " + type);
+    engine().Destroy(cell);
+}
+
+InventoryPrefab* InventoryScene::MakeCell(const std::shared_ptr<Template>& prefab, int tab, const std::string& name) {
+    return MakeCellWith<InventoryPrefab>(prefab, tab, name);
 }
 
 std::vector<std::pair<InventoryPrefab*, int>> InventoryScene::ListParts(const std::vector<std::pair<int, int>>& entries,

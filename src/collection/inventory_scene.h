@@ -49,10 +49,22 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
-    // A new cell from `prefab` as the last child of tab `tab`'s content holder, named `name` (so
+    // A new object from `prefab` as the last child of tab `tab`'s content holder, named `name` (so
     // that scripts and dumps can tell the cells apart); null (logged) when the tab or the template
-    // is missing or the cell has no InventoryPrefab.
+    // is missing.
+    GameObject* MakeObject(const std::shared_ptr<Template>& prefab, int tab, const std::string& name);
+    // The same, for a cell that must carry T on its root; null (logged, the object destroyed)
+    // when it does not.
+    template <class T>
+    T* MakeCellWith(const std::shared_ptr<Template>& prefab, int tab, const std::string& name) {
+        GameObject* cell = MakeObject(prefab, tab, name);
+        if (!cell) return nullptr;
+        T* found = cell->GetComponent<T>();
+        if (!found) MissingOnCell(*cell, prefab->name(), SimpleTypeName(typeid(T)));
+        return found;
+    }
     InventoryPrefab* MakeCell(const std::shared_ptr<Template>& prefab, int tab, const std::string& name);
+    void MissingOnCell(GameObject& cell, const std::string& prefabName, const std::string& type);
     // The owned (id, count) pairs of a part map, sorted by id.
     static std::vector<std::pair<int, int>> SortedById(const PartCountMap& counts);
     // One cell per (id, count) into `tab`, set up with `setup`, its quantity the plain count.

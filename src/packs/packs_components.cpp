@@ -11,6 +11,8 @@
 #include "packs/cardpack_definition.h"
 #include "packs/cardpack_odds_ui.h"
 #include "packs/cardpack_result_ui.h"
+#include "packs/no_parts_ui.h"
+#include "packs/nothanks.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_files.h"
 #include "platform/fsm/flow_state_machine.h"
@@ -103,6 +105,27 @@ void RegisterPacksComponents() {
         .Field("label", &BalanceWatcher::label)
         .Field("fsm", &BalanceWatcher::fsm)
         .Field("eventName", &BalanceWatcher::eventName);
+
+    // The missing-parts prompt of the main menu, which offers a pack.
+    RegisterComponent<NoPartsUI>("NoPartsUI")
+        .Field("description", &NoPartsUI::description)
+        .Field("cardpackImageObj", &NoPartsUI::cardpackImageObj)
+        .Field("cardpackList", &NoPartsUI::cardpackList)
+        .Field("noParts", &NoPartsUI::noParts)
+        .Method("ChangeDescription", &NoPartsUI::ChangeDescription)
+        .Method("ChangeCardpackObj", &NoPartsUI::ChangeCardpackObj)
+        .Method("OpenButton", &NoPartsUI::OpenButton)
+        .Check([](NoPartsUI& prompt, LoadContext& ctx) {
+            // One picture and one pack per missing kind.
+            if (prompt.cardpackImageObj.size() != 4)
+                ctx.Problem("\"cardpackImageObj\" needs 4 pictures (images, effects, backgrounds, frames), not " +
+                            std::to_string(prompt.cardpackImageObj.size()));
+            if (prompt.cardpackList.size() != 4)
+                ctx.Problem("\"cardpackList\" needs 4 pack machines (images, effects, backgrounds, frames), not " +
+                            std::to_string(prompt.cardpackList.size()));
+        });
+
+    RegisterComponent<Nothanks>("Nothanks").Field("NothanksBtn", &Nothanks::NothanksBtn);
 }
 
 }  // namespace cs

@@ -71,7 +71,7 @@ TEST_P(ReactionTest, FollowsTheTable) {
         case Reaction::Deny:
             EXPECT_EQ(tm->enemyState, State::Deny);
             Seconds(3.f);  // the push, 1.5 s, the interstitial and 0.1 s of game time
-            EXPECT_TRUE(logs.ContainsSubstring("\"MainMenu\" does not exist yet"));
+            EXPECT_TRUE(logs.ContainsSubstring(std::string("\"") + kNoMenu + "\" does not exist yet"));
             EXPECT_TRUE(tm->isPlayingAnim) << "a denied table takes no more moves";
             EXPECT_EQ(tm->OpponentTradingCard.size(), before);
             break;

@@ -53,6 +53,7 @@ class TradeTest : public EngineTest {
 protected:
     LogCapture logs;
     SaveStore* store = nullptr;
+    static constexpr const char* kNoMenu = "NoMenuHere";
     TradeManager* tm = nullptr;
     EnemyAI* enemy = nullptr;
     // The player's cards saved before the scene opens (ids 1, 2, ... in this order).
@@ -100,6 +101,9 @@ protected:
         Frame();  // and starts in this one
         opened = Now();
         tm = TradeManager::Instance();
+        // Leaving the table would load the main menu and take the table away: these tests look at
+        // the table afterwards, so the menu it goes to is one that does not exist.
+        tm->mainMenuScene = kNoMenu;
         enemy = tm->enemy.Get();
         ASSERT_NE(enemy, nullptr);
     }

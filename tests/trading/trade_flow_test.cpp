@@ -191,7 +191,7 @@ TEST_P(DeniedTradeTest, LeavesTheInventoryAndTheSaveUnchanged) {
     }
     Seconds(4.f);
     EXPECT_TRUE(logs.ContainsSubstring("Interstitial ad"));
-    EXPECT_TRUE(logs.ContainsSubstring("\"MainMenu\" does not exist yet"));
+    EXPECT_TRUE(logs.ContainsSubstring(std::string("\"") + kNoMenu + "\" does not exist yet"));
     EXPECT_EQ(OwnedIds(), owned);
     EXPECT_EQ(SavedCards(), saved);
     EXPECT_FALSE(tm->EndingUI->activeSelf());

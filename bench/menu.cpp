@@ -1,0 +1,107 @@
+// One headless frame of the scene "MainMenu": idle on the main screen with the prepared
+// inventory, and with the exchange screen listing 200 recipes.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "ads/ad_configuration.h"
+#include "ads/ads_components.h"
+#include "catalogue/monster_data.h"
+#include "catalogue/sprite_repository.h"
+#include "collection/prepared_save.h"
+#include "menu/scene_components.h"
+#include "menu/ui_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/scene_files.h"
+#include "platform/save/save_store.h"
+#include "support/shipped_content.h"
+
+namespace cs {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kRecipes = 200;
+
+// The shipped catalogue with `extra` more illustrations, each exchanged for 2 of illustration 1
+// and 1 of illustration 2, and listed in their uses.
+std::shared_ptr<const Catalogue> WithRecipes(int extra) {
+    auto cat = std::make_shared<Catalogue>(testing::ShippedCatalogue());
+    auto findImage = [&](int id) -> SpriteDataPtr& {
+        for (auto& p : cat->illustrations)
+            if (p->id == id) return p;
+        return cat->illustrations.front();
+    };
+    auto copyOf = [](const SpriteDataPtr& p) -> std::shared_ptr<SpriteData> {
+        if (auto m = std::dynamic_pointer_cast<const MonsterData>(p)) return std::make_shared<MonsterData>(*m);
+        return std::make_shared<SpriteData>(*p);
+    };
+    auto one = copyOf(findImage(1));
+    auto two = copyOf(findImage(2));
+    const SpriteDataPtr model = findImage(5);
+    for (int i = 0; i < extra; ++i) {
+        auto result = copyOf(model);
+        result->id = 1000 + i;
+        result->exchangeData.ingredients = {{one, 2}, {two, 1}};
+        result->usageList.clear();
+        one->usageList.push_back(result);
+        cat->illustrations.push_back(result);
+    }
+    findImage(1) = one;
+    findImage(2) = two;
+    return cat;
+}
+
+struct Menu {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>(1);
+
+    explicit Menu(std::shared_ptr<const Catalogue> catalogue) {
+        Log::SetConsoleLevel(LogLevel::Error);
+        testing::RegisterMainMenuComponents();
+        auto& store = engine->SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
+        testing::PreparedInventory(testing::ShippedCatalogue()).WriteTo(store);
+        // The ad manager of the managers template, with the simulated SDK as a headless run has it.
+        AdServiceOptions ads;
+        ads.settleEachFrame = true;
+        ads.drawOverlay = false;
+        InstallAdServices(*engine, LoadAdsContent(CS_CONTENT_DIR), ads, nullptr);
+        InstallCatalogue(*engine, std::move(catalogue));
+        InstallSceneFiles(*engine, CS_CONTENT_DIR);
+        engine->scenes().LoadScene("MainMenu");
+        engine->StepFrames(60, kFrame);  // the coin count and the first layouts are over
+    }
+};
+
+void BM_MainScreenFrame(benchmark::State& state) {
+    Menu m(testing::SharedShippedCatalogue());
+    for (auto _ : state) m.engine->Step(kFrame);
+}
+BENCHMARK(BM_MainScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ExchangeListFrame(benchmark::State& state) {
+    Menu m(WithRecipes(kRecipes));
+    UIManager::Instance()->TouchExchangeButton();
+    m.engine->StepFrames(10, kFrame);
+    const GameObject* list = m.engine->FindObject("/Canvas/ExchangeScreen/List/Scroll/Viewport/Content");
+    if (!list || list->childCount() < kRecipes) state.SkipWithError("the exchange list is not shown");
+    state.counters["recipes"] = list ? static_cast<double>(list->childCount()) : 0;
+    for (auto _ : state) m.engine->Step(kFrame);
+}
+BENCHMARK(BM_ExchangeListFrame)->Unit(benchmark::kMicrosecond);
+
+// Building the list of 200 recipes: the screen shown once.
+void BM_ExchangeListBuild(benchmark::State& state) {
+    Menu m(WithRecipes(kRecipes));
+    GameObject* screen = m.engine->FindObject("/Canvas/ExchangeScreen");
+    for (auto _ : state) {
+        screen->SetActive(true);
+        state.PauseTiming();
+        screen->SetActive(false);
+        m.engine->Step(kFrame);  // the cleared cells go at the end of the frame
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExchangeListBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace cs

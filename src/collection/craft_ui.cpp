@@ -1,0 +1,182 @@
+#include "collection/craft_ui.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ads/admob.h"
+#include "collection/craft_ui_cell.h"
+#include "collection/ingredient_cell.h"
+#include "menu/ui_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/save/save_scope.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "presentation/inventory_prefab.h"
+
+namespace cs {
+namespace {
+
+std::vector<int> Keys(const PartCountMap& counts) {
+    std::vector<int> ids;
+    for (const auto& [id, count] : counts) ids.push_back(id);
+    return ids;
+}
+
+std::string CellName(const SpriteData& part) {
+    return "Recipe " + std::string(CategoryName(part.category)) + " " + std::to_string(part.id);
+}
+
+}  // namespace
+
+void CraftUI::OnEnable() { LoadPlayerInventory(); }
+
+void CraftUI::LoadPlayerInventory() {
+    ClearContents();
+    cells_.clear();
+    LoadCraftList();
+    InstantiateCraftList();
+}
+
+void CraftUI::AddToCraftSet(const std::vector<int>& ids, const SpriteList& source, CraftSet& craftSet) {
+    for (int id : ids) {
+        auto found = std::find_if(source.begin(), source.end(), [id](const SpriteDataPtr& p) { return p && p->id == id; });
+        if (found == source.end()) continue;  // a part the catalogue does not list brings no recipe
+        for (const SpriteDataPtr& use : (*found)->usageList)
+            if (use) craftSet.emplace(use.get(), use);
+    }
+}
+
+void CraftUI::LoadCraftList() {
+    craftList.clear();
+    if (!pInventory || !repository) return;
+    // Extra items are not scanned: owning one never lists a recipe by itself.
+    CraftSet set;
+    AddToCraftSet(Keys(pInventory->imageCounts()), repository->illustrations(), set);
+    AddToCraftSet(Keys(pInventory->imageMatCounts()), repository->illustMats(), set);
+    AddToCraftSet(Keys(pInventory->backgroundCounts()), repository->backgrounds(), set);
+    AddToCraftSet(Keys(pInventory->frameCounts()), repository->frames(), set);
+    for (auto& [raw, part] : set) craftList.push_back(part);
+    std::sort(craftList.begin(), craftList.end(), SpriteDataComparer{});
+}
+
+void CraftUI::InstantiateCraftList() {
+    if (!pInventory) return;
+    for (const SpriteDataPtr& result : craftList) {
+        auto* cell = MakeCellWith<CraftUICell>(craftCellPrefab, 0, CellName(*result));
+        if (!cell) return;
+        GameObject* cellObject = &cell->gameObject();
+        cells_.emplace_back(result.get(), cellObject);
+        if (cell->resultItem) cell->resultItem->SetupForItem(*result);
+        bool payable = true;
+        for (const auto& [part, needed] : result->exchangeData.ingredients) {
+            if (!part) continue;
+            const int owned = pInventory->GetCountPlayerHas(*part);
+            if (owned < needed) payable = false;
+            GameObject* made =
+                cell->ingredientParent ? Instantiate(cell->ingredientPrefab, cell->ingredientParent.Get()) : nullptr;
+            IngredientCell* row = made ? made->GetComponent<IngredientCell>() : nullptr;
+            if (!row) {
+                Log::Error(gameObject().name() + ": the recipe cell has no ingredient template with an IngredientCell");
+                if (made) engine().Destroy(*made);
+                continue;
+            }
+            made->SetName("Ingredient " + std::string(CategoryName(part->category)) + " " + std::to_string(part->id));
+            if (row->ingredientItem) row->ingredientItem->SetupForItem(*part);
+            if (row->itemCount) {
+                row->itemCount->text = std::to_string(owned) + "/" + std::to_string(needed);
+                if (owned < needed) row->itemCount->color = {1.f, 0.f, 0.f, 1.f};
+            }
+        }
+        if (!payable && cell->craftButton) {
+            cell->craftButton->interactable = false;
+            // Buttons have no look of their own for this: the cell greys its button out.
+            if (auto* look = cell->craftButton->GetComponent<Image>()) look->color = {0.45f, 0.45f, 0.45f, 1.f};
+        }
+        const bool craftable = cell->craftButton && cell->craftButton->interactable;
+        if (!craftable && cell->rewardButton && CalculateRewardAvailable(*result)) {
+            cell->rewardButton->gameObject().SetActive(true);
+            Ref<GameObject> self(cellObject);
+            cell->rewardButton->onClick.AddListener(*this, [this, result, self] { SetResultItem(result, self.Get()); });
+        }
+        if (cell->craftButton) {
+            Ref<GameObject> self(cellObject);
+            cell->craftButton->onClick.AddListener(*this, [this, result, self] { ProcessCraft(result, self.Get()); });
+        }
+    }
+}
+
+bool CraftUI::CalculateRewardAvailable(const SpriteData& resultItem) const {
+    if (!pInventory) return false;
+    float needTotal = 0.f;
+    float heldTotal = 0.f;
+    for (const auto& [part, count] : resultItem.exchangeData.ingredients) {
+        if (!part) continue;
+        // Products in 64 bits: a huge value or count cannot wrap round into a small one.
+        const std::int64_t need = std::int64_t{count} * part->value;
+        const std::int64_t held = std::int64_t{pInventory->GetCountPlayerHas(*part)} * part->value;
+        needTotal += static_cast<float>(need);
+        heldTotal += static_cast<float>(std::min(need, held));
+    }
+    if (needTotal == 0.f) return false;  // nothing to pay: 0/0 is no majority
+    return heldTotal / needTotal > 0.5f;
+}
+
+void CraftUI::ProcessCraft(const SpriteDataPtr& resultItem, GameObject* itemCell) {
+    if (!resultItem || !pInventory) return;
+    {
+        // The result first, then the ingredients (each removal clamps at zero), saved as one.
+        SaveScope scope(engine().Require<SaveStore>());
+        pInventory->AddItemToInventory(*resultItem, 1, true);
+        for (const auto& [part, count] : resultItem->exchangeData.ingredients)
+            if (part) pInventory->AddItemToInventory(*part, count, false);
+    }
+    CraftAnimation(*resultItem, itemCell);
+    // A screen left before a rewarded exchange arrived is built afresh when it is shown again.
+    if (isActiveAndEnabled()) LoadPlayerInventory();
+}
+
+void CraftUI::SetResultItem(const SpriteDataPtr& item, GameObject* itemCell) {
+    currentResultItem = item;
+    currentItemCell = itemCell;
+    // Bound to this screen: a reward that arrives once the screen is gone calls nobody.
+    ADMob::OnRewardAdComplete.Register(*this, [this] { ProcessCraftWrapper(); });
+    if (ADMob* ads = ADMob::Instance()) ads->ShowRewardedAd(kRewardedIndex);
+}
+
+void CraftUI::ProcessCraftWrapper() {
+    if (currentResultItem) ProcessCraft(currentResultItem, currentItemCell.Get());
+}
+
+GameObject* CraftUI::CellOf(const SpriteData& resultItem) const {
+    for (const auto& [part, cell] : cells_)
+        if (part == &resultItem && cell && !cell->IsPendingDestroy()) return cell.Get();
+    return nullptr;
+}
+
+void CraftUI::CraftAnimation(const SpriteData& resultItem, GameObject* ItemCell) {
+    // The remembered cell may be gone (a rebuilt or hidden list): start from the result's place
+    // in the list shown now, or do without the flight.
+    if (!ItemCell) ItemCell = CellOf(resultItem);
+    UIManager* menu = UIManager::Instance();
+    if (!ItemCell || ItemCell->childCount() < 2 || !menu || !menu->canvas || menu->BottomButtons.empty() ||
+        !menu->BottomButtons[0] || !cardsPrefab)
+        return;
+    const glm::vec3 target = menu->BottomButtons[0]->transform().position();
+    GameObject* copy = Instantiate(cardsPrefab, menu->canvas.Get());
+    if (!copy) return;
+    copy->SetName("Flying " + CellName(resultItem));
+    if (auto* view = copy->GetComponent<InventoryPrefab>()) view->SetupForItem(resultItem);
+    copy->transform().SetPosition(ItemCell->child(1)->transform().position());
+    Ref<GameObject> flying(copy);
+    tween::NewSequence(engine())
+        .Append(tween::Move(copy->transform(), target, kFlightSeconds).SetEase(Ease::QuadOut))
+        .Join(tween::Scale(copy->transform(), kFlightScale, kFlightSeconds))
+        .OnComplete([flying] {
+            if (GameObject* go = flying.Get()) go->engine().Destroy(*go);
+        });
+}
+
+}  // namespace cs

@@ -1,0 +1,55 @@
+#pragma once
+// The exchange screen: every recipe that uses a part the player owns, with each ingredient's
+// owned and needed counts. A recipe paid in full is exchanged at once; one the player holds more
+// than half the value of can be exchanged after a rewarded video. The new part flies from the
+// recipe to the first button of the main menu's bottom bar.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "collection/inventory_scene.h"
+#include "platform/data/template.h"
+
+namespace cs {
+
+class InventoryPrefab;
+
+class CraftUI : public InventoryScene {
+public:
+    static constexpr int kRewardedIndex = 2;  // the exchange's rewarded unit
+    static constexpr float kFlightSeconds = 1.5f;
+    static constexpr float kFlightScale = 0.1f;
+
+    Ref<GameObject> menuButtons;  // not read here
+    Ref<GameObject> exchangeUI;   // not read here
+    SpriteList craftList;         // the results on screen, in display order
+    std::shared_ptr<Template> craftCellPrefab;  // carries a CraftUICell
+    std::vector<Ref<InventoryPrefab>> ingredient;  // not read here
+    SpriteDataPtr currentResultItem;  // the result of the rewarded path
+    Ref<GameObject> currentItemCell;
+
+    // Parts compared by identity (the record, not its id).
+    using CraftSet = std::unordered_map<const SpriteData*, SpriteDataPtr>;
+
+    void LoadPlayerInventory() override;
+    void LoadCraftList();
+    // Adds to the set the uses of every owned id that source lists.
+    void AddToCraftSet(const std::vector<int>& ids, const SpriteList& source, CraftSet& craftSet);
+    void InstantiateCraftList();
+    bool CalculateRewardAvailable(const SpriteData& resultItem) const;
+    void ProcessCraft(const SpriteDataPtr& resultItem, GameObject* itemCell);
+    void SetResultItem(const SpriteDataPtr& item, GameObject* itemCell);
+    void ProcessCraftWrapper();
+    void CraftAnimation(const SpriteData& resultItem, GameObject* ItemCell);
+
+    // The live recipe cell listing this result, if the list shows it.
+    GameObject* CellOf(const SpriteData& resultItem) const;
+
+protected:
+    void OnEnable() override;
+
+private:
+    std::vector<std::pair<const SpriteData*, Ref<GameObject>>> cells_;  // of the current list
+};
+
+}  // namespace cs

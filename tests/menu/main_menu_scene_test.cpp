@@ -1,0 +1,218 @@
+// The scene "MainMenu" as the game ships it, played through the automation interface: the main
+// screen on the prepared save, every bottom button with its screen and highlight, the main cards
+// after a sale, the missing-parts prompt on a new save, and pictures of three screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+
+#include "collection/prepared_save.h"
+#include "collection/sell_ui.h"
+#include "menu/ui_manager.h"
+#include "platform/data/scene_files.h"
+#include "platform/fsm/flow_state_machine.h"
+#include "platform/render/image_io.h"
+#include "platform/save/save_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_automation.h"
+#include "presentation/card.h"
+#include "scene_components.h"
+#include "support/case_name.h"
+#include "support/harness.h"
+#include "support/offscreen.h"
+#include "support/shipped_content.h"
+
+namespace cs::testing {
+namespace {
+
+const std::vector<std::string> kPanels = {"/Canvas/MainScreen", "/Inventory", "/Canvas/CardpackScreen",
+                                          "/Canvas/CardMaker", "/Canvas/SellScreen", "/Canvas/ExchangeScreen"};
+
+class MainMenuScene : public EngineTest {
+protected:
+    SaveStore* store = nullptr;
+    std::unique_ptr<PreparedSaveCopy> save;
+
+    // The menu on a copy of the prepared save, or on a new empty one.
+    void Load(bool prepared = true, bool draw = false) {
+        RegisterMainMenuComponents();
+        if (prepared) {
+            save = std::make_unique<PreparedSaveCopy>();
+            store = &engine.SetService(std::make_unique<SaveStore>(save->Path()));
+        } else {
+            store = &engine.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
+        }
+        InstallCatalogue(engine, SharedShippedCatalogue());
+        InstallSceneFiles(engine, CS_CONTENT_DIR);
+        if (draw) {
+            ASSERT_TRUE(DrawOffscreen(engine, {540, 960}));
+        }
+        ASSERT_TRUE(engine.scenes().LoadScene("MainMenu"));
+        Step(kFrame, 3);
+        menu = UIManager::Instance();
+        ASSERT_NE(menu, nullptr);
+    }
+    void Tap(const std::string& path) {
+        std::string why;
+        ASSERT_TRUE(TapObject(engine, path, &why)) << why;
+        Step(kFrame, 2);
+    }
+    bool Active(const std::string& path) { return ObjectActive(engine, path).value_or(false); }
+    std::vector<std::string> ShownPanels() {
+        std::vector<std::string> out;
+        for (const auto& p : kPanels)
+            if (Active(p)) out.push_back(p);
+        return out;
+    }
+    std::vector<bool> Looks() {
+        std::vector<bool> out;
+        for (int i = 0; i < 5; ++i) out.push_back(Active("/Overlay/BottomBar/Button" + std::to_string(i) + "/Selected"));
+        return out;
+    }
+    std::string SlotName(int i) {
+        auto* card = engine.FindObject("/MainCards/Slot" + std::to_string(i))->GetComponent<Card>();
+        return card->cardData ? card->cardData->cardName : "";
+    }
+    UIManager* menu = nullptr;
+};
+
+TEST_F(MainMenuScene, OpensOnTheMainScreenWithTheThreeBestCards) {
+    Load();
+    std::vector<CardData> cards = PreparedInventory(ShippedCatalogue()).cards;
+    std::stable_sort(cards.begin(), cards.end(), [](auto& a, auto& b) { return a.price > b.price; });
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SlotName(i), cards[i].cardName) << "slot " << i;
+    EXPECT_FALSE(Active("/Canvas/MainScreen/NoOwnCard"));
+    EXPECT_EQ(ShownPanels(), std::vector<std::string>{"/Canvas/MainScreen"});
+    EXPECT_EQ(*LabelText(engine, "/Overlay/TopBar/Coins/Value", nullptr), "1.2K");
+    EXPECT_EQ(Looks(), (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(menu->BottomIdx, 2);
+}
+
+struct ButtonCase {
+    std::string name;
+    int button;
+    std::string panel;
+};
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << "button " << c.button << " -> " << c.panel; }
+class BottomButtons : public MainMenuScene, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(BottomButtons, ShowTheirScreenAloneAndMoveTheHighlight) {
+    Load();
+    const ButtonCase& c = GetParam();
+    if (c.button == 2) Tap("/Overlay/BottomBar/Button4");  // leave the main screen first
+    Step(kFrame, 12);
+    Tap("/Overlay/BottomBar/Button" + std::to_string(c.button));
+    Step(kFrame, 12);
+    EXPECT_EQ(ShownPanels(), std::vector<std::string>{c.panel});
+    EXPECT_EQ(Active("/MainCards"), c.button == 2) << "the world's cards only behind the main screen";
+    EXPECT_EQ(Active("/PreviewCard"), c.button == 3) << "the card maker's preview only with the card maker";
+    EXPECT_EQ(menu->BottomIdx, c.button);
+    std::vector<bool> looks(5, false);
+    looks[c.button] = true;
+    EXPECT_EQ(Looks(), looks);
+    auto* highlight = engine.FindObject("/Overlay/BottomBar/Highlight")->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(highlight->anchoredPosition.x, c.button * 101.f - 202.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, BottomButtons,
+                         ::testing::Values(ButtonCase{"inventory", 0, "/Inventory"},
+                                           ButtonCase{"card packs", 1, "/Canvas/CardpackScreen"},
+                                           ButtonCase{"home", 2, "/Canvas/MainScreen"},
+                                           ButtonCase{"card maker", 3, "/Canvas/CardMaker"},
+                                           ButtonCase{"sell", 4, "/Canvas/SellScreen"}),
+                         ByName());
+
+TEST_F(MainMenuScene, TheExchangeOpensFromTheMainScreen) {
+    Load();
+    Tap("/Canvas/MainScreen/ExchangeButton");
+    EXPECT_EQ(ShownPanels(), std::vector<std::string>{"/Canvas/ExchangeScreen"});
+    EXPECT_TRUE(Active("/Canvas/ExchangeScreen/List/Scroll/Viewport/Content/Recipe Img 3"));
+}
+
+TEST_F(MainMenuScene, BackOnTheMainScreenTheSoldCardIsNoLongerShown) {
+    Load();
+    const std::string best = SlotName(0);
+    Tap("/Overlay/BottomBar/Button4");
+    auto* sell = engine.FindObject("/Canvas/SellScreen")->GetComponent<SellUI>();
+    const int cardId = PlayerInventory::Instance()->ownedCards().front().cardId;
+    Tap("/Canvas/SellScreen/List/Scroll/Viewport/Content/Card " + std::to_string(cardId) + "/SellButton");
+    Tap("/Canvas/SellScreen/Confirm/Panel/SellButton");
+    EXPECT_FALSE(sell->sellCardUI->activeSelf());
+    Tap("/Overlay/BottomBar/Button2");
+    for (int i = 0; i < 3; ++i) EXPECT_NE(SlotName(i), best) << "slot " << i;
+}
+
+TEST_F(MainMenuScene, OnANewSaveTheMakerButtonShowsThePromptInstead) {
+    Load(false);
+    EXPECT_TRUE(Active("/Canvas/MainScreen/NoOwnCard"));
+    EXPECT_FALSE(Active("/MainCards/Slot0"));
+    Tap("/Overlay/BottomBar/Button3");
+    EXPECT_TRUE(Active("/Overlay/NoPartsPrompt"));
+    EXPECT_EQ(*LabelText(engine, "/Overlay/NoPartsPrompt/Panel/Description", nullptr), "Not enough Image parts!");
+    EXPECT_TRUE(Active("/Overlay/NoPartsPrompt/Panel/Packs/Pack0"));
+    EXPECT_EQ(ShownPanels(), std::vector<std::string>{"/Canvas/MainScreen"});
+    EXPECT_EQ(menu->BottomIdx, 2) << "the highlight stays until a screen opens";
+    Tap("/Overlay/NoPartsPrompt/Panel/OpenButton");
+    Step(kFrame, 12);
+    EXPECT_FALSE(Active("/Overlay/NoPartsPrompt"));
+    EXPECT_FALSE(Active("/Overlay/NoPartsPrompt/Panel/Packs/Pack0"));
+    EXPECT_EQ(ShownPanels(), std::vector<std::string>{"/Canvas/CardpackScreen"});
+    EXPECT_EQ(Looks(), (std::vector<bool>{false, true, false, false, false}));
+    // The starter pack was touched and asked for its free video (there is none here: the pack
+    // lights up and stays).
+    auto* pack = engine.FindObject("/Canvas/CardpackScreen/Shop/Packs/Pack0")->GetComponent<FlowStateMachine>();
+    EXPECT_EQ(pack->ActiveStateName(), "Highlight");
+    EXPECT_TRUE(Active("/Canvas/CardpackScreen/Shop/Packs/Pack0/Glow"));
+}
+
+// --- pictures --------------------------------------------------------------------------------
+
+// Distinct coarse colours in a rectangle (pixels, y down): a drawn screen has many, a flat fill few.
+size_t Colours(const Bitmap& img, UiRect r) {
+    std::set<int> seen;
+    for (int y = std::max(0, int(r.min.y)); y < std::min(img.height, int(r.max().y)); y += 2)
+        for (int x = std::max(0, int(r.min.x)); x < std::min(img.width, int(r.max().x)); x += 2) {
+            auto c = img.At(x, y);
+            seen.insert((c.r / 32) * 64 + (c.g / 32) * 8 + c.b / 32);
+        }
+    return seen.size();
+}
+
+class MainMenuShots : public MainMenuScene {
+protected:
+    Bitmap Shot(const std::string& name) {
+        Bitmap img = CaptureFrame(engine);
+        KeepScreenshot(img, name);
+        return img;
+    }
+    UiRect Rect(const std::string& path) {
+        Canvas::ForceUpdateCanvases(engine);
+        return engine.FindObject(path)->GetComponent<RectTransform>()->ScreenRect();
+    }
+};
+
+TEST_F(MainMenuShots, TheMainScreenTheSellConfirmationAndTheExchangeList) {
+    Load(true, true);
+    Bitmap main = Shot("main_menu.png");
+    // The best card stands in the middle of the screen, between the buttons and the bar.
+    EXPECT_GT(Colours(main, UiRect{{170, 240}, {200, 280}}), 20u) << "the first card is drawn";
+    EXPECT_GT(Colours(main, Rect("/Overlay/BottomBar")), 12u) << "the bottom bar with its icons";
+
+    Tap("/Overlay/BottomBar/Button4");
+    const int cardId = PlayerInventory::Instance()->ownedCards().front().cardId;
+    Tap("/Canvas/SellScreen/List/Scroll/Viewport/Content/Card " + std::to_string(cardId) + "/SellButton");
+    Bitmap confirm = Shot("main_menu_sell_confirm.png");
+    EXPECT_GT(Colours(confirm, Rect("/Canvas/SellScreen/Confirm/Panel/Card")), 20u);
+
+    Tap("/Canvas/SellScreen/Confirm/Panel/Close");
+    Tap("/Overlay/BottomBar/Button2");
+    Tap("/Canvas/MainScreen/ExchangeButton");
+    Step(kFrame, 6);
+    Bitmap list = Shot("main_menu_exchange.png");
+    EXPECT_GT(Colours(list, Rect("/Canvas/ExchangeScreen/List/Scroll/Viewport/Content/Recipe Img 3")), 16u);
+}
+
+}  // namespace
+}  // namespace cs::testing
