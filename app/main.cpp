@@ -13,6 +13,7 @@
 #include "packs/cardpack_definition.h"
 #include "platform/save/save_store.h"
 #include "save_transfer.h"
+#include "simulate/simulate_command.h"
 #include "trading/trade_card_pools.h"
 
 using namespace cs;
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
         "import", "Check FILE.json against the catalogue, then replace the save by it, keeping the old file");
     importSave->add_option("file", importFile, "The JSON file to read")->required();
     save->require_subcommand(1, 1);
+    simulate::CommandOptions simulateOptions;
+    auto* simulateCmd = simulate::AddSimulateCommand(app, simulateOptions);
     app.require_subcommand(0, 1);
 
     try {
@@ -89,5 +92,6 @@ int main(int argc, char** argv) {
     const std::string savePath = o.save.empty() ? SaveStore::DefaultPath() : o.save;
     if (*exportSave) return ExportSaveCommand(savePath, exportFile);
     if (*importSave) return ImportSaveCommand(savePath, o.content, importFile);
+    if (*simulateCmd) return simulate::RunSimulateCommand(std::move(simulateOptions), o.content);
     return RunGame(std::move(o));
 }

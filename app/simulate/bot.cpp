@@ -1,0 +1,467 @@
+#include "simulate/bot.h"
+
+#include <algorithm>
+
+#include "ads/admob.h"
+#include "ads/ads_components.h"
+#include "catalogue/sprite_repository.h"
+#include "content_components.h"
+#include "frame/game_manager.h"
+#include "inventory/player_inventory.h"
+#include "maker/card_maker_ui.h"
+#include "packs/cardpack.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/observable_int.h"
+#include "platform/core/random.h"
+#include "platform/data/scene_files.h"
+#include "platform/data/template.h"
+#include "platform/save/save_scope.h"
+#include "platform/save/save_store.h"
+#include "platform/ui/button.h"
+#include "presentation/card.h"
+#include "trading/enemy_ai.h"
+#include "trading/trade_manager.h"
+#include "trading/trade_player_scroll.h"
+#include "trading/trade_ui_manager.h"
+#include "simulate/time_model.h"
+
+namespace cs::simulate {
+
+using Category = SpriteData::Category;
+
+namespace {
+
+// Longest the maker's reveal may run before the bot gives the card up (game seconds).
+constexpr double kRevealLimitSeconds = 60.0;
+// Where the bot lives between trades, and where a trade returns to.
+constexpr const char* kHomeScene = "CardMaker";
+
+SpriteList Owned(const Catalogue& catalogue, const PartCountMap& counts, Category category) {
+    SpriteList out;
+    for (const auto& [id, count] : counts)
+        if (count > 0)
+            if (SpriteDataPtr part = catalogue.Find(category, id)) out.push_back(std::move(part));
+    return out;
+}
+
+int PartsPerPack(const Cardpack& p) { return p.ImgCnt + p.EffectCnt + p.BackgroundCnt + p.FrameCnt + p.FromAllCnt; }
+
+}  // namespace
+
+struct Bot::PartChoice {
+    SpriteDataPtr image, imageMat, background, frame;  // background null under a full image
+    int price = 0;
+};
+
+Bot::Bot(const World& world, std::uint64_t seed, Strategy strategy)
+    : world_(world), strategy_(std::move(strategy)), engine_(std::make_unique<Engine>(seed)) {
+    RegisterContentComponents();  // the scenes and screens are built from their files
+    Engine& e = *engine_;
+    store_ = &e.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
+    e.SetService(std::make_unique<ReplaySeed>(ReplaySeed{seed}));  // the opponent's own generator
+    InstallCatalogue(e, world.catalogue);
+    InstallSceneFiles(e, world.content);
+    AdServiceOptions ads;
+    ads.seed = seed;
+    ads.settleEachFrame = true;
+    ads.autoClose = true;
+    ads.drawOverlay = false;
+    if (std::string why; !InstallAdServices(e, world.ads, ads, &why)) Log::Error("simulate: " + why);
+    coin_ = SharedInt(e.assets(), GameManager::kCoinAsset);
+    EnterHome();
+    record_.balance.push_back({0, coins()});
+}
+
+void Bot::EnterHome() {
+    Engine& e = *engine_;
+    maker_ = nullptr;
+    packs_.clear();
+    if (!e.scenes().LoadScene(kHomeScene)) Log::Error(std::string("simulate: there is no scene ") + kHomeScene);
+    Step(2);  // the scene activates at the end of the first frame and starts in the second
+    inventory_ = PlayerInventory::Instance();
+    if (GameObject* go = e.FindObject("/Canvas/CardMaker")) maker_ = go->GetComponent<CardMakerUI>();
+    if (!maker_) Log::Error(std::string("simulate: the scene ") + kHomeScene + " has no card maker screen");
+    // The pack screen's packs, without their screen: the bot presses their buttons itself.
+    for (const CardpackDefinition& d : world_.packs) {
+        Cardpack& pack = e.CreateObject("Pack " + d.name)->AddComponent<Cardpack>();
+        pack.coin = coin_;
+        pack.ApplyDefinition(d);
+        packs_.push_back(&pack);
+    }
+    Step();
+}
+
+Bot::~Bot() {
+    // The ad manager's notifications are static: nothing of this engine may stay registered.
+    ADMob::OnRewardAdComplete.Clear();
+    ADMob::OnInterstitialAdComplete.Clear();
+}
+
+
+int Bot::coins() const { return coin_->Value(); }
+
+void Bot::SetCoins(int coins) { coin_->SetValue(coins); }
+
+void Bot::Step(int frames) { engine_->StepFrames(frames, kStepSeconds); }
+
+double Bot::Spend(const char* kind, double seconds) {
+    if (std::string_view(kind) != lastKind_) seconds += kNavigateSeconds;
+    lastKind_ = kind;
+    clock_ += seconds;
+    record_.balance.push_back({clock_, coins()});
+    return seconds;
+}
+
+double Bot::Act() {
+    double makeSeconds = 0;
+    if (std::optional<CardData> card = MakeBestCard(&makeSeconds)) return Spend("make", makeSeconds);
+    if (const SpriteData* result = WorthwhileExchange()) {
+        Exchange(*result);
+        return Spend("exchange", kExchangeSeconds);
+    }
+    if (TradeDue()) return Spend("trade", Trade());
+    if (std::optional<std::size_t> card = SellableCard()) {
+        Sell(*card);
+        return Spend("sell", kSellSeconds);
+    }
+    std::optional<std::size_t> buy = strategy_.freePacks == Strategy::FreePacks::Always ? std::nullopt : PackToBuy();
+    const bool free = !buy;
+    const std::size_t pack = buy ? *buy : DearestPack();
+    if (!packs_.empty() && OpenPack(pack, free))
+        return Spend("pack", (free ? kRewardedAdSeconds : 0.0) + kPackOpenSeconds +
+                                 kPerPartSeconds * PartsPerPack(*packs_[pack]));
+    record_.idleSeconds += kNavigateSeconds;
+    return Spend("idle", kNavigateSeconds);
+}
+
+bool Bot::OpenPack(std::size_t index, bool free) {
+    if (index >= packs_.size()) return false;
+    Cardpack& pack = *packs_[index];
+    const std::string& name = world_.packs[index].name;
+    if (free) {
+        // What the pack's reward listener does once the video has paid: the simulated ad SDK is
+        // left out, its time is counted by the caller.
+        pack.RewardButton();
+        ++record_.packsFree[name];
+    } else {
+        if (coins() < pack.cost) return false;
+        pack.CardPackButton();
+        ++record_.packsBought[name];
+        record_.coinsOnPacks += pack.cost;
+    }
+    Step();
+    return true;
+}
+
+std::optional<Bot::PartChoice> Bot::BestChoice() const {
+    const Catalogue& cat = *world_.catalogue;
+    const SpriteList images = Owned(cat, inventory_->imageCounts(), Category::Img);
+    const SpriteList mats = Owned(cat, inventory_->imageMatCounts(), Category::ImgMaterial);
+    const SpriteList backgrounds = Owned(cat, inventory_->backgroundCounts(), Category::Background);
+    const SpriteList frames = Owned(cat, inventory_->frameCounts(), Category::CardFrame);
+    if (images.empty() || mats.empty() || frames.empty()) return std::nullopt;
+    std::optional<PartChoice> best;
+    for (const SpriteDataPtr& image : images) {
+        if (!image->isFullImage && backgrounds.empty()) continue;
+        CardData d;
+        d.image = image->id;
+        d.imageMat = mats.front()->id;
+        d.background = image->isFullImage ? 0 : backgrounds.front()->id;
+        d.frame = frames.front()->id;
+        // Each part enters the price after the one before it, and a dearer price so far never
+        // makes the end price cheaper: the dearest part at each step gives the dearest card.
+        auto pick = [&](const SpriteList& list, int CardData::*field) {
+            SpriteDataPtr chosen;
+            int top = -1;
+            for (const SpriteDataPtr& p : list) {
+                d.*field = p->id;
+                if (const int price = cat.CalculateCardPrice(d); price > top) top = price, chosen = p;
+            }
+            d.*field = chosen->id;
+            return chosen;
+        };
+        PartChoice c;
+        c.image = image;
+        c.imageMat = pick(mats, &CardData::imageMat);
+        if (!image->isFullImage) c.background = pick(backgrounds, &CardData::background);
+        c.frame = pick(frames, &CardData::frame);
+        c.price = cat.CalculateCardPrice(d);
+        if (!best || c.price > best->price) best = c;
+    }
+    return best;
+}
+
+GameObject* Bot::MakerObject(const std::string& relativePath) const {
+    return maker_ ? maker_->gameObject().Find(relativePath) : nullptr;
+}
+
+bool Bot::TapMaker(const std::string& relativePath) {
+    GameObject* go = MakerObject(relativePath);
+    Button* b = go ? go->GetComponent<Button>() : nullptr;
+    if (!b || !b->interactable) return false;
+    b->onClick.Invoke();
+    Step();
+    return true;
+}
+
+bool Bot::TapCell(int list, int id) {
+    if (static_cast<std::size_t>(list) >= maker_->scrollViewContents.size()) return false;
+    GameObject* content = maker_->scrollViewContents[static_cast<std::size_t>(list)].Get();
+    if (!content) return false;
+    const std::string name = "Cell " + std::to_string(id);
+    for (std::size_t i = 0; i < content->childCount(); ++i) {
+        GameObject* cell = content->child(i);
+        if (cell->name() != name || cell->IsPendingDestroy()) continue;
+        Button* b = cell->GetComponent<Button>();
+        if (!b) return false;
+        b->onClick.Invoke();
+        Step();
+        return true;
+    }
+    return false;
+}
+
+std::optional<CardData> Bot::MakeBestCard(double* seconds) {
+    if (!maker_ || !maker_->fsm) return std::nullopt;
+    const std::optional<PartChoice> choice = BestChoice();
+    if (!choice) return std::nullopt;
+    // Entering the screen lists what is owned now and starts its state machine afresh.
+    maker_->gameObject().SetActive(false);
+    maker_->gameObject().SetActive(true);
+    Step();
+    FlowStateMachine& fsm = *maker_->fsm;
+    const bool chosen = TapCell(0, choice->image->id) && TapCell(1, choice->imageMat->id) &&
+                        (!choice->background || TapCell(2, choice->background->id)) &&
+                        TapCell(3, choice->frame->id);
+    if (!chosen || fsm.ActiveStateName() != "Ready" || !TapMaker("Selection/Finish")) {
+        ++record_.makerRefusals;
+        maker_->ResetAllComponent();
+        return std::nullopt;
+    }
+    const double start = engine_->time().timeAsDouble();
+    while (fsm.ActiveStateName() != "Made" && engine_->time().timeAsDouble() - start < kRevealLimitSeconds) Step();
+    const double reveal = engine_->time().timeAsDouble() - start;
+    CardData made = maker_->cardData;
+    TapMaker("Result/Another");
+    Step();
+    record_.madePrices.push_back(made.price);
+    if (seconds) *seconds = kMakerChoiceSeconds + reveal + kMakerAgainSeconds;
+    return made;
+}
+
+const SpriteData* Bot::WorthwhileExchange() const {
+    // The recipes the exchange screen lists: the uses of every owned card part, in its order.
+    // Switch to the exchange screen's own component once it is in the game.
+    const Catalogue& cat = *world_.catalogue;
+    SpriteList results;
+    const std::pair<const PartCountMap*, Category> kinds[] = {{&inventory_->imageCounts(), Category::Img},
+                                                              {&inventory_->imageMatCounts(), Category::ImgMaterial},
+                                                              {&inventory_->backgroundCounts(), Category::Background},
+                                                              {&inventory_->frameCounts(), Category::CardFrame}};
+    for (const auto& [counts, category] : kinds)
+        for (const SpriteDataPtr& part : Owned(cat, *counts, category))
+            for (const SpriteDataPtr& r : part->usageList)
+                if (std::find(results.begin(), results.end(), r) == results.end()) results.push_back(r);
+    std::sort(results.begin(), results.end(), SpriteDataComparer{});
+    auto lacking = [&](Category c) {
+        for (const auto& [counts, category] : kinds)
+            if (category == c) return counts->Empty();
+        return false;
+    };
+    for (const SpriteDataPtr& r : results) {
+        long long cost = 0;
+        bool payable = true;
+        for (const SpriteData::IngredientData& in : r->exchangeData.ingredients) {
+            if (!in.ingredient || inventory_->GetCountPlayerHas(*in.ingredient) < in.count) payable = false;
+            else cost += static_cast<long long>(in.count) * in.ingredient->value;
+        }
+        if (!payable) continue;
+        if (r->value > cost || (!strategy_.exchangeForProfitOnly && lacking(r->category))) return r.get();
+    }
+    return nullptr;
+}
+
+void Bot::Exchange(const SpriteData& result) {
+    // The exchange screen's own steps: the result added, then each ingredient taken, all saved as
+    // one action. Switch to the exchange screen's own component once it is in the game.
+    SaveScope scope(store_);
+    inventory_->AddItemToInventory(result, 1, true);
+    for (const SpriteData::IngredientData& in : result.exchangeData.ingredients)
+        if (in.ingredient) inventory_->AddItemToInventory(*in.ingredient, in.count, false);
+    ++record_.exchanges;
+}
+
+std::optional<std::size_t> Bot::SellableCard() {
+    // The sell screen lists the cards dearest first, sorting the inventory's own list.
+    inventory_->SortCardsByPriceDescending();
+    const std::size_t keep = static_cast<std::size_t>(std::max(0, strategy_.keepCards));
+    if (inventory_->ownedCards().size() <= keep) return std::nullopt;
+    return keep;
+}
+
+void Bot::Sell(std::size_t index) {
+    // The sell screen's sale: the stored price added to the balance, then the card deleted, as one
+    // action. Switch to the sell screen's own component once it is in the game.
+    const CardData card = inventory_->ownedCards().at(index);
+    SaveScope scope(store_);
+    coin_->SetValue(coin_->Value() + card.price);
+    inventory_->DeleteCardById(card.cardId);
+    ++record_.cardsSold;
+    record_.coinsFromSales += card.price;
+}
+
+std::optional<std::size_t> Bot::PackToBuy() const {
+    std::optional<std::size_t> chosen;
+    for (std::size_t i = 0; i < packs_.size(); ++i) {
+        if (coins() - packs_[i]->cost < strategy_.reserve) continue;
+        if (!chosen || strategy_.packChoice == Strategy::PackChoice::Dearest) chosen = i;
+    }
+    return chosen;
+}
+
+std::size_t Bot::DearestPack() const { return packs_.empty() ? 0 : packs_.size() - 1; }
+
+void Bot::DiscardParts() {
+    const Catalogue& cat = *world_.catalogue;
+    const std::pair<const PartCountMap*, Category> kinds[] = {
+        {&inventory_->imageCounts(), Category::Img},          {&inventory_->imageMatCounts(), Category::ImgMaterial},
+        {&inventory_->backgroundCounts(), Category::Background}, {&inventory_->frameCounts(), Category::CardFrame},
+        {&inventory_->extraItems(), Category::ExtraItem}};
+    SaveScope scope(store_);
+    for (const auto& [counts, category] : kinds) {
+        std::vector<std::pair<int, int>> entries;
+        for (const auto& [id, count] : *counts) entries.emplace_back(id, count);
+        for (const auto& [id, count] : entries)
+            if (SpriteDataPtr part = cat.Find(category, id)) inventory_->AddItemToInventory(*part, count, false);
+    }
+}
+
+void Bot::DiscardCards() {
+    SaveScope scope(store_);
+    const std::vector<CardData> cards = inventory_->ownedCards();
+    for (const CardData& c : cards) inventory_->DeleteCardById(c.cardId);
+}
+
+bool Bot::TradeDue() const {
+    return strategy_.tradeEverySeconds > 0 && !inventory_->ownedCards().empty() &&
+           clock_ - lastTrade_ >= strategy_.tradeEverySeconds;
+}
+
+double Bot::Trade() {
+    using State = TradeManager::TradeState;
+    Engine& e = *engine_;
+    TradeRecord& r = record_.trades;
+    const double start = e.time().unscaledTimeAsDouble();
+    double taps = kTapSeconds;  // the trade button
+    auto frame = [&] { e.Step(kTradeFrameSeconds); };
+    auto now = [&] { return e.time().unscaledTimeAsDouble(); };
+    maker_ = nullptr;  // the home scene's objects go with the scene
+    packs_.clear();
+    const bool opened = e.scenes().LoadScene("TradeScene");
+    frame();
+    frame();
+    Ref<TradeManager> tm(opened ? TradeManager::Instance() : nullptr);
+    if (!tm) {
+        Log::Error("simulate: the trading scene did not open");
+        EnterHome();
+        lastTrade_ = clock_;
+        return now() - start + taps;
+    }
+    tm->mainMenuScene = kHomeScene;  // every way out of the trade comes home
+    Ref<EnemyAI> enemy = tm->enemy;
+    int patience = enemy ? enemy->endureCount : 0;
+    bool playerDenied = false, opponentDenied = false, completed = false;
+    std::vector<int> thrown;
+
+    auto tap = [&](const char* name) {
+        GameObject* go = e.FindObject(std::string("/Canvas/Buttons/") + name);
+        Button* b = go ? go->GetComponent<Button>() : nullptr;
+        if (!b || !b->interactable) return false;
+        b->onClick.Invoke();
+        taps += kTapSeconds;
+        return true;
+    };
+    // The player's card list shows one band of prices at a time: the bot finds the card's band.
+    auto throwCard = [&](int cardId) {
+        GameObject* lists = e.FindObject("/Canvas/Lists");
+        TradeUIManager* tabs = lists ? lists->GetComponent<TradeUIManager>() : nullptr;
+        if (!tabs) return false;
+        for (void (TradeUIManager::*show)() : {&TradeUIManager::Normal, &TradeUIManager::Rare,
+                                               &TradeUIManager::SuperRare, &TradeUIManager::Epic}) {
+            (tabs->*show)();
+            taps += kTapSeconds;
+            frame();
+            for (std::size_t i = 0; i < lists->childCount(); ++i) {
+                GameObject* band = lists->child(i);
+                TradePlayerScroll* list = band->activeInHierarchy() ? band->GetComponent<TradePlayerScroll>() : nullptr;
+                GameObject* contents = list ? list->Contents.Get() : nullptr;
+                if (!contents) continue;
+                for (std::size_t j = 0; j < contents->childCount(); ++j) {
+                    GameObject* cell = contents->child(j);
+                    Button* b = cell->GetComponent<Button>();
+                    if (cell->name() != "Card " + std::to_string(cardId) || cell->IsPendingDestroy() || !b) continue;
+                    b->onClick.Invoke();
+                    taps += kTapSeconds;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+
+    while (now() - start < kTradeLimitSeconds) {
+        frame();
+        if (!tm) break;  // the scene changed: the trade is over
+        if (enemy) {
+            if (enemy->endureCount > patience) r.patienceSpent += enemy->endureCount - patience;
+            patience = enemy->endureCount;
+        }
+        if (tm->enemyState == State::Deny && !playerDenied) opponentDenied = true;
+        if (!completed && tm->EndingUI && tm->EndingUI->activeSelf()) {
+            completed = true;
+            for (const CardData& c : tm->PlayerTradingCard) r.valueGiven += c.price;
+            for (const CardData& c : tm->OpponentTradingCard) r.valueReceived += c.price;
+            tm->GoRun();  // the ending screen's button
+            taps += kTapSeconds;
+        }
+        if (completed || playerDenied || opponentDenied || tm->isPlayingAnim || tm->isEnding) continue;
+        // The opponent weighs (its total + 1) / (the player's total + 1): it deals from 1 to 1.2
+        // (nine times in ten), gives more when below 1 and bears a table above 1.2 only so long.
+        const float ratio = (static_cast<float>(tm->EnemyCost) + 1.f) / static_cast<float>(tm->PlayerCost + 1);
+        if (tm->EnemyCost == 0 && tm->PlayerCost == 0) continue;  // its opening card is on the way
+        if (ratio < 1.f) {
+            if (!tap("Nego")) playerDenied = tap("Deny");
+        } else if (ratio <= EnemyAI::kPatienceBound) {
+            if (tm->playerState != State::Deal || tm->enemyState != State::Deal) tap("Deal");
+        } else {
+            // The dearest owned card that keeps the opponent giving at least what it gets.
+            std::vector<CardData> cards = inventory_->ownedCards();
+            std::sort(cards.begin(), cards.end(), [](const CardData& a, const CardData& b) { return a.price > b.price; });
+            const CardData* pick = nullptr;
+            for (const CardData& c : cards)
+                if (std::find(thrown.begin(), thrown.end(), c.cardId) == thrown.end() &&
+                    tm->PlayerCost + c.price <= tm->EnemyCost) {
+                    pick = &c;
+                    break;
+                }
+            if (pick) {
+                thrown.push_back(pick->cardId);
+                if (!throwCard(pick->cardId)) playerDenied = tap("Deny");
+            } else {
+                playerDenied = tap("Deny");  // nothing left to balance the table with
+            }
+        }
+    }
+    if (completed) ++r.completed;
+    else if (opponentDenied) ++r.deniedByOpponent;
+    else if (playerDenied) ++r.deniedByPlayer;
+    else ++r.unfinished;
+    const double seconds = now() - start + taps;
+    r.seconds += seconds;
+    EnterHome();
+    lastTrade_ = clock_ + seconds;
+    return seconds;
+}
+
+}  // namespace cs::simulate
