@@ -140,7 +140,7 @@ struct Screen {
                 c.frame = c.cardId % 10;
                 c.skills = std::vector<int>{1 + c.cardId % 6, 11 + c.cardId % 6};
             }
-            store.Save("ownCard", cards);
+            store.Save(save_keys::kOwnCard, cards);
         }
         RegisterUiComponents();
         RegisterRenderComponents();

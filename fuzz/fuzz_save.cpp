@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/card_data.h"
+#include "frame/save_keys.h"
 #include "fuzz_support.h"
 #include "platform/save/save_store.h"
 
@@ -72,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RemoveDb();
     {
         cs::SaveStore store(DbPath());
-        store.Save("Coin", 1);
-        store.Save("ownImage", cs::IntMap{{1, 1}});
-        store.Save("ownCard", std::vector<cs::CardData>(cards));
+        store.Save(cs::save_keys::kCoin, 1);
+        store.Save(cs::save_keys::kOwnImage, cs::IntMap{{1, 1}});
+        store.Save(cs::save_keys::kOwnCard, std::vector<cs::CardData>(cards));
     }
     {
         sqlite3* db = nullptr;
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     cs::SaveStore store(DbPath());
-    for (const char* key : {"Coin", "ownImage", "ownCard"}) {
+    for (const char* key : {cs::save_keys::kCoin, cs::save_keys::kOwnImage, cs::save_keys::kOwnCard}) {
         std::optional<int> i = store.Load<int>(key);
         std::optional<Tutorial> e = store.Load<Tutorial>(key);
         std::optional<cs::IntMap> m = store.Load<cs::IntMap>(key);
@@ -99,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (m) ExpectRoundTrip(store, "ownImage.copy", *m);
         if (l) {
             // An element that was not read is kept aside, and an edit in the middle saves as it reads.
-            if (std::string_view(key) == "ownCard" && l->size() < cards && store.DamagedValues(key).empty())
+            if (std::string_view(key) == cs::save_keys::kOwnCard && l->size() < cards && store.DamagedValues(key).empty())
                 std::abort();
             std::vector<cs::CardData> edited = *l;
             edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(edited.size() / 2), cs::CardData{});

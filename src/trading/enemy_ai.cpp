@@ -1,5 +1,6 @@
 #include "trading/enemy_ai.h"
 
+#include "frame/save_keys.h"
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -149,7 +150,7 @@ CardData EnemyAI::MakeEnemyCard() { return MakeCardFromPools(enemyCardPoolDatas.
 CardData EnemyAI::MakeCardFromPools(const TradeCardPools* pools) {
     CardData card;
     int level = 1;
-    if (SaveStore* store = engine().Require<SaveStore>()) level = store->Load<int>("PoolLevel", 1);
+    if (SaveStore* store = engine().Require<SaveStore>()) level = store->Load<int>(save_keys::kPoolLevel, 1);
     const EnemyCardPoolDatas* pool = pools ? pools->ForLevel(level) : nullptr;
     if (!pool || pool->datas.empty()) {
         Log::Error("EnemyAI: no card pool for level " + std::to_string(level) + "; the card is left empty");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/save_keys.h"
 #include "catalogue/sprite_data.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
@@ -24,7 +25,7 @@ class TutorialManager : public Component {
 public:
     // The step reached, saved under kProgressKey.
     enum class TutorialState : std::int32_t { CardPack = 0, Exchange = 1, Inventory = 2, CardMaker = 3, CardSell = 4, Complete = 5 };
-    static constexpr const char* kProgressKey = "TutorialProgress";
+    static constexpr const char* kProgressKey = save_keys::kTutorialProgress;
 
     // Set in the scene.
     Ref<FlowStateMachine> fsm;
