@@ -38,6 +38,10 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineHandle handle) { engine().routines().Stop(this, handle); }
 void Component::StopAllRoutines() { engine().routines().StopAll(this); }
 
+void Component::FixedUpdate() { engine().DropFrameCall(*this, Engine::kFixedUpdate); }
+void Component::Update() { engine().DropFrameCall(*this, Engine::kUpdate); }
+void Component::LateUpdate() { engine().DropFrameCall(*this, Engine::kLateUpdate); }
+
 std::string Component::TypeName() const { return SimpleTypeName(typeid(*this)); }
 
 std::string SimpleTypeName(const std::type_info& type) {

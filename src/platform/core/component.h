@@ -15,6 +15,7 @@
 // case) this is the plain rule above: every Awake and OnEnable of the step, then the Starts.
 // So a component whose order is below the others' has finished its Start when theirs Awake runs,
 // wherever it sits in the file.
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -64,9 +65,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A type that leaves one of these as it is is dropped from that call's list the first time
+    // the base version runs, and every later component of the type is never put in it. So an
+    // override never calls the base version (there is nothing in it to call).
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Hierarchy changes, told to components that have awoken: this object got another parent
@@ -84,7 +88,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
-    long activeIndex_ = -1;
+    bool queuedStart_ = false;  // in the engine's pending-start list
+    std::uint8_t inert_ = 0;    // the per-frame calls its type does not override, as far as seen
+    bool inertKnown_ = false;   // inert_ holds its type's record
+    long callIndex_[3] = {-1, -1, -1};  // place in the engine's per-frame call lists
     std::vector<RoutineRecord*> routines_;
 };
 

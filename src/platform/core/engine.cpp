@@ -69,7 +69,7 @@ void Engine::Step(float dt) {
         t.fixedTime_ += step;
         ++t.fixedStepCount_;
         t.inFixedStep_ = true;
-        ForActive([](Component& c) { c.FixedUpdate(); });
+        ForActive(kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
         routines_.ResumeFixedStep();
         t.inFixedStep_ = false;
@@ -79,9 +79,9 @@ void Engine::Step(float dt) {
 
     RunPendingStarts();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate();
-    ForActive([](Component& c) { c.Update(); });
+    ForActive(kUpdate, [](Component& c) { c.Update(); });
     routines_.ResumeFrame();
-    ForActive([](Component& c) { c.LateUpdate(); });
+    ForActive(kLateUpdate, [](Component& c) { c.LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateTick();
 
     ProcessDestroys();
@@ -127,6 +127,7 @@ void Engine::Place(GameObject* staged, GameObject* parent, bool worldPositionSta
 void Engine::Destroy(Object* object) {
     if (!object || object->pendingDestroy_) return;
     object->pendingDestroy_ = true;
+    ++destroyGeneration_;
     destroyQueue_.push_back(object->anchor());
 }
 
@@ -254,32 +255,62 @@ void Engine::AwakeAndEnable(Component& c) {
 
 void Engine::DoEnable(Component& c) {
     c.enableCalled_ = true;
-    c.activeIndex_ = static_cast<long>(active_.size());
-    active_.push_back(&c);
+    if (!c.inertKnown_) {
+        c.inertKnown_ = true;
+        c.inert_ = inertByType_.try_emplace(std::type_index(typeid(c)), std::uint8_t{0}).first->second;
+    }
+    for (int k = 0; k < kFrameCallCount; ++k) {
+        if (c.inert_ & (1u << k)) continue;
+        c.callIndex_[k] = static_cast<long>(calls_[k].list.size());
+        calls_[k].list.push_back(&c);
+        ++calls_[k].live;
+    }
     ++activeCount_;
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.started_) {
+        c.queuedStart_ = true;
+        pendingStart_.push_back(&c);
+    }
     c.OnEnable();
 }
 
-void Engine::DoDisable(Component& c) {
-    c.enableCalled_ = false;
-    if (c.activeIndex_ >= 0) {
-        active_[c.activeIndex_] = nullptr;
-        c.activeIndex_ = -1;
-        --activeCount_;
+void Engine::Unlist(Component& c) {
+    for (int k = 0; k < kFrameCallCount; ++k)
+        if (long& at = c.callIndex_[k]; at >= 0) {
+            calls_[k].list[static_cast<size_t>(at)] = nullptr;
+            at = -1;
+            --calls_[k].live;
+        }
+}
+
+void Engine::DropFrameCall(Component& c, FrameCall call) {
+    const auto bit = static_cast<std::uint8_t>(1u << call);
+    c.inert_ |= bit;
+    inertByType_[std::type_index(typeid(c))] |= bit;
+    if (long& at = c.callIndex_[call]; at >= 0) {
+        calls_[call].list[static_cast<size_t>(at)] = nullptr;
+        at = -1;
+        --calls_[call].live;
     }
+}
+
+void Engine::DoDisable(Component& c) {
+    const bool wasListed = c.enableCalled_;
+    c.enableCalled_ = false;
+    Unlist(c);
+    if (wasListed) --activeCount_;
     routines_.StopAll(&c);
     c.OnDisable();
 }
 
 void Engine::ComponentGone(Component& c) {
-    if (c.activeIndex_ >= 0) {
-        active_[c.activeIndex_] = nullptr;
-        c.activeIndex_ = -1;
+    ++destroyGeneration_;
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
         --activeCount_;
     }
-    std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
-    routines_.StopAll(&c);
+    Unlist(c);
+    if (c.queuedStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.RoutineCount() > 0) routines_.StopAll(&c);
 }
 
 void Engine::RunPendingStarts() {
@@ -288,7 +319,9 @@ void Engine::RunPendingStarts() {
         batch.swap(pendingStart_);
         for (size_t i = 0; i < batch.size(); ++i) {
             Component* c = batch[i];
-            if (!c || c->started_ || !c->enableCalled_) continue;
+            if (!c) continue;
+            c->queuedStart_ = false;
+            if (c->started_ || !c->enableCalled_) continue;
             // A copy destroyed before its first frame (a duplicate manager) never starts.
             if (IsDoomed(*c)) continue;
             c->started_ = true;
@@ -313,6 +346,7 @@ void Engine::CallOnDestroy(GameObject& go) {
 void Engine::DestroyNow(GameObject& go) {
     Ref<GameObject> alive(&go);
     go.pendingDestroy_ = true;
+    ++destroyGeneration_;
     if (go.activeInHierarchy_) {
         go.activeSelf_ = false;  // keeps OnDisable code from re-activating it
         RefreshActive(go, false);
@@ -331,6 +365,7 @@ void Engine::DestroyNow(GameObject& go) {
 void Engine::DestroyComponentNow(Component& c) {
     Ref<Component> alive(&c);
     c.pendingDestroy_ = true;
+    ++destroyGeneration_;
     if (c.enableCalled_) DoDisable(c);
     if (alive && c.awoken_) c.OnDestroy();
     if (!alive) return;
@@ -358,15 +393,17 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::CompactActive() {
-    if (active_.size() == activeCount_) return;
-    size_t w = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Component* c = active_[i];
-        if (!c) continue;
-        c->activeIndex_ = static_cast<long>(w);
-        active_[w++] = c;
+    for (int k = 0; k < kFrameCallCount; ++k) {
+        CallList& calls = calls_[k];
+        if (calls.list.size() == calls.live) continue;
+        size_t w = 0;
+        for (Component* c : calls.list) {
+            if (!c) continue;
+            c->callIndex_[k] = static_cast<long>(w);
+            calls.list[w++] = c;
+        }
+        calls.list.resize(w);
     }
-    active_.resize(w);
     std::erase(pendingStart_, nullptr);
 }
 

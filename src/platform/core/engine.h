@@ -13,6 +13,7 @@
 // A scene's objects become active together at its activation; components come up in their
 // start-up order (Component::StartupOrder), so that an earlier order has started before a later
 // one's Awake.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -147,6 +149,13 @@ public:
 
     size_t activeComponentCount() const { return activeCount_; }
 
+    // Moves on whenever an object or component is marked for destruction or freed: a cached
+    // "nothing above it is going away" stays true while this is unchanged.
+    std::uint64_t destroyGeneration() const { return destroyGeneration_; }
+
+    // The per-frame calls, each with a list of the components whose type overrides it.
+    enum FrameCall : int { kFixedUpdate, kUpdate, kLateUpdate, kFrameCallCount };
+
 private:
     friend class Component;
     friend class GameObject;
@@ -182,6 +191,8 @@ private:
     void DoEnable(Component& c);
     void DoDisable(Component& c);
     void ComponentGone(Component& c);
+    void DropFrameCall(Component& c, FrameCall call);
+    void Unlist(Component& c);
     void DestroyNow(GameObject& go);
     void DestroyComponentNow(Component& c);
     void CallOnDestroy(GameObject& go);
@@ -189,11 +200,13 @@ private:
     static bool IsDoomed(const Component& c);
     void ProcessDestroys();
     void CompactActive();
+    // Components enabled during the pass wait for the next frame.
     template <class F>
-    void ForActive(F&& f) {
-        const size_t n = active_.size();
+    void ForActive(FrameCall call, F&& f) {
+        std::vector<Component*>& list = calls_[call].list;
+        const size_t n = list.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = active_[i]; c && c->started_) f(*c);
+            if (Component* c = list[i]; c && c->started_) f(*c);
     }
 
     Time time_;
@@ -210,8 +223,17 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<SceneManager> scenes_;
     Scene* buildTarget_ = nullptr;  // the scene a builder is filling
-    std::vector<Component*> active_;
+    // Active components in the order they were enabled, one list per frame call; a slot emptied
+    // by a disable stays null until the end of the frame.
+    struct CallList {
+        std::vector<Component*> list;
+        size_t live = 0;
+    };
+    CallList calls_[kFrameCallCount];
     size_t activeCount_ = 0;
+    // Per component type, the frame calls it was seen not to override.
+    std::unordered_map<std::type_index, std::uint8_t> inertByType_;
+    std::uint64_t destroyGeneration_ = 1;
     std::vector<Component*> pendingStart_;
     std::vector<std::shared_ptr<Anchor>> destroyQueue_;
     Engine* previous_ = nullptr;

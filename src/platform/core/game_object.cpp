@@ -11,6 +11,7 @@ GameObject::~GameObject() {
     // Children first, then own components; callbacks already ran in Engine::DestroyNow.
     children_.clear();
     components_.clear();
+    ++engine_.destroyGeneration_;
 }
 
 void GameObject::SetActive(bool active) {

@@ -37,7 +37,9 @@ void TweenSystem::Advance(double scaledNow, double realNow) {
             Core& k = ch.core[j];
             if (k.state != State::Running) continue;
             const double now = (k.flags & Real) ? realNow : scaledNow;
-            if (k.kind == TweenValueKind::Float && (k.flags & (Guarded | IsSequence | Started)) == Started &&
+            // A guarded tween takes the short way too while nothing was destroyed since its check.
+            if (k.kind == TweenValueKind::Float && (k.flags & (IsSequence | Started)) == Started &&
+                (!(k.flags & Guarded) || k.clearAt == engine_.destroyGeneration()) &&
                 k.duration > 0.f && FloatFast(k, now - k.startAt))
                 continue;
             Step(base + j, now);
@@ -79,6 +81,7 @@ Tween TweenSystem::Create(TweenValueKind kind, TweenChannel channel, TweenValue 
     k.from = from;
     k.to = to;
     k.flags = fromGetter ? FromGetter : 0;
+    k.clearAt = 0;
     SetDuration(i, duration);
     k.loops = 1;
     k.ease = Ease::Default;
@@ -143,7 +146,10 @@ void TweenSystem::StartIfNeeded(std::uint32_t i) {
     if ((k.flags & FromGetter) && k.channel) k.channel(false, k.from);
 }
 
-bool TweenSystem::Doomed(std::uint32_t i) const {
+bool TweenSystem::Doomed(std::uint32_t i) {
+    Core& k = core(i);
+    const std::uint64_t now = engine_.destroyGeneration();
+    if (k.clearAt == now) return false;
     const Cold& c = cold(i);
     for (const Anchor* a : {c.target.get(), c.link.get()}) {
         if (!a) continue;
@@ -155,6 +161,7 @@ bool TweenSystem::Doomed(std::uint32_t i) const {
         for (; g; g = g->parent())
             if (g->IsPendingDestroy()) return true;
     }
+    k.clearAt = now;
     return false;
 }
 
@@ -468,6 +475,7 @@ Tween& Tween::SetTarget(const Object& target) {
     if (!IsActive()) return *this;
     sys_->cold(index_).target = target.anchor();
     sys_->core(index_).flags |= TweenSystem::Guarded;
+    sys_->core(index_).clearAt = 0;
     return *this;
 }
 
@@ -475,6 +483,7 @@ Tween& Tween::SetLink(GameObject& go) {
     if (!IsActive()) return *this;
     sys_->cold(index_).link = go.anchor();
     sys_->core(index_).flags |= TweenSystem::Guarded;
+    sys_->core(index_).clearAt = 0;
     TweenLink* link = go.GetComponent<TweenLink>();
     if (!link) link = &go.AddComponent<TweenLink>(*sys_);
     link->Track(index_, gen_);

@@ -74,6 +74,8 @@ private:
         Ease ease = Ease::Default;
         LoopType loopType = LoopType::Restart;
         std::uint8_t flags = 0;
+        // The engine's destroy generation when nothing it is tied to was found going away.
+        std::uint64_t clearAt = 0;
         TweenValue from, to;
         TweenChannel channel;
     };
@@ -136,7 +138,7 @@ private:
     // Drives the items of a sequence to time t of its current pass; false if the sequence died.
     bool DriveSequence(std::uint32_t i, double t, bool forward);
     void Apply(std::uint32_t i, Position pos);
-    bool Doomed(std::uint32_t i) const;
+    bool Doomed(std::uint32_t i);
     void Finish(std::uint32_t i);
     void Kill(std::uint32_t i, bool complete);
     void Release(std::uint32_t i);  // marks dead; the slot is freed at a safe point
