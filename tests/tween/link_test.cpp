@@ -104,5 +104,61 @@ TEST_F(TweenTest, ACallbackBoundToAnOwnerIsSkippedOnceTheOwnerIsGone) {
     EXPECT_EQ(completions, 0);
 }
 
+// Tweens that have run a while (so whatever they learned about their objects is old news).
+TEST_F(LinkTest, DestroyingAnAncestorOfTheLinkedObjectKillsTheTweenBeforeItsNextWrite) {
+    auto* panel = Make("Panel");
+    auto* list = Make("List", panel);
+    card->SetParent(list);
+    Tween t = Linked();
+    Step(0.25f, 2);
+    const size_t n = writes.size();
+    engine.Destroy(*panel);
+    Step(0.25f);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(writes.size(), n);
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(LinkTest, DeactivatingAGrandparentOfARunningTweenKillsIt) {
+    auto* panel = Make("Panel");
+    auto* list = Make("List", panel);
+    card->SetParent(list);
+    Tween t = Linked();
+    Step(0.25f, 2);
+    panel->SetActive(false);
+    EXPECT_FALSE(t.IsActive());
+    panel->SetActive(true);
+    const size_t n = writes.size();
+    Step(0.25f);
+    EXPECT_EQ(writes.size(), n);
+}
+
+TEST_F(TweenTest, ATargetWhoseAncestorIsDestroyedDuringAFrameIsNotWrittenInThatFrame) {
+    auto* pack = Make("Pack");
+    auto* child = Make("Child", Make("Row", pack));
+    auto& driver = Make("Driver")->AddComponent<Recorder>(log, "d");
+    Tween t = FloatTo(1.f, 1.f).SetTarget(*child).OnComplete(Count());
+    Step(0.25f, 2);
+    const size_t n = writes.size();
+    driver.onUpdate = [&] { engine.Destroy(*pack); };  // the child is still there in this tween pass
+    Step(0.25f);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(writes.size(), n);
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(LinkTest, DestroyingAnotherObjectLeavesTheTweenRunning) {
+    auto* other = Make("Other");
+    auto* sibling = Make("Sibling", card->parent());
+    Tween t = Linked();
+    Step(0.25f);
+    engine.Destroy(*other);
+    engine.Destroy(*sibling);
+    const size_t n = writes.size();
+    Step(0.25f);
+    EXPECT_TRUE(t.IsActive());
+    EXPECT_EQ(writes.size(), n + 1);
+}
+
 }  // namespace
 }  // namespace cs::testing
