@@ -88,10 +88,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
-    bool queuedStart_ = false;  // in the engine's pending-start list
     std::uint8_t inert_ = 0;    // the per-frame calls its type does not override, as far as seen
     bool inertKnown_ = false;   // inert_ holds its type's record
     long callIndex_[3] = {-1, -1, -1};  // place in the engine's per-frame call lists
+    long startIndex_ = -1;              // place in the engine's pending-start list
     std::vector<RoutineRecord*> routines_;
 };
 

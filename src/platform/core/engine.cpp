@@ -266,8 +266,8 @@ void Engine::DoEnable(Component& c) {
         ++calls_[k].live;
     }
     ++activeCount_;
-    if (!c.started_) {
-        c.queuedStart_ = true;
+    if (!c.started_ && c.startIndex_ < 0) {  // once, though disabled and enabled again meanwhile
+        c.startIndex_ = static_cast<long>(pendingStart_.size());
         pendingStart_.push_back(&c);
     }
     c.OnEnable();
@@ -309,7 +309,8 @@ void Engine::ComponentGone(Component& c) {
         --activeCount_;
     }
     Unlist(c);
-    if (c.queuedStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    // Components are never freed while a batch of Starts runs: the list is the only place left.
+    if (c.startIndex_ >= 0) pendingStart_[static_cast<size_t>(c.startIndex_)] = nullptr;
     if (c.RoutineCount() > 0) routines_.StopAll(&c);
 }
 
@@ -317,11 +318,12 @@ void Engine::RunPendingStarts() {
     while (!pendingStart_.empty()) {
         std::vector<Component*> batch;
         batch.swap(pendingStart_);
+        // Before any Start runs: one may enable a component again, which queues it anew.
+        for (Component* c : batch)
+            if (c) c->startIndex_ = -1;
         for (size_t i = 0; i < batch.size(); ++i) {
             Component* c = batch[i];
-            if (!c) continue;
-            c->queuedStart_ = false;
-            if (c->started_ || !c->enableCalled_) continue;
+            if (!c || c->started_ || !c->enableCalled_) continue;
             // A copy destroyed before its first frame (a duplicate manager) never starts.
             if (IsDoomed(*c)) continue;
             c->started_ = true;
@@ -404,7 +406,13 @@ void Engine::CompactActive() {
         }
         calls.list.resize(w);
     }
-    std::erase(pendingStart_, nullptr);
+    size_t w = 0;
+    for (Component* c : pendingStart_) {
+        if (!c) continue;
+        c->startIndex_ = static_cast<long>(w);
+        pendingStart_[w++] = c;
+    }
+    pendingStart_.resize(w);
 }
 
 }  // namespace cs
