@@ -8,6 +8,15 @@
 namespace cs {
 namespace {
 Engine* g_current = nullptr;
+
+// Empties a component's slot in one per-frame call list (the list is compacted at the end of
+// the frame).
+void Vacate(std::vector<Component*>& list, size_t& live, long& at) {
+    if (at < 0) return;
+    list[static_cast<size_t>(at)] = nullptr;
+    at = -1;
+    --live;
+}
 }
 
 Engine::Engine(std::uint64_t seed) : random_(seed), routines_(time_) {
@@ -274,23 +283,14 @@ void Engine::DoEnable(Component& c) {
 }
 
 void Engine::Unlist(Component& c) {
-    for (int k = 0; k < kFrameCallCount; ++k)
-        if (long& at = c.callIndex_[k]; at >= 0) {
-            calls_[k].list[static_cast<size_t>(at)] = nullptr;
-            at = -1;
-            --calls_[k].live;
-        }
+    for (int k = 0; k < kFrameCallCount; ++k) Vacate(calls_[k].list, calls_[k].live, c.callIndex_[k]);
 }
 
 void Engine::DropFrameCall(Component& c, FrameCall call) {
     const auto bit = static_cast<std::uint8_t>(1u << call);
     c.inert_ |= bit;
     inertByType_[std::type_index(typeid(c))] |= bit;
-    if (long& at = c.callIndex_[call]; at >= 0) {
-        calls_[call].list[static_cast<size_t>(at)] = nullptr;
-        at = -1;
-        --calls_[call].live;
-    }
+    Vacate(calls_[call].list, calls_[call].live, c.callIndex_[call]);
 }
 
 void Engine::DoDisable(Component& c) {
