@@ -218,6 +218,8 @@ TEST_F(Routines, StopOneRoutineByHandle) {
     EXPECT_EQ(ticksA, 1);
     EXPECT_EQ(ticksB, 3);
     EXPECT_EQ(live, 1);
+    host.StopAllRoutines();  // before the counters go out of scope: the engine outlives them
+    EXPECT_EQ(live, 0);
 }
 
 TEST_F(Routines, InactiveOwnerCannotStartOne) {
