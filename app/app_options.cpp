@@ -11,11 +11,12 @@ void AddAppOptions(CLI::App& app, AppOptions& o) {
         ->check(NotEmpty("a file name"));
     app.add_option("--content", o.content, "Content folder (default: the one the game was built with)")
         ->check(NotEmpty("a folder"));
-    app.add_option("--scene", o.scene, "Start in this scene instead of the start scene")->check(NotEmpty("a scene name"));
+    app.add_option("--scene", o.scene, "Start in this scene instead of the start scene")
+        ->check(NotEmpty("a scene name"));
     app.add_option("--seed", o.seed, "Seed of the engine's random generator (default: from the clock)");
     app.add_flag("--headless", o.headless, "No window: fixed 1/60 s frames as fast as possible");
-    auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")
-                       ->check(WholeNumberFrom(1, kMaxFrames));
+    auto* frames =
+        app.add_option("--frames", o.frames, "Stop after N frames")->check(WholeNumberFrom(1, kMaxFrames));
     auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds")
                         ->check(NumberFrom(0.0, kMaxSeconds, /*aboveLow=*/true));
     frames->excludes(seconds);
@@ -23,14 +24,17 @@ void AddAppOptions(CLI::App& app, AppOptions& o) {
         ->check(NotEmpty("a file name"));
     app.add_option("--script", o.script, "Run an automation script (see content/scripts/demo.txt)")
         ->check(NotEmpty("a file name"));
-    app.add_option("--output", o.output, "Folder for a script's screenshots and dumps (default: current folder)")
+    app.add_option("--output", o.output,
+                   "Folder for a script's screenshots and dumps (default: current folder)")
         ->check(NotEmpty("a folder"));
     app.add_option("--time-scale", o.timeScale, "Game time scale (1 = normal)")
         ->check(NumberFrom(0.0, kMaxTimeScale));
-    app.add_option("--ads", o.ads, "Simulated ad SDK behaviour, KEY=VALUE,... e.g. fill=0 (no ad is ever ready), "
+    app.add_option("--ads", o.ads,
+                   "Simulated ad SDK behaviour, KEY=VALUE,... e.g. fill=0 (no ad is ever ready), "
                    "rewarded.watchToEnd=0, latency=2 (see content/ads/ads.json)")
         ->check(NotEmpty("KEY=VALUE,..."));
-    app.add_option("--analytics", o.analytics, "Outcome of the analytics check: a status name or number, "
+    app.add_option("--analytics", o.analytics,
+                   "Outcome of the analytics check: a status name or number, "
                    "optionally ,delay=S (e.g. UnavailableMissing)")
         ->check(NotEmpty("a status"));
     app.add_option("--width", o.width, "Window width in pixels")->check(WholeNumberFrom(64, 8192));

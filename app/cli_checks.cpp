@@ -1,8 +1,9 @@
 #include "cli_checks.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace cs {
 namespace {
@@ -44,7 +45,9 @@ CLI::Validator NumberFrom(double low, double high, bool aboveLow) {
 
 CLI::Validator NotEmpty(const std::string& what) {
     return CLI::Validator(
-        [what](std::string& text) -> std::string { return text.empty() ? "needs " + what + ", not an empty text" : ""; },
+        [what](std::string& text) -> std::string {
+            return text.empty() ? "needs " + what + ", not an empty text" : "";
+        },
         "");  // nothing to add to the option's line in --help
 }
 

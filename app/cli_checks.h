@@ -3,7 +3,6 @@
 // number from 1 to 10000000"). Each parses the text itself, so a value too large for its type
 // is refused instead of wrapping.
 #include <CLI/CLI.hpp>
-
 #include <string>
 
 namespace cs {

@@ -24,7 +24,7 @@ void RegisterContentComponents() {
     RegisterFlowComponents();
     RegisterPresentationComponents();
     RegisterCollectionComponents();  // with the persistent managers (game manager, inventory, repository)
-    RegisterFrameComponents();  // the loading overlay and the start scene's component
+    RegisterFrameComponents();       // the loading overlay and the start scene's component
     RegisterMenuComponents();
     RegisterMakerComponents();
     RegisterShowcaseComponents();

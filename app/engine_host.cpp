@@ -13,11 +13,17 @@
 
 namespace cs {
 
-GameObject* EngineHost::Find(const std::string& path) { return engine_.FindObject(path); }
+GameObject* EngineHost::Find(const std::string& path) {
+    return engine_.FindObject(path);
+}
 
-bool EngineHost::Tap(const std::string& path, std::string* why) { return TapObject(engine_, path, why); }
+bool EngineHost::Tap(const std::string& path, std::string* why) {
+    return TapObject(engine_, path, why);
+}
 
-std::optional<bool> EngineHost::IsActive(const std::string& path) { return ObjectActive(engine_, path); }
+std::optional<bool> EngineHost::IsActive(const std::string& path) {
+    return ObjectActive(engine_, path);
+}
 
 std::optional<std::string> EngineHost::LabelText(const std::string& path, std::string* why) {
     GameObject* go = Find(path);

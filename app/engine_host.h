@@ -13,7 +13,7 @@ class Engine;
 class GameObject;
 
 class EngineHost : public automation::AutomationHost {
-public:
+  public:
     explicit EngineHost(Engine& engine) : engine_(engine) {}
 
     bool Tap(const std::string& path, std::string* why) override;
@@ -24,7 +24,7 @@ public:
     std::vector<std::string> AdsOnScreen() override;
     AdClose CloseAd() override;
 
-private:
+  private:
     GameObject* Find(const std::string& path);
     Engine& engine_;
 };

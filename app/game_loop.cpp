@@ -1,7 +1,8 @@
 #include "game_loop.h"
 
-#include <chrono>
 #include <fmt/format.h>
+
+#include <chrono>
 #include <iostream>
 #include <thread>
 
@@ -23,8 +24,13 @@ constexpr float kLongestWindowFrame = 0.1f;        // a stall (a dragged window)
 }  // namespace
 
 GameLoop::GameLoop(Engine& engine, const AppOptions& options, RunMode& mode, std::string scene)
-    : engine_(engine), options_(options), headless_(mode.headless), scene_(std::move(scene)), host_(engine),
-      frameLimit_(options.frames), last_(Clock::now()) {
+    : engine_(engine),
+      options_(options),
+      headless_(mode.headless),
+      scene_(std::move(scene)),
+      host_(engine),
+      frameLimit_(options.frames),
+      last_(Clock::now()) {
     if (mode.script) runner_ = std::make_unique<ScriptRunner>(std::move(*mode.script), host_, mode.output);
     if (headless_ && !frameLimit_ && !options.seconds && !runner_) frameLimit_ = kHeadlessDefaultFrames;
 }
@@ -70,7 +76,8 @@ bool GameLoop::TickScript(float dt, int& exitCode) {
             exitCode = automation::kExitScriptFailed;
             return false;
         case ScriptRunner::Status::Passed:
-            Log::Info(fmt::format("Script {} passed ({} steps)", runner_->script().name, runner_->script().steps.size()));
+            Log::Info(fmt::format("Script {} passed ({} steps)", runner_->script().name,
+                                  runner_->script().steps.size()));
             return false;
     }
     return false;
@@ -86,7 +93,8 @@ void GameLoop::WaitForFrameTime() const {
     if (headless_) return;
     int fps = engine_.time().targetFrameRate();
     if (fps <= 0) return;
-    auto target = last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto target =
+        last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(target);
 }
 

@@ -17,13 +17,13 @@ namespace cs {
 class Engine;
 
 class GameLoop {
-public:
+  public:
     // Plays `scene`, which the engine has been asked to load.
     GameLoop(Engine& engine, const AppOptions& options, RunMode& mode, std::string scene);
     // Runs until the window closes, a bound is reached or the script ends; the exit code.
     int Run();
 
-private:
+  private:
     // The duration of the next frame; false when the window was closed.
     bool NextFrame(float& dt);
     // Runs one frame's script step; false when the run ends (with `exitCode` set).

@@ -20,7 +20,8 @@ namespace cs {
 namespace {
 
 std::uint64_t Seed(const AppOptions& o) {
-    return o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return o.seed ? *o.seed
+                  : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 // After the loop: the final screenshot the options ask for.

@@ -1,6 +1,7 @@
 #include "game_setup.h"
 
 #include <fmt/format.h>
+
 #include <iostream>
 
 #include "ads/ad_configuration.h"
@@ -28,9 +29,10 @@ std::optional<Catalogue> LoadGameContent(const std::string& content) {
     if (load.report.ok()) return std::move(load.catalogue);
     std::vector<std::string> lines = load.report.Lines();
     for (size_t i = 0; i < lines.size() && i < 10; ++i) std::cerr << lines[i] << '\n';
-    std::cerr << fmt::format("cardsmith: the content in {} is broken ({} problem{}); the game does not start. "
-                             "See cardsmith validate-content.\n",
-                             content, lines.size(), lines.size() == 1 ? "" : "s");
+    std::cerr << fmt::format(
+        "cardsmith: the content in {} is broken ({} problem{}); the game does not start. "
+        "See cardsmith validate-content.\n",
+        content, lines.size(), lines.size() == 1 ? "" : "s");
     return std::nullopt;
 }
 
@@ -52,7 +54,8 @@ int SetUpAds(Engine& engine, const AppOptions& o, std::uint64_t seed, bool headl
     AdsContent content = LoadAdsContent(o.content);
     if (!content.report.ok()) {
         for (const std::string& line : content.report.Lines()) std::cerr << line << '\n';
-        std::cerr << "cardsmith: the advertising file in " << o.content << " is broken; the game does not start.\n";
+        std::cerr << "cardsmith: the advertising file in " << o.content
+                  << " is broken; the game does not start.\n";
         return automation::kExitBrokenContent;
     }
     AdServiceOptions ads;

@@ -1,15 +1,14 @@
 // cardsmith: plays in a portrait window; headless runs, scripts and content checks on request.
 #include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <iostream>
 
-#include "app_options.h"
-#include "game_run.h"
-#include "automation/script_runner.h"
 #include "ads/ad_configuration.h"
+#include "app_options.h"
+#include "automation/script_runner.h"
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
+#include "game_run.h"
 #include "packs/cardpack_definition.h"
 #include "platform/save/save_store.h"
 #include "save_transfer.h"
@@ -42,9 +41,10 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Cardsmith, a card game. Plays in a portrait window; the mouse acts as a finger.\n"
-                 "Exit codes: 0 done, 1 a script expectation or screenshot failed, 2 wrong usage or missing "
-                 "files, 3 broken content."};
+    CLI::App app{
+        "Cardsmith, a card game. Plays in a portrait window; the mouse acts as a finger.\n"
+        "Exit codes: 0 done, 1 a script expectation or screenshot failed, 2 wrong usage or missing "
+        "files, 3 broken content."};
     app.set_version_flag("--version", "cardsmith 0.1");
     AppOptions o;
     AddAppOptions(app, o);
@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
     auto* dump = app.add_subcommand("dump-scene", "Print a scene's objects and components and exit");
     dump->add_option("name", dumpName, "Scene name")->required();
     std::string exportFile, importFile;
-    auto* save = app.add_subcommand("save", "Export the save (--save FILE, as for play) to JSON, or replace it from JSON");
-    auto* exportSave = save->add_subcommand("export", "Write every key of the save to FILE.json (docs/SAVE_EXPORT.md)");
+    auto* save = app.add_subcommand(
+        "save", "Export the save (--save FILE, as for play) to JSON, or replace it from JSON");
+    auto* exportSave =
+        save->add_subcommand("export", "Write every key of the save to FILE.json (docs/SAVE_EXPORT.md)");
     exportSave->add_option("file", exportFile, "The JSON file to write")->required();
     auto* importSave = save->add_subcommand(
         "import", "Check FILE.json against the catalogue, then replace the save by it, keeping the old file");

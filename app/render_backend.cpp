@@ -39,8 +39,10 @@ bool ChooseRenderBackend(Engine& engine, const AppOptions& o, const RunMode& mod
         // only when a picture is taken.
         std::string error;
         auto gl = CreateOffscreenRenderer({o.width, o.height}, o.content, &error);
-        if (gl) sceneRenderer.SetBackend(std::move(gl));
-        else Log::Warning("No offscreen rendering (" + error + "); screenshots cannot be taken");
+        if (gl)
+            sceneRenderer.SetBackend(std::move(gl));
+        else
+            Log::Warning("No offscreen rendering (" + error + "); screenshots cannot be taken");
         sceneRenderer.SetDrawEveryFrame(false);
     }
     if (mode.headless && !sceneRenderer.backend().Draws())

@@ -1,6 +1,7 @@
 #include "run_mode.h"
 
 #include <fmt/format.h>
+
 #include <iostream>
 
 #include "automation/script_runner.h"

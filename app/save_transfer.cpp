@@ -35,7 +35,7 @@ constexpr std::array<SpriteData::Category, 5> kPartCategories = {
     SpriteData::Category::Img, SpriteData::Category::ImgMaterial, SpriteData::Category::Background,
     SpriteData::Category::CardFrame, SpriteData::Category::ExtraItem};
 
-constexpr std::array<const char*, 8> kCardFields = {"cardId", "image",  "imageMat", "background",
+constexpr std::array<const char*, 8> kCardFields = {"cardId", "image", "imageMat", "background",
                                                     "frame",  "price", "cardName", "skills"};
 
 std::string TypeName(const OJson& v) {
@@ -71,7 +71,8 @@ std::optional<OJson> ParseNamingDuplicates(const std::string& text, const std::s
         switch (event) {
             case OJson::parse_event_t::object_start:
             case OJson::parse_event_t::array_start:
-                levels.push_back({levels.empty() || !levels.back().object ? std::string() : pendingKey, {},
+                levels.push_back({levels.empty() || !levels.back().object ? std::string() : pendingKey,
+                                  {},
                                   event == OJson::parse_event_t::object_start});
                 break;
             case OJson::parse_event_t::object_end:
@@ -81,9 +82,11 @@ std::optional<OJson> ParseNamingDuplicates(const std::string& text, const std::s
             case OJson::parse_event_t::key:
                 pendingKey = parsed.get<std::string>();
                 if (!levels.empty() && !levels.back().keys.insert(pendingKey).second)
-                    problems.push_back(fmt::format("{}: {}: key \"{}\" is given twice", file, where(), pendingKey));
+                    problems.push_back(
+                        fmt::format("{}: {}: key \"{}\" is given twice", file, where(), pendingKey));
                 break;
-            case OJson::parse_event_t::value: break;
+            case OJson::parse_event_t::value:
+                break;
         }
         return true;
     };
@@ -175,7 +178,8 @@ class DocumentCheck {
                 continue;
             }
             if (auto [at, fresh] = firstWithId.emplace(card->cardId, i); !fresh) {
-                Problem(where, fmt::format("card id {} is given twice (also {}[{}])", card->cardId, key, at->second));
+                Problem(where, fmt::format("card id {} is given twice (also {}[{}])", card->cardId, key,
+                                           at->second));
                 ok = false;
             }
             cards.push_back(std::move(*card));
@@ -284,7 +288,9 @@ std::vector<std::string> ErrorLines(const LogCapture& capture) {
 SaveImage ReadSaveImage(SaveStore& store, std::vector<std::string>& problems) {
     LogCapture capture;
     SaveImage image;
-    auto unreadable = [&](const char* key) { problems.push_back(fmt::format("the save's '{}' cannot be read", key)); };
+    auto unreadable = [&](const char* key) {
+        problems.push_back(fmt::format("the save's '{}' cannot be read", key));
+    };
     auto scalar = [&](const char* key, std::optional<int>& out) {
         if (!store.KeyExists(key)) return;
         out = store.Load<int>(key);
@@ -361,7 +367,8 @@ std::optional<SaveImage> CheckSaveDocument(const std::string& text, const std::s
         check.Problem("format", fmt::format("must be \"{}\"", kSaveExportFormat));
     const auto version = doc->find("version");
     if (version == doc->end() || JsonInt(*version) != kSaveExportVersion)
-        check.Problem("version", fmt::format("must be {} (the only version this game reads)", kSaveExportVersion));
+        check.Problem("version",
+                      fmt::format("must be {} (the only version this game reads)", kSaveExportVersion));
     const auto keys = doc->find("keys");
     if (keys == doc->end() || !keys->is_object()) {
         check.Problem("keys", "must be an object of the save's keys");
@@ -389,10 +396,12 @@ std::optional<SaveImage> CheckSaveDocument(const std::string& text, const std::s
     if (const OJson* v = field(save_keys::kPoolLevel))
         image.poolLevel = check.Number(*v, save_keys::kPoolLevel, 1, "the pack level is at least 1, not");
     if (const OJson* v = field(save_keys::kTutorialProgress)) {
-        image.tutorialProgress = check.Number(*v, save_keys::kTutorialProgress, 0, "a tutorial step is at least 0, not");
+        image.tutorialProgress =
+            check.Number(*v, save_keys::kTutorialProgress, 0, "a tutorial step is at least 0, not");
         if (image.tutorialProgress && *image.tutorialProgress > kLastTutorialStep) {
             check.Problem(save_keys::kTutorialProgress,
-                          fmt::format("a tutorial step is at most {}, not {}", kLastTutorialStep, *image.tutorialProgress));
+                          fmt::format("a tutorial step is at most {}, not {}", kLastTutorialStep,
+                                      *image.tutorialProgress));
             image.tutorialProgress.reset();
         }
     }

@@ -10,11 +10,10 @@
 // from the save (the game then starts that key afresh). An import is checked whole before
 // anything is written, then replaces the save in one transaction, after copying the old file.
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "catalogue/card_data.h"
 #include "platform/save/save_store.h"

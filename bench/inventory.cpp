@@ -7,13 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "frame/save_keys.h"
-#include "support/save_fixtures.h"
-
 #include "catalogue/content_loader.h"
 #include "catalogue/sprite_repository.h"
 #include "collection/collection_components.h"
 #include "collection/inventory_scene.h"
+#include "frame/save_keys.h"
 #include "inventory/player_inventory.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -27,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_components.h"
 #include "presentation/presentation_components.h"
+#include "support/save_fixtures.h"
 
 namespace cs {
 namespace {
@@ -52,8 +51,7 @@ struct Loaded {
             store.Save(save_keys::kOwnCard, cards);
             IntMap parts;
             for (int i = 0; i < 60; ++i) parts.emplace_back(i, 2);
-            for (const char* k : save_keys::kPartMaps)
-                store.Save(k, parts);
+            for (const char* k : save_keys::kPartMaps) store.Save(k, parts);
         }
         engine = std::make_unique<Engine>(1);
         engine->SetService(std::make_unique<SaveStore>(path));
@@ -146,7 +144,8 @@ struct Screen {
         RegisterRenderComponents();
         RegisterPresentationComponents();
         RegisterCollectionComponents();
-        static const CatalogueLoad* catalogue = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR));  // outlives every engine
+        static const CatalogueLoad* catalogue =
+            new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR));  // outlives every engine
         engine = std::make_unique<Engine>(1);
         engine->SetService(std::make_unique<SaveStore>(path));
         InstallCatalogue(*engine, Catalogue(catalogue->catalogue));  // each engine its own copy

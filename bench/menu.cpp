@@ -33,7 +33,8 @@ std::shared_ptr<const Catalogue> WithRecipes(int extra) {
         return cat->illustrations.front();
     };
     auto copyOf = [](const SpriteDataPtr& p) -> std::shared_ptr<SpriteData> {
-        if (auto m = std::dynamic_pointer_cast<const MonsterData>(p)) return std::make_shared<MonsterData>(*m);
+        if (auto m = std::dynamic_pointer_cast<const MonsterData>(p))
+            return std::make_shared<MonsterData>(*m);
         return std::make_shared<SpriteData>(*p);
     };
     auto one = copyOf(findImage(1));

@@ -34,8 +34,8 @@ void BM_WeightedDraw(benchmark::State& state) {
     Cardpack::Pool pool;
     for (int i = 0; i < entries; ++i) pool.push_back({record, 1.f + static_cast<float>(i % 7)});
     for (auto _ : state) benchmark::DoNotOptimize(pack.DrawCardFromSpecificPool(pool));
-    state.counters["ns_per_entry"] =
-        benchmark::Counter(entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_entry"] = benchmark::Counter(
+        entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WeightedDraw)->Arg(10)->Arg(1000)->Arg(100000);
 
@@ -58,7 +58,8 @@ void BM_OpeningFrame(benchmark::State& state) {
     GameObject* spawn = engine.CreateObject("SpawnPoint");
     GameObject* seq = engine.CreateStaged("Opening");
     auto& fsm = seq->AddComponent<FlowStateMachine>();
-    fsm.SetGraph(std::shared_ptr<const FlowGraph>(ParseFlowGraphText(R"({"start": "Idle", "states": {"Idle": {}}})", "bench").graph));
+    fsm.SetGraph(std::shared_ptr<const FlowGraph>(
+        ParseFlowGraphText(R"({"start": "Idle", "states": {"Idle": {}}})", "bench").graph));
     seq->AddComponent<RectTransform>();
     seq->AddComponent<Button>();
     auto& anim = seq->AddComponent<CardpackAnimation>();
@@ -80,7 +81,8 @@ void BM_OpeningFrame(benchmark::State& state) {
             seq->SetActive(false);
             anim.EndCardPack();
             engine.Step(kFrame);
-            StartOpening(anim, std::make_shared<SpriteList>(parts), engine.assets().Find<Template>("ClosedPackStarter"));
+            StartOpening(anim, std::make_shared<SpriteList>(parts),
+                         engine.assets().Find<Template>("ClosedPackStarter"));
             engine.Step(kFrame);
             anim.OpenCardPackAnim();
             framesLeft = 110;

@@ -36,7 +36,8 @@ struct Table {
     // A grid of cards laid on the table, settled until they sleep.
     void Lay() {
         for (int i = 0; i < kCards; ++i)
-            Card(glm::vec3(-8.5f + 0.9f * static_cast<float>(i % 20), 0.106f, -5.5f + 1.2f * static_cast<float>(i / 20)));
+            Card(glm::vec3(-8.5f + 0.9f * static_cast<float>(i % 20), 0.106f,
+                           -5.5f + 1.2f * static_cast<float>(i / 20)));
         engine.StepFrames(400, kStep);
     }
     cs::PhysicsWorld& world() { return engine.Service<cs::PhysicsWorld>(); }
@@ -74,8 +75,8 @@ void BM_StepCardsThrown(benchmark::State& state) {
             state.PauseTiming();
             for (int i = 0; i < kCards; ++i) {
                 cs::GameObject* c = t.cards[static_cast<size_t>(i)];
-                c->transform().SetPosition(
-                    glm::vec3(-8.5f + 0.9f * static_cast<float>(i % 20), 1.5f, -5.5f + 1.2f * static_cast<float>(i / 20)));
+                c->transform().SetPosition(glm::vec3(-8.5f + 0.9f * static_cast<float>(i % 20), 1.5f,
+                                                     -5.5f + 1.2f * static_cast<float>(i / 20)));
                 c->transform().SetRotation(glm::quat(1, 0, 0, 0));
                 auto* rb = c->GetComponent<cs::Rigidbody>();
                 rb->SetVelocity(glm::vec3(0.5f, -6.f, 1.f));

@@ -17,8 +17,8 @@
 namespace cs {
 namespace {
 
-// An engine with the showcase scene loaded from its file, drawn on an offscreen GL renderer when `gl` is set (false
-// with the benchmark skipped when that renderer cannot be made).
+// An engine with the showcase scene loaded from its file, drawn on an offscreen GL renderer when `gl` is set
+// (false with the benchmark skipped when that renderer cannot be made).
 bool LoadDemo(Engine& engine, bool gl, benchmark::State& state) {
     RegisterRenderComponents();
     RegisterUiComponents();

@@ -1,6 +1,5 @@
 // What one durable change to the save costs with few and many owned cards, against rewriting
 // the whole save as one file (write a temporary file, fsync, rename).
-#include "frame/save_keys.h"
 #include "platform/save/save_store.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +14,7 @@
 #include <optional>
 
 #include "catalogue/card_data.h"
+#include "frame/save_keys.h"
 #include "platform/core/log.h"
 #include "platform/save/save_scope.h"
 #include "support/save_fixtures.h"
@@ -46,8 +46,7 @@ struct Filled {
         store =
             std::make_unique<SaveStore>(inMemory ? std::string(SaveStore::kInMemory) : dir.File("save.db"));
         store->Save(save_keys::kCoin, 200);
-        for (const char* k : save_keys::kPartMaps)
-            store->Save(k, parts);
+        for (const char* k : save_keys::kPartMaps) store->Save(k, parts);
         store->Save(save_keys::kOwnCard, cards);
     }
 };
@@ -77,8 +76,9 @@ void DeleteCard(benchmark::State& state, bool inMemory, bool hinted) {
         CardData removed = f.cards[at];
         f.cards.erase(f.cards.begin() + static_cast<std::ptrdiff_t>(at));  // the caller's own work
         state.ResumeTiming();
-        const bool ok = hinted ? f.store->SaveListChange(save_keys::kOwnCard, f.cards, at, f.cards.size() - at)
-                               : f.store->Save(save_keys::kOwnCard, f.cards);
+        const bool ok = hinted
+                            ? f.store->SaveListChange(save_keys::kOwnCard, f.cards, at, f.cards.size() - at)
+                            : f.store->Save(save_keys::kOwnCard, f.cards);
         if (!ok) state.SkipWithError("save failed");
         state.PauseTiming();
         f.cards.push_back(removed);
@@ -165,7 +165,8 @@ void MadeCard(benchmark::State& state, bool scoped) {
         if (scoped) scope.emplace(*f.store);
         ++f.parts[17].second;
         bool ok = true;
-        for (const char* k : {save_keys::kOwnImage, save_keys::kOwnImageMat, save_keys::kOwnBackground, save_keys::kOwnFrame})
+        for (const char* k :
+             {save_keys::kOwnImage, save_keys::kOwnImageMat, save_keys::kOwnBackground, save_keys::kOwnFrame})
             ok = ok && f.store->Save(k, f.parts);
         const std::size_t before = f.cards.size();
         f.cards.push_back(MakeCard(next++));

@@ -46,7 +46,8 @@ struct TradeTable {
         cs::RegisterTradingComponents();
         engine.SetService(std::make_unique<cs::SaveStore>(std::string(cs::SaveStore::kInMemory)));
         engine.SetService(std::make_unique<cs::ReplaySeed>(cs::ReplaySeed{7}));
-        static const auto catalogue = std::make_shared<const cs::Catalogue>(cs::LoadCatalogue(CS_CONTENT_DIR).catalogue);
+        static const auto catalogue =
+            std::make_shared<const cs::Catalogue>(cs::LoadCatalogue(CS_CONTENT_DIR).catalogue);
         cs::InstallCatalogue(engine, catalogue);
         cs::InstallSceneFiles(engine, CS_CONTENT_DIR);
         cs::AdServiceOptions o;
@@ -62,7 +63,8 @@ struct TradeTable {
         auto card = engine.assets().Find<cs::Template>("TradeCard");
         while (static_cast<int>(cards.size()) < kCards) {
             cs::GameObject* c = cs::Instantiate(card, nullptr);
-            tm->ThrowOntoTable(*c, tm->ThrowPoint->transform().position(), tm->GroundPoint->transform().position(), 4.f);
+            tm->ThrowOntoTable(*c, tm->ThrowPoint->transform().position(),
+                               tm->GroundPoint->transform().position(), 4.f);
             cards.push_back(c);
             engine.StepFrames(15, kStep);
         }
@@ -88,7 +90,8 @@ void BM_TradePhysicsStep13Falling(benchmark::State& state) {
             state.PauseTiming();
             for (size_t i = 0; i < t.cards.size(); ++i) {
                 cs::GameObject* c = t.cards[i];
-                c->transform().SetPosition(glm::vec3(-4.f + 2.f * static_cast<float>(i % 5), 2.f + 0.3f * static_cast<float>(i),
+                c->transform().SetPosition(glm::vec3(-4.f + 2.f * static_cast<float>(i % 5),
+                                                     2.f + 0.3f * static_cast<float>(i),
                                                      -3.f + 3.f * static_cast<float>(i / 5)));
                 auto* rb = c->GetComponent<cs::Rigidbody>();
                 rb->SetVelocity(glm::vec3(0, -2, 0));

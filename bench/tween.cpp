@@ -1,11 +1,11 @@
 // Tween updates and creation. Updates run against the same number of bare tweeny tweens
 // stepped in the same program, and count heap allocations made while updating.
 #include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <tweeny/tweeny.h>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -23,8 +23,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -37,7 +41,8 @@ void BM_TweenUpdate(benchmark::State& state) {
     std::vector<float> values(kRunning, 0.f);
     for (int i = 0; i < kRunning; ++i) {
         float* v = &values[i];
-        cs::tween::To(engine, [v] { return *v; }, [v](float x) { *v = x; }, 1.f, 0.5f + (i % 7) * 0.1f)
+        cs::tween::To(
+            engine, [v] { return *v; }, [v](float x) { *v = x; }, 1.f, 0.5f + (i % 7) * 0.1f)
             .SetEase(i % 2 ? cs::Ease::SineOut : cs::Ease::QuadOut)
             .SetLoops(-1, cs::LoopType::Yoyo);
     }
@@ -52,10 +57,10 @@ void BM_TweenUpdate(benchmark::State& state) {
         sys.Advance(now, now);
         benchmark::DoNotOptimize(values.data());
     }
-    state.counters["allocs_per_update"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
-    state.counters["updates_per_ms"] = benchmark::Counter(static_cast<double>(kRunning) * state.iterations() / 1000.0,
-                                                          benchmark::Counter::kIsRate);
+    state.counters["allocs_per_update"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["updates_per_ms"] = benchmark::Counter(
+        static_cast<double>(kRunning) * state.iterations() / 1000.0, benchmark::Counter::kIsRate);
     state.SetItemsProcessed(state.iterations() * kRunning);
 }
 BENCHMARK(BM_TweenUpdate)->Unit(benchmark::kMicrosecond);
@@ -84,8 +89,8 @@ void BM_TweenyStep(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(values.data());
     }
-    state.counters["updates_per_ms"] = benchmark::Counter(static_cast<double>(kRunning) * state.iterations() / 1000.0,
-                                                          benchmark::Counter::kIsRate);
+    state.counters["updates_per_ms"] = benchmark::Counter(
+        static_cast<double>(kRunning) * state.iterations() / 1000.0, benchmark::Counter::kIsRate);
     state.SetItemsProcessed(state.iterations() * kRunning);
 }
 BENCHMARK(BM_TweenyStep)->Unit(benchmark::kMicrosecond);
@@ -97,7 +102,8 @@ void BM_TweenCreate(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kCreated; ++i) {
             float* v = &values[i];
-            cs::tween::To(engine, [v] { return *v; }, [v](float x) { *v = x; }, 1.f, 1.f)
+            cs::tween::To(
+                engine, [v] { return *v; }, [v](float x) { *v = x; }, 1.f, 1.f)
                 .SetEase(cs::Ease::SineOut)
                 .OnComplete([v] { *v = 2.f; });
         }
@@ -106,8 +112,9 @@ void BM_TweenCreate(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kCreated);
-    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCreated,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCreated,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TweenCreate)->Unit(benchmark::kMillisecond);
 

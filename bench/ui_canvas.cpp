@@ -22,14 +22,16 @@ void Setup(cs::Engine& engine) {
 // A scroll list with `n` template cells under a vertical layout group and a size fitter.
 void FillList(cs::Engine& engine, int n) {
     cs::LoadReport report;
-    cs::BuildSceneFromText(engine, R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+    cs::BuildSceneFromText(
+        engine,
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
       "children": [{"name": "Scroll", "components": [{"type": "RectTransform", "sizeDelta": [1000, 1600]},
          {"type": "ScrollView", "content": "/Canvas/Scroll/Content"}],
        "children": [{"name": "Content", "components": [
          {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]},
          {"type": "VerticalLayoutGroup", "spacing": 10, "controlChildCrossSize": true},
          {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]}]}]}]})",
-                           "bench.json", report);
+        "bench.json", report);
     auto cell = engine.Service<cs::TemplateLibrary>().Get("ui_test_cell", report);
     cs::GameObject* content = engine.FindObject("/Canvas/Scroll/Content");
     for (int i = 0; i < n; ++i) cs::Instantiate(*cell, content);

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr std::array<const char*, 9> kFiles = {
-    "materials.json",     "skills.json", "skill_icons.json", "illustrations.json", "effects.json",
-    "backgrounds.json",   "frames.json", "extra_items.json", "recipes.json",
+    "materials.json",   "skills.json", "skill_icons.json", "illustrations.json", "effects.json",
+    "backgrounds.json", "frames.json", "extra_items.json", "recipes.json",
 };
 
 }  // namespace
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (cs::fuzz::SilenceLog(), true);
     (void)quiet;
     if (size == 0) return 0;
-    const std::filesystem::path file = cs::fuzz::ContentCopy() / "catalogue" / kFiles[data[0] % kFiles.size()];
+    const std::filesystem::path file =
+        cs::fuzz::ContentCopy() / "catalogue" / kFiles[data[0] % kFiles.size()];
     static std::array<std::string, kFiles.size()> originals;
     std::string& original = originals[data[0] % kFiles.size()];
     if (original.empty()) {
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)c.CardProblems(card);
         for (int category = 0; category < 5; ++category)
             for (const auto& record : c.ListOf(static_cast<cs::SpriteData::Category>(category)))
-                if (c.Find(static_cast<cs::SpriteData::Category>(category), record->id) == nullptr) std::abort();
+                if (c.Find(static_cast<cs::SpriteData::Category>(category), record->id) == nullptr)
+                    std::abort();
     }
     cs::fuzz::WriteFile(file, original);
     return 0;

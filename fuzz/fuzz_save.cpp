@@ -23,8 +23,9 @@ enum class Tutorial : int { A, B };
 const std::string& DbPath() {
     static const std::string path = [] {
         std::error_code ec;
-        std::filesystem::path dir = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                                  : std::filesystem::temp_directory_path();
+        std::filesystem::path dir = std::filesystem::is_directory("/dev/shm", ec)
+                                        ? std::filesystem::path("/dev/shm")
+                                        : std::filesystem::temp_directory_path();
         return (dir / ("cardsmith-fuzz-save-" + std::to_string(::getpid()) + ".db")).string();
     }();
     return path;
@@ -34,14 +35,16 @@ void Exec(sqlite3* db, const char* sql, const std::vector<std::string>& binds) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) std::abort();
     for (size_t i = 0; i < binds.size(); ++i)
-        sqlite3_bind_text(s, static_cast<int>(i + 1), binds[i].data(), static_cast<int>(binds[i].size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, static_cast<int>(i + 1), binds[i].data(), static_cast<int>(binds[i].size()),
+                          SQLITE_TRANSIENT);
     if (sqlite3_step(s) != SQLITE_DONE) std::abort();
     sqlite3_finalize(s);
 }
 
 void RemoveDb() {
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(DbPath() + suffix, ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(DbPath() + suffix, ec);
 }
 
 template <class T>
@@ -100,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (m) ExpectRoundTrip(store, "ownImage.copy", *m);
         if (l) {
             // An element that was not read is kept aside, and an edit in the middle saves as it reads.
-            if (std::string_view(key) == cs::save_keys::kOwnCard && l->size() < cards && store.DamagedValues(key).empty())
+            if (std::string_view(key) == cs::save_keys::kOwnCard && l->size() < cards &&
+                store.DamagedValues(key).empty())
                 std::abort();
             std::vector<cs::CardData> edited = *l;
             edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(edited.size() / 2), cs::CardData{});

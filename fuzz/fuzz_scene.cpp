@@ -1,7 +1,7 @@
 // Scene and template documents through the tree builder, on a fresh engine set up as the game's
-// (every component type, the shipped catalogue and templates, a save in memory): any text builds, or is refused with problems. What
-// builds dumps to a document that builds again to the same dump (unless objects of it moved to the
-// persistent scene, which a scene's dump leaves out), and is stepped one frame.
+// (every component type, the shipped catalogue and templates, a save in memory): any text builds, or is
+// refused with problems. What builds dumps to a document that builds again to the same dump (unless objects
+// of it moved to the persistent scene, which a scene's dump leaves out), and is stepped one frame.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,10 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string first, second;
     if (build(text, &first) && !first.empty()) {
         if (!build(first, &second)) {  // its own dump refused
-            if (const char* keep = std::getenv("CS_FUZZ_KEEP_DUMPS")) cs::fuzz::WriteFile(std::string(keep) + ".first.json", first);
+            if (const char* keep = std::getenv("CS_FUZZ_KEEP_DUMPS"))
+                cs::fuzz::WriteFile(std::string(keep) + ".first.json", first);
             std::abort();
         }
-        if (second != first) {                      // or built into something else
+        if (second != first) {  // or built into something else
             if (const char* keep = std::getenv("CS_FUZZ_KEEP_DUMPS")) {
                 cs::fuzz::WriteFile(std::string(keep) + ".first.json", first);
                 cs::fuzz::WriteFile(std::string(keep) + ".second.json", second);

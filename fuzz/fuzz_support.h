@@ -1,13 +1,13 @@
 #pragma once
 // What the fuzz targets share: a quiet log, and a private copy of the shipped content to read from.
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/log.h"
 
@@ -28,7 +28,10 @@ inline const std::filesystem::path& ContentCopy() {
         fs::remove_all(base);
         fs::create_directories(base);
         fs::copy(CS_CONTENT_DIR, base, fs::copy_options::recursive);
-        std::atexit([] { std::error_code ec; fs::remove_all(ContentCopy(), ec); });
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(ContentCopy(), ec);
+        });
         return base;
     }();
     return dir;

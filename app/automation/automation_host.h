@@ -8,7 +8,7 @@
 namespace cs::automation {
 
 class AutomationHost {
-public:
+  public:
     virtual ~AutomationHost() = default;
     // Taps (press and release) the object at `path`; false with the reason when it cannot.
     virtual bool Tap(const std::string& path, std::string* why) = 0;

@@ -1,8 +1,9 @@
 #include "automation/script.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <filesystem>
-#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
 
@@ -98,14 +99,16 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
             step.kind = Step::Kind::Wait;
             if (!NextArg(rest, arg) || !ParseSeconds(arg, step.seconds) || !Trim(rest).empty())
                 return fail("wait needs a number of seconds, e.g. \"wait 1.5\"");
-            if (step.seconds > kMaxWaitSeconds) return fail(fmt::format("wait is at most {:g} s", kMaxWaitSeconds));
+            if (step.seconds > kMaxWaitSeconds)
+                return fail(fmt::format("wait is at most {:g} s", kMaxWaitSeconds));
         } else if (cmd == "wait-active" || cmd == "wait-until-active") {
             step.kind = Step::Kind::WaitActive;
             step.seconds = 10.0;
             if (!NextArg(rest, step.path)) return fail("unclosed quote");
             if (step.path.empty()) return fail("wait-active needs an object path");
             if (!NextArg(rest, arg)) return fail("unclosed quote");
-            if (!arg.empty() && !ParseSeconds(arg, step.seconds)) return fail("the timeout must be a number of seconds");
+            if (!arg.empty() && !ParseSeconds(arg, step.seconds))
+                return fail("the timeout must be a number of seconds");
             if (step.seconds > kMaxWaitSeconds)
                 return fail(fmt::format("the timeout is at most {:g} s", kMaxWaitSeconds));
             if (!Trim(rest).empty()) return fail("unexpected text after the timeout");
@@ -120,7 +123,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
             if (!RestText(rest, step.text)) return fail("bad quoting");
         } else if (cmd == "dump-state") {
             step.kind = Step::Kind::DumpState;
-            if (!NextArg(rest, step.path) || !Trim(rest).empty()) return fail("dump-state takes at most a file name");
+            if (!NextArg(rest, step.path) || !Trim(rest).empty())
+                return fail("dump-state takes at most a file name");
         } else if (cmd == "screenshot") {
             step.kind = Step::Kind::Screenshot;
             if (!NextArg(rest, step.path)) return fail("unclosed quote");
@@ -137,11 +141,13 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
                 step.text != "banner" && step.text != "none")
                 return fail("expect-ad needs interstitial, appOpen, rewarded, banner or none");
         } else {
-            return fail("unknown step \"" + cmd +
-                        "\" (tap, wait, wait-active, expect-active, expect-inactive, expect-log, expect-text, "
-                        "dump-state, screenshot, ad-close, expect-ad)");
+            return fail(
+                "unknown step \"" + cmd +
+                "\" (tap, wait, wait-active, expect-active, expect-inactive, expect-log, expect-text, "
+                "dump-state, screenshot, ad-close, expect-ad)");
         }
-        if ((step.kind == Step::Kind::DumpState || step.kind == Step::Kind::Screenshot) && !StaysInOutput(step.path))
+        if ((step.kind == Step::Kind::DumpState || step.kind == Step::Kind::Screenshot) &&
+            !StaysInOutput(step.path))
             return fail(kOutsideOutput);
         script.steps.push_back(std::move(step));
     }

@@ -25,10 +25,23 @@ namespace cs::automation {
 // The longest wait or timeout a step may ask for: a script plays a scene for a while, and a
 // larger number (1e300) would keep the run going for ever.
 inline constexpr double kMaxWaitSeconds = 600.0;
-inline constexpr const char* kOutsideOutput = "files are written inside the output folder: no absolute path, no \"..\" out of it";
+inline constexpr const char* kOutsideOutput =
+    "files are written inside the output folder: no absolute path, no \"..\" out of it";
 
 struct Step {
-    enum class Kind { Tap, Wait, WaitActive, ExpectActive, ExpectInactive, ExpectLog, ExpectText, DumpState, Screenshot, AdClose, ExpectAd };
+    enum class Kind {
+        Tap,
+        Wait,
+        WaitActive,
+        ExpectActive,
+        ExpectInactive,
+        ExpectLog,
+        ExpectText,
+        DumpState,
+        Screenshot,
+        AdClose,
+        ExpectAd
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string source;  // the line as written, for messages

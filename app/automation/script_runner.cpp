@@ -9,7 +9,9 @@
 namespace cs::automation {
 
 ScriptRunner::ScriptRunner(Script script, AutomationHost& host, std::filesystem::path outputDir)
-    : script_(std::move(script)), host_(host), outputDir_(std::move(outputDir)),
+    : script_(std::move(script)),
+      host_(host),
+      outputDir_(std::move(outputDir)),
       log_(std::make_unique<LogCapture>()) {
     if (script_.steps.empty()) status_ = Status::Passed;
 }
@@ -73,7 +75,8 @@ bool ScriptRunner::RunStep(const Step& s) {
             std::optional<bool> active = host_.IsActive(s.path);
             if (active && *active) return true;
             if (stepElapsed_ + 1e-9 >= s.seconds) {
-                Fail(s, fmt::format("{} after {:g} s", active ? "still inactive" : "no such object", s.seconds));
+                Fail(s,
+                     fmt::format("{} after {:g} s", active ? "still inactive" : "no such object", s.seconds));
                 return true;
             }
             return false;
@@ -82,8 +85,10 @@ bool ScriptRunner::RunStep(const Step& s) {
         case Step::Kind::ExpectInactive: {
             bool want = s.kind == Step::Kind::ExpectActive;
             std::optional<bool> active = host_.IsActive(s.path);
-            if (!active) Fail(s, "no such object");
-            else if (*active != want) Fail(s, want ? "the object is inactive" : "the object is active");
+            if (!active)
+                Fail(s, "no such object");
+            else if (*active != want)
+                Fail(s, want ? "the object is inactive" : "the object is active");
             return true;
         }
         case Step::Kind::ExpectLog:
@@ -92,8 +97,10 @@ bool ScriptRunner::RunStep(const Step& s) {
             return true;
         case Step::Kind::ExpectText: {
             std::optional<std::string> text = host_.LabelText(s.path, &why);
-            if (!text) Fail(s, why.empty() ? "no label there" : why);
-            else if (*text != s.text) Fail(s, fmt::format("expected \"{}\", got \"{}\"", s.text, *text));
+            if (!text)
+                Fail(s, why.empty() ? "no label there" : why);
+            else if (*text != s.text)
+                Fail(s, fmt::format("expected \"{}\", got \"{}\"", s.text, *text));
             return true;
         }
         case Step::Kind::DumpState: {
@@ -112,14 +119,19 @@ bool ScriptRunner::RunStep(const Step& s) {
             if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
             std::ofstream f(out, std::ios::binary | std::ios::trunc);
             f << json << '\n';
-            if (!f) Fail(s, "cannot write " + out.string());
-            else Log::Info(fmt::format("Game state written to {}", out.string()));
+            if (!f)
+                Fail(s, "cannot write " + out.string());
+            else
+                Log::Info(fmt::format("Game state written to {}", out.string()));
             return true;
         }
         case Step::Kind::AdClose:
             switch (host_.CloseAd()) {
-                case AutomationHost::AdClose::Closed: return true;
-                case AutomationHost::AdClose::NoAd: Fail(s, "no full-screen ad is showing"); return true;
+                case AutomationHost::AdClose::Closed:
+                    return true;
+                case AutomationHost::AdClose::NoAd:
+                    Fail(s, "no full-screen ad is showing");
+                    return true;
                 case AutomationHost::AdClose::NotYet:
                     if (stepElapsed_ + 1e-9 >= s.seconds) {
                         Fail(s, fmt::format("the close button did not appear within {:g} s", s.seconds));
@@ -130,8 +142,10 @@ bool ScriptRunner::RunStep(const Step& s) {
             return true;
         case Step::Kind::ExpectAd: {
             const std::vector<std::string> shown = host_.AdsOnScreen();
-            const bool fullScreen = std::any_of(shown.begin(), shown.end(), [](const std::string& f) { return f != "banner"; });
-            const bool ok = s.text == "none" ? !fullScreen : std::find(shown.begin(), shown.end(), s.text) != shown.end();
+            const bool fullScreen =
+                std::any_of(shown.begin(), shown.end(), [](const std::string& f) { return f != "banner"; });
+            const bool ok =
+                s.text == "none" ? !fullScreen : std::find(shown.begin(), shown.end(), s.text) != shown.end();
             if (!ok) {
                 std::string list;
                 for (const auto& f : shown) list += (list.empty() ? "" : ", ") + f;
@@ -141,9 +155,12 @@ bool ScriptRunner::RunStep(const Step& s) {
         }
         case Step::Kind::Screenshot: {
             std::optional<std::filesystem::path> out = OutputPath(s.path);
-            if (!out) Fail(s, kOutsideOutput);
-            else if (!host_.Screenshot(out->string(), &why)) Fail(s, why.empty() ? "no screenshot" : why);
-            else Log::Info(fmt::format("Screenshot written to {}", out->string()));
+            if (!out)
+                Fail(s, kOutsideOutput);
+            else if (!host_.Screenshot(out->string(), &why))
+                Fail(s, why.empty() ? "no screenshot" : why);
+            else
+                Log::Info(fmt::format("Screenshot written to {}", out->string()));
             return true;
         }
     }

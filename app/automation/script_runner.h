@@ -13,7 +13,7 @@
 namespace cs::automation {
 
 class ScriptRunner {
-public:
+  public:
     enum class Status { Running, Passed, Failed };
 
     // Screenshot and dump files go into `outputDir`.
@@ -29,7 +29,7 @@ public:
     // "..", or a link inside the folder that leads out).
     std::optional<std::filesystem::path> OutputPath(const std::string& file) const;
 
-private:
+  private:
     // Runs the current step; true when it is finished and the next may run this frame.
     bool RunStep(const Step& s);
     void Fail(const Step& s, const std::string& why);

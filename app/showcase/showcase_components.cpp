@@ -1,7 +1,8 @@
 #include "showcase/showcase_components.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/data/component_registry.h"
@@ -18,10 +19,12 @@ namespace {
 constexpr float kTurn = 6.2831853f;
 
 // 0 at the start of each period, 1 halfway, eased at both ends.
-float Wave(float time, float period) { return 0.5f - 0.5f * std::cos(std::fmod(time / period, 1.0f) * kTurn); }
+float Wave(float time, float period) {
+    return 0.5f - 0.5f * std::cos(std::fmod(time / period, 1.0f) * kTurn);
+}
 
 class BannerLayer : public OverlayLayer {
-public:
+  public:
     explicit BannerLayer(std::string text) : text_(std::move(text)) {}
     void DrawOverlay(DrawList& list, glm::vec2 s) override {
         float u = s.y / 1920.0f;
@@ -37,7 +40,7 @@ public:
         list.Add(t);
     }
 
-private:
+  private:
     std::string text_;
 };
 
@@ -68,11 +71,13 @@ void ShowcasePackCounter::Open() {
 
 void ShowcaseCoinTicker::Update() {
     if (auto* t = GetComponent<Text>())
-        t->SetText(fmt::format("{}", start + static_cast<int>(engine().time().time() * perSecond) % std::max(1, span)));
+        t->SetText(fmt::format(
+            "{}", start + static_cast<int>(engine().time().time() * perSecond) % std::max(1, span)));
 }
 
 void ShowcaseFillCycle::Update() {
-    if (auto* i = GetComponent<Image>()) i->SetFillAmount(std::fmod(engine().time().time() * perSecond, 1.0f));
+    if (auto* i = GetComponent<Image>())
+        i->SetFillAmount(std::fmod(engine().time().time() * perSecond, 1.0f));
 }
 
 void ShowcaseFadeIn::Update() {
@@ -109,7 +114,8 @@ void RegisterShowcaseComponents() {
             if (s.property.empty()) ctx.Problem("a property swing needs its \"property\"");
             if (!(s.period > 0.0f)) ctx.Problem("\"period\" must be above 0");
         });
-    RegisterComponent<ShowcaseSpin>("ShowcaseSpin").Field("degreesPerSecond", &ShowcaseSpin::degreesPerSecond);
+    RegisterComponent<ShowcaseSpin>("ShowcaseSpin")
+        .Field("degreesPerSecond", &ShowcaseSpin::degreesPerSecond);
     RegisterComponent<ShowcasePackCounter>("ShowcasePackCounter")
         .Field("label", &ShowcasePackCounter::label)
         .Field("opened", &ShowcasePackCounter::opened)
@@ -118,7 +124,8 @@ void RegisterShowcaseComponents() {
         .Field("start", &ShowcaseCoinTicker::start)
         .Field("span", &ShowcaseCoinTicker::span)
         .Field("perSecond", &ShowcaseCoinTicker::perSecond);
-    RegisterComponent<ShowcaseFillCycle>("ShowcaseFillCycle").Field("perSecond", &ShowcaseFillCycle::perSecond);
+    RegisterComponent<ShowcaseFillCycle>("ShowcaseFillCycle")
+        .Field("perSecond", &ShowcaseFillCycle::perSecond);
     RegisterComponent<ShowcaseFadeIn>("ShowcaseFadeIn").Field("seconds", &ShowcaseFadeIn::seconds);
     RegisterComponent<ShowcaseAutoScroll>("ShowcaseAutoScroll").Field("period", &ShowcaseAutoScroll::period);
     RegisterComponent<ShowcaseBanner>("ShowcaseBanner").Field("text", &ShowcaseBanner::text);

@@ -18,30 +18,30 @@ inline constexpr const char* kShowcaseSceneName = "Showcase";
 // Swings one float property of its renderer's material between two values; the renderer gets
 // its own copy first, so others sharing the material keep theirs.
 class ShowcasePropertySwing : public Component {
-public:
+  public:
     std::string property;
     float from = 0.0f, to = 1.0f, period = 2.0f;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     std::shared_ptr<Material> material_;
 };
 
 // Turns its object about the world's up axis.
 class ShowcaseSpin : public Component {
-public:
+  public:
     float degreesPerSecond = 30.0f;
 
-protected:
+  protected:
     void Update() override;
 };
 
 // Counts the packs "opened" with the showcase's button and says so on a label.
 class ShowcasePackCounter : public Component {
-public:
+  public:
     Ref<Text> label;
     int opened = 0;
     void Open();
@@ -49,55 +49,55 @@ public:
 
 // A label counting up from `start` by `perSecond`, wrapping after `span`: the coin counter.
 class ShowcaseCoinTicker : public Component {
-public:
+  public:
     int start = 200, span = 800;
     float perSecond = 10.0f;
 
-protected:
+  protected:
     void Update() override;
 };
 
 // Runs its image's fill amount from 0 to 1 over and over.
 class ShowcaseFillCycle : public Component {
-public:
+  public:
     float perSecond = 0.25f;
 
-protected:
+  protected:
     void Update() override;
 };
 
 // Fades its group in once, over `seconds` from the start.
 class ShowcaseFadeIn : public Component {
-public:
+  public:
     float seconds = 0.4f;
 
-protected:
+  protected:
     void Update() override;
 };
 
 // Glides its horizontal scroll view back and forth until the player drags it.
 class ShowcaseAutoScroll : public Component {
-public:
+  public:
     float period = 12.0f;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     bool stopped_ = false;
 };
 
 // A strip along the bottom drawn over everything, where the advertising banner will be; it is
 // drawn while the component is enabled.
 class ShowcaseBanner : public Component {
-public:
+  public:
     std::string text = "overlay layer: banner";
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::shared_ptr<OverlayLayer> layer_;
 };
 

@@ -20,11 +20,11 @@
 #include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "presentation/card.h"
+#include "simulate/time_model.h"
 #include "trading/enemy_ai.h"
 #include "trading/trade_manager.h"
 #include "trading/trade_player_scroll.h"
 #include "trading/trade_ui_manager.h"
-#include "simulate/time_model.h"
 
 namespace cs::simulate {
 
@@ -45,7 +45,9 @@ SpriteList Owned(const Catalogue& catalogue, const PartCountMap& counts, Categor
     return out;
 }
 
-int PartsPerPack(const Cardpack& p) { return p.ImgCnt + p.EffectCnt + p.BackgroundCnt + p.FrameCnt + p.FromAllCnt; }
+int PartsPerPack(const Cardpack& p) {
+    return p.ImgCnt + p.EffectCnt + p.BackgroundCnt + p.FrameCnt + p.FromAllCnt;
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ void Bot::EnterHome() {
     Engine& e = *engine_;
     maker_ = nullptr;
     packs_.clear();
-    if (!e.scenes().LoadScene(kHomeScene)) Log::Error(std::string("simulate: there is no scene ") + kHomeScene);
+    if (!e.scenes().LoadScene(kHomeScene))
+        Log::Error(std::string("simulate: there is no scene ") + kHomeScene);
     Step(2);  // the scene activates at the end of the first frame and starts in the second
     inventory_ = PlayerInventory::Instance();
     if (GameObject* go = e.FindObject("/Canvas/CardMaker")) maker_ = go->GetComponent<CardMakerUI>();
@@ -98,12 +101,17 @@ Bot::~Bot() {
     ADMob::OnInterstitialAdComplete.Clear();
 }
 
+int Bot::coins() const {
+    return coin_->Value();
+}
 
-int Bot::coins() const { return coin_->Value(); }
+void Bot::SetCoins(int coins) {
+    coin_->SetValue(coins);
+}
 
-void Bot::SetCoins(int coins) { coin_->SetValue(coins); }
-
-void Bot::Step(int frames) { engine_->StepFrames(frames, kStepSeconds); }
+void Bot::Step(int frames) {
+    engine_->StepFrames(frames, kStepSeconds);
+}
 
 double Bot::Spend(const char* kind, double seconds) {
     if (std::string_view(kind) != lastKind_) seconds += kNavigateSeconds;
@@ -125,7 +133,8 @@ double Bot::Act() {
         Sell(*card);
         return Spend("sell", kSellSeconds);
     }
-    std::optional<std::size_t> buy = strategy_.freePacks == Strategy::FreePacks::Always ? std::nullopt : PackToBuy();
+    std::optional<std::size_t> buy =
+        strategy_.freePacks == Strategy::FreePacks::Always ? std::nullopt : PackToBuy();
     const bool free = !buy;
     const std::size_t pack = buy ? *buy : DearestPack();
     if (!packs_.empty() && OpenPack(pack, free))
@@ -240,7 +249,8 @@ std::optional<CardData> Bot::MakeBestCard(double* seconds) {
         return std::nullopt;
     }
     const double start = engine_->time().timeAsDouble();
-    while (fsm.ActiveStateName() != "Made" && engine_->time().timeAsDouble() - start < kRevealLimitSeconds) Step();
+    while (fsm.ActiveStateName() != "Made" && engine_->time().timeAsDouble() - start < kRevealLimitSeconds)
+        Step();
     const double reveal = engine_->time().timeAsDouble() - start;
     CardData made = maker_->cardData;
     TapMaker("Result/Another");
@@ -255,10 +265,11 @@ const SpriteData* Bot::WorthwhileExchange() const {
     // Switch to the exchange screen's own component once it is in the game.
     const Catalogue& cat = *world_.catalogue;
     SpriteList results;
-    const std::pair<const PartCountMap*, Category> kinds[] = {{&inventory_->imageCounts(), Category::Img},
-                                                              {&inventory_->imageMatCounts(), Category::ImgMaterial},
-                                                              {&inventory_->backgroundCounts(), Category::Background},
-                                                              {&inventory_->frameCounts(), Category::CardFrame}};
+    const std::pair<const PartCountMap*, Category> kinds[] = {
+        {&inventory_->imageCounts(), Category::Img},
+        {&inventory_->imageMatCounts(), Category::ImgMaterial},
+        {&inventory_->backgroundCounts(), Category::Background},
+        {&inventory_->frameCounts(), Category::CardFrame}};
     for (const auto& [counts, category] : kinds)
         for (const SpriteDataPtr& part : Owned(cat, *counts, category))
             for (const SpriteDataPtr& r : part->usageList)
@@ -273,8 +284,10 @@ const SpriteData* Bot::WorthwhileExchange() const {
         long long cost = 0;
         bool payable = true;
         for (const SpriteData::IngredientData& in : r->exchangeData.ingredients) {
-            if (!in.ingredient || inventory_->GetCountPlayerHas(*in.ingredient) < in.count) payable = false;
-            else cost += static_cast<long long>(in.count) * in.ingredient->value;
+            if (!in.ingredient || inventory_->GetCountPlayerHas(*in.ingredient) < in.count)
+                payable = false;
+            else
+                cost += static_cast<long long>(in.count) * in.ingredient->value;
         }
         if (!payable) continue;
         if (r->value > cost || (!strategy_.exchangeForProfitOnly && lacking(r->category))) return r.get();
@@ -320,20 +333,25 @@ std::optional<std::size_t> Bot::PackToBuy() const {
     return chosen;
 }
 
-std::size_t Bot::DearestPack() const { return packs_.empty() ? 0 : packs_.size() - 1; }
+std::size_t Bot::DearestPack() const {
+    return packs_.empty() ? 0 : packs_.size() - 1;
+}
 
 void Bot::DiscardParts() {
     const Catalogue& cat = *world_.catalogue;
     const std::pair<const PartCountMap*, Category> kinds[] = {
-        {&inventory_->imageCounts(), Category::Img},          {&inventory_->imageMatCounts(), Category::ImgMaterial},
-        {&inventory_->backgroundCounts(), Category::Background}, {&inventory_->frameCounts(), Category::CardFrame},
+        {&inventory_->imageCounts(), Category::Img},
+        {&inventory_->imageMatCounts(), Category::ImgMaterial},
+        {&inventory_->backgroundCounts(), Category::Background},
+        {&inventory_->frameCounts(), Category::CardFrame},
         {&inventory_->extraItems(), Category::ExtraItem}};
     SaveScope scope(store_);
     for (const auto& [counts, category] : kinds) {
         std::vector<std::pair<int, int>> entries;
         for (const auto& [id, count] : *counts) entries.emplace_back(id, count);
         for (const auto& [id, count] : entries)
-            if (SpriteDataPtr part = cat.Find(category, id)) inventory_->AddItemToInventory(*part, count, false);
+            if (SpriteDataPtr part = cat.Find(category, id))
+                inventory_->AddItemToInventory(*part, count, false);
     }
 }
 
@@ -394,13 +412,15 @@ double Bot::Trade() {
             frame();
             for (std::size_t i = 0; i < lists->childCount(); ++i) {
                 GameObject* band = lists->child(i);
-                TradePlayerScroll* list = band->activeInHierarchy() ? band->GetComponent<TradePlayerScroll>() : nullptr;
+                TradePlayerScroll* list =
+                    band->activeInHierarchy() ? band->GetComponent<TradePlayerScroll>() : nullptr;
                 GameObject* contents = list ? list->Contents.Get() : nullptr;
                 if (!contents) continue;
                 for (std::size_t j = 0; j < contents->childCount(); ++j) {
                     GameObject* cell = contents->child(j);
                     Button* b = cell->GetComponent<Button>();
-                    if (cell->name() != "Card " + std::to_string(cardId) || cell->IsPendingDestroy() || !b) continue;
+                    if (cell->name() != "Card " + std::to_string(cardId) || cell->IsPendingDestroy() || !b)
+                        continue;
                     b->onClick.Invoke();
                     taps += kTapSeconds;
                     return true;
@@ -428,7 +448,8 @@ double Bot::Trade() {
         if (completed || playerDenied || opponentDenied || tm->isPlayingAnim || tm->isEnding) continue;
         // The opponent weighs (its total + 1) / (the player's total + 1): it deals from 1 to 1.2
         // (nine times in ten), gives more when below 1 and bears a table above 1.2 only so long.
-        const float ratio = (static_cast<float>(tm->EnemyCost) + 1.f) / static_cast<float>(tm->PlayerCost + 1);
+        const float ratio =
+            (static_cast<float>(tm->EnemyCost) + 1.f) / static_cast<float>(tm->PlayerCost + 1);
         if (tm->EnemyCost == 0 && tm->PlayerCost == 0) continue;  // its opening card is on the way
         if (ratio < 1.f) {
             if (!tap("Nego")) playerDenied = tap("Deny");
@@ -437,7 +458,8 @@ double Bot::Trade() {
         } else {
             // The dearest owned card that keeps the opponent giving at least what it gets.
             std::vector<CardData> cards = inventory_->ownedCards();
-            std::sort(cards.begin(), cards.end(), [](const CardData& a, const CardData& b) { return a.price > b.price; });
+            std::sort(cards.begin(), cards.end(),
+                      [](const CardData& a, const CardData& b) { return a.price > b.price; });
             const CardData* pick = nullptr;
             for (const CardData& c : cards)
                 if (std::find(thrown.begin(), thrown.end(), c.cardId) == thrown.end() &&
@@ -453,10 +475,14 @@ double Bot::Trade() {
             }
         }
     }
-    if (completed) ++r.completed;
-    else if (opponentDenied) ++r.deniedByOpponent;
-    else if (playerDenied) ++r.deniedByPlayer;
-    else ++r.unfinished;
+    if (completed)
+        ++r.completed;
+    else if (opponentDenied)
+        ++r.deniedByOpponent;
+    else if (playerDenied)
+        ++r.deniedByPlayer;
+    else
+        ++r.unfinished;
     const double seconds = now() - start + taps;
     r.seconds += seconds;
     EnterHome();

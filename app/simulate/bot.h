@@ -42,8 +42,8 @@ struct TradeRecord {
     int completed = 0;
     int deniedByOpponent = 0;
     int deniedByPlayer = 0;
-    int unfinished = 0;       // still open after the time limit; left by loading home
-    int patienceSpent = 0;    // angry reactions the opponent bore without denying
+    int unfinished = 0;                           // still open after the time limit; left by loading home
+    int patienceSpent = 0;                        // angry reactions the opponent bore without denying
     long long valueGiven = 0, valueReceived = 0;  // card prices of completed trades
     double seconds = 0;
 };
@@ -55,14 +55,14 @@ struct BalancePoint {
 
 // What a bot did, counted as it played.
 struct BotRecord {
-    std::vector<BalancePoint> balance;  // after every action, from the start
-    std::vector<int> madePrices;        // every card made, in order
+    std::vector<BalancePoint> balance;                  // after every action, from the start
+    std::vector<int> madePrices;                        // every card made, in order
     std::map<std::string, int> packsBought, packsFree;  // by pack name
     int cardsSold = 0;
     long long coinsFromSales = 0;
     long long coinsOnPacks = 0;
     int exchanges = 0;
-    int makerRefusals = 0;  // the maker screen did not reach its finish state with a full choice
+    int makerRefusals = 0;   // the maker screen did not reach its finish state with a full choice
     double idleSeconds = 0;  // time with nothing it could do
     TradeRecord trades;
 };

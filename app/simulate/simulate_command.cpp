@@ -1,8 +1,7 @@
 #include "simulate/simulate_command.h"
 
-#include <unistd.h>
-
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -14,18 +13,25 @@
 namespace cs::simulate {
 
 CLI::App* AddSimulateCommand(CLI::App& app, CommandOptions& o) {
-    CLI::App* cmd = app.add_subcommand("simulate", "Play bot players through the game's economy and print its figures");
+    CLI::App* cmd =
+        app.add_subcommand("simulate", "Play bot players through the game's economy and print its figures");
     cmd->add_option("--players", o.run.players, "Bot players, played one after another")
         ->check(CLI::Range(1, 10000))
         ->capture_default_str();
-    cmd->add_option("--hours", o.run.hours, "Game hours each bot plays")->check(CLI::Range(0.001, 1000.0))->capture_default_str();
-    cmd->add_option("--seed", o.run.seed, "Seed of every draw: the same seed gives the same figures")->capture_default_str();
-    cmd->add_option("--strategy", o.strategy, "Every bot's strategy (" + StrategyNames() + "); default: in turn")
+    cmd->add_option("--hours", o.run.hours, "Game hours each bot plays")
+        ->check(CLI::Range(0.001, 1000.0))
+        ->capture_default_str();
+    cmd->add_option("--seed", o.run.seed, "Seed of every draw: the same seed gives the same figures")
+        ->capture_default_str();
+    cmd->add_option("--strategy", o.strategy,
+                    "Every bot's strategy (" + StrategyNames() + "); default: in turn")
         ->check([](const std::string& s) {
-            return FindStrategy(s) ? std::string() : "unknown strategy '" + s + "' (known: " + StrategyNames() + ")";
+            return FindStrategy(s) ? std::string()
+                                   : "unknown strategy '" + s + "' (known: " + StrategyNames() + ")";
         });
     cmd->add_option("--chart", o.chart, "SVG file for the balance chart")->capture_default_str();
-    cmd->add_option("--appraisal-packs", o.run.appraisalPacks, "Packs of each kind opened alone to price them")
+    cmd->add_option("--appraisal-packs", o.run.appraisalPacks,
+                    "Packs of each kind opened alone to price them")
         ->check(CLI::Range(0, 1000000))
         ->capture_default_str();
     return cmd;

@@ -2,7 +2,6 @@
 // `cardsmith simulate`: its options on the command line, and the run that prints the table, writes
 // the chart and shows a progress line when the output is a terminal.
 #include <CLI/CLI.hpp>
-
 #include <string>
 
 #include "simulate/simulation.h"

@@ -117,8 +117,12 @@ Figures Simulate(const World& world, const Options& o, const std::function<void(
         byStrategy[strategies[i].name].push_back(i);
     }
     std::sort(prices.begin(), prices.end());
-    f.cardPrices = {static_cast<int>(prices.size()), Percentile(prices, 10), Percentile(prices, 25),
-                    Percentile(prices, 50), Percentile(prices, 75), Percentile(prices, 90),
+    f.cardPrices = {static_cast<int>(prices.size()),
+                    Percentile(prices, 10),
+                    Percentile(prices, 25),
+                    Percentile(prices, 50),
+                    Percentile(prices, 75),
+                    Percentile(prices, 90),
                     prices.empty() ? 0 : prices.back()};
 
     for (const std::string& name : order) {
@@ -161,27 +165,34 @@ Figures Simulate(const World& world, const Options& o, const std::function<void(
 std::string FormatTable(const Figures& f, const Options& o) {
     std::string out = fmt::format("Economy of {} bot{} over {:g} game hour{} each, seed {}\n\n", o.players,
                                   o.players == 1 ? "" : "s", o.hours, o.hours == 1 ? "" : "s", o.seed);
-    out += "| strategy | bots | coins/h | sales/h | paid for packs/h | packs bought/h | free packs/h | "
-           "cards made/h | cards sold/h | exchanges/h | median end balance | lowest balance |\n";
+    out +=
+        "| strategy | bots | coins/h | sales/h | paid for packs/h | packs bought/h | free packs/h | "
+        "cards made/h | cards sold/h | exchanges/h | median end balance | lowest balance |\n";
     out += "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const StrategyFigures& s : f.strategies)
-        out += fmt::format("| {} | {} | {:.0f} | {:.0f} | {:.0f} | {:.1f} | {:.1f} | {:.1f} | {:.1f} | {:.2f} | {} | {} |\n",
-                           s.name, s.bots, s.coinsPerHour, s.salesPerHour, s.packCoinsPerHour, s.packsBoughtPerHour,
-                           s.freePacksPerHour, s.cardsMadePerHour, s.cardsSoldPerHour, s.exchangesPerHour,
-                           s.medianEndBalance, s.lowestBalance);
+        out += fmt::format(
+            "| {} | {} | {:.0f} | {:.0f} | {:.0f} | {:.1f} | {:.1f} | {:.1f} | {:.1f} | {:.2f} | {} | {} |\n",
+            s.name, s.bots, s.coinsPerHour, s.salesPerHour, s.packCoinsPerHour, s.packsBoughtPerHour,
+            s.freePacksPerHour, s.cardsMadePerHour, s.cardsSoldPerHour, s.exchangesPerHour,
+            s.medianEndBalance, s.lowestBalance);
     out += "\n| pack | price | packs opened | cards per pack | worth of those cards | worth / price |\n";
     out += "|---|---|---|---|---|---|\n";
     for (const PackValue& p : f.packs)
-        out += fmt::format("| {} | {} | {} | {:.2f} | {:.1f} | {} |\n", p.name, p.cost, p.packs, p.cardsPerPack,
-                           p.worthPerPack, p.cost > 0 ? fmt::format("{:.2f}", p.worthPerPack / p.cost) : "-");
+        out +=
+            fmt::format("| {} | {} | {} | {:.2f} | {:.1f} | {} |\n", p.name, p.cost, p.packs, p.cardsPerPack,
+                        p.worthPerPack, p.cost > 0 ? fmt::format("{:.2f}", p.worthPerPack / p.cost) : "-");
     const Percentiles& c = f.cardPrices;
     out += "\n| cards made | p10 | p25 | median | p75 | p90 | dearest |\n|---|---|---|---|---|---|---|\n";
-    out += fmt::format("| {} | {} | {} | {} | {} | {} | {} |\n", c.count, c.p10, c.p25, c.p50, c.p75, c.p90, c.max);
+    out += fmt::format("| {} | {} | {} | {} | {} | {} | {} |\n", c.count, c.p10, c.p25, c.p50, c.p75, c.p90,
+                       c.max);
     int refusals = 0;
     for (const StrategyFigures& s : f.strategies) refusals += s.makerRefusals;
-    if (refusals > 0) out += fmt::format("\nThe card maker refused {} full choice{}.\n", refusals, refusals == 1 ? "" : "s");
-    out += "\n| strategy | trades | completed | denied by the opponent | denied by the player | unfinished | "
-           "patience spent | given in completed trades | received | seconds per trade |\n";
+    if (refusals > 0)
+        out +=
+            fmt::format("\nThe card maker refused {} full choice{}.\n", refusals, refusals == 1 ? "" : "s");
+    out +=
+        "\n| strategy | trades | completed | denied by the opponent | denied by the player | unfinished | "
+        "patience spent | given in completed trades | received | seconds per trade |\n";
     out += "|---|---|---|---|---|---|---|---|---|---|\n";
     for (const StrategyFigures& s : f.strategies) {
         const TradeRecord& t = s.trades;
@@ -223,37 +234,45 @@ std::string BalanceChartSvg(const Figures& f, const Options& o) {
         kW, kH, kLeft, o.players, o.seed);
     for (int i = 0; i <= 5; ++i) {
         const double c = axisTop * i / 5, yy = y(c);
-        svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>\n"
-                           "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"end\">{:.0f}</text>\n",
-                           kLeft, yy, kLeft + plotW, yy, kLeft - 6, yy + 4, c);
+        svg += fmt::format(
+            "<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>\n"
+            "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"end\">{:.0f}</text>\n",
+            kLeft, yy, kLeft + plotW, yy, kLeft - 6, yy + 4, c);
     }
     const int ticks = std::clamp(static_cast<int>(std::ceil(o.hours)), 1, 12);
     for (int i = 0; i <= ticks; ++i) {
         const double s = seconds * i / ticks, xx = x(s);
-        svg += fmt::format("<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{0:.1f}\" y2=\"{2:.1f}\" stroke=\"#ddd\"/>\n"
-                           "<text x=\"{0:.1f}\" y=\"{3:.1f}\" text-anchor=\"middle\">{4:.1f}</text>\n",
-                           xx, kTop, kTop + plotH, kTop + plotH + 18, s / 3600.0);
+        svg += fmt::format(
+            "<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{0:.1f}\" y2=\"{2:.1f}\" stroke=\"#ddd\"/>\n"
+            "<text x=\"{0:.1f}\" y=\"{3:.1f}\" text-anchor=\"middle\">{4:.1f}</text>\n",
+            xx, kTop, kTop + plotH, kTop + plotH + 18, s / 3600.0);
     }
-    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">game hours</text>\n", kLeft + plotW / 2,
-                       kH - 10);
-    svg += fmt::format("<text x=\"16\" y=\"{:.1f}\" transform=\"rotate(-90 16 {:.1f})\" text-anchor=\"middle\">coins</text>\n",
-                       kTop + plotH / 2, kTop + plotH / 2);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">game hours</text>\n",
+                       kLeft + plotW / 2, kH - 10);
+    svg += fmt::format(
+        "<text x=\"16\" y=\"{:.1f}\" transform=\"rotate(-90 16 {:.1f})\" "
+        "text-anchor=\"middle\">coins</text>\n",
+        kTop + plotH / 2, kTop + plotH / 2);
     for (const BotLine& b : f.bots) {
         // At most about two points per pixel column: enough for the eye, small for the file.
-        const std::size_t stride = std::max<std::size_t>(1, b.balance.size() / static_cast<std::size_t>(plotW * 2));
+        const std::size_t stride =
+            std::max<std::size_t>(1, b.balance.size() / static_cast<std::size_t>(plotW * 2));
         std::string points;
         for (std::size_t i = 0; i < b.balance.size(); i += stride)
             points += fmt::format("{:.1f},{:.1f} ", x(b.balance[i].seconds), y(b.balance[i].coins));
         if (!b.balance.empty())
             points += fmt::format("{:.1f},{:.1f}", x(b.balance.back().seconds), y(b.balance.back().coins));
-        svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-opacity=\"0.6\" stroke-width=\"1\" points=\"{}\"/>\n",
-                           colour[b.strategy], points);
+        svg += fmt::format(
+            "<polyline fill=\"none\" stroke=\"{}\" stroke-opacity=\"0.6\" stroke-width=\"1\" "
+            "points=\"{}\"/>\n",
+            colour[b.strategy], points);
     }
     double ly = kTop + 10;
     for (const auto& [name, c] : colour) {
-        svg += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"14\" height=\"4\" fill=\"{}\"/>"
-                           "<text x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n",
-                           kLeft + plotW + 16, ly - 4, c, kLeft + plotW + 36, ly + 1, name);
+        svg += fmt::format(
+            "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"14\" height=\"4\" fill=\"{}\"/>"
+            "<text x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n",
+            kLeft + plotW + 16, ly - 4, c, kLeft + plotW + 36, ly + 1, name);
         ly += 20;
     }
     svg += "</svg>\n";

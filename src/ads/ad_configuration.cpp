@@ -53,7 +53,8 @@ AdsContent LoadAdsContent(const std::filesystem::path& contentDir) {
     if (!units.is_object()) {
         r.Problem("units", "type", "must be an object with test, production and productionRewarded");
     } else {
-        const Json test = units.value("test", Json::object()), prod = units.value("production", Json::object());
+        const Json test = units.value("test", Json::object()),
+                   prod = units.value("production", Json::object());
         AdUnitIds& u = out.units;
         u.testInterstitial = r.Unit(test, "units.test", "interstitial");
         u.testAppOpen = r.Unit(test, "units.test", "appOpen");
@@ -70,7 +71,8 @@ AdsContent LoadAdsContent(const std::filesystem::path& contentDir) {
             {&u.testRewarded, ads::kTestUnitRewarded}};
         for (auto [id, expected] : published)
             if (!id->empty() && *id != expected)
-                r.Problem("units.test", "test-unit", "\"" + *id + "\" is not the SDK's test unit \"" + expected + "\"");
+                r.Problem("units.test", "test-unit",
+                          "\"" + *id + "\" is not the SDK's test unit \"" + expected + "\"");
         const Json list = units.value("productionRewarded", Json());
         if (!list.is_array() || list.size() != kPurposes) {
             r.Problem("units.productionRewarded", "unit-id",
@@ -90,7 +92,8 @@ AdsContent LoadAdsContent(const std::filesystem::path& contentDir) {
             if (!id->empty() && !seen.insert(*id).second)
                 r.Problem("units", "unique-id", "\"" + *id + "\" is used twice");
         for (const std::string& id : u.rewardedByPurpose)
-            if (!seen.insert(id).second) r.Problem("units.productionRewarded", "unique-id", "\"" + id + "\" is used twice");
+            if (!seen.insert(id).second)
+                r.Problem("units.productionRewarded", "unique-id", "\"" + id + "\" is used twice");
     }
 
     if (auto it = doc.find("sdk"); it != doc.end()) {
@@ -104,8 +107,10 @@ AdsContent LoadAdsContent(const std::filesystem::path& contentDir) {
         } else {
             std::string spec = it->value("status", std::string("Available"));
             if (auto d = it->find("delay"); d != it->end()) {
-                if (!d->is_number()) r.Problem("analytics.delay", "type", "must be a number of seconds");
-                else spec += ",delay=" + std::to_string(d->get<double>());
+                if (!d->is_number())
+                    r.Problem("analytics.delay", "type", "must be a number of seconds");
+                else
+                    spec += ",delay=" + std::to_string(d->get<double>());
             }
             std::string why;
             if (!out.analytics.Apply(spec, &why)) r.Problem("analytics", "analytics", why);

@@ -28,7 +28,8 @@ void ADMob::ApplyUnitIds(const AdUnitIds& ids) {
 }
 
 template <class... Args>
-std::function<void(Args...)> ADMob::OnMain(std::type_identity_t<std::function<void(ADMob&, Args...)>> handler) {
+std::function<void(Args...)> ADMob::OnMain(
+    std::type_identity_t<std::function<void(ADMob&, Args...)>> handler) {
     MainThreadQueue* queue = &engine().mainThread();
     Ref<ADMob> self(this);
     return [queue, self, handler = std::move(handler)](Args... args) {
@@ -75,18 +76,20 @@ void ADMob::LoadInterstitialAd() {
     }
     Log::Info("Loading the interstitial ad.");
     using Ad = std::shared_ptr<ads::InterstitialAd>;
-    ads::InterstitialAd::Load(isTestAD ? _interstitialAdTestUnitId : _interstitialAdUnitId, ads::AdRequest{},
-                              OnMain<Ad, std::optional<ads::LoadAdError>>([](ADMob& m, Ad ad, std::optional<ads::LoadAdError> error) {
-                                  if (!ad || error) {
-                                      Log::Error("interstitial ad failed to load an ad with error : " +
-                                                 (error ? error->GetMessage() : std::string()));
-                                      return;
-                                  }
-                                  Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
-                                  m._interstitialAd = ad;
-                                  m.RegisterEventHandlers(*ad);
-                                  m.RegisterReloadHandler(*ad);
-                              }));
+    ads::InterstitialAd::Load(
+        isTestAD ? _interstitialAdTestUnitId : _interstitialAdUnitId, ads::AdRequest{},
+        OnMain<Ad, std::optional<ads::LoadAdError>>(
+            [](ADMob& m, Ad ad, std::optional<ads::LoadAdError> error) {
+                if (!ad || error) {
+                    Log::Error("interstitial ad failed to load an ad with error : " +
+                               (error ? error->GetMessage() : std::string()));
+                    return;
+                }
+                Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
+                m._interstitialAd = ad;
+                m.RegisterEventHandlers(*ad);
+                m.RegisterReloadHandler(*ad);
+            }));
 }
 
 void ADMob::LoadAppOpenAd() {
@@ -96,17 +99,19 @@ void ADMob::LoadAppOpenAd() {
     }
     Log::Info("Loading the app open ad.");
     using Ad = std::shared_ptr<ads::AppOpenAd>;
-    ads::AppOpenAd::Load(isTestAD ? _appOpenadTestUnitId : _appOpenadUnitId, ads::AdRequest{},
-                         OnMain<Ad, std::optional<ads::LoadAdError>>([](ADMob& m, Ad ad, std::optional<ads::LoadAdError> error) {
-                             if (!ad || error) {
-                                 Log::Error("app open ad failed to load an ad with error : " +
-                                            (error ? error->GetMessage() : std::string()));
-                                 return;
-                             }
-                             Log::Info("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
-                             m._appOpenAd = ad;
-                             m.RegisterEventHandlers(*ad);
-                         }));
+    ads::AppOpenAd::Load(
+        isTestAD ? _appOpenadTestUnitId : _appOpenadUnitId, ads::AdRequest{},
+        OnMain<Ad, std::optional<ads::LoadAdError>>(
+            [](ADMob& m, Ad ad, std::optional<ads::LoadAdError> error) {
+                if (!ad || error) {
+                    Log::Error("app open ad failed to load an ad with error : " +
+                               (error ? error->GetMessage() : std::string()));
+                    return;
+                }
+                Log::Info("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
+                m._appOpenAd = ad;
+                m.RegisterEventHandlers(*ad);
+            }));
 }
 
 void ADMob::LoadRewardedAd(int idx) {
@@ -121,18 +126,20 @@ void ADMob::LoadRewardedAd(int idx) {
     }
     Log::Info(fmt::format("Loading the rewarded ad. id : {}", idx));
     using Ad = std::shared_ptr<ads::RewardedAd>;
-    ads::RewardedAd::Load(isTestAD ? _rewardedAdTestUnitId : key, ads::AdRequest{},
-                          OnMain<Ad, std::optional<ads::LoadAdError>>([key, idx](ADMob& m, Ad ad, std::optional<ads::LoadAdError> error) {
-                              if (!ad || error) {
-                                  Log::Error("Rewarded ad failed to load an ad with error : " +
-                                             (error ? error->GetMessage() : std::string()));
-                                  return;
-                              }
-                              Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
-                              m.rewardedAds[key] = ad;
-                              m.RegisterEventHandlers(*ad);
-                              m.RegisterReloadHandler(*ad, idx);
-                          }));
+    ads::RewardedAd::Load(
+        isTestAD ? _rewardedAdTestUnitId : key, ads::AdRequest{},
+        OnMain<Ad, std::optional<ads::LoadAdError>>(
+            [key, idx](ADMob& m, Ad ad, std::optional<ads::LoadAdError> error) {
+                if (!ad || error) {
+                    Log::Error("Rewarded ad failed to load an ad with error : " +
+                               (error ? error->GetMessage() : std::string()));
+                    return;
+                }
+                Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+                m.rewardedAds[key] = ad;
+                m.RegisterEventHandlers(*ad);
+                m.RegisterReloadHandler(*ad, idx);
+            }));
 }
 
 // ---- event handlers ----------------------------------------------------------------------------
@@ -141,12 +148,16 @@ namespace {
 std::string Paid(const char* what, const ads::AdValue& v) {
     return fmt::format("{} paid {} {}.", what, v.Value, v.CurrencyCode);
 }
-std::string ErrorText(const ads::AdError& e) { return e.GetMessage(); }
+std::string ErrorText(const ads::AdError& e) {
+    return e.GetMessage();
+}
 }  // namespace
 
 void ADMob::RegisterEventHandlers(ads::InterstitialAd& ad) {
-    ad.OnAdPaid.Add(OnMain<ads::AdValue>([](ADMob&, ads::AdValue v) { Log::Info(Paid("Interstitial ad", v)); }));
-    ad.OnAdImpressionRecorded.Add(OnMain<>([](ADMob&) { Log::Info("Interstitial ad recorded an impression."); }));
+    ad.OnAdPaid.Add(
+        OnMain<ads::AdValue>([](ADMob&, ads::AdValue v) { Log::Info(Paid("Interstitial ad", v)); }));
+    ad.OnAdImpressionRecorded.Add(
+        OnMain<>([](ADMob&) { Log::Info("Interstitial ad recorded an impression."); }));
     ad.OnAdClicked.Add(OnMain<>([](ADMob&) { Log::Info("Interstitial ad was clicked."); }));
     ad.OnAdFullScreenContentOpened.Add(
         OnMain<>([](ADMob&) { Log::Info("Interstitial ad full screen content opened."); }));
@@ -164,8 +175,10 @@ void ADMob::RegisterEventHandlers(ads::AppOpenAd& ad) {
     ad.OnAdPaid.Add(OnMain<ads::AdValue>([](ADMob&, ads::AdValue v) { Log::Info(Paid("App open ad", v)); }));
     ad.OnAdImpressionRecorded.Add(OnMain<>([](ADMob&) { Log::Info("App open ad recorded an impression."); }));
     ad.OnAdClicked.Add(OnMain<>([](ADMob&) { Log::Info("App open ad was clicked."); }));
-    ad.OnAdFullScreenContentOpened.Add(OnMain<>([](ADMob&) { Log::Info("App open ad full screen content opened."); }));
-    ad.OnAdFullScreenContentClosed.Add(OnMain<>([](ADMob&) { Log::Info("App open ad full screen content closed."); }));
+    ad.OnAdFullScreenContentOpened.Add(
+        OnMain<>([](ADMob&) { Log::Info("App open ad full screen content opened."); }));
+    ad.OnAdFullScreenContentClosed.Add(
+        OnMain<>([](ADMob&) { Log::Info("App open ad full screen content closed."); }));
     ad.OnAdFullScreenContentFailed.Add(OnMain<ads::AdError>([](ADMob&, ads::AdError e) {
         Log::Error("App open ad failed to open full screen content with error : " + ErrorText(e));
     }));
@@ -175,7 +188,8 @@ void ADMob::RegisterEventHandlers(ads::RewardedAd& ad) {
     ad.OnAdPaid.Add(OnMain<ads::AdValue>([](ADMob&, ads::AdValue v) { Log::Info(Paid("Rewarded ad", v)); }));
     ad.OnAdImpressionRecorded.Add(OnMain<>([](ADMob&) { Log::Info("Rewarded ad recorded an impression."); }));
     ad.OnAdClicked.Add(OnMain<>([](ADMob&) { Log::Info("Rewarded ad was clicked."); }));
-    ad.OnAdFullScreenContentOpened.Add(OnMain<>([](ADMob&) { Log::Info("Rewarded ad full screen content opened."); }));
+    ad.OnAdFullScreenContentOpened.Add(
+        OnMain<>([](ADMob&) { Log::Info("Rewarded ad full screen content opened."); }));
     const ads::RewardedAd* which = &ad;
     ad.OnAdFullScreenContentClosed.Add(OnMain<>([which](ADMob& m) {
         Log::Info("Rewarded ad full screen content closed.");
@@ -220,13 +234,16 @@ void ADMob::ListenToAdEvents(ads::BannerView& banner) {
     std::weak_ptr<ads::BannerView> weak = banner.weak_from_this();
     banner.OnBannerAdLoaded.Add(OnMain<>([weak](ADMob&) {
         auto b = weak.lock();
-        Log::Info("Banner view loaded an ad with response : " + (b ? b->GetResponseInfo().ToString() : std::string()));
+        Log::Info("Banner view loaded an ad with response : " +
+                  (b ? b->GetResponseInfo().ToString() : std::string()));
     }));
     banner.OnBannerAdLoadFailed.Add(OnMain<ads::LoadAdError>([](ADMob&, ads::LoadAdError e) {
         Log::Error("Banner view failed to load an ad with error : " + ErrorText(e));
     }));
-    banner.OnAdPaid.Add(OnMain<ads::AdValue>([](ADMob&, ads::AdValue v) { Log::Info(Paid("Banner view", v)); }));
-    banner.OnAdImpressionRecorded.Add(OnMain<>([](ADMob&) { Log::Info("Banner view recorded an impression."); }));
+    banner.OnAdPaid.Add(
+        OnMain<ads::AdValue>([](ADMob&, ads::AdValue v) { Log::Info(Paid("Banner view", v)); }));
+    banner.OnAdImpressionRecorded.Add(
+        OnMain<>([](ADMob&) { Log::Info("Banner view recorded an impression."); }));
     banner.OnAdClicked.Add(OnMain<>([](ADMob&) { Log::Info("Banner view was clicked."); }));
     banner.OnAdFullScreenContentOpened.Add(
         OnMain<>([](ADMob&) { Log::Info("Banner view full screen content opened."); }));
@@ -254,9 +271,13 @@ void ADMob::ShowAppOpenAd() {
     _appOpenAd->Show();
 }
 
-bool ADMob::IsAppOpenAdCanShow() { return _appOpenAd && _appOpenAd->CanShowAd(); }
+bool ADMob::IsAppOpenAdCanShow() {
+    return _appOpenAd && _appOpenAd->CanShowAd();
+}
 
-void ADMob::DropWaitingRewards() { OnRewardAdComplete.Clear(); }
+void ADMob::DropWaitingRewards() {
+    OnRewardAdComplete.Clear();
+}
 
 void ADMob::NoVideo() {
     DropWaitingRewards();
@@ -299,8 +320,8 @@ void ADMob::OnSceneLoaded(const Scene& scene, LoadSceneMode) {
 void ADMob::CreateBannerView() {
     Log::Info("Creating banner view");
     if (_bannerView) DestroyBannerView();
-    _bannerView = ads::BannerView::Create(isTestAD ? _bannerAdTestUnitId : _bannerAdUnitId, ads::AdSize::Banner(),
-                                          ads::AdPosition::Bottom);
+    _bannerView = ads::BannerView::Create(isTestAD ? _bannerAdTestUnitId : _bannerAdUnitId,
+                                          ads::AdSize::Banner(), ads::AdPosition::Bottom);
     if (_bannerView) ListenToAdEvents(*_bannerView);
 }
 

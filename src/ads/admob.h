@@ -25,14 +25,14 @@ namespace cs {
 struct AdUnitIds;
 
 class ADMob : public SingletonPersistent<ADMob> {
-public:
+  public:
     using ADCompleteDelegate = std::function<void()>;
 
     // Listeners waiting for the next reward (or closed interstitial). Each is bound to the
     // component that registers it and is dropped, never called, once that component is gone.
     // Registering twice calls twice; all are dropped after the call.
     class ADCompleteNotification {
-    public:
+      public:
         ListenerId Register(const Component& owner, ADCompleteDelegate listener) {
             return event_.Subscribe(owner, std::move(listener));
         }
@@ -46,7 +46,7 @@ public:
         }
         void Clear() { event_.Clear(); }
 
-    private:
+      private:
         Event<> event_;
     };
 
@@ -93,11 +93,11 @@ public:
     // The threads the SDK handlers ran on, in order (they must all be the main thread).
     const std::vector<std::thread::id>& handlerThreads() const { return handlerThreads_; }
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void RegisterEventHandlers(ads::InterstitialAd& ad);
     void RegisterEventHandlers(ads::AppOpenAd& ad);
     void RegisterEventHandlers(ads::RewardedAd& ad);

@@ -7,11 +7,11 @@
 #include "ads/rewarded_ad_button.h"
 #include "frame/game_manager.h"
 #include "frame/loading_scene_controller.h"
-#include "platform/ui/text.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/data/component_registry.h"
+#include "platform/ui/text.h"
 
 namespace cs {
 
@@ -39,7 +39,8 @@ void RegisterAdsComponents() {
         .Method("Watch", &RewardedAdButton::Watch);
 }
 
-bool InstallAdServices(Engine& engine, const AdsContent& content, const AdServiceOptions& o, std::string* why) {
+bool InstallAdServices(Engine& engine, const AdsContent& content, const AdServiceOptions& o,
+                       std::string* why) {
     ads::AdSdkConfig sdkConfig = content.sdk;
     sdkConfig.autoClose = sdkConfig.autoClose || o.autoClose;
     std::string reason;
@@ -55,7 +56,8 @@ bool InstallAdServices(Engine& engine, const AdsContent& content, const AdServic
     engine.SetService(std::make_unique<AdUnitIds>(content.units));
     auto& sdk = engine.SetService(std::make_unique<ads::AdSdk>(engine, sdkConfig, o.seed));
     sdk.SetSettleEachFrame(o.settleEachFrame);
-    auto& analyticsSdk = engine.SetService(std::make_unique<analytics::AnalyticsSdk>(engine, analyticsConfig));
+    auto& analyticsSdk =
+        engine.SetService(std::make_unique<analytics::AnalyticsSdk>(engine, analyticsConfig));
     analyticsSdk.SetSettleEachFrame(o.settleEachFrame);
     if (o.drawOverlay) ads::InstallAdOverlay(engine, sdk);
     return true;

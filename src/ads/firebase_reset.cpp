@@ -17,19 +17,21 @@ void FirebaseReset::Awake() {
     link_ = std::make_shared<Link>();
     link_->owner = this;
     analytics::AnalyticsApp* defaultApp = sdk->DefaultInstance();
-    sdk->CheckAndFixDependenciesAsync()->ContinueWith([link = link_, defaultApp](const analytics::DependencyTask& task) {
-        const analytics::DependencyStatus status = task.Result();
-        if (status == analytics::DependencyStatus::Available) {
-            {
-                std::lock_guard lock(link->mutex);
-                if (link->owner) link->owner->app = defaultApp;
+    sdk->CheckAndFixDependenciesAsync()->ContinueWith(
+        [link = link_, defaultApp](const analytics::DependencyTask& task) {
+            const analytics::DependencyStatus status = task.Result();
+            if (status == analytics::DependencyStatus::Available) {
+                {
+                    std::lock_guard lock(link->mutex);
+                    if (link->owner) link->owner->app = defaultApp;
+                }
+                Log::Info("Firebase Analytics initialized");
+            } else {
+                Log::Error(fmt::format("Could not resolve all Firebase dependencies: {}",
+                                       analytics::StatusName(status)));
+                Log::Info("Firebase Analytics not initialized");
             }
-            Log::Info("Firebase Analytics initialized");
-        } else {
-            Log::Error(fmt::format("Could not resolve all Firebase dependencies: {}", analytics::StatusName(status)));
-            Log::Info("Firebase Analytics not initialized");
-        }
-    });
+        });
 }
 
 void FirebaseReset::Cut() {
@@ -38,9 +40,13 @@ void FirebaseReset::Cut() {
     link_->owner = nullptr;
 }
 
-void FirebaseReset::OnDestroy() { Cut(); }
+void FirebaseReset::OnDestroy() {
+    Cut();
+}
 
 // Also when the component goes without its destroy callback (an engine torn down mid-check).
-FirebaseReset::~FirebaseReset() { Cut(); }
+FirebaseReset::~FirebaseReset() {
+    Cut();
+}
 
 }  // namespace cs

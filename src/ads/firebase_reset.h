@@ -15,17 +15,17 @@
 namespace cs {
 
 class FirebaseReset : public Component {
-public:
+  public:
     // Set by the continuation (on a worker) when the check succeeds; absent otherwise.
     std::atomic<analytics::AnalyticsApp*> app{nullptr};
 
     ~FirebaseReset() override;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct Link {
         std::mutex mutex;
         FirebaseReset* owner = nullptr;

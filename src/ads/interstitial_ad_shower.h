@@ -5,7 +5,7 @@
 namespace cs {
 
 class InterstitialADShower : public Component {
-public:
+  public:
     void ShowInterstitialAD();
 };
 

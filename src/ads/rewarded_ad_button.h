@@ -10,9 +10,9 @@ namespace cs {
 class Text;
 
 class RewardedAdButton : public Component {
-public:
-    int idx = 1;       // the purpose: 0 scam card, 1 free card pack, 2 exchange
-    Ref<Text> label;   // "Rewards: N"
+  public:
+    int idx = 1;      // the purpose: 0 scam card, 1 free card pack, 2 exchange
+    Ref<Text> label;  // "Rewards: N"
     int rewards = 0;
 
     void Watch();

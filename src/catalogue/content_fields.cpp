@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-
 namespace cs {
 
-ContentFields::ContentFields(const Json& object, LoadReport& report, std::string file,
-                             std::string label, std::string prefix)
+ContentFields::ContentFields(const Json& object, LoadReport& report, std::string file, std::string label,
+                             std::string prefix)
     : j_(object),
       report_(report),
       file_(std::move(file)),

@@ -368,9 +368,8 @@ class Loader {
 
     void ReadEffect(ContentFields& f, const json& e, SpriteData& r) {
         if (!e.is_object()) return f.Report("field-type", "\"effect\" must be an object");
-        auto s = ReadEffectSettings(e, "effect.", [&](const char* rule, const std::string& message) {
-            f.Report(rule, message);
-        });
+        auto s = ReadEffectSettings(
+            e, "effect.", [&](const char* rule, const std::string& message) { f.Report(rule, message); });
         if (!s) return;
         if (r.material && !s->propertyName.empty() && !r.material->HasFloat(s->propertyName))
             f.Report("effect-property", fmt::format("material \"{}\" has no float \"{}\" to animate",

@@ -28,7 +28,7 @@ struct ValidationOptions {
 
 struct CatalogueLoad {
     Catalogue catalogue;  // everything that could be read, even when the report has violations
-    LoadReport report;    // one problem per violation (file, record, rule, message); empty when all rules hold
+    LoadReport report;  // one problem per violation (file, record, rule, message); empty when all rules hold
 };
 
 CatalogueLoad LoadCatalogue(const std::filesystem::path& contentDir, const ValidationOptions& options = {});

@@ -60,8 +60,10 @@ std::shared_ptr<const EffectSettings> ReadEffectSettings(const Json& j, const st
             if (!known)
                 report("field-type", name(key) + " must be \"Restart\", \"BackAndForth\" or \"Incremental\"");
         } else if (key == "loopCount") {
-            if (const std::optional<int> n = JsonInt(v)) s->loopCount = *n;
-            else report("field-type", name(key) + " must be a whole number in the int range");
+            if (const std::optional<int> n = JsonInt(v))
+                s->loopCount = *n;
+            else
+                report("field-type", name(key) + " must be a whole number in the int range");
         } else {
             report("unknown-field", "unknown field " + name(key));
         }

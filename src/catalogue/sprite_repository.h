@@ -29,16 +29,22 @@ class SpriteRepository : public SingletonPersistent<SpriteRepository> {
 
     const std::string& getIllustrationByID(int id) const { return catalogue().getIllustrationByID(id); }
     const std::string& getMonsterName(int id) const { return catalogue().getMonsterName(id); }
-    const std::shared_ptr<Material>& getIllustMatByID(int id) const { return catalogue().getIllustMatByID(id); }
+    const std::shared_ptr<Material>& getIllustMatByID(int id) const {
+        return catalogue().getIllustMatByID(id);
+    }
     std::shared_ptr<const EffectSettings> getIllustMatEffectScript(int id) const {
         return catalogue().getIllustMatEffectScript(id);
     }
-    const std::shared_ptr<Material>& getBackgroundByID(int id) const { return catalogue().getBackgroundByID(id); }
+    const std::shared_ptr<Material>& getBackgroundByID(int id) const {
+        return catalogue().getBackgroundByID(id);
+    }
     const std::string& getFrameByID(int id) const { return catalogue().getFrameByID(id); }
     const std::shared_ptr<Material>& getFrameMatByID(int id) const { return catalogue().getFrameMatByID(id); }
     SpriteDataPtr getExtraItemByID(int id) const { return catalogue().getExtraItemByID(id); }
     SkillDataPtr getSkillByID(int id) const { return catalogue().getSkillByID(id); }
-    const std::string& getSkillIcon(SpriteData::Element element) const { return catalogue().getSkillIcon(element); }
+    const std::string& getSkillIcon(SpriteData::Element element) const {
+        return catalogue().getSkillIcon(element);
+    }
 
     int CalculateCardPrice(const CardData& data) const { return catalogue().CalculateCardPrice(data); }
     static int MagValue(int pre_price, const SpriteData& imgData, const SpriteData& targetData) {

@@ -21,7 +21,8 @@ void RegisterCollectionComponents() {
     // The persistent managers (content/templates/Managers.json) a screen scene started on its own places.
     RegisterGameManager();
     RegisterInventoryComponents();
-    if (!ComponentRegistry::Global().Find("SpriteRepository")) RegisterComponent<SpriteRepository>("SpriteRepository");
+    if (!ComponentRegistry::Global().Find("SpriteRepository"))
+        RegisterComponent<SpriteRepository>("SpriteRepository");
     RegisterAdsComponents();  // the ad manager, with its scene companions
 
     RegisterComponent<InventoryScene>("InventoryScene")
@@ -38,9 +39,11 @@ void RegisterCollectionComponents() {
             // The tab index picks both a scroll view and its content holder.
             if (screen.scrollViews.size() != screen.scrollViewContents.size())
                 ctx.Problem("\"scrollViews\" has " + std::to_string(screen.scrollViews.size()) +
-                            " entries but \"scrollViewContents\" " + std::to_string(screen.scrollViewContents.size()));
+                            " entries but \"scrollViewContents\" " +
+                            std::to_string(screen.scrollViewContents.size()));
             for (size_t i = 0; i < screen.scrollViewContents.size(); ++i)
-                if (!screen.scrollViewContents[i] || (i < screen.scrollViews.size() && !screen.scrollViews[i]))
+                if (!screen.scrollViewContents[i] ||
+                    (i < screen.scrollViews.size() && !screen.scrollViews[i]))
                     ctx.Problem("tab " + std::to_string(i) + " has no scroll view or no content holder");
         });
 

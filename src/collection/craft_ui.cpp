@@ -31,7 +31,9 @@ std::string CellName(const SpriteData& part) {
 
 }  // namespace
 
-void CraftUI::OnEnable() { LoadPlayerInventory(); }
+void CraftUI::OnEnable() {
+    LoadPlayerInventory();
+}
 
 void CraftUI::LoadPlayerInventory() {
     ClearContents();
@@ -42,7 +44,8 @@ void CraftUI::LoadPlayerInventory() {
 
 void CraftUI::AddToCraftSet(const std::vector<int>& ids, const SpriteList& source, CraftSet& craftSet) {
     for (int id : ids) {
-        auto found = std::find_if(source.begin(), source.end(), [id](const SpriteDataPtr& p) { return p && p->id == id; });
+        auto found = std::find_if(source.begin(), source.end(),
+                                  [id](const SpriteDataPtr& p) { return p && p->id == id; });
         if (found == source.end()) continue;  // a part the catalogue does not list brings no recipe
         for (const SpriteDataPtr& use : (*found)->usageList)
             if (use) craftSet.emplace(use.get(), use);
@@ -75,15 +78,18 @@ void CraftUI::InstantiateCraftList() {
             if (!part) continue;
             const int owned = pInventory->GetCountPlayerHas(*part);
             if (owned < needed) payable = false;
-            GameObject* made =
-                cell->ingredientParent ? Instantiate(cell->ingredientPrefab, cell->ingredientParent.Get()) : nullptr;
+            GameObject* made = cell->ingredientParent
+                                   ? Instantiate(cell->ingredientPrefab, cell->ingredientParent.Get())
+                                   : nullptr;
             IngredientCell* row = made ? made->GetComponent<IngredientCell>() : nullptr;
             if (!row) {
-                Log::Error(gameObject().name() + ": the recipe cell has no ingredient template with an IngredientCell");
+                Log::Error(gameObject().name() +
+                           ": the recipe cell has no ingredient template with an IngredientCell");
                 if (made) engine().Destroy(*made);
                 continue;
             }
-            made->SetName("Ingredient " + std::string(CategoryName(part->category)) + " " + std::to_string(part->id));
+            made->SetName("Ingredient " + std::string(CategoryName(part->category)) + " " +
+                          std::to_string(part->id));
             if (row->ingredientItem) row->ingredientItem->SetupForItem(*part);
             if (row->itemCount) {
                 row->itemCount->text = std::to_string(owned) + "/" + std::to_string(needed);
@@ -93,17 +99,20 @@ void CraftUI::InstantiateCraftList() {
         if (!payable && cell->craftButton) {
             cell->craftButton->interactable = false;
             // Buttons have no look of their own for this: the cell greys its button out.
-            if (auto* look = cell->craftButton->GetComponent<Image>()) look->color = {0.45f, 0.45f, 0.45f, 1.f};
+            if (auto* look = cell->craftButton->GetComponent<Image>())
+                look->color = {0.45f, 0.45f, 0.45f, 1.f};
         }
         const bool craftable = cell->craftButton && cell->craftButton->interactable;
         if (!craftable && cell->rewardButton && CalculateRewardAvailable(*result)) {
             cell->rewardButton->gameObject().SetActive(true);
             Ref<GameObject> self(cellObject);
-            cell->rewardButton->onClick.AddListener(*this, [this, result, self] { SetResultItem(result, self.Get()); });
+            cell->rewardButton->onClick.AddListener(
+                *this, [this, result, self] { SetResultItem(result, self.Get()); });
         }
         if (cell->craftButton) {
             Ref<GameObject> self(cellObject);
-            cell->craftButton->onClick.AddListener(*this, [this, result, self] { ProcessCraft(result, self.Get()); });
+            cell->craftButton->onClick.AddListener(
+                *this, [this, result, self] { ProcessCraft(result, self.Get()); });
         }
     }
 }

@@ -15,17 +15,17 @@ namespace cs {
 class InventoryPrefab;
 
 class CraftUI : public InventoryScene {
-public:
+  public:
     static constexpr int kRewardedIndex = 2;  // the exchange's rewarded unit
     static constexpr float kFlightSeconds = 1.5f;
     static constexpr float kFlightScale = 0.1f;
 
-    Ref<GameObject> menuButtons;  // not read here
-    Ref<GameObject> exchangeUI;   // not read here
-    SpriteList craftList;         // the results on screen, in display order
-    std::shared_ptr<Template> craftCellPrefab;  // carries a CraftUICell
+    Ref<GameObject> menuButtons;                   // not read here
+    Ref<GameObject> exchangeUI;                    // not read here
+    SpriteList craftList;                          // the results on screen, in display order
+    std::shared_ptr<Template> craftCellPrefab;     // carries a CraftUICell
     std::vector<Ref<InventoryPrefab>> ingredient;  // not read here
-    SpriteDataPtr currentResultItem;  // the result of the rewarded path
+    SpriteDataPtr currentResultItem;               // the result of the rewarded path
     Ref<GameObject> currentItemCell;
 
     // Parts compared by identity (the record, not its id).
@@ -45,10 +45,10 @@ public:
     // The live recipe cell listing this result, if the list shows it.
     GameObject* CellOf(const SpriteData& resultItem) const;
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     std::vector<std::pair<const SpriteData*, Ref<GameObject>>> cells_;  // of the current list
 };
 

@@ -12,7 +12,7 @@ class Button;
 class InventoryPrefab;
 
 class CraftUICell : public Component {
-public:
+  public:
     Ref<InventoryPrefab> resultItem;
     std::shared_ptr<Template> ingredientPrefab;  // carries an IngredientCell
     Ref<GameObject> ingredientParent;

@@ -8,7 +8,7 @@ class InventoryPrefab;
 class Text;
 
 class IngredientCell : public Component {
-public:
+  public:
     Ref<InventoryPrefab> ingredientItem;
     Ref<Text> itemCount;
 };

@@ -20,7 +20,9 @@ void InventoryScene::OnEnable() {
     InventoryButtons(kCardTab);
 }
 
-void InventoryScene::OnDisable() { ClearContents(); }
+void InventoryScene::OnDisable() {
+    ClearContents();
+}
 
 void InventoryScene::LoadPlayerInventory() {
     LoadCardImage();
@@ -37,7 +39,8 @@ std::vector<std::pair<int, int>> InventoryScene::SortedById(const PartCountMap& 
     return list;
 }
 
-GameObject* InventoryScene::MakeObject(const std::shared_ptr<Template>& prefab, int tab, const std::string& name) {
+GameObject* InventoryScene::MakeObject(const std::shared_ptr<Template>& prefab, int tab,
+                                       const std::string& name) {
     if (tab < 0 || tab >= static_cast<int>(scrollViewContents.size()) || !scrollViewContents[tab]) {
         Log::Error(gameObject().name() + ": no content holder for list " + std::to_string(tab));
         return nullptr;
@@ -56,12 +59,13 @@ void InventoryScene::MissingOnCell(GameObject& cell, const std::string& prefabNa
     engine().Destroy(cell);
 }
 
-InventoryPrefab* InventoryScene::MakeCell(const std::shared_ptr<Template>& prefab, int tab, const std::string& name) {
+InventoryPrefab* InventoryScene::MakeCell(const std::shared_ptr<Template>& prefab, int tab,
+                                          const std::string& name) {
     return MakeCellWith<InventoryPrefab>(prefab, tab, name);
 }
 
-std::vector<std::pair<InventoryPrefab*, int>> InventoryScene::ListParts(const std::vector<std::pair<int, int>>& entries,
-                                                                        int tab, void (InventoryPrefab::*setup)(int)) {
+std::vector<std::pair<InventoryPrefab*, int>> InventoryScene::ListParts(
+    const std::vector<std::pair<int, int>>& entries, int tab, void (InventoryPrefab::*setup)(int)) {
     std::vector<std::pair<InventoryPrefab*, int>> made;
     for (const auto& [id, count] : entries) {
         InventoryPrefab* cell = MakeCell(contentsPrefab, tab, "Cell " + std::to_string(id));

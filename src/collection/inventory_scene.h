@@ -18,7 +18,7 @@ namespace cs {
 class InventoryPrefab;
 
 class InventoryScene : public Component {
-public:
+  public:
     // Tab indices: the first five follow SpriteData::Category, then the card list.
     static constexpr int kCardTab = 5;
 
@@ -44,7 +44,7 @@ public:
     void ViewThisCard(const CardData& card);
     void ClearContents();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -69,8 +69,8 @@ protected:
     static std::vector<std::pair<int, int>> SortedById(const PartCountMap& counts);
     // One cell per (id, count) into `tab`, set up with `setup`, its quantity the plain count.
     // Returns the cells made with their part ids, for screens that add their own buttons.
-    std::vector<std::pair<InventoryPrefab*, int>> ListParts(const std::vector<std::pair<int, int>>& entries, int tab,
-                                                            void (InventoryPrefab::*setup)(int));
+    std::vector<std::pair<InventoryPrefab*, int>> ListParts(const std::vector<std::pair<int, int>>& entries,
+                                                            int tab, void (InventoryPrefab::*setup)(int));
 };
 
 }  // namespace cs

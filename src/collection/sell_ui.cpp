@@ -21,7 +21,9 @@ void SellUI::Awake() {
     if (!_coin) _coin = SharedInt(engine().assets(), GameManager::kCoinAsset);
 }
 
-void SellUI::OnEnable() { LoadPlayerInventory(); }
+void SellUI::OnEnable() {
+    LoadPlayerInventory();
+}
 
 void SellUI::LoadPlayerInventory() {
     ClearContents();
@@ -37,7 +39,8 @@ void SellUI::LoadPlayerCards() {
         if (!cell) return;
         if (cell->cellCard) cell->cellCard->SetupComplete(card);
         // The cell's own copy: the list is re-sorted and shortened before a later tap.
-        if (cell->sellButton) cell->sellButton->onClick.AddListener(*this, [this, card] { EnableSellCardUI(card); });
+        if (cell->sellButton)
+            cell->sellButton->onClick.AddListener(*this, [this, card] { EnableSellCardUI(card); });
         if (cell->priceText) cell->priceText->text = GameManager::FormatNumber(card.price);
     }
 }
@@ -57,16 +60,18 @@ void SellUI::EnableSellCardUI(const CardData& cardData) {
 
 int SellUI::AddSaturated(int balance, int price) {
     const std::int64_t sum = std::int64_t{balance} + price;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void SellUI::SellThisCard(const CardData& cardData) {
     if (!pInventory) return;
     const auto& owned = pInventory->ownedCards();
-    if (std::none_of(owned.begin(), owned.end(), [&](const CardData& c) { return c.cardId == cardData.cardId; })) {
+    if (std::none_of(owned.begin(), owned.end(),
+                     [&](const CardData& c) { return c.cardId == cardData.cardId; })) {
         // Paying for a card that is no longer owned would make coins out of nothing.
-        Log::Warning(gameObject().name() + ": card " + std::to_string(cardData.cardId) + " is not owned; nothing sold");
+        Log::Warning(gameObject().name() + ": card " + std::to_string(cardData.cardId) +
+                     " is not owned; nothing sold");
         if (sellCardUI) sellCardUI->SetActive(false);
         return;
     }

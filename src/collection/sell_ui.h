@@ -13,7 +13,7 @@ class Button;
 class Text;
 
 class SellUI : public InventoryScene {
-public:
+  public:
     Ref<GameObject> menuButtons;           // shown again by ResetAllSetting
     std::shared_ptr<ObservableInt> _coin;  // the shared balance when the scene leaves it empty
     Ref<GameObject> sellCardUI;            // the confirmation panel
@@ -33,7 +33,7 @@ public:
     // balance + price, held at the ends of the integers instead of wrapping round.
     static int AddSaturated(int balance, int price);
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
 };

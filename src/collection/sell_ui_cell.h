@@ -9,7 +9,7 @@ class InventoryPrefab;
 class Text;
 
 class SellUICell : public Component {
-public:
+  public:
     Ref<Text> priceText;
     Ref<InventoryPrefab> cellCard;
     Ref<Button> sellButton;

@@ -53,8 +53,10 @@ void GameManager::ResetAdTime() {
 
 void GameManager::ShowInterstitialAD() {
     if (!canShowAD) return;
-    if (showInterstitialAd) showInterstitialAd();
-    else Log::Error("Interstitial ad is not ready yet.");
+    if (showInterstitialAd)
+        showInterstitialAd();
+    else
+        Log::Error("Interstitial ad is not ready yet.");
 }
 
 void GameManager::OnCoinChanged(int /*coin*/) {

@@ -5,10 +5,10 @@
 namespace cs {
 
 class LoadingScene : public Component {
-public:
+  public:
     static constexpr const char* kFirstScene = "MainMenu";
 
-protected:
+  protected:
     void Start() override;
 };
 

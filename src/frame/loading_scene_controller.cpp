@@ -63,7 +63,9 @@ void LoadingSceneController::Awake() {
     engine().DontDestroyOnLoad(gameObject());
 }
 
-void LoadingSceneController::OnDestroy() { StopListening(); }
+void LoadingSceneController::OnDestroy() {
+    StopListening();
+}
 
 void LoadingSceneController::Listen() {
     StopListening();
@@ -114,7 +116,8 @@ Routine LoadingSceneController::LoadSceneProcess() {
         } else {
             timer += engine().time().unscaledDeltaTime();
             // The last tenth fills over one second; full means exactly 1.
-            const float fill = timer >= 1.f ? 1.f : kHeldProgress + (1.f - kHeldProgress) * std::clamp(timer, 0.f, 1.f);
+            const float fill =
+                timer >= 1.f ? 1.f : kHeldProgress + (1.f - kHeldProgress) * std::clamp(timer, 0.f, 1.f);
             if (progressBar) progressBar->SetFillAmount(fill);
             if (fill >= 1.f && (timer > maxTime || (appOpenAdCanShow && appOpenAdCanShow()))) {
                 op->allowSceneActivation = true;

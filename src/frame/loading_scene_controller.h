@@ -23,7 +23,7 @@ class Image;
 class Text;
 
 class LoadingSceneController : public Component {
-public:
+  public:
     static constexpr const char* kTemplate = "LoadingUI_Prefab";
     // The background load reports this progress while its activation is held back.
     static constexpr float kHeldProgress = 0.9f;
@@ -53,11 +53,11 @@ public:
     Routine LoadSceneProcess();
     Routine Fade(bool isFadeIn);
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Listen();
     void StopListening();
     void Fail(const std::string& message);

@@ -16,11 +16,11 @@ namespace cs {
 
 template <class T>
 class Singleton : public Component {
-public:
+  public:
     // Never null while an engine exists.
     static T* Instance() { return Lookup(); }
 
-protected:
+  protected:
     static bool Remembered() {
         Engine* e = Engine::Current();
         return instance_ && e && &instance_->engine() == e;
@@ -52,7 +52,7 @@ protected:
 
 template <class T>
 class SingletonPersistent : public Singleton<T> {
-protected:
+  protected:
     using Singleton<T>::instance_;
     static constexpr int kStartupOrder = -100;
     int StartupOrder() const override { return kStartupOrder; }

@@ -28,7 +28,8 @@ void CoinText::OnCoinChanged(int coin) {
     const int previous = _coin ? _coin->PreviousValue() : coin;
     if (fsm) {
         // The 32-bit difference, wrapping as the balance's own arithmetic would.
-        fsm->SetInt("Diff", static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(coin) - previous)));
+        fsm->SetInt("Diff",
+                    static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(coin) - previous)));
         fsm->SendEvent("CoinChanged");
     }
     if (isActiveAndEnabled())

@@ -15,7 +15,7 @@ class FlowStateMachine;
 class Text;
 
 class CoinText : public Component {
-public:
+  public:
     static constexpr float kCountSeconds = 0.3f;
 
     std::shared_ptr<ObservableInt> _coin;  // the shared balance when the scene leaves it empty
@@ -29,11 +29,11 @@ public:
     // the integers: a float beyond them has no int).
     static int CountValue(int start, int result, float t);
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Show(int coins);
     ListenerId listener_ = 0;
     bool subscribed_ = false;

@@ -30,10 +30,12 @@ void RegisterMenuComponents() {
         .Method("TouchExchangeButton", &UIManager::TouchExchangeButton)
         .Method("SetBottomUI", &UIManager::SetBottomUI)
         .Check([](UIManager& menu, LoadContext& ctx) {
-            if (!menu.mainmenuFSM) ctx.Problem("\"mainmenuFSM\" names no state machine: the navigation would go nowhere");
+            if (!menu.mainmenuFSM)
+                ctx.Problem("\"mainmenuFSM\" names no state machine: the navigation would go nowhere");
             for (size_t i = 0; i < menu.BottomButtons.size(); ++i)
                 if (!menu.BottomButtons[i] || menu.BottomButtons[i]->childCount() == 0)
-                    ctx.Problem("bottom button " + std::to_string(i) + " is missing or has no selected look (child 0)");
+                    ctx.Problem("bottom button " + std::to_string(i) +
+                                " is missing or has no selected look (child 0)");
         });
 
     RegisterComponent<CoinText>("CoinText")

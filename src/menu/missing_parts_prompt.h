@@ -6,7 +6,7 @@
 namespace cs {
 
 class MissingPartsPrompt : public Component {
-public:
+  public:
     // The first missing kind, as SpriteData::Category numbers: 0 illustration, 1 effect,
     // 2 background, 3 frame. Set by the main menu before the prompt is shown.
     int noParts = 0;

@@ -14,11 +14,15 @@ namespace cs {
 
 void UIManager::Awake() {
     if (!mainmenuFSM) return;
-    mainmenuFSM->operations().Bind("SetBottomUI", *this, [this](const FlowCall& call) { SetBottomUI(call.Int(0)); });
-    mainmenuFSM->operations().Bind("SettingMainCards", *this, [this](const FlowCall&) { SettingMainCards(); });
+    mainmenuFSM->operations().Bind("SetBottomUI", *this,
+                                   [this](const FlowCall& call) { SetBottomUI(call.Int(0)); });
+    mainmenuFSM->operations().Bind("SettingMainCards", *this,
+                                   [this](const FlowCall&) { SettingMainCards(); });
 }
 
-void UIManager::Start() { SettingMainCards(); }
+void UIManager::Start() {
+    SettingMainCards();
+}
 
 void UIManager::SettingMainCards() {
     PlayerInventory* inventory = PlayerInventory::Instance();
@@ -52,7 +56,9 @@ void UIManager::SettingMainCards() {
         if (Cards[i]) Cards[i]->SetActive(false);
 }
 
-void UIManager::TradeButton() { engine().scenes().LoadScene(kTradeScene); }
+void UIManager::TradeButton() {
+    engine().scenes().LoadScene(kTradeScene);
+}
 
 void UIManager::Send(const char* event) {
     if (mainmenuFSM)
@@ -61,11 +67,21 @@ void UIManager::Send(const char* event) {
         Log::Error(std::string("The main menu has no state machine for \"") + event + "\"");
 }
 
-void UIManager::TouchCardpackButton() { Send("Touch_Cardpack"); }
-void UIManager::TouchInventoryButton() { Send("Touch_Inventory"); }
-void UIManager::TouchMainButton() { Send("Touch_main"); }
-void UIManager::TouchSellButton() { Send("Touch_Sell"); }
-void UIManager::TouchExchangeButton() { Send("Touch_Exchange"); }
+void UIManager::TouchCardpackButton() {
+    Send("Touch_Cardpack");
+}
+void UIManager::TouchInventoryButton() {
+    Send("Touch_Inventory");
+}
+void UIManager::TouchMainButton() {
+    Send("Touch_main");
+}
+void UIManager::TouchSellButton() {
+    Send("Touch_Sell");
+}
+void UIManager::TouchExchangeButton() {
+    Send("Touch_Exchange");
+}
 
 void UIManager::TouchCardMakerButton() {
     PlayerInventory* inventory = PlayerInventory::Instance();

@@ -16,15 +16,15 @@ class MissingPartsPrompt;
 class RectTransform;
 
 class UIManager : public Singleton<UIManager> {
-public:
+  public:
     // The scene the trade button loads.
     static constexpr const char* kTradeScene = "TradeScene";
     static constexpr float kHighlightSeconds = 0.1f;
 
     Ref<FlowStateMachine> mainmenuFSM;
-    Ref<GameObject> canvas;                   // the exchange's flying part is made under it
-    std::vector<Ref<GameObject>> Cards;       // the main card slots, each with a Card view
-    Ref<GameObject> NoOwnCardObject;          // shown instead of the slots without cards
+    Ref<GameObject> canvas;              // the exchange's flying part is made under it
+    std::vector<Ref<GameObject>> Cards;  // the main card slots, each with a Card view
+    Ref<GameObject> NoOwnCardObject;     // shown instead of the slots without cards
     Ref<MissingPartsPrompt> noPartsUI;
     std::vector<Ref<GameObject>> BottomButtons;  // left to right; child 0 is the selected look
     Ref<RectTransform> BottomHighlighting;
@@ -43,13 +43,13 @@ public:
     // The highlight's horizontal place under button idx.
     static float HighlightX(int idx) { return static_cast<float>(idx * 101 - 202); }
 
-protected:
+  protected:
     // Offers the menu's graph "SetBottomUI" (args: [idx]) and "SettingMainCards", so that a
     // screen the graph opens can move the highlight and the main screen can show the cards anew.
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void Send(const char* event);
     Tween highlight_;
 };

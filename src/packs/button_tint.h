@@ -12,7 +12,7 @@ class Graphic;
 
 class ButtonTint : public Component {
   public:
-    Ref<Button> button;  // null: the button on this object
+    Ref<Button> button;    // null: the button on this object
     Ref<Graphic> graphic;  // null: the picture on this object
     glm::vec4 disabledColor{0.45f, 0.45f, 0.5f, 0.8f};
 

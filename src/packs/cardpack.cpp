@@ -2,14 +2,14 @@
 
 #include "ads/admob.h"
 #include "frame/game_manager.h"
+#include "frame/save_keys.h"
 #include "inventory/player_inventory.h"
 #include "packs/cardpack_animation.h"
 #include "packs/cardpack_definition.h"
 #include "platform/core/engine.h"
-#include "frame/save_keys.h"
+#include "platform/fsm/flow_state_machine.h"
 #include "platform/save/save_scope.h"
 #include "platform/save/save_store.h"
-#include "platform/fsm/flow_state_machine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -87,7 +87,9 @@ SpriteList Cardpack::OpenCardPack() {
     return result;
 }
 
-SpriteDataPtr Cardpack::DrawCard(const Pool& pool) { return DrawCardFromSpecificPool(pool); }
+SpriteDataPtr Cardpack::DrawCard(const Pool& pool) {
+    return DrawCardFromSpecificPool(pool);
+}
 
 float Cardpack::CalculateTotalProbability(const Pool& pool) {
     float total = 0.f;
@@ -113,15 +115,20 @@ SpriteDataPtr Cardpack::DrawCardFromSpecificPool(const Pool& pool) {
 
 Cardpack::Pool Cardpack::AllPools() const {
     Pool all;
-    all.reserve(cardImgs.size() + cardImgMats.size() + cardBackgrounds.size() + cardFrames.size() + extraItems.size());
+    all.reserve(cardImgs.size() + cardImgMats.size() + cardBackgrounds.size() + cardFrames.size() +
+                extraItems.size());
     for (const Pool* p : {&cardImgs, &cardImgMats, &cardBackgrounds, &cardFrames, &extraItems})
         all.insert(all.end(), p->begin(), p->end());
     return all;
 }
 
-SpriteDataPtr Cardpack::DrawCardFromAllPools() { return DrawCardFromSpecificPool(AllPools()); }
+SpriteDataPtr Cardpack::DrawCardFromAllPools() {
+    return DrawCardFromSpecificPool(AllPools());
+}
 
-std::string Cardpack::SetCostText() const { return GameManager::FormatNumber(cost); }
+std::string Cardpack::SetCostText() const {
+    return GameManager::FormatNumber(cost);
+}
 
 int Cardpack::CompareCost(GameObject* ButtonObj) {
     const int result = coin && coin->Value() >= cost ? 1 : 0;
@@ -131,7 +138,8 @@ int Cardpack::CompareCost(GameObject* ButtonObj) {
 }
 
 void Cardpack::HandOver(std::shared_ptr<SpriteList> contents) {
-    if (CardpackAnimation* anim = cardpackAnimation.Get()) StartOpening(*anim, std::move(contents), CardpackPrefab);
+    if (CardpackAnimation* anim = cardpackAnimation.Get())
+        StartOpening(*anim, std::move(contents), CardpackPrefab);
 }
 
 }  // namespace cs

@@ -15,8 +15,8 @@
 #include "catalogue/card_pack_content.h"
 #include "catalogue/sprite_data.h"
 #include "platform/core/component.h"
-#include "platform/data/template.h"
 #include "platform/core/observable_int.h"
+#include "platform/data/template.h"
 
 namespace cs {
 

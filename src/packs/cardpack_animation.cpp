@@ -23,16 +23,27 @@ constexpr float kThrowX = 2.f;
 void SetUp(InventoryPrefab& cell, const SpriteData& part) {
     using C = SpriteData::Category;
     switch (part.category) {
-        case C::Img: cell.SetupForMainImage(part.id); break;
-        case C::ImgMaterial: cell.SetupForMainImageMat(part.id); break;
-        case C::Background: cell.SetupForBackground(part.id); break;
-        case C::CardFrame: cell.SetupForCardFrame(part.id); break;
-        case C::ExtraItem: cell.SetupForExtraItem(part.id); break;
+        case C::Img:
+            cell.SetupForMainImage(part.id);
+            break;
+        case C::ImgMaterial:
+            cell.SetupForMainImageMat(part.id);
+            break;
+        case C::Background:
+            cell.SetupForBackground(part.id);
+            break;
+        case C::CardFrame:
+            cell.SetupForCardFrame(part.id);
+            break;
+        case C::ExtraItem:
+            cell.SetupForExtraItem(part.id);
+            break;
     }
 }
 }  // namespace
 
-void StartOpening(CardpackAnimation& anim, std::shared_ptr<SpriteList> contents, std::shared_ptr<Template> pack) {
+void StartOpening(CardpackAnimation& anim, std::shared_ptr<SpriteList> contents,
+                  std::shared_ptr<Template> pack) {
     anim.contents = std::move(contents);
     anim.cardpackPrefab = std::move(pack);
     anim.gameObject().SetActive(true);
@@ -47,9 +58,13 @@ void CardpackAnimation::Awake() {
     }
 }
 
-void CardpackAnimation::Start() { fsm = GetComponent<FlowStateMachine>(); }
+void CardpackAnimation::Start() {
+    fsm = GetComponent<FlowStateMachine>();
+}
 
-Button* CardpackAnimation::OwnButton() const { return GetComponent<Button>(); }
+Button* CardpackAnimation::OwnButton() const {
+    return GetComponent<Button>();
+}
 
 void CardpackAnimation::Send(const char* event) {
     // The first enable comes before the start-up callback that takes the machine.
@@ -103,7 +118,10 @@ void CardpackAnimation::OpenCardPackAnim() {
         // Turned through the angle itself: three and a quarter turns about the pack's axis, ending
         // where a shortest-way turn towards the same rotation would never have moved.
         Tween spin = tween::FromTo<float>(
-                         engine(), [go = pack](float z) { go->transform().SetEulerAngles({kPackTilt.x, kPackTilt.y, z}); },
+                         engine(),
+                         [go = pack](float z) {
+                             go->transform().SetEulerAngles({kPackTilt.x, kPackTilt.y, z});
+                         },
                          kPackTilt.z, kPackEndSpin, kPackSeconds)
                          .SetEase(Ease::Linear)
                          .SetTarget(*pack);
@@ -128,12 +146,14 @@ void CardpackAnimation::CheckCard() {
     if (contentObjs.empty() || !contentObjs.front()) return;
     GameObject* card = contentObjs.front().Get();
     card->transform().SetLocalScale(glm::vec3(kGrow));
-    tween::ScaleX(card->transform(), 0.f, kTurnHalfSeconds).SetLink(gameObject()).OnComplete(*this, [this, card] {
-        if (card->childCount() > 0) card->child(card->childCount() - 1)->SetActive(false);
-        tween::ScaleX(card->transform(), kGrow, kTurnHalfSeconds).SetLink(gameObject()).OnComplete(*this, [this] {
-            Send("FlipCard");
+    tween::ScaleX(card->transform(), 0.f, kTurnHalfSeconds)
+        .SetLink(gameObject())
+        .OnComplete(*this, [this, card] {
+            if (card->childCount() > 0) card->child(card->childCount() - 1)->SetActive(false);
+            tween::ScaleX(card->transform(), kGrow, kTurnHalfSeconds)
+                .SetLink(gameObject())
+                .OnComplete(*this, [this] { Send("FlipCard"); });
         });
-    });
 }
 
 void CardpackAnimation::NextStep() {
@@ -143,12 +163,14 @@ void CardpackAnimation::NextStep() {
     if (contentObjs.empty() || !contentObjs.front()) return;
     isNextStepRunning = true;
     GameObject* card = contentObjs.front().Get();
-    tween::MoveX(card->transform(), kThrowX, kThrowSeconds).SetLink(gameObject()).OnComplete(*this, [this, card] {
-        card->SetActive(false);
-        std::erase_if(contentObjs, [card](const Ref<GameObject>& r) { return r.Get() == card; });
-        CheckCardLeft();
-        isNextStepRunning = false;
-    });
+    tween::MoveX(card->transform(), kThrowX, kThrowSeconds)
+        .SetLink(gameObject())
+        .OnComplete(*this, [this, card] {
+            card->SetActive(false);
+            std::erase_if(contentObjs, [card](const Ref<GameObject>& r) { return r.Get() == card; });
+            CheckCardLeft();
+            isNextStepRunning = false;
+        });
 }
 
 void CardpackAnimation::CheckCardLeft() {
@@ -160,7 +182,9 @@ void CardpackAnimation::CheckCardLeft() {
     Send("NextCard");
 }
 
-void CardpackAnimation::EmptyContentObj() { contentObjs.clear(); }
+void CardpackAnimation::EmptyContentObj() {
+    contentObjs.clear();
+}
 
 void CardpackAnimation::EndCardPack() {
     GameObject& self = gameObject();

@@ -8,7 +8,6 @@
 //
 // The object holds nothing but the stacked cards: EndCardPack destroys all its children.
 #include <glm/glm.hpp>
-
 #include <memory>
 #include <vector>
 
@@ -27,7 +26,7 @@ class CardpackAnimation : public Component {
 
     // The caller's list itself, not a copy: emptied when the sequence ends.
     std::shared_ptr<SpriteList> contents;
-    std::shared_ptr<Template> contentPrefab;  // one stacked card; its last child is the card's back
+    std::shared_ptr<Template> contentPrefab;   // one stacked card; its last child is the card's back
     std::vector<Ref<GameObject>> contentObjs;  // cards not yet thrown; element 0 is the top card
     std::shared_ptr<Template> cardpackPrefab;
     Ref<GameObject> CardPackSpawnPoint;
@@ -58,6 +57,7 @@ class CardpackAnimation : public Component {
 
 // How every opener starts a run: the list (the caller's own object), the closed pack, then the
 // sequence's object activated, whose enable starts the run.
-void StartOpening(CardpackAnimation& anim, std::shared_ptr<SpriteList> contents, std::shared_ptr<Template> pack);
+void StartOpening(CardpackAnimation& anim, std::shared_ptr<SpriteList> contents,
+                  std::shared_ptr<Template> pack);
 
 }  // namespace cs

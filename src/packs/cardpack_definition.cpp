@@ -11,7 +11,8 @@
 namespace cs {
 namespace {
 
-constexpr const char* kPoolNames[] = {"cardImgs", "cardImgMats", "cardBackgrounds", "cardFrames", "extraItems"};
+constexpr const char* kPoolNames[] = {"cardImgs", "cardImgMats", "cardBackgrounds", "cardFrames",
+                                      "extraItems"};
 constexpr const char* kCountNames[] = {"ImgCnt", "EffectCnt", "BackgroundCnt", "FrameCnt"};
 
 class PackReader {
@@ -21,9 +22,10 @@ class PackReader {
 
     void Read(CardpackDefinition& d) {
         if (!doc_.is_object()) return Problem("", "type", "a pack is an object of fields");
-        for (const std::string& key : UnknownKeys(doc_, {"title", "picture", "cost", "poolLevel", "ImgCnt", "EffectCnt",
-                                                         "BackgroundCnt", "FrameCnt", "FromAllCnt", "cardImgs", "cardImgMats",
-                                                         "cardBackgrounds", "cardFrames", "extraItems", "note"}))
+        for (const std::string& key :
+             UnknownKeys(doc_, {"title", "picture", "cost", "poolLevel", "ImgCnt", "EffectCnt",
+                                "BackgroundCnt", "FrameCnt", "FromAllCnt", "cardImgs", "cardImgMats",
+                                "cardBackgrounds", "cardFrames", "extraItems", "note"}))
             Problem("", "unknown-field", fmt::format("unknown field \"{}\"", key));
         d.title = Text("title", d.name);
         d.picture = Text("picture", "");
@@ -34,15 +36,17 @@ class PackReader {
         int* counts[] = {&d.ImgCnt, &d.EffectCnt, &d.BackgroundCnt, &d.FrameCnt};
         for (int i = 0; i < 4; ++i) *counts[i] = Int(kCountNames[i], 0, 0);
         d.FromAllCnt = Int("FromAllCnt", 0, 0);
-        std::vector<CardPackContent>* pools[] = {&d.cardImgs, &d.cardImgMats, &d.cardBackgrounds, &d.cardFrames,
-                                                 &d.extraItems};
+        std::vector<CardPackContent>* pools[] = {&d.cardImgs, &d.cardImgMats, &d.cardBackgrounds,
+                                                 &d.cardFrames, &d.extraItems};
         for (int i = 0; i < 5; ++i) *pools[i] = Pool(kPoolNames[i]);
 
         for (int i = 0; i < 4; ++i)
             if (*counts[i] > 0 && pools[i]->empty())
-                Problem(kPoolNames[i], "empty-pool",
-                        fmt::format("{} is {} but the pool has no entry to draw", kCountNames[i], *counts[i]));
-        const bool anyEntry = std::any_of(std::begin(pools), std::end(pools), [](auto* p) { return !p->empty(); });
+                Problem(
+                    kPoolNames[i], "empty-pool",
+                    fmt::format("{} is {} but the pool has no entry to draw", kCountNames[i], *counts[i]));
+        const bool anyEntry =
+            std::any_of(std::begin(pools), std::end(pools), [](auto* p) { return !p->empty(); });
         if (d.FromAllCnt > 0 && !anyEntry)
             Problem("FromAllCnt", "empty-pool", "draws from all pools, but every pool is empty");
         if (d.ImgCnt + d.EffectCnt + d.BackgroundCnt + d.FrameCnt + d.FromAllCnt <= 0)
@@ -77,20 +81,23 @@ class PackReader {
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& e = list[i];
             const std::string at = fmt::format("{}[{}]", key, i);
-            if (!e.is_object() || !e.contains("category") || !e["category"].is_string() || !e.contains("id") ||
-                !e["id"].is_number_integer()) {
-                Problem(at, "type", "expected {\"category\": name, \"id\": integer, \"probability\": weight}");
+            if (!e.is_object() || !e.contains("category") || !e["category"].is_string() ||
+                !e.contains("id") || !e["id"].is_number_integer()) {
+                Problem(at, "type",
+                        "expected {\"category\": name, \"id\": integer, \"probability\": weight}");
                 continue;
             }
             const auto category = ParseCategory(e["category"].get<std::string>());
             if (!category) {
-                Problem(at, "category", fmt::format("unknown category \"{}\"", e["category"].get<std::string>()));
+                Problem(at, "category",
+                        fmt::format("unknown category \"{}\"", e["category"].get<std::string>()));
                 continue;
             }
             const int id = e["id"].get<int>();
             SpriteDataPtr record = catalogue_.Find(*category, id);
             if (!record) {
-                Problem(at, "reference", fmt::format("{} {} is not in the catalogue", CategoryName(*category), id));
+                Problem(at, "reference",
+                        fmt::format("{} {} is not in the catalogue", CategoryName(*category), id));
                 continue;
             }
             // JSON has no infinities or NaN, but a number too large for a float becomes one.
@@ -100,8 +107,9 @@ class PackReader {
             }
             const float w = e["probability"].get<float>();
             if (!std::isfinite(w) || w < 0.f) {
-                Problem(at, "weight", fmt::format("weight {} is not a finite number of at least 0",
-                                                  e["probability"].dump()));
+                Problem(
+                    at, "weight",
+                    fmt::format("weight {} is not a finite number of at least 0", e["probability"].dump()));
                 continue;
             }
             out.push_back({std::move(record), w});

@@ -20,26 +20,34 @@ struct CategoryLook {
     const char* icon;
 };
 constexpr CategoryLook kLooks[kCategoryCount] = {
-    {"Monsters", "Monster", "emoji:🐾"}, {"Effects", "Effect", "emoji:✨"},  {"Backgrounds", "Background", "emoji:🌄"},
-    {"Frames", "Frame", "emoji:🖼"},      {"Items", "Item", "emoji:🎒"},
+    {"Monsters", "Monster", "emoji:🐾"},
+    {"Effects", "Effect", "emoji:✨"},
+    {"Backgrounds", "Background", "emoji:🌄"},
+    {"Frames", "Frame", "emoji:🖼"},
+    {"Items", "Item", "emoji:🎒"},
 };
 
 std::string PartName(const SpriteData& part) {
-    if (const auto* monster = dynamic_cast<const MonsterData*>(&part); monster && !monster->monsterName.empty())
+    if (const auto* monster = dynamic_cast<const MonsterData*>(&part);
+        monster && !monster->monsterName.empty())
         return monster->monsterName;
     const int c = static_cast<int>(part.category);
     return fmt::format("{} #{}", c >= 0 && c < kCategoryCount ? kLooks[c].single : "Part", part.id);
 }
 
-std::string Draws(int n) { return fmt::format("{} per pack", n); }
+std::string Draws(int n) {
+    return fmt::format("{} per pack", n);
+}
 
 }  // namespace
 
 void CardpackOddsUI::ShowOdds(Cardpack* pack) {
     OnDisable();  // rows of an earlier pack
     if (!pack) return;
-    if (Text* t = title.Get()) t->SetText(pack->title().empty() ? std::string("Odds") : pack->title() + " odds");
-    const Cardpack::Pool* pools[] = {&pack->cardImgs, &pack->cardImgMats, &pack->cardBackgrounds, &pack->cardFrames};
+    if (Text* t = title.Get())
+        t->SetText(pack->title().empty() ? std::string("Odds") : pack->title() + " odds");
+    const Cardpack::Pool* pools[] = {&pack->cardImgs, &pack->cardImgMats, &pack->cardBackgrounds,
+                                     &pack->cardFrames};
     const int counts[] = {pack->ImgCnt, pack->EffectCnt, pack->BackgroundCnt, pack->FrameCnt};
     for (int p = 0; p < 4; ++p) {
         if (counts[p] <= 0 || pools[p]->empty()) continue;
@@ -69,7 +77,9 @@ void CardpackOddsUI::ShowOdds(Cardpack* pack) {
     if (ScrollView* s = Scroll.Get()) s->SetVerticalNormalizedPosition(1.f);
 }
 
-void CardpackOddsUI::Close() { gameObject().SetActive(false); }
+void CardpackOddsUI::Close() {
+    gameObject().SetActive(false);
+}
 
 void CardpackOddsUI::OnDisable() {
     if (GameObject* holder = Content.Get())

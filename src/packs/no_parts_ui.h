@@ -14,12 +14,12 @@ class FlowStateMachine;
 class Text;
 
 class NoPartsUI : public MissingPartsPrompt {
-public:
+  public:
     // The card-pack screen's button on the bottom bar.
     static constexpr int kCardpackButton = 1;
 
     Ref<Text> description;
-    std::vector<Ref<GameObject>> cardpackImageObj;  // by missing kind: 0 images ... 3 frames
+    std::vector<Ref<GameObject>> cardpackImageObj;    // by missing kind: 0 images ... 3 frames
     std::vector<Ref<FlowStateMachine>> cardpackList;  // the pack machines, same indices
 
     // "Not enough Image parts!" and so on; one space for the name outside 0-3.
@@ -29,7 +29,7 @@ public:
     void ChangeCardpackObj() override;
     void OpenButton();
 
-protected:
+  protected:
     void OnDisable() override;
 };
 

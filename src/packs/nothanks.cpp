@@ -4,7 +4,9 @@
 
 namespace cs {
 
-void Nothanks::OnEnable() { StartRoutine(AppearNoThx()); }
+void Nothanks::OnEnable() {
+    StartRoutine(AppearNoThx());
+}
 
 Routine Nothanks::AppearNoThx() {
     if (NothanksBtn) NothanksBtn->SetActive(false);

@@ -7,14 +7,14 @@
 namespace cs {
 
 class Nothanks : public Component {
-public:
+  public:
     static constexpr float kDelaySeconds = 2.f;
 
     Ref<GameObject> NothanksBtn;
 
     Routine AppearNoThx();
 
-protected:
+  protected:
     void OnEnable() override;
 };
 

@@ -1,7 +1,7 @@
 #include "packs/packs_components.h"
 
-#include "catalogue/sprite_repository.h"
 #include "ads/ads_components.h"
+#include "catalogue/sprite_repository.h"
 #include "frame/game_manager.h"
 #include "inventory/inventory_components.h"
 #include "packs/balance_watcher.h"
@@ -29,18 +29,22 @@ void RegisterPacksComponents() {
     // The persistent managers a screen scene places (content/templates/Managers.json).
     RegisterGameManager();
     RegisterInventoryComponents();
-    if (!ComponentRegistry::Global().Find("SpriteRepository")) RegisterComponent<SpriteRepository>("SpriteRepository");
+    if (!ComponentRegistry::Global().Find("SpriteRepository"))
+        RegisterComponent<SpriteRepository>("SpriteRepository");
     RegisterAdsComponents();
 
     RegisterContentAssetType<CardpackDefinition>(
-        kCardpackFolder, [](Engine& engine, const std::string& name, const Json& doc, const std::string& file,
-                            LoadReport& report) -> std::shared_ptr<CardpackDefinition> {
+        kCardpackFolder,
+        [](Engine& engine, const std::string& name, const Json& doc, const std::string& file,
+           LoadReport& report) -> std::shared_ptr<CardpackDefinition> {
             auto catalogue = engine.assets().Find<Catalogue>(kCatalogueAsset);
             if (!catalogue) {
-                report.Add(file, "", "catalogue", "no catalogue is installed to check the pack's entries against");
+                report.Add(file, "", "catalogue",
+                           "no catalogue is installed to check the pack's entries against");
                 return nullptr;
             }
-            return std::make_shared<CardpackDefinition>(ParseCardpackDefinition(doc, name, file, *catalogue, report));
+            return std::make_shared<CardpackDefinition>(
+                ParseCardpackDefinition(doc, name, file, *catalogue, report));
         });
 
     RegisterComponent<Cardpack>("Cardpack")
@@ -118,11 +122,13 @@ void RegisterPacksComponents() {
         .Check([](NoPartsUI& prompt, LoadContext& ctx) {
             // One picture and one pack per missing kind.
             if (prompt.cardpackImageObj.size() != 4)
-                ctx.Problem("\"cardpackImageObj\" needs 4 pictures (images, effects, backgrounds, frames), not " +
-                            std::to_string(prompt.cardpackImageObj.size()));
+                ctx.Problem(
+                    "\"cardpackImageObj\" needs 4 pictures (images, effects, backgrounds, frames), not " +
+                    std::to_string(prompt.cardpackImageObj.size()));
             if (prompt.cardpackList.size() != 4)
-                ctx.Problem("\"cardpackList\" needs 4 pack machines (images, effects, backgrounds, frames), not " +
-                            std::to_string(prompt.cardpackList.size()));
+                ctx.Problem(
+                    "\"cardpackList\" needs 4 pack machines (images, effects, backgrounds, frames), not " +
+                    std::to_string(prompt.cardpackList.size()));
         });
 
     RegisterComponent<Nothanks>("Nothanks").Field("NothanksBtn", &Nothanks::NothanksBtn);

@@ -8,16 +8,22 @@
 namespace cs {
 
 namespace {
-SpriteRepository& Repo() { return *SpriteRepository::Instance(); }
+SpriteRepository& Repo() {
+    return *SpriteRepository::Instance();
+}
 }  // namespace
 
-std::string Card::CardIllustration() const { return cardImageMat ? cardImageMat->picture : std::string(); }
+std::string Card::CardIllustration() const {
+    return cardImageMat ? cardImageMat->picture : std::string();
+}
 
 void Card::SetCardIllustration(const std::string& picture) {
     if (cardImageMat && cardImageMat->picture != picture) cardImageMat->picture = picture;
 }
 
-CardText* Card::Texts() const { return cardTexts ? cardTexts->GetComponent<CardText>() : nullptr; }
+CardText* Card::Texts() const {
+    return cardTexts ? cardTexts->GetComponent<CardText>() : nullptr;
+}
 
 void Card::UpdateCard() {
     if (!cardData) return;
@@ -31,7 +37,9 @@ void Card::UpdateCard() {
     }
 }
 
-void Card::ChangeCardImage(int id) { SetCardIllustration(Repo().getIllustrationByID(id)); }
+void Card::ChangeCardImage(int id) {
+    SetCardIllustration(Repo().getIllustrationByID(id));
+}
 
 void Card::ChangeCardImageMat(int id) {
     if (!cardImageMat) return;

@@ -15,7 +15,7 @@ namespace cs {
 class CardText;
 
 class Card : public Component {
-public:
+  public:
     Ref<MeshRenderer> cardBackgroundMat;
     Ref<PictureRenderer> cardImageMat;
     Ref<PictureRenderer> frameSprite;
@@ -35,7 +35,7 @@ public:
 
     CardText* Texts() const;
 
-protected:
+  protected:
     void OnEnable() override { UpdateCard(); }
 };
 

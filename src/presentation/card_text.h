@@ -9,7 +9,7 @@
 namespace cs {
 
 class CardText : public Component {
-public:
+  public:
     Ref<WorldText> CardName;
     Ref<WorldText> SkillName_1;
     Ref<PictureRenderer> SkillIcon_1;

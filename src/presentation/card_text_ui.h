@@ -8,7 +8,7 @@
 namespace cs {
 
 class CardTextUI : public Component {
-public:
+  public:
     Ref<Text> CardName;
     Ref<Text> SkillName_1;
     Ref<Image> SkillIcon_1;

@@ -9,9 +9,12 @@ namespace {
 
 LoopType LoopTypeOf(EffectSettings::LoopKind kind) {
     switch (kind) {
-        case EffectSettings::LoopKind::Restart: return LoopType::Restart;
-        case EffectSettings::LoopKind::Incremental: return LoopType::Incremental;
-        case EffectSettings::LoopKind::BackAndForth: break;
+        case EffectSettings::LoopKind::Restart:
+            return LoopType::Restart;
+        case EffectSettings::LoopKind::Incremental:
+            return LoopType::Incremental;
+        case EffectSettings::LoopKind::BackAndForth:
+            break;
     }
     return LoopType::Yoyo;
 }
@@ -86,6 +89,8 @@ void ImageEffect::OnDisable() {
     engine().Destroy(this);
 }
 
-void ImageEffect::OnDestroy() { Stop(); }
+void ImageEffect::OnDestroy() {
+    Stop();
+}
 
 }  // namespace cs

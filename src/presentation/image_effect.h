@@ -13,7 +13,7 @@
 namespace cs {
 
 class ImageEffect : public Component {
-public:
+  public:
     std::shared_ptr<const EffectSettings> effectSettings;  // set in content data or by Initialize
     std::shared_ptr<Material> sharedMaterial;              // the private copy
     Tween effectTween;
@@ -27,12 +27,12 @@ public:
     // True while a restart is waiting out its delay.
     bool RestartPending() const { return restart_.Pending(); }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Stop();
 
     EffectMaterial material_;

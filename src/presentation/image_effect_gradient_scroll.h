@@ -11,7 +11,7 @@
 namespace cs {
 
 class ImageEffect_GradientScroll : public Component {
-public:
+  public:
     std::shared_ptr<Material> sharedMaterial;
     std::string numericPropertyName = "_ColorRampLuminosity";
     float duration = 0.75f;
@@ -26,12 +26,12 @@ public:
     void StartLuminosityAnimation();
     void SetLuminosityLocation(float value);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     EffectMaterial material_;
 };
 

@@ -25,15 +25,20 @@ void ImageEffect_Shine::StartShineAnimation() {
             if (write)
                 SetShineLocation(static_cast<float>(v.AsInt()));
             else
-                v = TweenValue::OfInt(sharedMaterial ? static_cast<long long>(sharedMaterial->GetFloat(numericPropertyName)) : 0);
+                v = TweenValue::OfInt(
+                    sharedMaterial ? static_cast<long long>(sharedMaterial->GetFloat(numericPropertyName))
+                                   : 0);
         },
         TweenValue::OfInt(0), TweenValue::OfInt(1), false, duration, this);
     shineTween.OnComplete(*this, [this] {
-        if (isActiveAndEnabled()) restart_.Schedule(*this, delayAfterAnimation, [this] { StartShineAnimation(); });
+        if (isActiveAndEnabled())
+            restart_.Schedule(*this, delayAfterAnimation, [this] { StartShineAnimation(); });
     });
 }
 
-void ImageEffect_Shine::SetShineLocation(float value) { material_.SetFloat(numericPropertyName, value); }
+void ImageEffect_Shine::SetShineLocation(float value) {
+    material_.SetFloat(numericPropertyName, value);
+}
 
 void ImageEffect_Shine::Stop() {
     restart_.Cancel(*this);
@@ -45,6 +50,8 @@ void ImageEffect_Shine::OnDisable() {
     engine().Destroy(this);
 }
 
-void ImageEffect_Shine::OnDestroy() { Stop(); }
+void ImageEffect_Shine::OnDestroy() {
+    Stop();
+}
 
 }  // namespace cs

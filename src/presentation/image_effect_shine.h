@@ -12,7 +12,7 @@
 namespace cs {
 
 class ImageEffect_Shine : public Component {
-public:
+  public:
     std::shared_ptr<Material> sharedMaterial;
     std::string numericPropertyName = "_ShineLocation";
     float duration = 1.0f;
@@ -26,12 +26,12 @@ public:
 
     bool RestartPending() const { return restart_.Pending(); }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Stop();
 
     EffectMaterial material_;

@@ -9,7 +9,9 @@
 namespace cs {
 
 namespace {
-SpriteRepository& Repo() { return *SpriteRepository::Instance(); }
+SpriteRepository& Repo() {
+    return *SpriteRepository::Instance();
+}
 void Show(const Ref<Image>& image) {
     if (image) image->gameObject().SetActive(true);
 }
@@ -80,11 +82,21 @@ void InventoryPrefab::SetupComplete(const CardData& card) {
 
 void InventoryPrefab::SetupForItem(const SpriteData& data) {
     switch (data.category) {
-        case SpriteData::Category::Img: SetupForMainImage(data.id); break;
-        case SpriteData::Category::ImgMaterial: SetupForMainImageMat(data.id); break;
-        case SpriteData::Category::Background: SetupForBackground(data.id); break;
-        case SpriteData::Category::CardFrame: SetupForCardFrame(data.id); break;
-        case SpriteData::Category::ExtraItem: SetupForExtraItem(data.id); break;
+        case SpriteData::Category::Img:
+            SetupForMainImage(data.id);
+            break;
+        case SpriteData::Category::ImgMaterial:
+            SetupForMainImageMat(data.id);
+            break;
+        case SpriteData::Category::Background:
+            SetupForBackground(data.id);
+            break;
+        case SpriteData::Category::CardFrame:
+            SetupForCardFrame(data.id);
+            break;
+        case SpriteData::Category::ExtraItem:
+            SetupForExtraItem(data.id);
+            break;
     }
 }
 

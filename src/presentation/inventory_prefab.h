@@ -1,9 +1,8 @@
 #pragma once
 // The interface cell that shows one thing in a list: a card part, an extra item, or a whole card
 // with its texts. Draws only from the catalogue; the screen writes the quantity label itself.
-#include <string>
-
 #include <memory>
+#include <string>
 
 #include "catalogue/card_data.h"
 #include "catalogue/effect_settings.h"
@@ -15,7 +14,7 @@
 namespace cs {
 
 class InventoryPrefab : public Component {
-public:
+  public:
     Ref<Image> cardBackground;
     Ref<Image> mainImage;
     Ref<Image> cardFrame;
@@ -31,12 +30,12 @@ public:
     void SetupComplete(const CardData& card);
     void SetupForItem(const SpriteData& data);
 
-protected:
+  protected:
     // An animated effect removes itself when its object is disabled (a list tab being hidden, say);
     // showing the cell again attaches it afresh, as a card does when it is shown again.
     void OnEnable() override;
 
-private:
+  private:
     void AttachEffect();
     std::shared_ptr<const EffectSettings> shownEffect_;  // of the last effect set up, none when static
 };

@@ -19,8 +19,10 @@ struct EffectSettingsCodec {
     static bool Read(const Json& j, std::shared_ptr<const EffectSettings>& out, LoadContext& ctx,
                      const std::string& at) {
         if (j.is_null()) return out = nullptr, true;
-        if (!j.is_object()) return ctx.Problem("field-type", at + Expected("an object of effect settings", j)), false;
-        auto s = ReadEffectSettings(j, "", [&](const char* rule, const std::string& m) { ctx.Problem(rule, at + m); });
+        if (!j.is_object())
+            return ctx.Problem("field-type", at + Expected("an object of effect settings", j)), false;
+        auto s = ReadEffectSettings(
+            j, "", [&](const char* rule, const std::string& m) { ctx.Problem(rule, at + m); });
         if (!s) return false;
         out = std::move(s);
         return true;
@@ -42,7 +44,8 @@ void CheckTiming(Effect& e, LoadContext& ctx) {
 void RegisterPresentationComponents() {
     RegisterComponent<ImageEffect>("ImageEffect")
         .Accessor<std::shared_ptr<const EffectSettings>, EffectSettingsCodec>(
-            "effectSettings", [](ImageEffect& e) -> std::shared_ptr<const EffectSettings>& { return e.effectSettings; });
+            "effectSettings",
+            [](ImageEffect& e) -> std::shared_ptr<const EffectSettings>& { return e.effectSettings; });
 
     RegisterComponent<ImageEffect_GradientScroll>("ImageEffect_GradientScroll")
         .Field("numericPropertyName", &ImageEffect_GradientScroll::numericPropertyName)

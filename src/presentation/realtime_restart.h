@@ -9,14 +9,14 @@
 namespace cs {
 
 class RealtimeRestart {
-public:
+  public:
     // True while a restart is waiting out its delay.
     bool Pending() const { return pending_; }
     // Runs `restart` after `seconds` of real time; a restart already waiting is dropped.
     void Schedule(Component& owner, float seconds, std::function<void()> restart);
     void Cancel(Component& owner);
 
-private:
+  private:
     Routine Wait(float seconds, std::function<void()> restart);
 
     RoutineHandle routine_;

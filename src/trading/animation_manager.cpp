@@ -11,9 +11,13 @@ std::string AnimationManager::ArmParameterFor(const std::string& buttonName) {
     return {};
 }
 
-void AnimationManager::PlayerButtonPush(Ref<Animator> anim) { Push(PlayerArm, anim); }
+void AnimationManager::PlayerButtonPush(Ref<Animator> anim) {
+    Push(PlayerArm, anim);
+}
 
-void AnimationManager::EnemyButtonPush(Ref<Animator> anim) { Push(EnemyArm, anim); }
+void AnimationManager::EnemyButtonPush(Ref<Animator> anim) {
+    Push(EnemyArm, anim);
+}
 
 void AnimationManager::Push(const Ref<Animator>& arm, const Ref<Animator>& anim) {
     const std::string parameter = anim ? ArmParameterFor(anim->gameObject().name()) : std::string();
@@ -29,7 +33,8 @@ Routine AnimationManager::AnimInit(Ref<Animator> arm, Ref<Animator> btn) {
     if (arm) arm->ResetToInitialState();
     if (btn) btn->ResetToInitialState();
     TradeManager* tm = TradeManager::Instance();
-    if (tm && tm->playerState == TradeManager::TradeState::Deal && tm->enemyState == TradeManager::TradeState::Deal)
+    if (tm && tm->playerState == TradeManager::TradeState::Deal &&
+        tm->enemyState == TradeManager::TradeState::Deal)
         tm->StartRoutine(tm->EndOfTrade());
 }
 

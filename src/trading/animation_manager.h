@@ -10,7 +10,7 @@
 namespace cs {
 
 class AnimationManager : public Component {
-public:
+  public:
     Ref<Animator> PlayerArm;
     Ref<Animator> EnemyArm;
 
@@ -21,7 +21,7 @@ public:
     // The arm parameter of a button recognised by its object's name; empty for any other name.
     static std::string ArmParameterFor(const std::string& buttonName);
 
-private:
+  private:
     void Push(const Ref<Animator>& arm, const Ref<Animator>& anim);
 };
 

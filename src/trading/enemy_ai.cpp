@@ -1,11 +1,11 @@
 #include "trading/enemy_ai.h"
 
-#include "frame/save_keys.h"
-#include <algorithm>
-
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "catalogue/sprite_repository.h"
+#include "frame/save_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/save/save_store.h"
@@ -39,10 +39,14 @@ Routine EnemyAI::Idle() {
         co_await PlayDeny();
         co_return;  // the trade is over: the busy flag stays set
     }
-    if (tm->PlayerCost == 0 && tm->EnemyCost == 0) co_await SpawnCard();
-    else if (costPercent < 1.f) co_await DecideActionForPlayerAdvantage();
-    else if (costPercent <= kPatienceBound) co_await RandomActionChoose();
-    else co_await BePatient();
+    if (tm->PlayerCost == 0 && tm->EnemyCost == 0)
+        co_await SpawnCard();
+    else if (costPercent < 1.f)
+        co_await DecideActionForPlayerAdvantage();
+    else if (costPercent <= kPatienceBound)
+        co_await RandomActionChoose();
+    else
+        co_await BePatient();
     if (denied_) co_return;
 
     tm->isPlayingAnim = false;
@@ -63,14 +67,18 @@ Routine EnemyAI::DecideActionForPlayerAdvantage() {
 Routine EnemyAI::RandomActionChoose() {
     switch (tradeManager->playerState) {
         case TradeState::Default:
-            if (engine().random().Range(0, 10) < 9) co_await PlayDeal();
-            else co_await SpawnCard();
+            if (engine().random().Range(0, 10) < 9)
+                co_await PlayDeal();
+            else
+                co_await SpawnCard();
             break;
         case TradeState::Negotiate:
             co_await SpawnCard();
             tradeManager->isPlayingAnim = false;
             break;
-        default: co_await PlayDeal(); break;
+        default:
+            co_await PlayDeal();
+            break;
     }
 }
 
@@ -81,8 +89,10 @@ Routine EnemyAI::BePatient() {
         co_return;
     }
     ++endureCount;
-    if (engine().random().Range(0, 20) < 19) co_await PlayNego();
-    else co_await PlayDeal();
+    if (engine().random().Range(0, 20) < 19)
+        co_await PlayNego();
+    else
+        co_await PlayDeal();
 }
 
 Routine EnemyAI::SpawnCard() {
@@ -101,7 +111,8 @@ Routine EnemyAI::SpawnCard() {
     if (CardText* texts = view->Texts()) view->cardData->price = texts->CalculatePrice(*view->cardData);
     view->UpdateCard();
     if (ThrowPoint && GroundPoint)
-        tm->ThrowOntoTable(*made, ThrowPoint->transform().position(), GroundPoint->transform().position(), 5.f);
+        tm->ThrowOntoTable(*made, ThrowPoint->transform().position(), GroundPoint->transform().position(),
+                           5.f);
     tm->OpponentTradingCard.push_back(*view->cardData);
     tm->EnemyCards.push_back(made);
     tm->EnemyCost += view->cardData->price;
@@ -145,7 +156,9 @@ Routine EnemyAI::ShowEmojis(std::vector<Ref<GameObject>> emojis, float displayTi
         if (e) e->SetActive(false);
 }
 
-CardData EnemyAI::MakeEnemyCard() { return MakeCardFromPools(enemyCardPoolDatas.get()); }
+CardData EnemyAI::MakeEnemyCard() {
+    return MakeCardFromPools(enemyCardPoolDatas.get());
+}
 
 CardData EnemyAI::MakeCardFromPools(const TradeCardPools* pools) {
     CardData card;
@@ -186,7 +199,8 @@ void EnemyAI::SettingSkills(cs::Card& enemyCard) {
             if (s) candidates.push_back(s->id);
     for (int i = 0; i < 2; ++i) {
         if (candidates.empty()) {
-            Log::Error("EnemyAI: illustration " + std::to_string(record.image) + " has fewer than two skills");
+            Log::Error("EnemyAI: illustration " + std::to_string(record.image) +
+                       " has fewer than two skills");
             break;
         }
         const int k = engine().random().Range(0, static_cast<int>(candidates.size()));
@@ -197,7 +211,8 @@ void EnemyAI::SettingSkills(cs::Card& enemyCard) {
         SkillDataPtr s = repository ? repository->getSkillByID(id) : nullptr;
         return s ? s->power : 0;
     };
-    std::sort(record.skills->begin(), record.skills->end(), [&](int a, int b) { return power(a) < power(b); });
+    std::sort(record.skills->begin(), record.skills->end(),
+              [&](int a, int b) { return power(a) < power(b); });
 }
 
 }  // namespace cs

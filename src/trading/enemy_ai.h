@@ -21,7 +21,7 @@ class Card;
 class TradeManager;
 
 class EnemyAI : public Component {
-public:
+  public:
     Ref<TradeManager> tradeManager;
     Ref<AnimationManager> animationManager;
     std::shared_ptr<TradeCardPools> enemyCardPoolDatas;
@@ -59,10 +59,10 @@ public:
     void SettingSkills(cs::Card& enemyCard);
     int GetRandomKey(const SpriteList& itemList);
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     // The trade ended with this reaction (a deny): nothing after it may move at the table.
     bool denied_ = false;
 };

@@ -25,7 +25,9 @@ struct Reader {
     const std::string& file;
     LoadReport& report;
 
-    void Problem(const std::string& where, const std::string& reason) { report.Add(file, where, "trade-pool", reason); }
+    void Problem(const std::string& where, const std::string& reason) {
+        report.Add(file, where, "trade-pool", reason);
+    }
 
     SpriteDataPtr Part(const Json& j, SpriteData::Category category, const std::string& where) {
         if (!j.is_number_integer()) {
@@ -34,7 +36,8 @@ struct Reader {
         }
         SpriteDataPtr part = catalogue.Find(category, j.get<int>());
         if (!part)
-            Problem(where, "no " + std::string(CategoryName(category)) + " with id " + std::to_string(j.get<int>()));
+            Problem(where,
+                    "no " + std::string(CategoryName(category)) + " with id " + std::to_string(j.get<int>()));
         return part;
     }
     void List(const Json& entry, const char* key, SpriteData::Category category, SpriteList& out,
@@ -47,13 +50,15 @@ struct Reader {
                 out.push_back(std::move(p));
     }
     void Template(const Json& entry, const std::string& where, EnemyCardData& out) {
-        if (!entry.is_object() || !entry.contains("image")) return Problem(where, "a template needs an \"image\"");
+        if (!entry.is_object() || !entry.contains("image"))
+            return Problem(where, "a template needs an \"image\"");
         out.image = Part(entry["image"], SpriteData::Category::Img, where + ".image");
         if (out.image) {
             auto monster = catalogue.FindMonster(out.image->id);
             if (!monster || monster->skills.size() < 2)
-                Problem(where + ".image", "illustration " + std::to_string(out.image->id) +
-                                              " must be a monster with at least two skills (the card draws two)");
+                Problem(where + ".image",
+                        "illustration " + std::to_string(out.image->id) +
+                            " must be a monster with at least two skills (the card draws two)");
         }
         List(entry, "imageMatList", SpriteData::Category::ImgMaterial, out.imageMatList, where);
         List(entry, "backgroundList", SpriteData::Category::Background, out.backgroundList, where);
@@ -86,9 +91,11 @@ std::shared_ptr<TradeCardPools> TradeCardPools::FromJson(const std::string& name
         EnemyCardPoolDatas entry;
         entry.pool = p["pool"].get<int>();
         if (!levels.insert(entry.pool).second)
-            r.Problem(where, "pool level " + std::to_string(entry.pool) + " is listed twice (only the first is used)");
+            r.Problem(where, "pool level " + std::to_string(entry.pool) +
+                                 " is listed twice (only the first is used)");
         if (!p.contains("datas") || !p["datas"].is_array() || p["datas"].empty())
-            r.Problem(where, "pool level " + std::to_string(entry.pool) + " needs at least one template in \"datas\"");
+            r.Problem(where, "pool level " + std::to_string(entry.pool) +
+                                 " needs at least one template in \"datas\"");
         else
             for (size_t k = 0; k < p["datas"].size(); ++k) {
                 EnemyCardData data;
@@ -98,12 +105,13 @@ std::shared_ptr<TradeCardPools> TradeCardPools::FromJson(const std::string& name
             }
         out->pools.push_back(std::move(entry));
     }
-    if (!levels.count(1)) r.Problem("", "there is no pool for level 1, the level every new player starts at");
+    if (!levels.count(1))
+        r.Problem("", "there is no pool for level 1, the level every new player starts at");
     else
         for (int level = 1; level < *levels.rbegin(); ++level)
             if (!levels.count(level))
-                Log::Warning(file + ": no pool for level " + std::to_string(level) + "; that level uses level " +
-                             std::to_string(out->ForLevel(level)->pool) + "'s");
+                Log::Warning(file + ": no pool for level " + std::to_string(level) +
+                             "; that level uses level " + std::to_string(out->ForLevel(level)->pool) + "'s");
     return report.size() == before ? out : nullptr;
 }
 

@@ -24,8 +24,9 @@ struct TradeCardPools {
 
     // Refuses (in `report`) unknown ids, empty pools, illustrations that are not monsters with at
     // least two skills, and a file without level 1; warns (in the log) about missing levels.
-    static std::shared_ptr<TradeCardPools> FromJson(const std::string& name, const Json& doc, const Catalogue& catalogue,
-                                                    const std::string& file, LoadReport& report);
+    static std::shared_ptr<TradeCardPools> FromJson(const std::string& name, const Json& doc,
+                                                    const Catalogue& catalogue, const std::string& file,
+                                                    LoadReport& report);
 };
 
 // Content folder of the pool files.

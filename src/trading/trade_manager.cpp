@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "ads/admob.h"
@@ -21,10 +20,14 @@ namespace cs {
 
 const char* TradeStateName(TradeManager::TradeState state) {
     switch (state) {
-        case TradeManager::TradeState::Default: return "Default";
-        case TradeManager::TradeState::Deny: return "Deny";
-        case TradeManager::TradeState::Negotiate: return "Negotiate";
-        case TradeManager::TradeState::Deal: return "Deal";
+        case TradeManager::TradeState::Default:
+            return "Default";
+        case TradeManager::TradeState::Deny:
+            return "Deny";
+        case TradeManager::TradeState::Negotiate:
+            return "Negotiate";
+        case TradeManager::TradeState::Deal:
+            return "Deal";
     }
     return "?";
 }
@@ -80,8 +83,10 @@ void TradeManager::Deal(Ref<Animator> deal) {
         playerState = TradeState::Deal;
         if (animationManager) animationManager->PlayerButtonPush(deal);
         // Against an opponent already at Deal the press's own check starts the end a second later.
-        if (enemyState == TradeState::Deal) Log::Info("End");
-        else StartEnemyIdle();
+        if (enemyState == TradeState::Deal)
+            Log::Info("End");
+        else
+            StartEnemyIdle();
     }
     isPlayingAnim = true;
     Log::Info("Deal");
@@ -106,7 +111,9 @@ void TradeManager::LoadMainMenu() {
     engine().scenes().LoadScene(mainMenuScene);
 }
 
-void TradeManager::GoRun() { StartRoutine(GotoMain()); }
+void TradeManager::GoRun() {
+    StartRoutine(GotoMain());
+}
 
 void TradeManager::SpawnScamCard(Ref<GameObject> btn) {
     if (isPlayingAnim || isPlayerScam) return;
@@ -118,7 +125,9 @@ void TradeManager::SpawnScamCard(Ref<GameObject> btn) {
     ADMob::Instance()->ShowRewardedAd(0);
 }
 
-void TradeManager::RewardScam() { StartRoutine(ThrowScam()); }
+void TradeManager::RewardScam() {
+    StartRoutine(ThrowScam());
+}
 
 void TradeManager::ThrowOntoTable(GameObject& card, glm::vec3 from, glm::vec3 to, float spreadX) {
     card.transform().SetPosition(from);
@@ -136,7 +145,8 @@ Routine TradeManager::ThrowScam() {
     GameObject* made = ScamCard ? Instantiate(ScamCard, nullptr) : nullptr;
     cs::Card* view = made ? made->GetComponent<cs::Card>() : nullptr;
     if (!view || !enemy) {
-        Log::Error("TradeManager: no scam card template with a Card view, or no opponent; no scam card is thrown");
+        Log::Error(
+            "TradeManager: no scam card template with a Card view, or no opponent; no scam card is thrown");
         if (made) engine().Destroy(*made);
         StartEnemyIdle();
         co_return;
@@ -200,7 +210,8 @@ Routine TradeManager::MoveAndRotateCard(Ref<GameObject> card, glm::vec3 targetPo
         if (pitch > 270.f && (now <= 270.f || (falling && now > pitch))) co_return;
         falling = pitch > 270.f && now < pitch;
     }
-    if (card && rotateSpeed > 0.f) Log::Warning("TradeManager: the card's spin never came round; it stops here");
+    if (card && rotateSpeed > 0.f)
+        Log::Warning("TradeManager: the card's spin never came round; it stops here");
 }
 
 Routine TradeManager::EndOfTrade() {
@@ -213,7 +224,8 @@ Routine TradeManager::EndOfTrade() {
         Transform& table = Table->transform();
         const float dt = engine().time().fixedDeltaTime();
         while (Table && table.eulerAngles().y <= 180.f) {
-            table.SetLocalRotation(table.localRotation() * glm::angleAxis(glm::radians(180.f * dt), glm::vec3(0, 1, 0)));
+            table.SetLocalRotation(table.localRotation() *
+                                   glm::angleAxis(glm::radians(180.f * dt), glm::vec3(0, 1, 0)));
             co_await NextFixedStep();
         }
         if (Table) table.SetEulerAngles(glm::vec3(0.f, 180.f, 0.f));
@@ -224,7 +236,8 @@ Routine TradeManager::EndOfTrade() {
         co_await WaitRealtime(1.f);
         if (enemy) co_await enemy->ShowEmojis(enemy->AngryEmoji, 0.2f);
         if (scamCard && ThrowPoint)
-            ApplyPhysicsToCard(*scamCard, 0.5f * (ThrowPoint->transform().position() - scamCard->transform().position()),
+            ApplyPhysicsToCard(*scamCard,
+                               0.5f * (ThrowPoint->transform().position() - scamCard->transform().position()),
                                false);
         co_await WaitRealtime(1.f);
     }
@@ -239,7 +252,8 @@ Routine TradeManager::EndOfTrade() {
         const glm::vec3 toPlayer = ThrowPoint->transform().position() - GroundPoint->transform().position();
         for (const Ref<GameObject>& card : EnemyCards)
             if (card)
-                if (auto* rb = card->GetComponent<Rigidbody>()) rb->AddForce(toPlayer, ForceMode::VelocityChange);
+                if (auto* rb = card->GetComponent<Rigidbody>())
+                    rb->AddForce(toPlayer, ForceMode::VelocityChange);
     }
     co_await WaitRealtime(1.f);
     if (EndingUI) EndingUI->SetActive(true);

@@ -2,11 +2,10 @@
 // One trade at the trading table: the negotiation state of both sides, the two value totals, the
 // cards on the table, the busy flag that lets one move be in progress at a time, the scam card
 // and the end sequence that turns the table and exchanges the cards. Lives in its scene only.
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "catalogue/card_data.h"
 #include "catalogue/sprite_repository.h"
@@ -22,7 +21,7 @@ class EnemyAI;
 class ValueSlider;
 
 class TradeManager : public Singleton<TradeManager> {
-public:
+  public:
     enum class TradeState : int { Default = 0, Deny = 1, Negotiate = 2, Deal = 3 };
 
     Ref<SpriteRepository> repository;
@@ -68,7 +67,8 @@ public:
     void RewardScam();
     Routine ThrowScam();
     CardData MakeScamCard();
-    Routine MoveAndRotateCard(Ref<GameObject> card, glm::vec3 targetPosition, float moveSpeed, float rotateSpeed);
+    Routine MoveAndRotateCard(Ref<GameObject> card, glm::vec3 targetPosition, float moveSpeed,
+                              float rotateSpeed);
     void ApplyPhysicsToCard(GameObject& card, glm::vec3 force, bool isKinematic);
     Routine EndOfTrade();
 
@@ -80,7 +80,7 @@ public:
     // The main menu at once, or a plain error while that scene does not exist.
     void LoadMainMenu();
 
-protected:
+  protected:
     void Start() override;
 };
 

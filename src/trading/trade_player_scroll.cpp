@@ -16,7 +16,8 @@ bool TradePlayerScroll::Lists(const CardData& card) const {
     if (card.price < minPrice || card.price > maxPrice) return false;
     if (!tradeManager) return true;
     const auto& onTable = tradeManager->PlayerTradingCard;
-    return std::none_of(onTable.begin(), onTable.end(), [&](const CardData& c) { return c.cardId == card.cardId; });
+    return std::none_of(onTable.begin(), onTable.end(),
+                        [&](const CardData& c) { return c.cardId == card.cardId; });
 }
 
 void TradePlayerScroll::Rebuild() {
@@ -36,7 +37,8 @@ void TradePlayerScroll::Rebuild() {
             cell->SetName("Card " + std::to_string(record.cardId));
             auto* view = cell->GetComponentInChildren<InventoryPrefab>(true);
             if (!view) {
-                Log::Error("TradePlayerScroll: the cell template \"" + Button->name() + "\" has no InventoryPrefab");
+                Log::Error("TradePlayerScroll: the cell template \"" + Button->name() +
+                           "\" has no InventoryPrefab");
                 engine().Destroy(*cell);
                 break;
             }
@@ -62,7 +64,8 @@ void TradePlayerScroll::SpawnCard(const CardData& card, GameObject* cardUI) {
         view->UpdateCard();
     }
     if (made && ThrowPoint && GroundPoint)
-        tm->ThrowOntoTable(*made, ThrowPoint->transform().position(), GroundPoint->transform().position(), 4.f);
+        tm->ThrowOntoTable(*made, ThrowPoint->transform().position(), GroundPoint->transform().position(),
+                           4.f);
     if (cardUI) {
         engine().Destroy(*cardUI);
         if (--listed_ <= 0 && emptyNote) emptyNote->SetActive(true);

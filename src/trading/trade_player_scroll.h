@@ -16,7 +16,7 @@ namespace cs {
 class TradeManager;
 
 class TradePlayerScroll : public Component {
-public:
+  public:
     Ref<GameObject> Contents;
     std::shared_ptr<Template> Card;    // the card thrown onto the table
     std::shared_ptr<Template> Button;  // a list cell (InventoryPrefab)
@@ -34,10 +34,10 @@ public:
     void Rebuild();
     bool Lists(const CardData& card) const;
 
-protected:
+  protected:
     void OnEnable() override { Rebuild(); }
 
-private:
+  private:
     int listed_ = 0;  // cells in the list
 };
 

@@ -4,7 +4,9 @@
 
 namespace cs {
 
-void TradeUIManager::Awake() { tradeManager = TradeManager::Instance(); }
+void TradeUIManager::Awake() {
+    tradeManager = TradeManager::Instance();
+}
 
 void TradeUIManager::Show(int tab) {
     if (!tradeManager) tradeManager = TradeManager::Instance();

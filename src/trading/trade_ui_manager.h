@@ -7,7 +7,7 @@ namespace cs {
 class TradeManager;
 
 class TradeUIManager : public Component {
-public:
+  public:
     Ref<GameObject> OneStarScroll;
     Ref<GameObject> TwoStarScroll;
     Ref<GameObject> ThreeStarScroll;
@@ -19,10 +19,10 @@ public:
     void SuperRare() { Show(2); }
     void Epic() { Show(3); }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     // Ignored while a move is in progress; lists set in tab order.
     void Show(int tab);
 };

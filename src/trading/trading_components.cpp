@@ -16,16 +16,16 @@ namespace cs {
 
 void RegisterTradingComponents() {
     RegisterPhysicsComponents();
-    RegisterContentAssetType<TradeCardPools>(
-        kTradePoolFolder,
-        [](Engine& engine, const std::string& name, const Json& doc, const std::string& file, LoadReport& report) {
-            auto catalogue = InstalledCatalogue(engine);
-            if (!catalogue) {
-                report.Add(file, "", "trade-pool", "no catalogue is installed to resolve the pool's part ids");
-                return std::shared_ptr<TradeCardPools>();
-            }
-            return TradeCardPools::FromJson(name, doc, *catalogue, file, report);
-        });
+    RegisterContentAssetType<TradeCardPools>(kTradePoolFolder, [](Engine& engine, const std::string& name,
+                                                                  const Json& doc, const std::string& file,
+                                                                  LoadReport& report) {
+        auto catalogue = InstalledCatalogue(engine);
+        if (!catalogue) {
+            report.Add(file, "", "trade-pool", "no catalogue is installed to resolve the pool's part ids");
+            return std::shared_ptr<TradeCardPools>();
+        }
+        return TradeCardPools::FromJson(name, doc, *catalogue, file, report);
+    });
 
     RegisterComponent<TradeManager>("TradeManager")
         .Field("valueSlider", &TradeManager::valueSlider)
@@ -61,15 +61,18 @@ void RegisterTradingComponents() {
         .Field("AngryEmoji", &EnemyAI::AngryEmoji)
         .Field("SmileEmoji", &EnemyAI::SmileEmoji)
         .Check([](EnemyAI& ai, LoadContext& ctx) {
-            if (ai.EnemyButtons.size() != 3) ctx.Problem("\"EnemyButtons\" must hold the Deny, Nego and Deal buttons");
-            if (!ai.tradeManager || !ai.Card) ctx.Problem("the opponent needs its \"tradeManager\" and its \"Card\"");
+            if (ai.EnemyButtons.size() != 3)
+                ctx.Problem("\"EnemyButtons\" must hold the Deny, Nego and Deal buttons");
+            if (!ai.tradeManager || !ai.Card)
+                ctx.Problem("the opponent needs its \"tradeManager\" and its \"Card\"");
         });
 
     RegisterComponent<AnimationManager>("AnimationManager")
         .Field("PlayerArm", &AnimationManager::PlayerArm)
         .Field("EnemyArm", &AnimationManager::EnemyArm);
 
-    RegisterComponent<ValueSlider>("ValueSlider").Method("UpdateSliderValue", &ValueSlider::UpdateSliderValue);
+    RegisterComponent<ValueSlider>("ValueSlider")
+        .Method("UpdateSliderValue", &ValueSlider::UpdateSliderValue);
 
     RegisterComponent<TradePlayerScroll>("TradePlayerScroll")
         .Field("Contents", &TradePlayerScroll::Contents)

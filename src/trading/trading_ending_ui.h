@@ -8,11 +8,11 @@
 namespace cs {
 
 class TradingEndingUI : public Component {
-public:
+  public:
     std::shared_ptr<Template> RewardPrefab;  // a result cell (InventoryPrefab)
     Ref<GameObject> Content;
 
-protected:
+  protected:
     void OnEnable() override;
 };
 

@@ -7,7 +7,7 @@
 namespace cs {
 
 class ValueSlider : public Component {
-public:
+  public:
     static constexpr float kMin = 0.7f;
     static constexpr float kMax = 1.3f;
 
@@ -19,7 +19,7 @@ public:
     // The value shown for those totals.
     static float SliderValue(int enemyCost, int playerCost);
 
-protected:
+  protected:
     void Start() override;
 };
 

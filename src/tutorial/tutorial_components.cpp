@@ -13,7 +13,8 @@ namespace cs {
 namespace {
 void RegisterPartRecords() {
     RecordType<SpriteDataPtr> parts;
-    parts.resolve = [](Engine& engine, const std::string& category, int id, SpriteDataPtr& out, std::string* why) {
+    parts.resolve = [](Engine& engine, const std::string& category, int id, SpriteDataPtr& out,
+                       std::string* why) {
         const auto c = ParseCategory(category);
         if (!c) return *why = "no part category \"" + category + "\"", false;
         const auto catalogue = InstalledCatalogue(engine);

@@ -32,7 +32,8 @@ constexpr std::array<StateInfo, 6> kStates{{
 
 const StateInfo* Info(State s) {
     const auto i = static_cast<std::int32_t>(s);
-    return i >= 0 && i < static_cast<std::int32_t>(kStates.size()) ? &kStates[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 && i < static_cast<std::int32_t>(kStates.size()) ? &kStates[static_cast<size_t>(i)]
+                                                                   : nullptr;
 }
 
 constexpr float kPulseSeconds = 1.f;
@@ -94,7 +95,8 @@ Routine TutorialManager::CheckExchangeToken() {
 
 Routine TutorialManager::WaitForActive(Ref<GameObject> object, const char* field, const char* event) {
     if (!object) {
-        Log::Error(std::string("TutorialManager: \"") + field + "\" is not set, so \"" + event + "\" never comes");
+        Log::Error(std::string("TutorialManager: \"") + field + "\" is not set, so \"" + event +
+                   "\" never comes");
         co_return;
     }
     // Its own flag: the parents are not considered.
@@ -103,9 +105,13 @@ Routine TutorialManager::WaitForActive(Ref<GameObject> object, const char* field
     Send(event);
 }
 
-Routine TutorialManager::CheckSelectPartTab() { return WaitForActive(partTab, "partTab", "Tab_Selected"); }
+Routine TutorialManager::CheckSelectPartTab() {
+    return WaitForActive(partTab, "partTab", "Tab_Selected");
+}
 
-Routine TutorialManager::CheckSellCard() { return WaitForActive(cardPanel, "cardPanel", "Card_Selected"); }
+Routine TutorialManager::CheckSellCard() {
+    return WaitForActive(cardPanel, "cardPanel", "Card_Selected");
+}
 
 void TutorialManager::IconHighlight(Image* iconimage) {
     iconImage = iconimage;

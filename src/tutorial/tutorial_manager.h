@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/save_keys.h"
 #include "catalogue/sprite_data.h"
+#include "frame/save_keys.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/tween/tween_system.h"
@@ -22,9 +22,16 @@ class Image;
 class Template;
 
 class TutorialManager : public Component {
-public:
+  public:
     // The step reached, saved under kProgressKey.
-    enum class TutorialState : std::int32_t { CardPack = 0, Exchange = 1, Inventory = 2, CardMaker = 3, CardSell = 4, Complete = 5 };
+    enum class TutorialState : std::int32_t {
+        CardPack = 0,
+        Exchange = 1,
+        Inventory = 2,
+        CardMaker = 3,
+        CardSell = 4,
+        Complete = 5
+    };
     static constexpr const char* kProgressKey = save_keys::kTutorialProgress;
 
     // Set in the scene.
@@ -54,11 +61,11 @@ public:
     void IconHighlight(Image* iconimage);
     void KillCurrentTween();
 
-protected:
+  protected:
     void Awake() override;
     void OnDisable() override;
 
-private:
+  private:
     void Send(const char* event);
     // Waits until `holds` and sends `event`; an object that is not set never comes (logged).
     Routine WaitForActive(Ref<GameObject> object, const char* field, const char* event);

@@ -1,12 +1,11 @@
 // The ad manager on the simulated SDK's real worker thread, the engine stepped frame by frame.
 #include <gtest/gtest.h>
 
-#include "support/case_name.h"
-
 #include <thread>
 
 #include "ads/interstitial_ad_shower.h"
 #include "ads_fixture.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -73,7 +72,8 @@ TEST_P(InvalidRewardedIndex, IsLoggedAndLoadsNothing) {
     EXPECT_FALSE(logs.ContainsSubstring("Loading the rewarded ad."));
     EXPECT_FALSE(logs.ContainsSubstring("Rewarded ad loaded"));
 }
-INSTANTIATE_TEST_SUITE_P(Table, InvalidRewardedIndex, ::testing::Values(BadIndex{3}, BadIndex{-1}, BadIndex{100}),
+INSTANTIATE_TEST_SUITE_P(Table, InvalidRewardedIndex,
+                         ::testing::Values(BadIndex{3}, BadIndex{-1}, BadIndex{100}),
                          [](const auto& i) { return "Index" + CaseName(std::to_string(i.param.idx)); });
 
 TEST_F(AdsTest, AFailedLoadIsNeverRetriedAndEveryLaterShowIsRefused) {
@@ -264,7 +264,8 @@ TEST_P(RefusedRewardedRequest, DropsTheWaitingListenersShowsTheToastAndLogsNothi
     EXPECT_FALSE(sdk->Toast()) << "the toast is short";
 }
 INSTANTIATE_TEST_SUITE_P(Table, RefusedRewardedRequest,
-                         ::testing::Values(Refusal{"index_too_large", 3, false}, Refusal{"negative_index", -1, false},
+                         ::testing::Values(Refusal{"index_too_large", 3, false},
+                                           Refusal{"negative_index", -1, false},
                                            Refusal{"no_ad_loaded", 1, true}),
                          ByName());
 
@@ -318,7 +319,7 @@ TEST_F(AdsTest, AnExpiredAdIsNotReady) {
 // ---- app-open ----------------------------------------------------------------------------------
 
 class AppOpenOnMainMenu : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         AdsTest::SetUp();
         engine.scenes().Register("MainMenu", [](Engine&, Scene&) { return true; });

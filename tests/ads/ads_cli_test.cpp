@@ -1,15 +1,14 @@
 // cardsmith with the advertising flags and script steps, headless.
 #include <gtest/gtest.h>
-
-#include "support/case_name.h"
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
+#include "support/case_name.h"
 #include "support/temp_dir.h"
 
 namespace cs {
@@ -23,7 +22,8 @@ struct Result {
 // Each run plays on a save file of its own, never the player's.
 Result RunCardsmith(const std::string& args) {
     test::TempDir save;
-    const std::string cmd = "'" + std::string(CS_BINARY_DIR) + "/app/cardsmith' --headless --seed 1 --scene AdsTest --save '" +
+    const std::string cmd = "'" + std::string(CS_BINARY_DIR) +
+                            "/app/cardsmith' --headless --seed 1 --scene AdsTest --save '" +
                             save.File("save.db") + "' " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -36,7 +36,9 @@ Result RunCardsmith(const std::string& args) {
     return r;
 }
 
-bool Has(const Result& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+bool Has(const Result& r, const std::string& text) {
+    return r.out.find(text) != std::string::npos;
+}
 
 TEST(AdsCli, TheDefaultConfigurationLoadsEveryAdAndStartsAnalytics) {
     Result r = RunCardsmith("--frames 90");
@@ -81,11 +83,12 @@ TEST_P(AdsCliBadFlag, IsAUsageErrorThatSaysWhy) {
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(Has(r, GetParam().message)) << r.out;
 }
-INSTANTIATE_TEST_SUITE_P(Table, AdsCliBadFlag,
-                         ::testing::Values(BadFlag{"--ads speed=3", "--ads: speed: unknown key"},
-                                           BadFlag{"--ads fill=7", "--ads: fill: fill is a chance between 0 and 1"},
-                                           BadFlag{"--analytics Sunny", "--analytics: unknown status \"Sunny\""}),
-                         [](const auto& i) { return testing::CaseName(i.param.args); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, AdsCliBadFlag,
+    ::testing::Values(BadFlag{"--ads speed=3", "--ads: speed: unknown key"},
+                      BadFlag{"--ads fill=7", "--ads: fill: fill is a chance between 0 and 1"},
+                      BadFlag{"--analytics Sunny", "--analytics: unknown status \"Sunny\""}),
+    [](const auto& i) { return testing::CaseName(i.param.args); });
 
 // The shipped ads script without its screenshots (no pictures needed here): a rewarded ad
 // watched to its end pays, one closed early does not.
@@ -136,7 +139,8 @@ TEST(AdsCli, ValidateContentChecksTheAdvertisingFileWithTheRest) {
     // And the shipped one passes.
     p = popen((binary + "validate-content 2>&1").c_str(), "r");
     ASSERT_TRUE(p);
-    while (fread(buf.data(), 1, buf.size(), p) > 0) {}
+    while (fread(buf.data(), 1, buf.size(), p) > 0) {
+    }
     EXPECT_EQ(WEXITSTATUS(pclose(p)), 0);
 }
 

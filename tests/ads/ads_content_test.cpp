@@ -1,14 +1,13 @@
 // The advertising file of the content: what ships, and the faults the check reports.
 #include <gtest/gtest.h>
 
-#include "support/case_name.h"
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "ads/ad_configuration.h"
 #include "platform/ads/ad_types.h"
+#include "support/case_name.h"
 #include "support/temp_dir.h"
 
 namespace cs {
@@ -29,7 +28,8 @@ TEST(ShippedAdsContent, HasFourTestFourProductionAndThreeRewardedUnitsAllDistinc
                                  u.interstitial,     u.appOpen,     u.banner,     u.rewarded};
     all.insert(u.rewardedByPurpose.begin(), u.rewardedByPurpose.end());
     EXPECT_EQ(all.size(), 11u);
-    EXPECT_DOUBLE_EQ(c.sdk.For(ads::AdFormat::Rewarded, u.rewarded).fill, 1.0) << "by default every load fills";
+    EXPECT_DOUBLE_EQ(c.sdk.For(ads::AdFormat::Rewarded, u.rewarded).fill, 1.0)
+        << "by default every load fills";
 }
 
 const char* const kGood = R"({
@@ -52,7 +52,7 @@ struct Fault {
     friend void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 };
 class AdsFileFault : public ::testing::TestWithParam<Fault> {
-protected:
+  protected:
     test::TempDir dir;
     AdsContent Load(const std::string& text) {
         fs::create_directories(dir.Path() / "ads");
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"bad_analytics_status", "UnavailableMissing", "Sunny", "analytics"},
                       Fault{"unknown_section", R"("sdk":)", R"("extra": 1, "sdk":)", "unknown-key"},
                       Fault{"broken_json", R"("units": {)", R"("units": {{)", "parse"}),
-                         testing::ByName());
+    testing::ByName());
 
 }  // namespace
 }  // namespace cs

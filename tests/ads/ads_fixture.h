@@ -34,7 +34,7 @@ inline AdUnitIds DistinctUnits() {
 }
 
 class AdsTest : public EngineTest {
-protected:
+  protected:
     LogCapture logs;
     AdUnitIds units = DistinctUnits();
     ads::AdSdkConfig config;  // change before Install()

@@ -3,23 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
-#include "platform/ads/ad_overlay.h"
 #include "catalogue/sprite_repository.h"
 #include "collection/collection_components.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/data/scene_files.h"
-#include "support/shipped_content.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
 #include "platform/ui/ui_components.h"
+#include "support/shipped_content.h"
 
 namespace cs::testing {
 namespace {
 
 class AdsTestScene : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         AdsTest::SetUp();
         RegisterUiComponents();
@@ -74,7 +74,8 @@ TEST_F(AdsTestScene, AShowingAdTakesEveryTapAndOnlyItsCloseButtonEndsIt) {
     PressAt(close);
     Step();
     EXPECT_EQ(Rewards(), "Rewards: 1");
-    EXPECT_TRUE(TapObject(engine, "/Canvas/Buttons/InterstitialButton", &why)) << "nothing covers the game now: " << why;
+    EXPECT_TRUE(TapObject(engine, "/Canvas/Buttons/InterstitialButton", &why))
+        << "nothing covers the game now: " << why;
 }
 
 TEST_F(AdsTestScene, TheBannerTakesTapsOnItsStripOnly) {

@@ -2,12 +2,11 @@
 // application instance or reports why not.
 #include <gtest/gtest.h>
 
-#include "support/case_name.h"
-
 #include <thread>
 
 #include "ads/firebase_reset.h"
 #include "ads_fixture.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -70,7 +69,7 @@ TEST_F(AdsTest, AComponentDestroyedBeforeTheCheckCompletesIsNeverWritten) {
     go->AddComponent<FirebaseReset>();
     Step();
     engine.Destroy(*go);
-    Step();  // gone now; the check is still running
+    Step();      // gone now; the check is still running
     Seconds(1);  // the continuation completes: a write into freed memory would show under the sanitizers
     EXPECT_TRUE(Info("Firebase Analytics initialized"));
 }
@@ -91,14 +90,15 @@ TEST_P(AnalyticsFlag, TakesANameOrNumberAndAnOptionalDelay) {
     EXPECT_EQ(c.outcome, GetParam().status);
     EXPECT_DOUBLE_EQ(c.delay, GetParam().delay);
 }
-INSTANTIATE_TEST_SUITE_P(Table, AnalyticsFlag,
-                         ::testing::Values(StatusText{"UnavailableMissing", true, DependencyStatus::UnavailableMissing, 0.25},
-                                           StatusText{"0", true, DependencyStatus::Available, 0.25},
-                                           StatusText{"3,delay=2", true, DependencyStatus::UnavailableMissing, 2},
-                                           StatusText{"Broken", false, DependencyStatus::Available, 0.25},
-                                           StatusText{"99", false, DependencyStatus::Available, 0.25},
-                                           StatusText{"0,speed=2", false, DependencyStatus::Available, 0.25}),
-                         [](const auto& i) { return "Status" + CaseName(i.param.text); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnalyticsFlag,
+    ::testing::Values(StatusText{"UnavailableMissing", true, DependencyStatus::UnavailableMissing, 0.25},
+                      StatusText{"0", true, DependencyStatus::Available, 0.25},
+                      StatusText{"3,delay=2", true, DependencyStatus::UnavailableMissing, 2},
+                      StatusText{"Broken", false, DependencyStatus::Available, 0.25},
+                      StatusText{"99", false, DependencyStatus::Available, 0.25},
+                      StatusText{"0,speed=2", false, DependencyStatus::Available, 0.25}),
+    [](const auto& i) { return "Status" + CaseName(i.param.text); });
 
 }  // namespace
 }  // namespace cs::testing

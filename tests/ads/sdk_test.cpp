@@ -2,12 +2,11 @@
 // a showing does.
 #include <gtest/gtest.h>
 
-#include "support/case_name.h"
-
 #include "ads_fixture.h"
 #include "platform/ads/ad_behaviour.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/full_screen_ad.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -43,18 +42,21 @@ TEST_P(Overrides, ChangeWhatTheySayOrNothingAtAll) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, Overrides,
-    ::testing::Values(OverrideCase{"every_format", "fill=0", true, AdFormat::Banner, "x", 0, 0.5},
-                      OverrideCase{"one_format", "rewarded.fill=0.25", true, AdFormat::Rewarded, "x", 0.25, 0.5},
-                      OverrideCase{"other_format_untouched", "rewarded.fill=0.25", true, AdFormat::Interstitial, "x", 1, 0.5},
-                      OverrideCase{"everywhere_beats_a_unit_key", "latency=2", true, AdFormat::Interstitial, "u1", 1, 2},
-                      OverrideCase{"unit_override", "u1.fill=0", true, AdFormat::AppOpen, "u1", 0, 4},
-                      OverrideCase{"several", "fill=0.5,interstitial.latency=3,", true, AdFormat::Interstitial, "x", 0.5, 3},
-                      OverrideCase{"unknown_key", "fill=0,speed=3", false, AdFormat::Interstitial, "x", 1, 0.5},
-                      OverrideCase{"chance_out_of_range", "fill=2", false, AdFormat::Interstitial, "x", 1, 0.5},
-                      OverrideCase{"negative_seconds", "latency=-1", false, AdFormat::Interstitial, "x", 1, 0.5},
-                      OverrideCase{"not_a_number", "fill=lots", false, AdFormat::Interstitial, "x", 1, 0.5},
-                      OverrideCase{"no_equals", "fill", false, AdFormat::Interstitial, "x", 1, 0.5}),
-                         ByName());
+    ::testing::Values(
+        OverrideCase{"every_format", "fill=0", true, AdFormat::Banner, "x", 0, 0.5},
+        OverrideCase{"one_format", "rewarded.fill=0.25", true, AdFormat::Rewarded, "x", 0.25, 0.5},
+        OverrideCase{"other_format_untouched", "rewarded.fill=0.25", true, AdFormat::Interstitial, "x", 1,
+                     0.5},
+        OverrideCase{"everywhere_beats_a_unit_key", "latency=2", true, AdFormat::Interstitial, "u1", 1, 2},
+        OverrideCase{"unit_override", "u1.fill=0", true, AdFormat::AppOpen, "u1", 0, 4},
+        OverrideCase{"several", "fill=0.5,interstitial.latency=3,", true, AdFormat::Interstitial, "x", 0.5,
+                     3},
+        OverrideCase{"unknown_key", "fill=0,speed=3", false, AdFormat::Interstitial, "x", 1, 0.5},
+        OverrideCase{"chance_out_of_range", "fill=2", false, AdFormat::Interstitial, "x", 1, 0.5},
+        OverrideCase{"negative_seconds", "latency=-1", false, AdFormat::Interstitial, "x", 1, 0.5},
+        OverrideCase{"not_a_number", "fill=lots", false, AdFormat::Interstitial, "x", 1, 0.5},
+        OverrideCase{"no_equals", "fill", false, AdFormat::Interstitial, "x", 1, 0.5}),
+    ByName());
 
 TEST(AdSdkConfigFile, ReadsDefaultsThenFormatsAndUnitsAndReportsEveryBadKey) {
     auto json = nlohmann::ordered_json::parse(R"({
@@ -83,10 +85,11 @@ TEST_F(SdkTiming, ALoadAnswersAtTheFrameAfterItsLatencyOnTheWorker) {
     Install();
     std::atomic<bool> onWorker{false};
     std::atomic<int> answers{0};
-    ads::InterstitialAd::Load("unit", {}, [&](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::LoadAdError>) {
-        onWorker = sdk->OnWorkerThread();
-        if (ad) ++answers;
-    });
+    ads::InterstitialAd::Load("unit", {},
+                              [&](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::LoadAdError>) {
+                                  onWorker = sdk->OnWorkerThread();
+                                  if (ad) ++answers;
+                              });
     Step(kFrame, 29);  // 29/60 s: not yet
     EXPECT_EQ(answers, 0);
     Step();  // 30/60 s = the latency: answered at this frame's end
@@ -97,7 +100,8 @@ TEST_F(SdkTiming, ALoadAnswersAtTheFrameAfterItsLatencyOnTheWorker) {
 TEST_F(SdkTiming, ARewardedShowingPaysAtTheEndOfItsCountdownAndNotWhenClosedBefore) {
     Install();
     std::shared_ptr<ads::RewardedAd> ad;
-    ads::RewardedAd::Load("unit", {}, [&](std::shared_ptr<ads::RewardedAd> a, std::optional<ads::LoadAdError>) { ad = a; });
+    ads::RewardedAd::Load(
+        "unit", {}, [&](std::shared_ptr<ads::RewardedAd> a, std::optional<ads::LoadAdError>) { ad = a; });
     Seconds(1);
     ASSERT_TRUE(ad && ad->CanShowAd());
     std::atomic<int> paid{0};
@@ -121,7 +125,8 @@ TEST_F(SdkTiming, HeadlessPlayersCloseByTheWatchTime) {
     config.formats[int(AdFormat::Rewarded)].watchToEnd = 0;
     Install();
     std::shared_ptr<ads::RewardedAd> ad;
-    ads::RewardedAd::Load("unit", {}, [&](std::shared_ptr<ads::RewardedAd> a, std::optional<ads::LoadAdError>) { ad = a; });
+    ads::RewardedAd::Load(
+        "unit", {}, [&](std::shared_ptr<ads::RewardedAd> a, std::optional<ads::LoadAdError>) { ad = a; });
     Seconds(1);
     std::atomic<int> paid{0}, closed{0};
     ad->OnAdFullScreenContentClosed.Add([&] { ++closed; });

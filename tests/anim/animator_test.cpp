@@ -1,11 +1,12 @@
 // Animation controllers: parameters choose clips, clips move and scale and come back, and a
 // reset returns parameters to their defaults and every pose to rest.
+#include "platform/anim/animator.h"
+
 #include <gmock/gmock.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_files.h"
 #include "platform/ui/rect_transform.h"
@@ -16,7 +17,7 @@ namespace cs::testing {
 namespace {
 
 class AnimatorTest : public EngineTest {
-protected:
+  protected:
     AnimatorTest() {
         RegisterAnimComponents();
         InstallSceneFiles(engine, CS_CONTENT_DIR);
@@ -133,8 +134,7 @@ TEST(AnimatorControllerFile, FilesAreReadWithTheRulesOfEveryContentFile) {
     test::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "anim");
     std::ofstream(dir.Path() / "anim/deep.json") << R"({"parameters": )" << std::string(100000, '[');
-    std::ofstream(dir.Path() / "anim/typo.json")
-        << R"(// a push
+    std::ofstream(dir.Path() / "anim/typo.json") << R"(// a push
               {"parameters": [{"name": "Push"}], "clips": [{"name": "P", "when": "Push", "tracks": [
                   {"property": "scale", "keys": [[0, [1]]], "easing": "out"}]}]})";
     Engine engine(1);
@@ -142,9 +142,10 @@ TEST(AnimatorControllerFile, FilesAreReadWithTheRulesOfEveryContentFile) {
     InstallSceneFiles(engine, dir.Path());
     LogCapture capture;
     EXPECT_EQ(engine.assets().Find<AnimatorController>("deep"), nullptr);
-    EXPECT_TRUE(capture.Contains("anim/deep.json: nested-too-deeply: nested too deeply: lists and objects may nest "
-                                 "at most 100 levels",
-                                 LogLevel::Error));
+    EXPECT_TRUE(
+        capture.Contains("anim/deep.json: nested-too-deeply: nested too deeply: lists and objects may nest "
+                         "at most 100 levels",
+                         LogLevel::Error));
     EXPECT_EQ(engine.assets().Find<AnimatorController>("typo"), nullptr);
     EXPECT_TRUE(capture.Contains("anim/typo.json: clip P: easing: unknown-field: unknown field \"easing\"",
                                  LogLevel::Error));
@@ -157,14 +158,18 @@ TEST(AnimatorControllerFile, TrackToAMissingObjectIsALoadError) {
     auto c = std::make_shared<AnimatorController>();
     c->name = "ghost";
     c->parameters.push_back({"Go", false});
-    c->clips.push_back({"Go", "Go", false, 1.f, {AnimTrack{"Hand", AnimProperty::Scale, {{0.f, glm::vec3(1.f)}}}}});
+    c->clips.push_back(
+        {"Go", "Go", false, 1.f, {AnimTrack{"Hand", AnimProperty::Scale, {{0.f, glm::vec3(1.f)}}}}});
     engine.assets().Add<AnimatorController>("ghost", c);
     LoadReport report;
-    EXPECT_FALSE(BuildSceneFromText(engine, R"({"objects": [{"name": "Arm", "components": [{"type": "Animator", "controller": "ghost"}]}]})",
-                                    "scenes/Arm.json", report));
+    EXPECT_FALSE(BuildSceneFromText(
+        engine,
+        R"({"objects": [{"name": "Arm", "components": [{"type": "Animator", "controller": "ghost"}]}]})",
+        "scenes/Arm.json", report));
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ(report.problems()[0].ToString(),
-              "scenes/Arm.json: /Arm: Animator: wiring: controller \"ghost\", clip Go: no object at \"Hand\" below this one");
+              "scenes/Arm.json: /Arm: Animator: wiring: controller \"ghost\", clip Go: no object at \"Hand\" "
+              "below this one");
 }
 
 }  // namespace

@@ -1,17 +1,16 @@
 // The cardsmith executable as a player or a script author meets it: exit codes, one-line
 // messages, the no-display fallback, screenshots.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
-#include <unistd.h>
-#include <sys/wait.h>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/render/image_io.h"
 #include "platform/save/save_store.h"
@@ -28,10 +27,12 @@ using test::Result;
 using test::RunCardsmith;
 
 class Cli : public ::testing::Test {
-protected:
+  protected:
     test::TempDir tmp{"cs-cli"};
     const fs::path dir = tmp.Path();
-    void SetUp() override { ASSERT_TRUE(fs::exists(kBinary)) << "build the cardsmith target first: " << kBinary; }
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kBinary)) << "build the cardsmith target first: " << kBinary;
+    }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
@@ -59,7 +60,8 @@ TEST_F(Cli, WithoutADisplayItSaysSoAndRunsTheDemoHeadless) {
         EXPECT_EQ(r.code, 0) << env << "\n" << r.out;
         std::string first = r.out.substr(0, r.out.find('\n'));
         EXPECT_EQ(first.rfind("cardsmith: no display available (", 0), 0u) << r.out;
-        EXPECT_NE(first.find("headless, screenshots in " + (dir / "shots").string()), std::string::npos) << first;
+        EXPECT_NE(first.find("headless, screenshots in " + (dir / "shots").string()), std::string::npos)
+            << first;
         Bitmap img;
         ASSERT_TRUE(LoadImageFile((dir / "shots" / "demo-1-start.png").string(), img, nullptr)) << r.out;
         EXPECT_EQ(img.width, 540);
@@ -74,20 +76,24 @@ TEST_F(Cli, FailingExpectationStopsWithLineAndReason) {
                                "wait 0.1\n"
                                "expect-text \"Table/Cards/Card 1/Name\" \"Frost Giant\"\n"
                                "screenshot never.png\n");
-    Result r = RunCardsmith("--headless --save :memory: --script '" + script + "' --output '" + dir.string() + "'");
+    Result r =
+        RunCardsmith("--headless --save :memory: --script '" + script + "' --output '" + dir.string() + "'");
     EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find("cardsmith: script failed: " + script +
-                         ":2: expect-text \"Table/Cards/Card 1/Name\" \"Frost Giant\": expected \"Frost Giant\", "
-                         "got \"Ember Drake\""),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("cardsmith: script failed: " + script +
+                   ":2: expect-text \"Table/Cards/Card 1/Name\" \"Frost Giant\": expected \"Frost Giant\", "
+                   "got \"Ember Drake\""),
+        std::string::npos)
         << r.out;
     EXPECT_FALSE(fs::exists(dir / "never.png"));
 }
 
 TEST_F(Cli, PassingScriptAndFinalScreenshot) {
-    std::string script = Write("s.txt", "wait-active \"Table/Cards/Card 2\" 1\nexpect-text \"Table/Sign\" \"Trade table\"\n");
+    std::string script =
+        Write("s.txt", "wait-active \"Table/Cards/Card 2\" 1\nexpect-text \"Table/Sign\" \"Trade table\"\n");
     std::string shot = (dir / "end.png").string();
-    Result r = RunCardsmith("--headless --save :memory: --seed 7 --script '" + script + "' --screenshot '" + shot + "'");
+    Result r = RunCardsmith("--headless --save :memory: --seed 7 --script '" + script + "' --screenshot '" +
+                            shot + "'");
     EXPECT_EQ(r.code, 0) << r.out;
     Bitmap img;
     ASSERT_TRUE(LoadImageFile(shot, img, nullptr)) << r.out;
@@ -105,7 +111,9 @@ struct BadUsage {
     std::string message;
     std::string script;
 };
-void PrintTo(const BadUsage& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadUsage& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CliBadUsage : public Cli, public ::testing::WithParamInterface<BadUsage> {};
 
@@ -128,54 +136,70 @@ const std::string kHeadless = "--headless --save :memory: ";
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadUsage,
     ::testing::Values(
-        BadUsage{"UnknownFlag", "--no-such-flag", 2, "cardsmith: The following argument was not expected: --no-such-flag"},
-        BadUsage{"FramesNotANumber", "--frames many", 2, "cardsmith: --frames: many is not a whole number from 1 to 10000000"},
+        BadUsage{"UnknownFlag", "--no-such-flag", 2,
+                 "cardsmith: The following argument was not expected: --no-such-flag"},
+        BadUsage{"FramesNotANumber", "--frames many", 2,
+                 "cardsmith: --frames: many is not a whole number from 1 to 10000000"},
         BadUsage{"FramesAndSeconds", "--frames 3 --seconds 2", 2, "cardsmith: --frames excludes --seconds"},
-        BadUsage{"FramesZero", "--frames 0", 2, "cardsmith: --frames: 0 is not a whole number from 1 to 10000000 "},
+        BadUsage{"FramesZero", "--frames 0", 2,
+                 "cardsmith: --frames: 0 is not a whole number from 1 to 10000000 "},
         BadUsage{"FramesTooLargeForAnyInteger", kHeadless + "--frames 99999999999999999999", 2,
                  "cardsmith: --frames: 99999999999999999999 is not a whole number from 1 to 10000000 "},
         BadUsage{"FramesFraction", "--frames 1.5", 2, "cardsmith: --frames: 1.5 is not a whole number"},
-        BadUsage{"SecondsZero", "--seconds 0", 2, "cardsmith: --seconds: 0 is not a number above 0 and at most 100000 "},
-        BadUsage{"SecondsNotANumber", kHeadless + "--seconds nan", 2, "cardsmith: --seconds: nan is not a number above 0"},
-        BadUsage{"SecondsInfinite", kHeadless + "--seconds inf", 2, "cardsmith: --seconds: inf is not a number above 0"},
+        BadUsage{"SecondsZero", "--seconds 0", 2,
+                 "cardsmith: --seconds: 0 is not a number above 0 and at most 100000 "},
+        BadUsage{"SecondsNotANumber", kHeadless + "--seconds nan", 2,
+                 "cardsmith: --seconds: nan is not a number above 0"},
+        BadUsage{"SecondsInfinite", kHeadless + "--seconds inf", 2,
+                 "cardsmith: --seconds: inf is not a number above 0"},
         BadUsage{"TimeScaleHuge", kHeadless + "--time-scale 1e30 --frames 3", 2,
                  "cardsmith: --time-scale: 1e30 is not a number from 0 to 100 "},
         BadUsage{"TimeScaleNotANumber", kHeadless + "--time-scale nan --frames 3", 2,
                  "cardsmith: --time-scale: nan is not a number from 0 to 100 "},
-        BadUsage{"TimeScaleNegative", "--time-scale -1", 2, "cardsmith: --time-scale: -1 is not a number from 0 to 100 "},
-        BadUsage{"WidthTooSmall", "--width 10", 2, "cardsmith: --width: 10 is not a whole number from 64 to 8192 "},
-        BadUsage{"EmptySaveName", "--headless --frames 1 --save ''", 2, "cardsmith: --save: needs a file name"},
+        BadUsage{"TimeScaleNegative", "--time-scale -1", 2,
+                 "cardsmith: --time-scale: -1 is not a number from 0 to 100 "},
+        BadUsage{"WidthTooSmall", "--width 10", 2,
+                 "cardsmith: --width: 10 is not a whole number from 64 to 8192 "},
+        BadUsage{"EmptySaveName", "--headless --frames 1 --save ''", 2,
+                 "cardsmith: --save: needs a file name"},
         BadUsage{"MissingScript", "--headless --script /no/such/script.txt", 2,
                  "cardsmith: cannot read script /no/such/script.txt"},
         BadUsage{"ScriptIsAFolder", kHeadless + "--script '" CS_CONTENT_DIR "/scripts'", 2,
                  "cardsmith: cannot read script " CS_CONTENT_DIR "/scripts"},
-        BadUsage{"ScriptLineWithoutPath", kHeadless + "--script '{script}'", 2, "cardsmith: {script}:1: tap needs an object path",
-                 "tap\n"},
-        BadUsage{"ScriptWaitsForEver", kHeadless + "--script '{script}'", 2, "cardsmith: {script}:2: wait is at most 600 s",
-                 "wait 0.1\nwait 1e300\n"},
+        BadUsage{"ScriptLineWithoutPath", kHeadless + "--script '{script}'", 2,
+                 "cardsmith: {script}:1: tap needs an object path", "tap\n"},
+        BadUsage{"ScriptWaitsForEver", kHeadless + "--script '{script}'", 2,
+                 "cardsmith: {script}:2: wait is at most 600 s", "wait 0.1\nwait 1e300\n"},
         BadUsage{"ScriptWaitsTenMillionSeconds", kHeadless + "--script '{script}'", 2,
                  "cardsmith: {script}:1: wait is at most 600 s", "wait 10000000\n"},
         BadUsage{"ScriptTimeoutForEver", kHeadless + "--script '{script}'", 2,
                  "cardsmith: {script}:1: the timeout is at most 600 s", "wait-active Canvas 1e300\n"},
         BadUsage{"ScriptDumpsAboveTheOutput", kHeadless + "--script '{script}'", 2,
-                 "cardsmith: {script}:3: files are written inside the output folder", "wait 0.1\n\ndump-state ../x.json\n"},
+                 "cardsmith: {script}:3: files are written inside the output folder",
+                 "wait 0.1\n\ndump-state ../x.json\n"},
         BadUsage{"ScriptDumpsToAnAbsolutePath", kHeadless + "--script '{script}'", 2,
-                 "cardsmith: {script}:1: files are written inside the output folder", "dump-state /tmp/x.json\n"},
+                 "cardsmith: {script}:1: files are written inside the output folder",
+                 "dump-state /tmp/x.json\n"},
         BadUsage{"ScriptScreenshotClimbsOut", kHeadless + "--script '{script}'", 2,
-                 "cardsmith: {script}:1: files are written inside the output folder", "screenshot shots/../../x.png\n"},
-        BadUsage{"NoContentFolder", "--headless --content /no/such/dir", 2, "cardsmith: no content folder at /no/such/dir"},
-        BadUsage{"NoSuchScene", kHeadless + "--scene Nowhere", 2, "cardsmith: there is no scene \"Nowhere\""}),
+                 "cardsmith: {script}:1: files are written inside the output folder",
+                 "screenshot shots/../../x.png\n"},
+        BadUsage{"NoContentFolder", "--headless --content /no/such/dir", 2,
+                 "cardsmith: no content folder at /no/such/dir"},
+        BadUsage{"NoSuchScene", kHeadless + "--scene Nowhere", 2,
+                 "cardsmith: there is no scene \"Nowhere\""}),
     [](const ::testing::TestParamInfo<BadUsage>& i) { return std::string(i.param.name); });
 
 // The largest values allowed still make a run that ends: the engine caps the fixed steps of a
 // frame and the script's file stays in the output folder.
 TEST_F(Cli, LargestAllowedValuesRunAndEnd) {
     std::string script = Write("s.txt", "wait 0.05\ndump-state sub/../state.json\n");
-    Result r = RunCardsmith(kHeadless + "--time-scale 100 --script '" + script + "' --output '" + dir.string() + "'");
+    Result r = RunCardsmith(kHeadless + "--time-scale 100 --script '" + script + "' --output '" +
+                            dir.string() + "'");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(fs::exists(dir / "state.json")) << r.out;
-    EXPECT_NE(r.out.find("that time is dropped"), std::string::npos) << "100 x 1/60 s is more than a frame may step\n"
-                                                                     << r.out;
+    EXPECT_NE(r.out.find("that time is dropped"), std::string::npos)
+        << "100 x 1/60 s is more than a frame may step\n"
+        << r.out;
 }
 
 TEST_F(Cli, BrokenContentDoesNotStart) {
@@ -232,7 +256,7 @@ const char* const kTapScene = R"({"objects": [
 ]})";
 
 class CliScene : public Cli {
-protected:
+  protected:
     std::string content;
     void SetUp() override {
         Cli::SetUp();
@@ -242,8 +266,9 @@ protected:
         content = (dir / "content").string();
     }
     Result RunScript(const std::string& script, const std::string& extra = "") {
-        return RunCardsmith("--headless --save :memory: --content '" + content + "' --scene TapTest --script '" +
-                            Write("s.txt", script) + "' --output '" + dir.string() + "' " + extra);
+        return RunCardsmith("--headless --save :memory: --content '" + content +
+                            "' --scene TapTest --script '" + Write("s.txt", script) + "' --output '" +
+                            dir.string() + "' " + extra);
     }
 };
 
@@ -276,7 +301,8 @@ TEST_F(CliScene, FailingStepsStopWithTheirLine) {
     for (const Case& c : cases) {
         Result r = RunScript(c.script);
         EXPECT_EQ(r.code, 1) << c.script << r.out;
-        EXPECT_NE(r.out.find("cardsmith: script failed: " + (dir / "s.txt").string() + c.message), std::string::npos)
+        EXPECT_NE(r.out.find("cardsmith: script failed: " + (dir / "s.txt").string() + c.message),
+                  std::string::npos)
             << c.script << r.out;
     }
 }
@@ -291,13 +317,15 @@ TEST_F(CliScene, SceneFilesLoadDumpAndReportProblems) {
 
     // The dump is itself a scene file that plays the same.
     std::ofstream(dir / "content" / "scenes" / "Dumped.json") << dump.out;
-    Result again = RunCardsmith("--headless --save :memory: --content '" + content + "' --scene Dumped --script '" +
-                                Write("d.txt", "tap Canvas/Button\nexpect-text Canvas/Label Tapped\n") + "'");
+    Result again =
+        RunCardsmith("--headless --save :memory: --content '" + content + "' --scene Dumped --script '" +
+                     Write("d.txt", "tap Canvas/Button\nexpect-text Canvas/Label Tapped\n") + "'");
     EXPECT_EQ(again.code, 0) << again.out;
 
     std::ofstream(dir / "content" / "scenes" / "Broken.json")
         << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})";
-    Result broken = RunCardsmith("--headless --save :memory: --frames 2 --content '" + content + "' --scene Broken");
+    Result broken =
+        RunCardsmith("--headless --save :memory: --frames 2 --content '" + content + "' --scene Broken");
     EXPECT_EQ(broken.code, 3) << broken.out;
     EXPECT_NE(broken.out.find("scenes/Broken.json"), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find("NoSuchThing"), std::string::npos) << broken.out;
@@ -312,7 +340,9 @@ struct MaterialCase {
     int code;
     std::string message;  // empty: loads
 };
-void PrintTo(const MaterialCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MaterialCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CliMaterial : public CliScene, public ::testing::WithParamInterface<MaterialCase> {};
 
@@ -332,12 +362,16 @@ TEST_P(CliMaterial, LoadsOrNamesTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliMaterial,
     ::testing::Values(
-        MaterialCase{"Loads", R"({"shader": "shaders/shine", "floats": {"_ShineWidth": 0.2}, "colors": {"_C": "#ff8000ff"}})",
-                     0, ""},
+        MaterialCase{
+            "Loads",
+            R"({"shader": "shaders/shine", "floats": {"_ShineWidth": 0.2}, "colors": {"_C": "#ff8000ff"}})",
+            0, ""},
         MaterialCase{"UnknownField", R"({"shader": "shaders/shine", "glow": 1})", 3,
                      "materials/m.json: Material: unknown-field: unknown field \"glow\""},
-        MaterialCase{"NoShader", R"({"floats": {}})", 3, "materials/m.json: Material: missing-field: a material needs its \"shader\""},
-        MaterialCase{"ShaderNotInContent", R"({"shader": "shaders/nothing"})", 3, "no shader \"shaders/nothing\""},
+        MaterialCase{"NoShader", R"({"floats": {}})", 3,
+                     "materials/m.json: Material: missing-field: a material needs its \"shader\""},
+        MaterialCase{"ShaderNotInContent", R"({"shader": "shaders/nothing"})", 3,
+                     "no shader \"shaders/nothing\""},
         MaterialCase{"ColorOfTwoNumbers", R"({"shader": "shaders/shine", "colors": {"_C": [1, 2]}})", 3,
                      "materials/m.json: Material: field-type: _C: "},
         MaterialCase{"NoFile", "", 3, "missing asset \"m\" of type Material"}),
@@ -350,17 +384,20 @@ TEST_F(CliScene, ADeeplyNestedSceneIsBrokenContentNotACrash) {
     for (int i = 0; i < 100000; ++i) deep += "]}";
     deep += "]}";
     std::ofstream(dir / "content" / "scenes" / "Deep.json") << deep;
-    Result play = RunCardsmith("--headless --save :memory: --frames 2 --content '" + content + "' --scene Deep");
+    Result play =
+        RunCardsmith("--headless --save :memory: --frames 2 --content '" + content + "' --scene Deep");
     EXPECT_EQ(play.code, 3) << play.out;
-    EXPECT_NE(play.out.find("scenes/Deep.json: nested-too-deeply: nested too deeply"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("scenes/Deep.json: nested-too-deeply: nested too deeply"), std::string::npos)
+        << play.out;
     Result dump = RunCardsmith("dump-scene Deep --content '" + content + "'");
     EXPECT_EQ(dump.code, 3) << dump.out;
 }
 
 // The bundled interface script plays the interface test scene through its buttons.
 TEST_F(Cli, BundledInterfaceScriptPasses) {
-    Result r = RunCardsmith("--headless --save :memory: --scene UiTest --script '" + std::string(CS_CONTENT_DIR) +
-                            "/scripts/ui_test.txt' --output '" + dir.string() + "'");
+    Result r =
+        RunCardsmith("--headless --save :memory: --scene UiTest --script '" + std::string(CS_CONTENT_DIR) +
+                     "/scripts/ui_test.txt' --output '" + dir.string() + "'");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("passed (14 steps)"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir / "ui-test-panel.png")) << r.out;
@@ -372,7 +409,8 @@ TEST_F(Cli, InventoryTourOnThePreparedSave) {
     const fs::path save = dir / "inventory.db";
     fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", save);
     Result r = RunCardsmith("--headless --scene Inventory --save '" + save.string() + "' --script '" +
-                            std::string(CS_CONTENT_DIR) + "/scripts/inventory_tour.txt' --output '" + dir.string() + "'");
+                            std::string(CS_CONTENT_DIR) + "/scripts/inventory_tour.txt' --output '" +
+                            dir.string() + "'");
     ASSERT_EQ(r.code, 0) << r.out;
     for (const char* shot : {"inventory-cards.png", "inventory-effects.png", "inventory-viewer.png"}) {
         Bitmap img;
@@ -394,8 +432,8 @@ TEST_F(Cli, ManagersSaveIntoTheSaveFileGiven) {
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_EQ(store.Load<int>("Coin", -1), 200);
     EXPECT_TRUE(store.KeyExists("ownImage")) << "the inventory stores its empty collections at once";
-    EXPECT_FALSE(fs::exists(SaveStore::DefaultPath()) && fs::last_write_time(SaveStore::DefaultPath()) >
-                                                             fs::last_write_time(save))
+    EXPECT_FALSE(fs::exists(SaveStore::DefaultPath()) &&
+                 fs::last_write_time(SaveStore::DefaultPath()) > fs::last_write_time(save))
         << "nothing went to the default save file";
 }
 
@@ -404,10 +442,12 @@ TEST_F(Cli, ManagersSaveIntoTheSaveFileGiven) {
 // seconds otherwise; the load reaches 90 % once the overlay has faded in (a third of a second).
 struct StartCase {
     const char* name;
-    const char* ads;            // --ads
+    const char* ads;             // --ads
     const char* overlayStillAt;  // seconds: the menu has not come yet
 };
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name << " (--ads '" << c.ads << "')"; }
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name << " (--ads '" << c.ads << "')";
+}
 
 class CliStart : public CliScene, public ::testing::WithParamInterface<StartCase> {};
 
@@ -424,14 +464,18 @@ TEST_P(CliStart, TheStartSceneReachesTheMainMenuBehindTheOverlay) {
 INSTANTIATE_TEST_SUITE_P(Cli, CliStart,
                          ::testing::Values(StartCase{"AppOpenAdReady", "latency=0.5", "1.2"},
                                            StartCase{"NoAppOpenAd", "fill=0", "5.2"}),
-                         [](const ::testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<StartCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(CliScene, TheStartSceneNamesAMissingMainMenuOnTheOverlay) {
     fs::remove(dir / "content" / "scenes" / "MainMenu.json");
-    Result r = RunCardsmith("--headless --save :memory: --content '" + content + "' --scene Start --script '" +
-                            Write("s.txt", "wait 7\nexpect-active /LoadingUI\n"
-                                           "expect-text /LoadingUI/Message \"the scene \\\"MainMenu\\\" is missing\"\n") +
-                            "'");
+    Result r =
+        RunCardsmith("--headless --save :memory: --content '" + content + "' --scene Start --script '" +
+                     Write("s.txt",
+                           "wait 7\nexpect-active /LoadingUI\n"
+                           "expect-text /LoadingUI/Message \"the scene \\\"MainMenu\\\" is missing\"\n") +
+                     "'");
     EXPECT_EQ(r.code, 0) << r.out;
 }
 

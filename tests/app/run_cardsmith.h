@@ -1,9 +1,10 @@
 #pragma once
 // Runs the built cardsmith executable as a player would, with standard output and error together.
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace cs::test {
 

@@ -1,6 +1,7 @@
 // `cardsmith save export` and `cardsmith save import` as a player or a studio meets them: the
 // document is the save, a refused file changes nothing, and an import keeps the old file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "catalogue/card_data.h"
 #include "platform/save/save_store.h"
@@ -81,7 +81,8 @@ class SaveTransfer : public ::testing::Test {
     std::vector<fs::path> Backups() const {
         std::vector<fs::path> out;
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().find(".before-import") != std::string::npos) out.push_back(e.path());
+            if (e.path().filename().string().find(".before-import") != std::string::npos)
+                out.push_back(e.path());
         return out;
     }
 };
@@ -95,8 +96,9 @@ TEST_F(SaveTransfer, ExportWritesEveryKeyInTheDocumentedForm) {
     // Maps keep the save's order, which the inventory screens show.
     EXPECT_EQ(keys["ownImage"].dump(), R"({"12":3,"7":1,"2":2,"5":4,"1":1500,"9":1,"24":2})");
     ASSERT_EQ(keys["ownCard"].size(), 8u);
-    EXPECT_EQ(keys["ownCard"][1].dump(),
-              R"({"cardId":1,"image":9,"imageMat":2,"background":2,"frame":6,"price":576,"cardName":"Reef Siren","skills":[22,24]})");
+    EXPECT_EQ(
+        keys["ownCard"][1].dump(),
+        R"({"cardId":1,"image":9,"imageMat":2,"background":2,"frame":6,"price":576,"cardName":"Reef Siren","skills":[22,24]})");
     // A key the save does not hold is left out rather than invented.
     EXPECT_FALSE(keys.contains("PoolLevel"));
     EXPECT_FALSE(keys.contains("TutorialProgress"));
@@ -171,7 +173,8 @@ TEST_F(SaveTransfer, ImportKeepsTheOldFileAsABackup) {
 TEST_F(SaveTransfer, ExportOfAMissingSaveSaysSoAndWritesNothing) {
     Result r = Export(dir / "none.db", dir / "out.json");
     EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_EQ(r.out, "cardsmith: no save file at " + (dir / "none.db").string() + " (choose one with --save FILE)\n");
+    EXPECT_EQ(r.out, "cardsmith: no save file at " + (dir / "none.db").string() +
+                         " (choose one with --save FILE)\n");
     EXPECT_FALSE(fs::exists(dir / "out.json"));
     EXPECT_FALSE(fs::exists(dir / "none.db"));
 }
@@ -184,7 +187,9 @@ struct BadImport {
     std::vector<std::string> lines;  // each "<file>: " + this
     std::string text;                // instead of the edited export, when given
 };
-void PrintTo(const BadImport& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadImport& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveTransferRefusal : public SaveTransfer, public ::testing::WithParamInterface<BadImport> {};
 
@@ -204,8 +209,8 @@ TEST_P(SaveTransferRefusal, NamesEachProblemAndLeavesTheSaveAsItWas) {
     EXPECT_EQ(r.code, 1) << r.out;
     std::string expected;
     for (const std::string& l : c.lines) expected += file.string() + ": " + l + "\n";
-    expected += "cardsmith: " + file.string() + " is refused (" + std::to_string(c.lines.size()) + " problem" +
-                (c.lines.size() == 1 ? "" : "s") + "); the save is unchanged\n";
+    expected += "cardsmith: " + file.string() + " is refused (" + std::to_string(c.lines.size()) +
+                " problem" + (c.lines.size() == 1 ? "" : "s") + "); the save is unchanged\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(ReadAll(save), before);
     EXPECT_TRUE(Backups().empty()) << "nothing to back up when nothing is written";
@@ -218,46 +223,81 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadImport{"NotJson", nullptr, {"not a JSON document"}, "{\"format\": "},
         BadImport{"NotAnObject", nullptr, {"the document: must be an object, not an array"}, "[1, 2]"},
-        BadImport{"WrongFormatAndVersion", nullptr,
-                  {"format: must be \"cardsmith save\"", "version: must be 1 (the only version this game reads)"},
-                  R"({"format": "other", "version": 2, "keys": {}})"},
-        BadImport{"KeysMissing", nullptr, {"keys: must be an object of the save's keys"},
+        BadImport{
+            "WrongFormatAndVersion",
+            nullptr,
+            {"format: must be \"cardsmith save\"", "version: must be 1 (the only version this game reads)"},
+            R"({"format": "other", "version": 2, "keys": {}})"},
+        BadImport{"KeysMissing",
+                  nullptr,
+                  {"keys: must be an object of the save's keys"},
                   R"({"format": "cardsmith save", "version": 1})"},
         BadImport{"UnknownKey", [](OJson& k) { k["Gold"] = 5; }, {"keys: unknown key \"Gold\""}},
-        BadImport{"NegativeBalance", [](OJson& k) { k["Coin"] = -5; }, {"Coin: a balance is at least 0, not -5"}},
-        BadImport{"BalanceAsText", [](OJson& k) { k["Coin"] = "1250"; }, {"Coin: must be a whole number, not a string"}},
-        BadImport{"BalanceFraction", [](OJson& k) { k["Coin"] = 1.5; }, {"Coin: must be a whole number, not a fraction"}},
-        BadImport{"BalanceBeyondAnyInt", [](OJson& k) { k["Coin"] = 5'000'000'000LL; },
+        BadImport{
+            "NegativeBalance", [](OJson& k) { k["Coin"] = -5; }, {"Coin: a balance is at least 0, not -5"}},
+        BadImport{"BalanceAsText",
+                  [](OJson& k) { k["Coin"] = "1250"; },
+                  {"Coin: must be a whole number, not a string"}},
+        BadImport{"BalanceFraction",
+                  [](OJson& k) { k["Coin"] = 1.5; },
+                  {"Coin: must be a whole number, not a fraction"}},
+        BadImport{"BalanceBeyondAnyInt",
+                  [](OJson& k) { k["Coin"] = 5'000'000'000LL; },
                   {"Coin: must be a whole number, not a number out of range"}},
-        BadImport{"NegativeCount", [](OJson& k) { k["ownImage"]["12"] = -3; },
+        BadImport{"NegativeCount",
+                  [](OJson& k) { k["ownImage"]["12"] = -3; },
                   {"ownImage.\"12\": a count is at least 1, not -3"}},
-        BadImport{"ZeroCount", [](OJson& k) { k["ownFrame"]["5"] = 0; }, {"ownFrame.\"5\": a count is at least 1, not 0"}},
-        BadImport{"UnknownPartId", [](OJson& k) { k["ownBackground"]["999"] = 1; },
+        BadImport{"ZeroCount",
+                  [](OJson& k) { k["ownFrame"]["5"] = 0; },
+                  {"ownFrame.\"5\": a count is at least 1, not 0"}},
+        BadImport{"UnknownPartId",
+                  [](OJson& k) { k["ownBackground"]["999"] = 1; },
                   {"ownBackground.\"999\": the catalogue has no Background with id 999"}},
-        BadImport{"PartIdNotANumber", [](OJson& k) { k["ownExtraItem"]["one"] = 1; },
+        BadImport{"PartIdNotANumber",
+                  [](OJson& k) { k["ownExtraItem"]["one"] = 1; },
                   {"ownExtraItem.\"one\": a part id must be a whole number"}},
-        BadImport{"PartIdTwiceInTwoSpellings", [](OJson& k) { k["ownImageMat"]["08"] = 1; },
+        BadImport{"PartIdTwiceInTwoSpellings",
+                  [](OJson& k) { k["ownImageMat"]["08"] = 1; },
                   {"ownImageMat.\"08\": part id 8 is given twice"}},
-        BadImport{"MapAsList", [](OJson& k) { k["ownImage"] = OJson::array({1, 2}); },
+        BadImport{"MapAsList",
+                  [](OJson& k) {
+                      k["ownImage"] = OJson::array({1, 2});
+                  },
                   {"ownImage: must be an object of part id to count, not an array"}},
-        BadImport{"KeyGivenTwice", nullptr,
+        BadImport{"KeyGivenTwice",
+                  nullptr,
                   {"keys.ownImage: key \"1\" is given twice", "the document: key \"keys\" is given twice"},
                   kHead + R"({"ownImage": {"1": 2, "1": 3}}, "keys": {}})"},
-        BadImport{"CardIdTwice", [](OJson& k) { k["ownCard"][3]["cardId"] = 1; },
+        BadImport{"CardIdTwice",
+                  [](OJson& k) { k["ownCard"][3]["cardId"] = 1; },
                   {"ownCard[3]: card id 1 is given twice (also ownCard[1])"}},
-        BadImport{"NegativeCardId", [](OJson& k) { k["ownCard"][0]["cardId"] = -1; },
+        BadImport{"NegativeCardId",
+                  [](OJson& k) { k["ownCard"][0]["cardId"] = -1; },
                   {"ownCard[0]: a card id is at least 0, not -1"}},
-        BadImport{"CardOfUnknownParts", [](OJson& k) { k["ownCard"][2]["frame"] = 99; k["ownCard"][2]["skills"] = {12, 999}; },
-                  {"ownCard[2]: the catalogue has no CardFrame id 99", "ownCard[2]: the catalogue has no skill id 999"}},
-        BadImport{"CardNameNumber", [](OJson& k) { k["ownCard"][4]["cardName"] = 5; },
+        BadImport{"CardOfUnknownParts",
+                  [](OJson& k) {
+                      k["ownCard"][2]["frame"] = 99;
+                      k["ownCard"][2]["skills"] = {12, 999};
+                  },
+                  {"ownCard[2]: the catalogue has no CardFrame id 99",
+                   "ownCard[2]: the catalogue has no skill id 999"}},
+        BadImport{"CardNameNumber",
+                  [](OJson& k) { k["ownCard"][4]["cardName"] = 5; },
                   {"ownCard[4]: [json.exception.type_error.302] field \"cardName\" must be a string"}},
-        BadImport{"CardFieldMissing", [](OJson& k) { k["ownCard"][5].erase("price"); },
+        BadImport{"CardFieldMissing",
+                  [](OJson& k) { k["ownCard"][5].erase("price"); },
                   {"ownCard[5]: [json.exception.out_of_range.403] key 'price' not found"}},
-        BadImport{"CardUnknownField", [](OJson& k) { k["ownCard"][6]["shiny"] = true; },
+        BadImport{"CardUnknownField",
+                  [](OJson& k) { k["ownCard"][6]["shiny"] = true; },
                   {"ownCard[6]: unknown field \"shiny\""}},
-        BadImport{"CardsNotAList", [](OJson& k) { k["ownCard"] = 3; }, {"ownCard: must be a list of cards, not a number"}},
-        BadImport{"PackLevelZero", [](OJson& k) { k["PoolLevel"] = 0; }, {"PoolLevel: the pack level is at least 1, not 0"}},
-        BadImport{"TutorialStepBeyondTheLast", [](OJson& k) { k["TutorialProgress"] = 6; },
+        BadImport{"CardsNotAList",
+                  [](OJson& k) { k["ownCard"] = 3; },
+                  {"ownCard: must be a list of cards, not a number"}},
+        BadImport{"PackLevelZero",
+                  [](OJson& k) { k["PoolLevel"] = 0; },
+                  {"PoolLevel: the pack level is at least 1, not 0"}},
+        BadImport{"TutorialStepBeyondTheLast",
+                  [](OJson& k) { k["TutorialProgress"] = 6; },
                   {"TutorialProgress: a tutorial step is at most 5, not 6"}},
         BadImport{"SeveralProblemsOneLineEach",
                   [](OJson& k) {

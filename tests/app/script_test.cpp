@@ -1,11 +1,12 @@
 // Automation scripts: parsing of every step kind, and the runner against a fake game.
+#include "automation/script.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
-#include "automation/script.h"
 #include "automation/script_runner.h"
 #include "platform/core/log.h"
 #include "support/temp_dir.h"
@@ -14,7 +15,7 @@ namespace cs::automation {
 namespace {
 
 class FakeHost : public AutomationHost {
-public:
+  public:
     std::map<std::string, bool> active;
     std::map<std::string, std::string> labels;
     std::vector<std::string> taps;
@@ -121,7 +122,8 @@ TEST(ScriptParse, BadLinesNameTheLineAndReason) {
 }
 
 TEST(ScriptParse, LongestWaitAndFilesThatStayInsideAreAccepted) {
-    Script s = Parse("wait 600\nwait-active A 600\ndump-state a/../state.json\nscreenshot \"shots/b c.png\"\n");
+    Script s =
+        Parse("wait 600\nwait-active A 600\ndump-state a/../state.json\nscreenshot \"shots/b c.png\"\n");
     ASSERT_EQ(s.steps.size(), 4u);
     EXPECT_DOUBLE_EQ(s.steps[0].seconds, kMaxWaitSeconds);
     EXPECT_DOUBLE_EQ(s.steps[1].seconds, kMaxWaitSeconds);
@@ -141,7 +143,7 @@ TEST(ScriptLoad, AFolderOrAMissingFileCannotBeRead) {
 }
 
 class Runner : public ::testing::Test {
-protected:
+  protected:
     FakeHost host;
     // Each test its own folder: ctest runs the tests of this fixture side by side.
     test::TempDir dir;

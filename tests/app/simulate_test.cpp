@@ -1,5 +1,6 @@
 // The economy simulator: bots playing the game's own components, and the figures they give.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "inventory/player_inventory.h"
 #include "simulate/bot.h"
@@ -52,7 +52,9 @@ struct SeedCase {
     std::uint64_t first, second;
     bool same;
 };
-void PrintTo(const SeedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SimulatorSeeds : public ::testing::TestWithParam<SeedCase> {};
 
@@ -81,7 +83,8 @@ TEST_P(SimulatorSeeds, SameSeedSameFiguresOtherSeedOthers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SimulatorSeeds,
-                         ::testing::Values(SeedCase{"SameSeed", 7, 7, true}, SeedCase{"OtherSeed", 7, 8, false}),
+                         ::testing::Values(SeedCase{"SameSeed", 7, 7, true},
+                                           SeedCase{"OtherSeed", 7, 8, false}),
                          [](const auto& i) { return i.param.name; });
 
 // --- the card maker through the bot ---
@@ -91,7 +94,9 @@ struct PackCase {
     std::string pack;
     int packs;
 };
-void PrintTo(const PackCase& c, std::ostream* os) { *os << c.name << " (" << c.packs << " x " << c.pack << ")"; }
+void PrintTo(const PackCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.packs << " x " << c.pack << ")";
+}
 
 class BotMakesCards : public ::testing::TestWithParam<PackCase> {};
 
@@ -153,18 +158,22 @@ TEST_P(BotMakesCards, TheDearestCardTheOwnedPartsAllowLeavesTheirPartsBehind) {
                      std::pair{Category::CardFrame, card->frame}})
         if (--expected[key] == 0) expected.erase(key);
     if (!full)
-        if (--expected[{Category::Background, card->background}] == 0) expected.erase({Category::Background, card->background});
+        if (--expected[{Category::Background, card->background}] == 0)
+            expected.erase({Category::Background, card->background});
     EXPECT_EQ(Parts(bot.inventory()), expected);
 
     // The screen's own reveal, counted on the engine's clock: the price, then each skill.
     const std::size_t skills = card->skills ? card->skills->size() : 0;
     const double reveal = 3.0 + 0.3 + static_cast<double>(skills) * (0.5 + 0.3);
-    EXPECT_NEAR(seconds, kMakerChoiceSeconds + reveal + kMakerAgainSeconds, 3 * kStepSeconds) << skills << " skills";
+    EXPECT_NEAR(seconds, kMakerChoiceSeconds + reveal + kMakerAgainSeconds, 3 * kStepSeconds)
+        << skills << " skills";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BotMakesCards,
-                         ::testing::Values(PackCase{"OneStarter", "Starter", 1}, PackCase{"ThreeStarters", "Starter", 3},
-                                           PackCase{"TwoAdventurers", "Adventurer", 2}, PackCase{"OneLegend", "Legend", 1}),
+                         ::testing::Values(PackCase{"OneStarter", "Starter", 1},
+                                           PackCase{"ThreeStarters", "Starter", 3},
+                                           PackCase{"TwoAdventurers", "Adventurer", 2},
+                                           PackCase{"OneLegend", "Legend", 1}),
                          [](const auto& i) { return i.param.name; });
 
 TEST(BotMakesNoCard, WithoutAPartOfEveryKind) {
@@ -182,7 +191,9 @@ struct SaleCase {
     int cards;  // made before the bot acts
     bool sells;
 };
-void PrintTo(const SaleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BotSells : public ::testing::TestWithParam<SaleCase> {};
 
@@ -211,7 +222,8 @@ TEST_P(BotSells, TheDearestCardItDoesNotKeepForItsStoredPrice) {
         EXPECT_EQ(bot.inventory().ownedCards().size(), cards.size() - 1);
         EXPECT_EQ(bot.record().coinsFromSales, sold.price);
         if (!bot.inventory().ownedCards().empty() && strategy.keepCards > 0) {
-            EXPECT_GE(bot.inventory().ownedCards()[static_cast<std::size_t>(strategy.keepCards) - 1].price, sold.price);
+            EXPECT_GE(bot.inventory().ownedCards()[static_cast<std::size_t>(strategy.keepCards) - 1].price,
+                      sold.price);
         }
     }
     EXPECT_EQ(bot.record().cardsSold > 0, c.sells);
@@ -234,13 +246,16 @@ TEST(BotExchanges, ARecipeWorthMoreThanItTakes) {
         for (const SpriteDataPtr& r : *list) {
             if (result || r->exchangeData.ingredients.empty()) continue;
             long long cost = 0;
-            for (const auto& in : r->exchangeData.ingredients) cost += static_cast<long long>(in.count) * in.ingredient->value;
+            for (const auto& in : r->exchangeData.ingredients)
+                cost += static_cast<long long>(in.count) * in.ingredient->value;
             if (r->value > cost) result = r;
         }
     ASSERT_TRUE(result) << "the shipped recipes have no profitable exchange";
     Bot bot(world, 3, Named("saver"));
-    for (const auto& in : result->exchangeData.ingredients) bot.inventory().AddItemToInventory(*in.ingredient, in.count, true);
-    ASSERT_FALSE(bot.MakeBestCard()) << "the ingredients alone make a card; pick a fixture without all four kinds";
+    for (const auto& in : result->exchangeData.ingredients)
+        bot.inventory().AddItemToInventory(*in.ingredient, in.count, true);
+    ASSERT_FALSE(bot.MakeBestCard())
+        << "the ingredients alone make a card; pick a fixture without all four kinds";
     const int had = bot.inventory().GetCountPlayerHas(*result);
     bot.Act();
     EXPECT_EQ(bot.record().exchanges, 1);
@@ -302,7 +317,9 @@ struct PercentileCase {
     double p;
     int expected;
 };
-void PrintTo(const PercentileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PercentileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Percentiles : public ::testing::TestWithParam<PercentileCase> {};
 
@@ -310,13 +327,14 @@ TEST_P(Percentiles, NearestRank) {
     EXPECT_EQ(Percentile(GetParam().values, GetParam().p), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Percentiles,
-                         ::testing::Values(PercentileCase{"None", {}, 50, 0}, PercentileCase{"One", {7}, 10, 7},
-                                           PercentileCase{"MedianOfFour", {1, 2, 3, 4}, 50, 2},
-                                           PercentileCase{"TenthOfTen", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 1},
-                                           PercentileCase{"NinetiethOfTen", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 90, 9},
-                                           PercentileCase{"Top", {1, 2, 3}, 100, 3}),
-                         [](const auto& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Percentiles,
+    ::testing::Values(PercentileCase{"None", {}, 50, 0}, PercentileCase{"One", {7}, 10, 7},
+                      PercentileCase{"MedianOfFour", {1, 2, 3, 4}, 50, 2},
+                      PercentileCase{"TenthOfTen", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 1},
+                      PercentileCase{"NinetiethOfTen", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 90, 9},
+                      PercentileCase{"Top", {1, 2, 3}, 100, 3}),
+    [](const auto& i) { return i.param.name; });
 
 TEST(BalanceChart, OneLinePerBotEndingAtItsLastBalance) {
     Figures f;
@@ -328,7 +346,8 @@ TEST(BalanceChart, OneLinePerBotEndingAtItsLastBalance) {
     EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
     std::size_t lines = 0;
-    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++lines;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
+        ++lines;
     EXPECT_EQ(lines, 2u);
     // The axis tops at 1000: the first bot ends at the top right corner of the plot, the second at
     // the bottom right.
@@ -363,7 +382,9 @@ struct UsageCase {
     std::string args;
     std::string message;  // how the one line starts
 };
-void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SimulateUsage : public ::testing::TestWithParam<UsageCase> {};
 
@@ -376,17 +397,20 @@ TEST_P(SimulateUsage, RefusedWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimulateUsage,
-    ::testing::Values(UsageCase{"UnknownStrategy", "--strategy hoarder", "cardsmith: --strategy: unknown strategy 'hoarder'"},
+    ::testing::Values(UsageCase{"UnknownStrategy", "--strategy hoarder",
+                                "cardsmith: --strategy: unknown strategy 'hoarder'"},
                       UsageCase{"NoPlayers", "--players 0", "cardsmith: --players: Value 0 not in range"},
                       UsageCase{"NoHours", "--hours 0", "cardsmith: --hours: Value 0 not in range"},
-                      UsageCase{"HoursNotANumber", "--hours long", "cardsmith: --hours: Value long not in range"}),
+                      UsageCase{"HoursNotANumber", "--hours long",
+                                "cardsmith: --hours: Value long not in range"}),
     [](const auto& i) { return i.param.name; });
 
 TEST(SimulateCommand, PrintsTheTablesAndWritesTheChart) {
     test::TempDir tmp{"cs-simulate"};
     const std::string chart = (tmp.Path() / "balance.svg").string();
-    const CommandRun r = Cardsmith("simulate --players 2 --hours 0.05 --seed 4 --strategy spender --appraisal-packs 3 --chart '" +
-                            chart + "'");
+    const CommandRun r = Cardsmith(
+        "simulate --players 2 --hours 0.05 --seed 4 --strategy spender --appraisal-packs 3 --chart '" +
+        chart + "'");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find('\r'), std::string::npos) << "a progress line on a pipe";
     EXPECT_NE(r.out.find("| spender | 2 |"), std::string::npos) << r.out;

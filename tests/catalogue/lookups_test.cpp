@@ -27,7 +27,8 @@ class Lookups : public ::testing::Test {
         build.Part(C::Img, 4, {.sprite = "art/x.png"});  // listed, but not a monster
 
         build.Part(C::ImgMaterial, 0, {.material = Named("effect/plain")});
-        build.Part(C::ImgMaterial, 1, {.material = Named("effect/glow")})->EffectData = std::make_shared<EffectSettings>();
+        build.Part(C::ImgMaterial, 1, {.material = Named("effect/glow")})->EffectData =
+            std::make_shared<EffectSettings>();
         build.Part(C::Background, 0, {.material = Named("background/plain")});
         build.Part(C::CardFrame, 2, {.sprite = "art/frames/wood.svg"});
         build.Part(C::CardFrame, 5, {.sprite = "art/frames/metal.svg", .material = Named("frame/gold")});

@@ -1,4 +1,6 @@
 // The catalogue that ships with the game keeps every rule and holds what the game needs.
+#include "support/shipped_content.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,7 +8,6 @@
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
 #include "catalogue/monster_data.h"
-#include "support/shipped_content.h"
 
 namespace cs {
 namespace {

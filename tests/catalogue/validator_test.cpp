@@ -291,8 +291,9 @@ TEST_F(BrokenCopy, InvalidUtf8IsAParseError) {
 
 TEST_F(BrokenCopy, FarTooDeepNestingIsOneLineNotACrash) {
     WriteText("catalogue/frames.json", std::string(100000, '['));
-    EXPECT_THAT(Lines(), ElementsAreArray({"catalogue/frames.json: nested-too-deeply: nested too deeply: lists and "
-                                           "objects may nest at most 100 levels"}));
+    EXPECT_THAT(Lines(),
+                ElementsAreArray({"catalogue/frames.json: nested-too-deeply: nested too deeply: lists and "
+                                  "objects may nest at most 100 levels"}));
 }
 
 TEST_F(BrokenCopy, CommentsAreAllowedAsInEveryContentFile) {

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/ads_fixture.h"
-
 #include <ostream>
 
+#include "ads/ads_fixture.h"
 #include "collection/craft_ui_cell.h"
 #include "collection/ingredient_cell.h"
 #include "menu/ui_manager.h"
@@ -64,7 +63,7 @@ struct Recipes {
 };
 
 class ExchangeScreen : public ScreenTest {
-protected:
+  protected:
     Recipes r;
     PlayerInventory* inv = nullptr;
     CraftUI* screen = nullptr;
@@ -166,7 +165,8 @@ TEST_F(ExchangeScreen, OwningNoCardPartListsNothingWhateverExtraItems) {
 TEST_F(ExchangeScreen, EachResultIsListedOnceByKindThenId) {
     Open({{2, 1}, {1, 1}}, {{4, 1}}, {{7, 1}});
     // Img 3 is used by both owned images; the extra item's recipe stays off the list.
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"Recipe Img 3", "Recipe ImgMaterial 5", "Recipe Background 6"}));
+    EXPECT_EQ(Listed(),
+              (std::vector<std::string>{"Recipe Img 3", "Recipe ImgMaterial 5", "Recipe Background 6"}));
     ASSERT_EQ(screen->craftList.size(), 3u);
     EXPECT_EQ(screen->craftList[0], r.r1);
 }
@@ -307,7 +307,8 @@ TEST_F(ExchangeScreen, ARewardAfterARebuildFliesFromTheResultsNewCell) {
     GameObject* copy = Flying();
     ASSERT_NE(copy, nullptr);
     const glm::vec3 start = copy->transform().position();
-    EXPECT_LT(glm::length(start - from), 0.05f * glm::length(to - from)) << "starts at the new cell of the result";
+    EXPECT_LT(glm::length(start - from), 0.05f * glm::length(to - from))
+        << "starts at the new cell of the result";
 }
 
 TEST_F(ExchangeScreen, ARewardAfterTheScreenWasDestroyedReachesNobody) {

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class InventoryScenario : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         UsePreparedSave();
@@ -56,15 +56,21 @@ TEST_F(InventoryScenario, OpensOnTheCardTabWithEveryOwnedThing) {
     ASSERT_NE(engine.FindObject("/Canvas/Screen"), nullptr);
     EXPECT_TRUE(Active("/Canvas/Screen"));
     EXPECT_EQ(ListsShown(), (std::vector<bool>{false, false, false, false, false, true}));
-    EXPECT_EQ(CellNames(0), (std::vector<std::string>{"Cell 1", "Cell 2", "Cell 5", "Cell 7", "Cell 9", "Cell 12", "Cell 24"}));
-    EXPECT_EQ(CellNames(4), (std::vector<std::string>{"Cell 4", "Cell 1", "Cell 6", "Cell 2"}));  // the save's order
+    EXPECT_EQ(CellNames(0), (std::vector<std::string>{"Cell 1", "Cell 2", "Cell 5", "Cell 7", "Cell 9",
+                                                      "Cell 12", "Cell 24"}));
+    EXPECT_EQ(CellNames(4),
+              (std::vector<std::string>{"Cell 4", "Cell 1", "Cell 6", "Cell 2"}));  // the save's order
     EXPECT_EQ(CellNames(1).size(), want.effects.size());
     EXPECT_EQ(CellNames(2).size(), want.backgrounds.size());
     EXPECT_EQ(CellNames(3).size(), want.frames.size());
     ASSERT_EQ(CellNames(5).size(), want.cards.size());
-    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List0/Scroll/Viewport/Content/Cell 1/Badge/Count", nullptr), "1500");
-    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Viewport/Content/Card 0/Texts/Name", nullptr), "Blaze Fox");
-    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Viewport/Content/Card 2/Texts/Skill1/Power", nullptr), " ");
+    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List0/Scroll/Viewport/Content/Cell 1/Badge/Count", nullptr),
+              "1500");
+    EXPECT_EQ(*LabelText(engine, "/Canvas/Lists/List5/Scroll/Viewport/Content/Card 0/Texts/Name", nullptr),
+              "Blaze Fox");
+    EXPECT_EQ(
+        *LabelText(engine, "/Canvas/Lists/List5/Scroll/Viewport/Content/Card 2/Texts/Skill1/Power", nullptr),
+        " ");
 }
 
 TEST_F(InventoryScenario, EachTabButtonShowsItsOwnList) {
@@ -89,7 +95,9 @@ TEST_F(InventoryScenario, TappingACardOpensItEnlargedAndTheCloseButtonHidesIt) {
     Tap("/Canvas/CardViewer/Close");
     EXPECT_FALSE(Active("/Canvas/CardViewer"));
     // The fifth card is below the fold: scroll the list to its end first.
-    engine.FindObject("/Canvas/Lists/List5/Scroll")->GetComponent<ScrollView>()->SetVerticalNormalizedPosition(0.f);
+    engine.FindObject("/Canvas/Lists/List5/Scroll")
+        ->GetComponent<ScrollView>()
+        ->SetVerticalNormalizedPosition(0.f);
     Step();
     Tap("/Canvas/Lists/List5/Scroll/Viewport/Content/Card 4");
     EXPECT_EQ(*LabelText(engine, "/Canvas/CardViewer/Card/Texts/Name", nullptr), "Thorn Treant");

@@ -20,7 +20,7 @@ namespace {
 using C = SpriteData::Category;
 
 class InventoryScreen : public ScreenTest {
-protected:
+  protected:
     PlayerInventory* inv = nullptr;
     InventoryScene* screen = nullptr;
     GameObject* lists[6] = {};
@@ -81,7 +81,9 @@ protected:
         return out;
     }
     const Catalogue& Cat() { return ShippedCatalogue(); }
-    void Own(C category, int id, int count) { inv->AddItemToInventory(*Cat().Find(category, id), count, true); }
+    void Own(C category, int id, int count) {
+        inv->AddItemToInventory(*Cat().Find(category, id), count, true);
+    }
     CardData MakeCard(int image, int mat, int background, int frame, std::vector<int> skills) {
         CardData c;
         c.image = image;
@@ -115,8 +117,9 @@ TEST_F(InventoryScreen, PartsAreListedByIdWhateverTheOrderObtained) {
     Own(C::CardFrame, 1, 2);
     Build();
     Show();
-    EXPECT_EQ(Pictures(0), (std::vector<std::string>{Cat().getIllustrationByID(2), Cat().getIllustrationByID(7),
-                                                     Cat().getIllustrationByID(12)}));
+    EXPECT_EQ(Pictures(0),
+              (std::vector<std::string>{Cat().getIllustrationByID(2), Cat().getIllustrationByID(7),
+                                        Cat().getIllustrationByID(12)}));
     EXPECT_EQ(Counts(0), (std::vector<std::string>{"3", "1", "1500"}));  // plain digits, no short form
     ASSERT_EQ(Cells(3).size(), 2u);
     EXPECT_EQ(Cells(3)[0]->cardFrame->picture, Cat().getFrameByID(1));
@@ -130,7 +133,7 @@ TEST_F(InventoryScreen, ExtraItemsKeepTheMapsOwnOrder) {
     Own(C::ExtraItem, 1, 2);
     Own(C::ExtraItem, 2, 1);
     inv->AddItemToInventory(*Cat().Find(C::ExtraItem, 4), 1, false);  // frees the first place
-    Own(C::ExtraItem, 3, 5);                                            // which the next item takes
+    Own(C::ExtraItem, 3, 5);                                          // which the next item takes
     std::vector<std::string> want;
     std::vector<std::string> wantCounts;
     for (const auto& [id, count] : inv->extraItems()) {
@@ -368,7 +371,7 @@ namespace cs::testing {
 namespace {
 
 class CellSetups : public ScreenTest {
-protected:
+  protected:
     InventoryPrefab* cell = nullptr;
     GameObject* canvas = nullptr;
     void SetUp() override {

@@ -20,8 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class InventoryShots : public ScreenTest {
-protected:
-
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         UsePreparedSave();
@@ -109,7 +108,8 @@ TEST_F(InventoryShots, EveryPartTabDrawsItsCells) {
         ASSERT_TRUE(TapObject(engine, "/Canvas/Tabs/Tab" + std::to_string(tab), &why)) << why;
         Step(kFrame, 3);
         const Bitmap img = Shot("inventory_tab" + std::to_string(tab) + ".png");
-        const std::string path = "/Canvas/Lists/List" + std::to_string(tab) + "/Scroll/Viewport/Content/" + cell;
+        const std::string path =
+            "/Canvas/Lists/List" + std::to_string(tab) + "/Scroll/Viewport/Content/" + cell;
         EXPECT_GT(Colours(img, Rect(path)), 3) << path;
     }
 }
@@ -127,7 +127,9 @@ TEST_F(InventoryShots, ViewerShowsTheTappedCardLarge) {
 
 // A line the card has no skill for keeps the template's empty look: no icon box, no text.
 TEST_F(InventoryShots, LinesWithoutASkillShowNothing) {
-    engine.FindObject("/Canvas/Lists/List5/Scroll")->GetComponent<ScrollView>()->SetVerticalNormalizedPosition(0.f);
+    engine.FindObject("/Canvas/Lists/List5/Scroll")
+        ->GetComponent<ScrollView>()
+        ->SetVerticalNormalizedPosition(0.f);
     Step(kFrame, 3);
     const Bitmap img = Shot("inventory_cards_end.png");
     const std::string content = "/Canvas/Lists/List5/Scroll/Viewport/Content/";
@@ -135,7 +137,8 @@ TEST_F(InventoryShots, LinesWithoutASkillShowNothing) {
     for (const std::string line : {"Card 4/Texts/Skill2", "Card 7/Texts/Skill1", "Card 7/Texts/Skill2"}) {
         const glm::vec4 icon = Mean(img, Rect(content + line + "/Icon"));
         const glm::vec4 beside = Mean(img, Rect(content + line + "/Name"));
-        EXPECT_LT(glm::length(glm::vec3(icon - beside)), 6.f) << line << ": the icon stands out from its line";
+        EXPECT_LT(glm::length(glm::vec3(icon - beside)), 6.f)
+            << line << ": the icon stands out from its line";
         EXPECT_LE(Colours(img, Rect(content + line + "/Icon")), 2) << line;
     }
 }

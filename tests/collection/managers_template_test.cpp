@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "collection/inventory_scene.h"
@@ -28,7 +28,8 @@ class ManagersTemplate : public ScreenTest {
         UsePreparedSave();
     }
     size_t Cells(int tab) {
-        GameObject* c = engine.FindObject("/Canvas/Lists/List" + std::to_string(tab) + "/Scroll/Viewport/Content");
+        GameObject* c =
+            engine.FindObject("/Canvas/Lists/List" + std::to_string(tab) + "/Scroll/Viewport/Content");
         return c ? c->childCount() : 0;
     }
 };
@@ -62,11 +63,13 @@ TEST_F(ManagersTemplate, LoadingTheSceneAgainKeepsOneSetOfManagers) {
 // Every scene gets the managers through the template, never by listing them itself.
 TEST(SceneFiles, NoSceneListsThePersistentManagersOneByOne) {
     const char* const managers[] = {"GameManager", "PlayerInventory", "SpriteRepository", "ADMob"};
-    std::function<void(const Json&, const std::string&)> walk = [&](const Json& node, const std::string& where) {
+    std::function<void(const Json&, const std::string&)> walk = [&](const Json& node,
+                                                                    const std::string& where) {
         if (node.contains("components")) {
             for (const Json& c : node["components"])
                 for (const char* m : managers) {
-                    EXPECT_NE(c.value("type", ""), m) << where << " places " << m << " itself; use the Managers template";
+                    EXPECT_NE(c.value("type", ""), m)
+                        << where << " places " << m << " itself; use the Managers template";
                 }
         }
         if (node.contains("children"))
@@ -79,10 +82,12 @@ TEST(SceneFiles, NoSceneListsThePersistentManagersOneByOne) {
         std::stringstream text;
         text << in.rdbuf();
         LoadReport report;
-        const std::optional<Json> doc = ParseContentJson(text.str(), entry.path().filename().string(), report);
+        const std::optional<Json> doc =
+            ParseContentJson(text.str(), entry.path().filename().string(), report);
         ASSERT_TRUE(doc) << report.ToString();
         for (const Json& root : (*doc)["objects"])
-            walk(root, entry.path().filename().string() + ": /" + root.value("name", root.value("template", "?")));
+            walk(root,
+                 entry.path().filename().string() + ": /" + root.value("name", root.value("template", "?")));
         ++scenes;
     }
     EXPECT_GT(scenes, 0);

@@ -29,14 +29,14 @@ struct PreparedInventory {
             std::vector<int> skills;
         };
         const std::vector<Spec> specs = {
-            {5, 1, 1, 7, {12, 14}},  // Blaze Fox, ember glow, dragon frame
-            {9, 2, 2, 6, {22, 24}},  // Reef Siren, tidal ripple, crystal frame
-            {12, 3, 3, 9, {32, 33}}, // Spark Mouse: a skill of power 0
-            {16, 4, 4, 4, {42, 44}}, // Glacier Bear, frostbite, silver frame
-            {20, 5, 5, 8, {54}},     // Thorn Treant: one skill
-            {24, 8, 6, 5, {63, 66}}, // Void Jester, rainbow ramp, gold frame
-            {7, 7, 0, 3, {15, 16}},  // Ember Drake (full image), golden shine, bronze frame
-            {1, 0, 7, 1, {}},        // Pebble Pup: no eligible skill
+            {5, 1, 1, 7, {12, 14}},   // Blaze Fox, ember glow, dragon frame
+            {9, 2, 2, 6, {22, 24}},   // Reef Siren, tidal ripple, crystal frame
+            {12, 3, 3, 9, {32, 33}},  // Spark Mouse: a skill of power 0
+            {16, 4, 4, 4, {42, 44}},  // Glacier Bear, frostbite, silver frame
+            {20, 5, 5, 8, {54}},      // Thorn Treant: one skill
+            {24, 8, 6, 5, {63, 66}},  // Void Jester, rainbow ramp, gold frame
+            {7, 7, 0, 3, {15, 16}},   // Ember Drake (full image), golden shine, bronze frame
+            {1, 0, 7, 1, {}},         // Pebble Pup: no eligible skill
         };
         int nextId = 0;
         for (const Spec& s : specs) {
@@ -67,13 +67,13 @@ struct PreparedInventory {
 
 // A private copy of the shipped prepared save: opening a store may write to its file.
 class PreparedSaveCopy {
-public:
+  public:
     PreparedSaveCopy() {
         std::filesystem::copy_file(std::filesystem::path(CS_CONTENT_DIR) / "saves/inventory.db", path_);
     }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     test::TempDir dir_;
     std::string path_ = dir_.File("inventory.db");
 };

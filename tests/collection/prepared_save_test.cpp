@@ -35,7 +35,8 @@ TEST(PreparedSave, ShippedFileHoldsThePreparedInventory) {
         EXPECT_EQ(store.Load<IntMap>("ownExtraItem"), want.extraItems);
         EXPECT_EQ(store.Load<std::vector<CardData>>("ownCard"), want.cards);
         // Every card is a card the catalogue can draw.
-        for (const CardData& c : want.cards) EXPECT_TRUE(load.catalogue.CardProblems(c).empty()) << c.cardName;
+        for (const CardData& c : want.cards)
+            EXPECT_TRUE(load.catalogue.CardProblems(c).empty()) << c.cardName;
     }
 }
 

@@ -13,15 +13,15 @@
 #include "platform/render/render_components.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/ui_components.h"
-#include "presentation/presentation_components.h"
 #include "prepared_save.h"
+#include "presentation/presentation_components.h"
 #include "support/harness.h"
 #include "support/shipped_content.h"
 
 namespace cs::testing {
 
 class ScreenTest : public EngineTest {
-protected:
+  protected:
     SaveStore* store = nullptr;
 
     void SetUp() override {
@@ -47,7 +47,7 @@ protected:
         store = &engine.SetService(std::make_unique<SaveStore>(prepared_->Path()));
     }
 
-private:
+  private:
     std::unique_ptr<PreparedSaveCopy> prepared_;
 };
 

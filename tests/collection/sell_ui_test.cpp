@@ -35,7 +35,7 @@ CardData Priced(int cardId, int price) {
 }
 
 class SellScreen : public ScreenTest {
-protected:
+  protected:
     PlayerInventory* inv = nullptr;
     SellUI* screen = nullptr;
     std::shared_ptr<ObservableInt> coin;
@@ -63,7 +63,8 @@ protected:
         std::vector<SellUICell*> out;
         GameObject* content = screen->scrollViewContents[0].Get();
         for (size_t i = 0; i < content->childCount(); ++i)
-            if (!content->child(i)->IsPendingDestroy()) out.push_back(content->child(i)->GetComponent<SellUICell>());
+            if (!content->child(i)->IsPendingDestroy())
+                out.push_back(content->child(i)->GetComponent<SellUICell>());
         return out;
     }
     std::vector<std::string> Labels() const {
@@ -197,7 +198,9 @@ struct SumCase {
     std::string name;
     int balance, price, want;
 };
-void PrintTo(const SumCase& c, std::ostream* os) { *os << c.balance << " + " << c.price << " = " << c.want; }
+void PrintTo(const SumCase& c, std::ostream* os) {
+    *os << c.balance << " + " << c.price << " = " << c.want;
+}
 class SaleSum : public ::testing::TestWithParam<SumCase> {};
 
 TEST_P(SaleSum, HoldsAtTheEndsOfTheIntegers) {
@@ -207,8 +210,10 @@ TEST_P(SaleSum, HoldsAtTheEndsOfTheIntegers) {
 constexpr int kMax = std::numeric_limits<int>::max();
 constexpr int kMin = std::numeric_limits<int>::min();
 INSTANTIATE_TEST_SUITE_P(Sums, SaleSum,
-                         ::testing::Values(SumCase{"ordinary", 500, 1200, 1700}, SumCase{"exactly largest", kMax - 5, 5, kMax},
-                                           SumCase{"past largest", kMax - 5, 6, kMax}, SumCase{"largest plus largest", kMax, kMax, kMax},
+                         ::testing::Values(SumCase{"ordinary", 500, 1200, 1700},
+                                           SumCase{"exactly largest", kMax - 5, 5, kMax},
+                                           SumCase{"past largest", kMax - 5, 6, kMax},
+                                           SumCase{"largest plus largest", kMax, kMax, kMax},
                                            SumCase{"below lowest", kMin + 5, -6, kMin}),
                          ByName());
 

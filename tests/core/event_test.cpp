@@ -1,6 +1,7 @@
+#include "platform/core/event.h"
+
 #include <gmock/gmock.h>
 
-#include "platform/core/event.h"
 #include "support/harness.h"
 
 namespace cs::testing {

@@ -9,14 +9,14 @@ using ::testing::ElementsAre;
 
 // Components that override only some of the per-frame calls, each writing "tag.Call".
 class Journaled : public Component {
-public:
+  public:
     Journaled(std::vector<std::string>& journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
 
-protected:
+  protected:
     void Note(const char* what) { journal_.push_back(tag_ + "." + what); }
     void Start() override { Note("Start"); }
 
-private:
+  private:
     std::vector<std::string>& journal_;
     std::string tag_;
 };
@@ -42,7 +42,7 @@ class UpdatesAboveAnInertBase : public Inert {
 };
 
 class FrameCalls : public EngineTest {
-protected:
+  protected:
     template <class T>
     T& Add(const std::string& tag) {
         return Make(tag)->AddComponent<T>(log, tag);
@@ -63,8 +63,9 @@ TEST_F(FrameCalls, EachCallReachesTheComponentsThatOverrideItInEnableOrder) {
     Add<OnlyFixed>("fixed");
     Add<Recorder>("b");
     Frame();  // starts, and finds out what each type leaves alone
-    EXPECT_THAT(Frame(), ElementsAre("a.FixedUpdate", "fixed.FixedUpdate", "b.FixedUpdate", "a.Update", "upd.Update",
-                                     "b.Update", "a.LateUpdate", "late.LateUpdate", "b.LateUpdate"));
+    EXPECT_THAT(Frame(),
+                ElementsAre("a.FixedUpdate", "fixed.FixedUpdate", "b.FixedUpdate", "a.Update", "upd.Update",
+                            "b.Update", "a.LateUpdate", "late.LateUpdate", "b.LateUpdate"));
     EXPECT_EQ(engine.activeComponentCount(), 6u);  // the inert one is active all the same
 }
 
@@ -75,8 +76,8 @@ TEST_F(FrameCalls, AComponentEnabledAgainGoesToTheEndOfEveryListItIsIn) {
     Frame();
     a.SetEnabled(false);
     a.SetEnabled(true);
-    EXPECT_THAT(Frame(), ElementsAre("b.FixedUpdate", "a.FixedUpdate", "b.Update", "a.Update", "late.LateUpdate",
-                                     "b.LateUpdate", "a.LateUpdate"));
+    EXPECT_THAT(Frame(), ElementsAre("b.FixedUpdate", "a.FixedUpdate", "b.Update", "a.Update",
+                                     "late.LateUpdate", "b.LateUpdate", "a.LateUpdate"));
 }
 
 TEST_F(FrameCalls, ATypeSeenInertStillStartsAndItsLaterCopiesToo) {

@@ -1,10 +1,10 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include <fmt/format.h>
 #include <glm/gtc/epsilon.hpp>
 
-#include "support/harness.h"
 #include "support/case_name.h"
+#include "support/harness.h"
 
 namespace cs::testing {
 namespace {
@@ -99,7 +99,9 @@ TEST_F(Hierarchy, CannotBecomeAChildOfItsOwnDescendant) {
 
 struct EulerCase {
     glm::vec3 set, read;
-    friend void PrintTo(const EulerCase& c, std::ostream* os) { *os << Name(c.set) << " -> " << Name(c.read); }
+    friend void PrintTo(const EulerCase& c, std::ostream* os) {
+        *os << Name(c.set) << " -> " << Name(c.read);
+    }
     static std::string Name(glm::vec3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
 };
 class EulerAngles : public EngineTest, public ::testing::WithParamInterface<EulerCase> {};
@@ -110,18 +112,17 @@ TEST_P(EulerAngles, ReadBackNormalisedToZeroTo360) {
     ExpectNear(g->transform().eulerAngles(), GetParam().read, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EulerAngles,
-                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{0, -90, 0}, {0, 270, 0}},
-                                           EulerCase{{0, 540, 0}, {0, 180, 0}},
-                                           EulerCase{{10, 20, 30}, {10, 20, 30}},
-                                           EulerCase{{-10, 0, -30}, {350, 0, 330}},
-                                           EulerCase{{0, 360, 0}, {0, 0, 0}},
-                                           // Pitched straight up or down the turn reads as Z alone,
-                                           // the same every time (it was split by rounding).
-                                           EulerCase{{90, 8, 0}, {90, 0, 352}}, EulerCase{{90, 90, 82}, {90, 0, 352}},
-                                           EulerCase{{-90, -8, 0}, {270, 0, 352}},
-                                           EulerCase{{-90, 30, 20}, {270, 0, 50}}, EulerCase{{-90, 0, 90}, {270, 0, 90}}),
-                         [](const auto& info) { return CaseName("set " + EulerCase::Name(info.param.set)); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EulerAngles,
+    ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{0, -90, 0}, {0, 270, 0}},
+                      EulerCase{{0, 540, 0}, {0, 180, 0}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
+                      EulerCase{{-10, 0, -30}, {350, 0, 330}}, EulerCase{{0, 360, 0}, {0, 0, 0}},
+                      // Pitched straight up or down the turn reads as Z alone,
+                      // the same every time (it was split by rounding).
+                      EulerCase{{90, 8, 0}, {90, 0, 352}}, EulerCase{{90, 90, 82}, {90, 0, 352}},
+                      EulerCase{{-90, -8, 0}, {270, 0, 352}}, EulerCase{{-90, 30, 20}, {270, 0, 50}},
+                      EulerCase{{-90, 0, 90}, {270, 0, 90}}),
+    [](const auto& info) { return CaseName("set " + EulerCase::Name(info.param.set)); });
 
 TEST_F(Hierarchy, EulerOrderIsZThenXThenY) {
     GameObject* g = Make("G");

@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class Lifecycle : public EngineTest {
-protected:
+  protected:
     // Keep only the callbacks that matter to one test.
     std::vector<std::string> Without(std::initializer_list<std::string> drop) const {
         std::vector<std::string> out;
@@ -28,7 +28,8 @@ TEST_F(Lifecycle, AddingToAnActiveObjectRunsAwakeAndEnableAtOnceAndStartBeforeTh
     go->AddComponent<Recorder>(log, "a");
     EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable"));
     Step();
-    EXPECT_THAT(Without({"FixedUpdate"}), ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
+    EXPECT_THAT(Without({"FixedUpdate"}),
+                ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
 }
 
 TEST_F(Lifecycle, StartRunsOnceAcrossDisableAndEnable) {
@@ -120,7 +121,8 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     Step();
     EXPECT_FALSE(handle);
     // It still updated in the frame it was destroyed in, then went away.
-    EXPECT_THAT(Without({"FixedUpdate"}), ElementsAre("a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
+    EXPECT_THAT(Without({"FixedUpdate"}),
+                ElementsAre("a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
 }
 
 TEST_F(Lifecycle, DestroyingAnObjectDuringAnotherObjectsUpdate) {

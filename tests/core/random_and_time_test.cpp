@@ -118,9 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCapCase{"OneLongFrame", 1.f, 10.f, 1, kCappedSteps, 1},
                       FixedCapCase{"LongFramesInARowWarnOnce", 1.f, 2.f, 4, 4 * kCappedSteps, 1},
                       FixedCapCase{"HugeTimeScale", 1e30f, 1.f / 60.f, 3, 3 * kCappedSteps, 1},
-                      FixedCapCase{"NotANumberFrameIsEmpty", 1.f, std::numeric_limits<float>::quiet_NaN(), 2, 0, 0},
-                      FixedCapCase{"NotANumberTimeScaleStopsTheClock", std::numeric_limits<float>::quiet_NaN(),
-                                   0.1f, 3, 0, 0}),
+                      FixedCapCase{"NotANumberFrameIsEmpty", 1.f, std::numeric_limits<float>::quiet_NaN(), 2,
+                                   0, 0},
+                      FixedCapCase{"NotANumberTimeScaleStopsTheClock",
+                                   std::numeric_limits<float>::quiet_NaN(), 0.1f, 3, 0, 0}),
     [](const ::testing::TestParamInfo<FixedCapCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TimeTest, FixedStepsCatchUpNormallyAfterDroppedTime) {

@@ -17,7 +17,7 @@ struct Guard {
 };
 
 class Routines : public EngineTest {
-protected:
+  protected:
     Host& host = Make("Host")->AddComponent<Host>();
     std::vector<std::string> marks;
 };

@@ -10,7 +10,7 @@ using ::testing::ElementsAre;
 struct Marker : Component {};
 
 class Scenes : public EngineTest {
-protected:
+  protected:
     std::vector<std::string> loaded;
     void SetUp() override {
         for (const char* name : {"Menu", "Trade"}) {

@@ -26,7 +26,9 @@ struct Plain {
 };
 
 template <class T>
-concept MadeOnFirstUse = requires(Engine& e) { e.Service<T>(); };
+concept MadeOnFirstUse = requires(Engine& e) {
+    e.Service<T>();
+};
 
 static_assert(InstalledByHost<PlayerFile>);
 static_assert(!InstalledByHost<Tally> && !InstalledByHost<Plain>);

@@ -17,12 +17,12 @@ using ::testing::IsEmpty;
 
 // A recorder that asks for a start-up order, and can act in its own callbacks.
 class Ordered : public Recorder {
-public:
+  public:
     Ordered(std::vector<std::string>& journal, std::string tag, int order)
         : Recorder(journal, std::move(tag)), order_(order) {}
     std::function<void(Ordered&)> onAwake, onStart;
 
-protected:
+  protected:
     int StartupOrder() const override { return order_; }
     void Awake() override {
         Recorder::Awake();
@@ -33,7 +33,7 @@ protected:
         if (onStart) onStart(*this);
     }
 
-private:
+  private:
     int order_;
 };
 
@@ -45,7 +45,9 @@ struct Activation {
     // Builds with `build`, then makes the result active; the engine has stepped at most once.
     std::function<void(EngineTest&, Engine&, const std::function<void(GameObject* holder)>& build)> run;
 };
-void PrintTo(const Activation& a, std::ostream* os) { *os << a.name; }
+void PrintTo(const Activation& a, std::ostream* os) {
+    *os << a.name;
+}
 
 const Activation kActivations[] = {
     {"SceneActivates",
@@ -73,7 +75,7 @@ const Activation kActivations[] = {
 };
 
 class StartupOrder : public EngineTest, public ::testing::WithParamInterface<Activation> {
-protected:
+  protected:
     // Objects as `build` made them, by name.
     std::map<std::string, GameObject*> made;
     GameObject* Node(const std::string& name, GameObject* parent) {
@@ -98,8 +100,9 @@ TEST_P(StartupOrder, AnEarlierOrderHasStartedBeforeALaterOrderAwakes) {
     log.clear();
     Step();
     std::erase_if(log, [](const std::string& l) { return l.ends_with(".FixedUpdate"); });
-    EXPECT_THAT(log, ElementsAre("screen.Start", "panel.Start", "manager.Update", "screen.Update", "panel.Update",
-                                 "manager.LateUpdate", "screen.LateUpdate", "panel.LateUpdate"))
+    EXPECT_THAT(log,
+                ElementsAre("screen.Start", "panel.Start", "manager.Update", "screen.Update", "panel.Update",
+                            "manager.LateUpdate", "screen.LateUpdate", "panel.LateUpdate"))
         << "started once; updates follow the order the components came up in";
 }
 
@@ -111,8 +114,8 @@ TEST_P(StartupOrder, SeveralOrdersComeUpLowestFirst) {
         Node("B", holder)->AddComponent<Ordered>(log, "second", -10);
         Node("C", holder)->AddComponent<Ordered>(log, "default", 0);
     });
-    EXPECT_THAT(log, ElementsAre("first.Awake", "first.OnEnable", "first.Start",  //
-                                 "second.Awake", "second.OnEnable", "second.Start",  //
+    EXPECT_THAT(log, ElementsAre("first.Awake", "first.OnEnable", "first.Start",        //
+                                 "second.Awake", "second.OnEnable", "second.Start",     //
                                  "default.Awake", "default.OnEnable", "default.Start",  //
                                  "late.Awake", "late.OnEnable"));
 }
@@ -138,7 +141,8 @@ TEST_P(StartupOrder, AnObjectHiddenByAnEarlierStartNeverWakes) {
             screen->SetActive(false);
         };
     });
-    EXPECT_THAT(log, ElementsAre("manager.Awake", "manager.OnEnable", "manager.Start", "kept.Awake", "kept.OnEnable"));
+    EXPECT_THAT(log, ElementsAre("manager.Awake", "manager.OnEnable", "manager.Start", "kept.Awake",
+                                 "kept.OnEnable"));
     EXPECT_FALSE(made["Screen"]->activeInHierarchy());
     log.clear();
     made["Screen"]->SetActive(true);

@@ -25,7 +25,7 @@ struct ProbeRecord {
 };
 
 class Probe : public Component {
-public:
+  public:
     int count = 0;
     float speed = 0.f;
     bool flag = false;
@@ -53,7 +53,7 @@ public:
         if (go) hits += 100;
     }
 
-protected:
+  protected:
     void Awake() override {
         targetInAwake = static_cast<bool>(target);
         countInAwake = count;
@@ -103,7 +103,7 @@ inline std::string Repeat(const std::string& s, int n) {
 }
 
 class ContentDirTest : public EngineTest {
-protected:
+  protected:
     ContentDirTest() {
         RegisterAnimComponents();
         RegisterProbe();
@@ -116,9 +116,7 @@ protected:
         glow->SetName("glow");
         engine.assets().Add<Material>("glow", glow);
     }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
     test::TempDir tmp_{"cs-data"};
     std::filesystem::path dir = tmp_.Path();
 };

@@ -17,16 +17,20 @@ struct ErrorCase {
     const char* rule;
     const char* reason;  // a part of the message
     const char* path = "/A";
-    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name << ": " << c.component << "." << c.field; }
+    friend void PrintTo(const ErrorCase& c, std::ostream* os) {
+        *os << c.name << ": " << c.component << "." << c.field;
+    }
 };
 
 class LoadErrorTest : public ContentDirTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(LoadErrorTest, ReportedWithItsLocation) {
     const ErrorCase& c = GetParam();
-    Write("templates/broken.json", R"({"root": {"name": "R", "components": [{"type": "Probe", "count": "x"}]}})");
+    Write("templates/broken.json",
+          R"({"root": {"name": "R", "components": [{"type": "Probe", "count": "x"}]}})");
     Write("scenes/Case.json", std::string(R"({"objects": [
-        {"name": "A", "components": [)") + c.components + R"(], "children": [{"name": "Kid"}]},
+        {"name": "A", "components": [)") +
+                                  c.components + R"(], "children": [{"name": "Kid"}]},
         {"name": "B"}]})");
     const size_t rootsBefore = engine.scenes().activeScene()->rootCount();
     LoadReport report;
@@ -45,39 +49,56 @@ TEST_P(LoadErrorTest, ReportedWithItsLocation) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LoadErrorTest,
     ::testing::Values(
-        ErrorCase{"UnknownComponent", R"({"type": "Nope"})", "Nope", "", "unknown-component", "unknown component \"Nope\""},
-        ErrorCase{"UnknownField", R"({"type": "Probe", "speeed": 1})", "Probe", "speeed", "unknown-field", "unknown field"},
+        ErrorCase{"UnknownComponent", R"({"type": "Nope"})", "Nope", "", "unknown-component",
+                  "unknown component \"Nope\""},
+        ErrorCase{"UnknownField", R"({"type": "Probe", "speeed": 1})", "Probe", "speeed", "unknown-field",
+                  "unknown field"},
         ErrorCase{"WrongType", R"({"type": "Probe", "count": "three"})", "Probe", "count", "field-type",
                   "wrong type: expected an integer, found a string"},
-        ErrorCase{"FractionForInteger", R"({"type": "Probe", "count": 2.5})", "Probe", "count", "field-type", "expected an integer"},
-        ErrorCase{"WrongListElement", R"({"type": "Probe", "numbers": [1, "x"]})", "Probe", "numbers", "field-type", "element 1: wrong type"},
-        ErrorCase{"ShortVector", R"({"type": "Probe", "offset": [1, 2]})", "Probe", "offset", "field-type", "list of 3 numbers"},
-        ErrorCase{"BadColour", R"({"type": "Probe", "tint": "#12"})", "Probe", "tint", "field-value", "not #rrggbb"},
-        ErrorCase{"UnknownEnumValue", R"({"type": "Probe", "mode": "Medium"})", "Probe", "mode", "field-value", "unknown value \"Medium\""},
-        ErrorCase{"DanglingObject", R"({"type": "Probe", "target": "/A/Missing"})", "Probe", "target", "dangling-reference", "dangling reference"},
-        ErrorCase{"RelativePathInScene", R"({"type": "Probe", "target": "Kid"})", "Probe", "target", "object-path", "absolute"},
-        ErrorCase{"ComponentMissingOnTarget", R"({"type": "Probe", "other": "/B"})", "Probe", "other", "dangling-reference", "has no Probe"},
-        ErrorCase{"MissingAsset", R"({"type": "Probe", "material": "nope"})", "Probe", "material", "missing-asset",
-                  "missing asset \"nope\" of type Material"},
-        ErrorCase{"MissingTemplate", R"({"type": "Probe", "cell": "nope"})", "Probe", "cell", "missing-template", "missing template \"nope\""},
-        ErrorCase{"BrokenTemplate", R"({"type": "Probe", "cell": "broken"})", "Probe", "count", "field-type", "expected an integer", "."},
-        ErrorCase{"TemplateNameEscapes", R"({"type": "Probe", "cell": "../scenes/Case"})", "Probe", "cell", "missing-template",
-                  "leaves the content directory"},
-        ErrorCase{"MissingPicture", R"({"type": "RectTransform"}, {"type": "Image", "picture": "art/none.png"})", "Image",
+        ErrorCase{"FractionForInteger", R"({"type": "Probe", "count": 2.5})", "Probe", "count", "field-type",
+                  "expected an integer"},
+        ErrorCase{"WrongListElement", R"({"type": "Probe", "numbers": [1, "x"]})", "Probe", "numbers",
+                  "field-type", "element 1: wrong type"},
+        ErrorCase{"ShortVector", R"({"type": "Probe", "offset": [1, 2]})", "Probe", "offset", "field-type",
+                  "list of 3 numbers"},
+        ErrorCase{"BadColour", R"({"type": "Probe", "tint": "#12"})", "Probe", "tint", "field-value",
+                  "not #rrggbb"},
+        ErrorCase{"UnknownEnumValue", R"({"type": "Probe", "mode": "Medium"})", "Probe", "mode",
+                  "field-value", "unknown value \"Medium\""},
+        ErrorCase{"DanglingObject", R"({"type": "Probe", "target": "/A/Missing"})", "Probe", "target",
+                  "dangling-reference", "dangling reference"},
+        ErrorCase{"RelativePathInScene", R"({"type": "Probe", "target": "Kid"})", "Probe", "target",
+                  "object-path", "absolute"},
+        ErrorCase{"ComponentMissingOnTarget", R"({"type": "Probe", "other": "/B"})", "Probe", "other",
+                  "dangling-reference", "has no Probe"},
+        ErrorCase{"MissingAsset", R"({"type": "Probe", "material": "nope"})", "Probe", "material",
+                  "missing-asset", "missing asset \"nope\" of type Material"},
+        ErrorCase{"MissingTemplate", R"({"type": "Probe", "cell": "nope"})", "Probe", "cell",
+                  "missing-template", "missing template \"nope\""},
+        ErrorCase{"BrokenTemplate", R"({"type": "Probe", "cell": "broken"})", "Probe", "count", "field-type",
+                  "expected an integer", "."},
+        ErrorCase{"TemplateNameEscapes", R"({"type": "Probe", "cell": "../scenes/Case"})", "Probe", "cell",
+                  "missing-template", "leaves the content directory"},
+        ErrorCase{"MissingPicture",
+                  R"({"type": "RectTransform"}, {"type": "Image", "picture": "art/none.png"})", "Image",
                   "picture", "asset-path", "missing picture"},
-        ErrorCase{"PictureEscapes", R"({"type": "Image", "picture": "../secret.png"})", "Image", "picture", "asset-path",
-                  "leaves the content directory"},
-        ErrorCase{"AbsolutePicture", R"({"type": "Image", "picture": "/etc/secret.png"})", "Image", "picture", "asset-path", "absolute path"},
-        ErrorCase{"DanglingRecord", R"({"type": "Probe", "record": {"category": "Img", "id": 99}})", "Probe", "record", "dangling-reference",
-                  "dangling record reference: no Img record 99"},
-        ErrorCase{"UnknownMethod", R"({"type": "Probe", "calls": [{"target": "/A", "component": "Probe", "method": "Nope"}]})",
+        ErrorCase{"PictureEscapes", R"({"type": "Image", "picture": "../secret.png"})", "Image", "picture",
+                  "asset-path", "leaves the content directory"},
+        ErrorCase{"AbsolutePicture", R"({"type": "Image", "picture": "/etc/secret.png"})", "Image", "picture",
+                  "asset-path", "absolute path"},
+        ErrorCase{"DanglingRecord", R"({"type": "Probe", "record": {"category": "Img", "id": 99}})", "Probe",
+                  "record", "dangling-reference", "dangling record reference: no Img record 99"},
+        ErrorCase{"UnknownMethod",
+                  R"({"type": "Probe", "calls": [{"target": "/A", "component": "Probe", "method": "Nope"}]})",
                   "Probe", "calls", "field-value", "unknown method Probe.Nope"},
-        ErrorCase{"WrongArgument", R"({"type": "Probe", "calls": [{"target": "/A", "component": "Probe", "method": "Add", "argument": "x"}]})",
-                  "Probe", "calls", "field-type", "argument: wrong type"},
-        ErrorCase{"MissingAnimController", R"({"type": "Animator", "controller": "nope"})", "Animator", "controller", "missing-asset",
-                  "missing asset \"nope\" of type AnimatorController"},
-        ErrorCase{"ScrollViewWithoutContent", R"({"type": "RectTransform"}, {"type": "ScrollView"})", "ScrollView", "", "wiring",
-                  "needs its \"content\""}),
+        ErrorCase{
+            "WrongArgument",
+            R"({"type": "Probe", "calls": [{"target": "/A", "component": "Probe", "method": "Add", "argument": "x"}]})",
+            "Probe", "calls", "field-type", "argument: wrong type"},
+        ErrorCase{"MissingAnimController", R"({"type": "Animator", "controller": "nope"})", "Animator",
+                  "controller", "missing-asset", "missing asset \"nope\" of type AnimatorController"},
+        ErrorCase{"ScrollViewWithoutContent", R"({"type": "RectTransform"}, {"type": "ScrollView"})",
+                  "ScrollView", "", "wiring", "needs its \"content\""}),
     ByName());
 
 TEST_F(ContentDirTest, AllProblemsOfAFileAreReportedAtOnceAndLogged) {
@@ -89,13 +110,16 @@ TEST_F(ContentDirTest, AllProblemsOfAFileAreReportedAtOnceAndLogged) {
     EXPECT_FALSE(BuildSceneFile(engine, "Many", report));
     std::vector<std::string> lines;
     for (auto& p : report.problems()) lines.push_back(p.ToString());
-    EXPECT_THAT(lines, ::testing::UnorderedElementsAre(
-                           "scenes/Many.json: /A: active: field-type: wrong type: expected a boolean, found a string",
-                           "scenes/Many.json: /A: Nope: unknown-component: unknown component \"Nope\"",
-                           "scenes/Many.json: /A: Probe.count: field-type: wrong type: expected an integer, found a boolean",
-                           "scenes/Many.json: /A: Probe.title: field-type: wrong type: expected a string, found an integer",
-                           "scenes/Many.json: /A/K: colour: unknown-field: unknown field \"colour\" of an object",
-                           "scenes/Many.json: /A/K: Probe.target: dangling-reference: dangling reference: no object at \"/Z\""));
+    EXPECT_THAT(
+        lines,
+        ::testing::UnorderedElementsAre(
+            "scenes/Many.json: /A: active: field-type: wrong type: expected a boolean, found a string",
+            "scenes/Many.json: /A: Nope: unknown-component: unknown component \"Nope\"",
+            "scenes/Many.json: /A: Probe.count: field-type: wrong type: expected an integer, found a boolean",
+            "scenes/Many.json: /A: Probe.title: field-type: wrong type: expected a string, found an integer",
+            "scenes/Many.json: /A/K: colour: unknown-field: unknown field \"colour\" of an object",
+            "scenes/Many.json: /A/K: Probe.target: dangling-reference: dangling reference: no object at "
+            "\"/Z\""));
 
     // Loaded by name, the scene does not load and every problem reaches the error log.
     LogCapture capture;

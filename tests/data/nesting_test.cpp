@@ -45,11 +45,13 @@ TEST_F(ContentDirTest, ATemplateNestedFarTooDeeplyIsAProblemOfTheTemplate) {
 
 struct ChainCase {
     const char* name;
-    int links;             // templates placed inside each other, each `kLinkDepth` objects deep
-    const char* problem;   // "" when the scene loads
+    int links;            // templates placed inside each other, each `kLinkDepth` objects deep
+    const char* problem;  // "" when the scene loads
 };
 
-void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr int kLinkDepth = 40;  // each file on its own nests 82 levels: within the reader's limit
 
@@ -58,8 +60,9 @@ class TemplateChains : public ContentDirTest, public ::testing::WithParamInterfa
 TEST_P(TemplateChains, CountEveryLevelOfEveryTemplate) {
     const ChainCase& c = GetParam();
     for (int i = 0; i < c.links; ++i) {
-        const std::string leaf = i + 1 < c.links ? R"({"template": "Link)" + std::to_string(i + 1) + R"(", "name": "next"})"
-                                                 : R"({"name": "end"})";
+        const std::string leaf =
+            i + 1 < c.links ? R"({"template": "Link)" + std::to_string(i + 1) + R"(", "name": "next"})"
+                            : R"({"name": "end"})";
         Write("templates/Link" + std::to_string(i) + ".json", R"({"root": )" + Chain(kLinkDepth, leaf) + "}");
     }
     Write("scenes/Chain.json", R"({"objects": [{"template": "Link0", "name": "Start"}]})");
@@ -71,13 +74,15 @@ TEST_P(TemplateChains, CountEveryLevelOfEveryTemplate) {
     }
     EXPECT_FALSE(built);
     EXPECT_THAT(Rules(report), ::testing::Contains(std::string(c.problem)));
-    EXPECT_THAT(report.ToString(), ::testing::HasSubstr("objects may nest at most 100 levels, templates included"));
+    EXPECT_THAT(report.ToString(),
+                ::testing::HasSubstr("objects may nest at most 100 levels, templates included"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, TemplateChains,
-                         ::testing::Values(ChainCase{"TwoLinksFit", 2, ""},
-                                           ChainCase{"ThirdLinkGoesBeyond", 3, "templates/Link2.json nested-too-deeply"}),
-                         [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Links, TemplateChains,
+    ::testing::Values(ChainCase{"TwoLinksFit", 2, ""},
+                      ChainCase{"ThirdLinkGoesBeyond", 3, "templates/Link2.json nested-too-deeply"}),
+    [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cs::testing

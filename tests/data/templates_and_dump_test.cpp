@@ -22,12 +22,13 @@ const char* kEveryKind = R"({"objects": [
    "children": [{"name": "Kid"}]},
   {"name": "B", "active": false, "components": [{"type": "Probe", "enabled": false}]}]})";
 
-const char* kCell = R"({"root": {"name": "Cell", "components": [{"type": "Probe", "target": "Label", "count": 4,
+const char* kCell =
+    R"({"root": {"name": "Cell", "components": [{"type": "Probe", "target": "Label", "count": 4,
     "calls": [{"target": ".", "component": "Probe", "method": "Hit"}]}],
   "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "cell"}]}]}})";
 
 class FieldsTest : public ContentDirTest {
-protected:
+  protected:
     void SetUp() override {
         Write("templates/cell.json", kCell);
         Write("scenes/Every.json", kEveryKind);
@@ -119,7 +120,8 @@ TEST_F(FieldsTest, TemplateInstancesInAScene) {
 }
 
 TEST_F(ContentDirTest, TemplateThatContainsItselfIsRefused) {
-    Write("templates/loop.json", R"({"root": {"name": "L", "children": [{"template": "loop", "name": "Again"}]}})");
+    Write("templates/loop.json",
+          R"({"root": {"name": "L", "children": [{"template": "loop", "name": "Again"}]}})");
     LoadReport report;
     EXPECT_FALSE(engine.Service<TemplateLibrary>().Get("loop", report));
     ASSERT_FALSE(report.ok());
@@ -128,7 +130,8 @@ TEST_F(ContentDirTest, TemplateThatContainsItselfIsRefused) {
 
 TEST_F(ContentDirTest, TemplateMayReferToItselfByName) {
     // A node that spawns copies of its own template: the reference is a name, not nesting.
-    Write("templates/spawner.json", R"({"root": {"name": "S", "components": [{"type": "Probe", "cell": "spawner"}]}})");
+    Write("templates/spawner.json",
+          R"({"root": {"name": "S", "components": [{"type": "Probe", "cell": "spawner"}]}})");
     LoadReport report;
     auto t = engine.Service<TemplateLibrary>().Get("spawner", report);
     ASSERT_TRUE(t) << report.ToString();
@@ -173,7 +176,8 @@ TEST(ShippedScene, UiTestRoundTripsThroughTheDump) {
     const std::filesystem::path tmp = scratch.Path();
     std::filesystem::create_directories(tmp / "scenes");
     std::filesystem::create_directories(tmp / "anim");
-    std::filesystem::copy_file(std::filesystem::path(CS_CONTENT_DIR) / "anim/button_push.json", tmp / "anim/button_push.json",
+    std::filesystem::copy_file(std::filesystem::path(CS_CONTENT_DIR) / "anim/button_push.json",
+                               tmp / "anim/button_push.json",
                                std::filesystem::copy_options::overwrite_existing);
     std::ofstream(tmp / "scenes/UiTest.json") << first;
     Engine engine(1);
@@ -183,7 +187,8 @@ TEST(ShippedScene, UiTestRoundTripsThroughTheDump) {
     ASSERT_TRUE(second) << why;
     EXPECT_EQ(*second, first);
     // Template cells were written out in full, their wiring as scene paths.
-    EXPECT_THAT(first, ::testing::HasSubstr("\"target\": \"/Canvas/ListPanel/Viewport/Content/Cell 3/Check\""));
+    EXPECT_THAT(first,
+                ::testing::HasSubstr("\"target\": \"/Canvas/ListPanel/Viewport/Content/Cell 3/Check\""));
 }
 
 TEST(ShippedScene, UnknownSceneIsReported) {

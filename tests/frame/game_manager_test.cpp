@@ -7,8 +7,8 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/load_context.h"
 #include "platform/save/save_store.h"
-#include "support/harness.h"
 #include "support/case_name.h"
+#include "support/harness.h"
 #include "support/player_folders.h"
 #include "support/temp_dir.h"
 
@@ -197,7 +197,9 @@ TEST_F(GameManagerTest, SceneFilesSetTheEditorFieldsAndShareTheNamedBalance) {
 // ---- no store installed -----------------------------------------------------------------------
 
 template <class T>
-concept MadeOnFirstUse = requires(Engine& e) { e.Service<T>(); };
+concept MadeOnFirstUse = requires(Engine& e) {
+    e.Service<T>();
+};
 static_assert(!MadeOnFirstUse<SaveStore>, "the engine never opens a save file by itself");
 
 class GameManagerWithoutStore : public EngineTest {
@@ -215,8 +217,8 @@ TEST_F(GameManagerWithoutStore, NoFileIsOpenedAndTheRunStartsFromTheFirstRunBala
     coin->SetValue(150);  // nowhere to save it: kept for this run
     EXPECT_EQ(coin->Value(), 150);
     EXPECT_EQ(engine.FindService<SaveStore>(), nullptr);
-    EXPECT_TRUE(capture.Contains("No SaveStore is installed: the host must install it before the game uses it",
-                                 LogLevel::Error));
+    EXPECT_TRUE(capture.Contains(
+        "No SaveStore is installed: the host must install it before the game uses it", LogLevel::Error));
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
     EXPECT_EQ(folders.Written(), "");
     EXPECT_FALSE(std::filesystem::exists(SaveStore::DefaultPath())) << SaveStore::DefaultPath();

@@ -1,13 +1,14 @@
 // The loading overlay, stepped in frames of 1/64 s (exact in binary, so a second is 64 frames and
 // a fade's third of a second ends on the 22nd frame, the first past 1/3 s). The background load
 // reaches its held 90 % at the end of the frame it starts in.
+#include "frame/loading_scene.h"
+
 #include <gmock/gmock.h>
 
 #include <optional>
 #include <ostream>
 
 #include "frame/frame_components.h"
-#include "frame/loading_scene.h"
 #include "frame/loading_scene_controller.h"
 #include "platform/data/scene_files.h"
 #include "platform/data/template.h"
@@ -27,7 +28,7 @@ constexpr int kFadeFrames = 22;  // 3 * 22 / 64 > 1, 3 * 21 / 64 < 1
 struct Marker : Component {};
 
 class LoadingOverlay : public EngineTest {
-protected:
+  protected:
     bool adReady = false;
     std::vector<std::string> loaded;
     std::optional<double> menuLoadedAt;
@@ -121,7 +122,9 @@ struct FadeCase {
     const char* name;
     float timeScale;
 };
-void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name << " (time scale " << c.timeScale << ")"; }
+void PrintTo(const FadeCase& c, std::ostream* os) {
+    *os << c.name << " (time scale " << c.timeScale << ")";
+}
 
 class Fades : public LoadingOverlay, public ::testing::WithParamInterface<FadeCase> {};
 
@@ -151,7 +154,8 @@ TEST_P(Fades, InAndOutTakeAThirdOfASecondOfRealTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadingOverlay, Fades,
-                         ::testing::Values(FadeCase{"normal time", 1.f}, FadeCase{"time stopped", 0.f}), ByName());
+                         ::testing::Values(FadeCase{"normal time", 1.f}, FadeCase{"time stopped", 0.f}),
+                         ByName());
 
 TEST_F(LoadingOverlay, AnotherScenesNotificationDoesNotStartTheFadeOut) {
     StartAndFadeIn();

@@ -1,6 +1,7 @@
+#include "frame/singleton.h"
+
 #include <gmock/gmock.h>
 
-#include "frame/singleton.h"
 #include "support/harness.h"
 
 namespace cs::testing {

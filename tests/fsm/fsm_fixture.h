@@ -12,7 +12,7 @@ namespace cs::testing {
 
 // A machine on "Screen" (children "Main" and "Cardpack") whose operations write to a journal.
 class FsmTest : public EngineTest {
-protected:
+  protected:
     GameObject* screen = nullptr;
     FlowStateMachine* fsm = nullptr;
     std::vector<std::string> journal;
@@ -22,8 +22,10 @@ protected:
         Make("Main", screen);
         Make("Cardpack", screen);
         fsm = &screen->AddComponent<FlowStateMachine>();
-        fsm->operations().Bind("Opened", [this](const FlowCall& c) { journal.push_back("Opened " + c.String(0)); });
-        fsm->stateEntered.Subscribe([this](FlowStateMachine&, const std::string& s) { journal.push_back("> " + s); });
+        fsm->operations().Bind("Opened",
+                               [this](const FlowCall& c) { journal.push_back("Opened " + c.String(0)); });
+        fsm->stateEntered.Subscribe(
+            [this](FlowStateMachine&, const std::string& s) { journal.push_back("> " + s); });
     }
 
     static std::shared_ptr<const FlowGraph> Graph(const std::string& text) {

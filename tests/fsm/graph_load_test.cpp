@@ -29,36 +29,40 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenGraphs,
     ::testing::Values(
         BrokenCase{"not json", "{ states", "graphs/x.json: parse: parse error at line 1"},
-        BrokenCase{"unknown start", R"({"start":"B","states":{"A":{}}})", "the start state 'B' does not exist"},
-        BrokenCase{"unknown target", R"({"start":"A","states":{"A":{"on":{"Go":"C"}}}})",
-                   "graphs/x.json: state 'A': unknown-state: the transition on 'Go' leads to an unknown state 'C'"},
+        BrokenCase{"unknown start", R"({"start":"B","states":{"A":{}}})",
+                   "the start state 'B' does not exist"},
+        BrokenCase{
+            "unknown target", R"({"start":"A","states":{"A":{"on":{"Go":"C"}}}})",
+            "graphs/x.json: state 'A': unknown-state: the transition on 'Go' leads to an unknown state 'C'"},
         BrokenCase{"unknown global target", R"({"start":"A","global":{"Go":"C"},"states":{"A":{}}})",
                    "the transition on 'Go' leads to an unknown state 'C'"},
         BrokenCase{"unknown action", R"({"start":"A","states":{"A":{"actions":[{"jump":"x"}]}}})",
                    "state 'A', action 1 (?): action-kind: no action kind"},
         BrokenCase{"two kinds", R"({"start":"A","states":{"A":{"actions":[{"show":"x","hide":"y"}]}}})",
                    "action 1 (show): action-kind: more than one action kind"},
-        BrokenCase{"typo in a key",
-                   R"({"start":"A","states":{"A":{"actions":[{"call":"Op","arg":[1]}]}}})",
+        BrokenCase{"typo in a key", R"({"start":"A","states":{"A":{"actions":[{"call":"Op","arg":[1]}]}}})",
                    "action 1 (call): unknown-field: unknown key 'arg'"},
         BrokenCase{"unknown variable",
                    R"({"start":"A","states":{"A":{"actions":[{"show":"x"},{"set":"Diff","value":1}]}}})",
                    "state 'A', action 2 (set): unknown-variable: unknown variable 'Diff'"},
         BrokenCase{"bad wait", R"({"start":"A","states":{"A":{"actions":[{"wait":-1}]}}})",
                    "action 1 (wait): field-type: 'wait' must be a number of seconds"},
-        BrokenCase{"own event nobody takes",
-                   R"({"start":"A","states":{"A":{"actions":[{"send":"Gone"}]},"B":{"on":{"Go":"A"}}}})",
-                   "action 1 (send): unused-event: event 'Gone' is sent to this machine but no transition takes it"},
+        BrokenCase{
+            "own event nobody takes",
+            R"({"start":"A","states":{"A":{"actions":[{"send":"Gone"}]},"B":{"on":{"Go":"A"}}}})",
+            "action 1 (send): unused-event: event 'Gone' is sent to this machine but no transition takes it"},
         BrokenCase{"test without events",
                    R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","value":1}]}}})",
                    "sends nothing"},
         BrokenCase{"nested far too deeply", "{\"start\": " + std::string(100000, '['),
                    "graphs/x.json: nested-too-deeply: nested too deeply"},
-        BrokenCase{"comments are fine, typos are not", "// menu\n{\"start\":\"A\",\"states\":{\"A\":{}},\"strat\":1}",
+        BrokenCase{"comments are fine, typos are not",
+                   "// menu\n{\"start\":\"A\",\"states\":{\"A\":{}},\"strat\":1}",
                    "graphs/x.json: unknown-field: unknown key 'strat'"},
-        BrokenCase{"bad comparison",
-                   R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","op":"=>","value":1,"send":"X"}],"on":{"X":"A"}}}})",
-                   "unknown comparison '=>'"}),
+        BrokenCase{
+            "bad comparison",
+            R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","op":"=>","value":1,"send":"X"}],"on":{"X":"A"}}}})",
+            "unknown comparison '=>'"}),
     [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(GraphFiles, LoadThroughTheAssetRegistry) {
@@ -70,7 +74,7 @@ TEST(GraphFiles, LoadThroughTheAssetRegistry) {
     ASSERT_EQ(g->states.size(), 3u);
     EXPECT_EQ(g->states[g->start].name, "Main");
     EXPECT_EQ(g->states[1].name, "Cardpack");  // file order
-    EXPECT_EQ(g->Target(2, "Touch_main"), 0);   // global transition
+    EXPECT_EQ(g->Target(2, "Touch_main"), 0);  // global transition
     EXPECT_EQ(engine.assets().Find<FlowGraph>("graphs/test_menu"), g);
 }
 
@@ -112,9 +116,10 @@ TEST_F(GraphByName, AnUnknownOperationStopsTheMachineAtItsStart) {
     LogCapture logs;
     fsm->SetGraph("graphs/test_unknown_operation");
     Step();
-    EXPECT_TRUE(logs.Contains("graphs/test_unknown_operation.json: state 'Idle', action 2 "
-                              "(call): unknown-operation: unknown operation 'NoSuchOperation'",
-                              LogLevel::Error));
+    EXPECT_TRUE(
+        logs.Contains("graphs/test_unknown_operation.json: state 'Idle', action 2 "
+                      "(call): unknown-operation: unknown operation 'NoSuchOperation'",
+                      LogLevel::Error));
     EXPECT_FALSE(fsm->IsRunning());
     EXPECT_EQ(fsm->ActiveStateName(), "");
     fsm->SendEvent("Anything");
@@ -124,7 +129,8 @@ TEST_F(GraphByName, AnUnknownOperationStopsTheMachineAtItsStart) {
 
 TEST_F(GraphByName, AGlobalOperationAlsoSatisfiesTheGraph) {
     InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
-    engine.Service<FlowOperations>().Bind("NoSuchOperation", [this](const FlowCall&) { journal.push_back("global"); });
+    engine.Service<FlowOperations>().Bind("NoSuchOperation",
+                                          [this](const FlowCall&) { journal.push_back("global"); });
     fsm->SetGraph("graphs/test_unknown_operation");
     Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"> Idle", "Opened idle", "global"}));

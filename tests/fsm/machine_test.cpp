@@ -77,7 +77,8 @@ TEST_F(FsmTest, SendActionsReachThisMachineAfterItsActionsAndOtherMachinesAtOnce
     auto* other = Make("Other");
     auto& second = other->AddComponent<FlowStateMachine>();
     second.SetGraph(Graph(R"({"start":"Wait","states":{"Wait":{"on":{"Ping":"Pinged"}},"Pinged":{}}})"));
-    second.stateEntered.Subscribe([this](FlowStateMachine&, const std::string& s) { journal.push_back("other " + s); });
+    second.stateEntered.Subscribe(
+        [this](FlowStateMachine&, const std::string& s) { journal.push_back("other " + s); });
     Run(R"({"start":"Idle","states":{
         "Idle":{"on":{"Go":"A"}},
         "A":{"actions":[{"send":"Next"},{"send":"Ping","to":"/Other"},{"call":"Opened","args":["a"]}],"on":{"Next":"B"}},
@@ -185,7 +186,7 @@ TEST_F(FsmTest, AMissingObjectIsAnErrorThatSkipsOnlyThatAction) {
 }
 
 class Blinker : public Component {
-public:
+  public:
     std::string TypeName() const override { return "Blinker"; }
 };
 
@@ -200,7 +201,7 @@ TEST_F(FsmTest, EnableAndDisableAComponentByTypeName) {
 }
 
 class Pack : public Component {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     int calls = 0;
     void CheckCard() { ++calls; }
@@ -288,8 +289,9 @@ TEST_F(FsmTest, AGraphFileDrivesNavigation) {
     engine.time().SetTimeScale(0.f);
     Step(0.5f);
     EXPECT_EQ(fsm->ActiveStateName(), "Main");
-    EXPECT_EQ(journal, (Journal{"> Main", "Opened main", "> Cardpack", "Opened cardpack", "> Main", "Opened main",
-                                "> Cardpack", "Opened cardpack", "> Busy", "> Main", "Opened main"}));
+    EXPECT_EQ(journal,
+              (Journal{"> Main", "Opened main", "> Cardpack", "Opened cardpack", "> Main", "Opened main",
+                       "> Cardpack", "Opened cardpack", "> Busy", "> Main", "Opened main"}));
 }
 
 }  // namespace

@@ -8,11 +8,12 @@ namespace cs::testing {
 namespace {
 
 class SceneData : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         RegisterFlowComponents();
         InstallSceneFiles(engine, CS_TEST_FIXTURES_DIR);
-        engine.Service<FlowOperations>().Bind("Opened", [this](const FlowCall& c) { log.push_back(c.String(0)); });
+        engine.Service<FlowOperations>().Bind("Opened",
+                                              [this](const FlowCall& c) { log.push_back(c.String(0)); });
     }
 };
 

@@ -37,8 +37,8 @@ TEST_F(InventoryWithoutStore, StartsEmptyKeepsChangesInMemoryAndOpensNoFile) {
     inv.SavePlayerInventory();
 
     EXPECT_EQ(engine.FindService<SaveStore>(), nullptr);
-    EXPECT_TRUE(capture.Contains("No SaveStore is installed: the host must install it before the game uses it",
-                                 LogLevel::Error));
+    EXPECT_TRUE(capture.Contains(
+        "No SaveStore is installed: the host must install it before the game uses it", LogLevel::Error));
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
     EXPECT_EQ(folders.Written(), "");
     EXPECT_FALSE(std::filesystem::exists(SaveStore::DefaultPath())) << SaveStore::DefaultPath();

@@ -4,8 +4,8 @@
 
 #include "platform/core/log.h"
 #include "platform/save/save_store.h"
-#include "support/temp_dir.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 
 namespace cs::testing {
 namespace {

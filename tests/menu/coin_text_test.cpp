@@ -18,7 +18,7 @@ namespace cs::testing {
 namespace {
 
 class CoinCounter : public EngineTest {
-protected:
+  protected:
     std::shared_ptr<ObservableInt> coin = std::make_shared<ObservableInt>(200);
     CoinText* counter = nullptr;
     Text* label = nullptr;

@@ -27,11 +27,12 @@
 namespace cs::testing {
 namespace {
 
-const std::vector<std::string> kPanels = {"/Canvas/MainScreen", "/Inventory", "/Canvas/CardpackScreen",
-                                          "/Canvas/CardMaker", "/Canvas/SellScreen", "/Canvas/ExchangeScreen"};
+const std::vector<std::string> kPanels = {"/Canvas/MainScreen",     "/Inventory",
+                                          "/Canvas/CardpackScreen", "/Canvas/CardMaker",
+                                          "/Canvas/SellScreen",     "/Canvas/ExchangeScreen"};
 
 class MainMenuScene : public EngineTest {
-protected:
+  protected:
     SaveStore* store = nullptr;
     std::unique_ptr<PreparedSaveCopy> save;
 
@@ -68,7 +69,8 @@ protected:
     }
     std::vector<bool> Looks() {
         std::vector<bool> out;
-        for (int i = 0; i < 5; ++i) out.push_back(Active("/Overlay/BottomBar/Button" + std::to_string(i) + "/Selected"));
+        for (int i = 0; i < 5; ++i)
+            out.push_back(Active("/Overlay/BottomBar/Button" + std::to_string(i) + "/Selected"));
         return out;
     }
     std::string SlotName(int i) {
@@ -95,7 +97,9 @@ struct ButtonCase {
     int button;
     std::string panel;
 };
-void PrintTo(const ButtonCase& c, std::ostream* os) { *os << "button " << c.button << " -> " << c.panel; }
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << "button " << c.button << " -> " << c.panel;
+}
 class BottomButtons : public MainMenuScene, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(BottomButtons, ShowTheirScreenAloneAndMoveTheHighlight) {
@@ -150,7 +154,8 @@ TEST_F(MainMenuScene, OnANewSaveTheMakerButtonShowsThePromptInstead) {
     EXPECT_FALSE(Active("/MainCards/Slot0"));
     Tap("/Overlay/BottomBar/Button3");
     EXPECT_TRUE(Active("/Overlay/NoPartsPrompt"));
-    EXPECT_EQ(*LabelText(engine, "/Overlay/NoPartsPrompt/Panel/Description", nullptr), "Not enough Image parts!");
+    EXPECT_EQ(*LabelText(engine, "/Overlay/NoPartsPrompt/Panel/Description", nullptr),
+              "Not enough Image parts!");
     EXPECT_TRUE(Active("/Overlay/NoPartsPrompt/Panel/Packs/Pack0"));
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{"/Canvas/MainScreen"});
     EXPECT_EQ(menu->BottomIdx, 2) << "the highlight stays until a screen opens";
@@ -162,7 +167,8 @@ TEST_F(MainMenuScene, OnANewSaveTheMakerButtonShowsThePromptInstead) {
     EXPECT_EQ(Looks(), (std::vector<bool>{false, true, false, false, false}));
     // The starter pack was touched and asked for its free video (there is none here: the pack
     // lights up and stays).
-    auto* pack = engine.FindObject("/Canvas/CardpackScreen/Shop/Packs/Pack0")->GetComponent<FlowStateMachine>();
+    auto* pack =
+        engine.FindObject("/Canvas/CardpackScreen/Shop/Packs/Pack0")->GetComponent<FlowStateMachine>();
     EXPECT_EQ(pack->ActiveStateName(), "Highlight");
     EXPECT_TRUE(Active("/Canvas/CardpackScreen/Shop/Packs/Pack0/Glow"));
 }
@@ -181,7 +187,7 @@ size_t Colours(const Bitmap& img, UiRect r) {
 }
 
 class MainMenuShots : public MainMenuScene {
-protected:
+  protected:
     Bitmap Shot(const std::string& name) {
         Bitmap img = CaptureFrame(engine);
         KeepScreenshot(img, name);

@@ -2,10 +2,10 @@
 // with a sale and an exchange on a copy of the prepared save, checked against the save file it
 // leaves, and the first run's prompt on a new save.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "catalogue/card_data.h"
 #include "collection/prepared_save.h"
@@ -26,9 +26,9 @@ struct RunResult {
 };
 
 RunResult Script(const std::string& save, const std::string& script, const std::string& output) {
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen timeout 120 '" + kBinary + "' --headless --save '" + save +
-                            "' --scene MainMenu --script '" + std::string(CS_CONTENT_DIR) + "/scripts/" + script +
-                            "' --output '" + output + "' 2>&1";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen timeout 120 '" + kBinary + "' --headless --save '" +
+                            save + "' --scene MainMenu --script '" + std::string(CS_CONTENT_DIR) +
+                            "/scripts/" + script + "' --output '" + output + "' 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -47,7 +47,7 @@ int Count(const IntMap& map, int id) {
 }
 
 class MenuScripts : public ::testing::Test {
-protected:
+  protected:
     test::TempDir dir{"cs-menu"};
     void SetUp() override { ASSERT_TRUE(fs::exists(kBinary)) << "build the cardsmith target first"; }
 };

@@ -8,16 +8,16 @@
 #include "collection/screen_fixture.h"
 #include "menu/missing_parts_prompt.h"
 #include "menu/ui_manager.h"
-#include "recording_machine.h"
 #include "platform/ui/rect_transform.h"
+#include "recording_machine.h"
 
 namespace cs::testing {
 
-inline const std::vector<std::string> kNavigationEvents = {"Touch_Cardpack", "Touch_Inventory", "Touch_CardMaker",
-                                                           "Touch_main",     "Touch_Sell",      "Touch_Exchange"};
+inline const std::vector<std::string> kNavigationEvents = {
+    "Touch_Cardpack", "Touch_Inventory", "Touch_CardMaker", "Touch_main", "Touch_Sell", "Touch_Exchange"};
 
 class MenuTest : public ScreenTest {
-protected:
+  protected:
     PlayerInventory* inv = nullptr;
     UIManager* menu = nullptr;
     FlowStateMachine* machine = nullptr;

@@ -18,8 +18,8 @@ inline FlowStateMachine& RecordingMachine(GameObject& go, const std::vector<std:
         global += (global.empty() ? "" : ", ") + ("\"" + n + "\": \"" + n + "\"");
         states += ", \"" + n + "\": {}";
     }
-    auto parsed = ParseFlowGraphText("{\"start\": \"Idle\", \"global\": {" + global + "}, \"states\": {" + states + "}}",
-                                     "recording");
+    auto parsed = ParseFlowGraphText(
+        "{\"start\": \"Idle\", \"global\": {" + global + "}, \"states\": {" + states + "}}", "recording");
     auto& machine = go.AddComponent<FlowStateMachine>();
     machine.SetGraph(parsed.graph);
     machine.stateEntered.Subscribe([&events](FlowStateMachine&, const std::string& state) {

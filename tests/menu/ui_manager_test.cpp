@@ -34,13 +34,16 @@ struct SlotsCase {
     std::vector<int> prices;  // owned cards in inventory order; cardId = index
     std::vector<int> shown;   // cardIds in slots 0, 1, 2 (as many as are shown)
 };
-void PrintTo(const SlotsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SlotsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MainCards : public MenuTest, public ::testing::WithParamInterface<SlotsCase> {};
 
 TEST_P(MainCards, ShowTheMostValuableFirstAndHideTheRest) {
     std::vector<CardData> cards;
-    for (size_t i = 0; i < GetParam().prices.size(); ++i) cards.push_back(OwnedCard(int(i), GetParam().prices[i]));
+    for (size_t i = 0; i < GetParam().prices.size(); ++i)
+        cards.push_back(OwnedCard(int(i), GetParam().prices[i]));
     store->Save("ownCard", cards);
     BuildMenu();
     const auto& shown = GetParam().shown;
@@ -80,7 +83,9 @@ struct NavCase {
     std::function<void(UIManager&)> handler;
     std::string event;
 };
-void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name << " -> " << c.event; }
+void PrintTo(const NavCase& c, std::ostream* os) {
+    *os << c.name << " -> " << c.event;
+}
 
 class Navigation : public MenuTest, public ::testing::WithParamInterface<NavCase> {};
 
@@ -91,22 +96,23 @@ TEST_P(Navigation, EachButtonSendsItsOneEvent) {
     EXPECT_EQ(events, std::vector<std::string>{GetParam().event});
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, Navigation,
-                         ::testing::Values(NavCase{"card packs", [](UIManager& m) { m.TouchCardpackButton(); }, "Touch_Cardpack"},
-                                           NavCase{"inventory", [](UIManager& m) { m.TouchInventoryButton(); }, "Touch_Inventory"},
-                                           NavCase{"main", [](UIManager& m) { m.TouchMainButton(); }, "Touch_main"},
-                                           NavCase{"sell", [](UIManager& m) { m.TouchSellButton(); }, "Touch_Sell"},
-                                           NavCase{"exchange", [](UIManager& m) { m.TouchExchangeButton(); }, "Touch_Exchange"}),
-                         ByName());
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, Navigation,
+    ::testing::Values(NavCase{"card packs", [](UIManager& m) { m.TouchCardpackButton(); }, "Touch_Cardpack"},
+                      NavCase{"inventory", [](UIManager& m) { m.TouchInventoryButton(); }, "Touch_Inventory"},
+                      NavCase{"main", [](UIManager& m) { m.TouchMainButton(); }, "Touch_main"},
+                      NavCase{"sell", [](UIManager& m) { m.TouchSellButton(); }, "Touch_Sell"},
+                      NavCase{"exchange", [](UIManager& m) { m.TouchExchangeButton(); }, "Touch_Exchange"}),
+    ByName());
 
 // A prompt that records what the menu did to it, in order.
 class PromptSpy : public MissingPartsPrompt {
-public:
+  public:
     std::vector<std::string> calls;
     void ChangeDescription() override { calls.push_back("ChangeDescription " + std::to_string(noParts)); }
     void ChangeCardpackObj() override { calls.push_back("ChangeCardpackObj " + std::to_string(noParts)); }
 
-protected:
+  protected:
     void OnEnable() override { calls.push_back("shown"); }
 };
 
@@ -115,7 +121,9 @@ struct MakerCase {
     bool images, effects, backgrounds, frames, extraItems;
     int missing;  // -1: the card maker opens
 };
-void PrintTo(const MakerCase& c, std::ostream* os) { *os << c.name << " (missing " << c.missing << ")"; }
+void PrintTo(const MakerCase& c, std::ostream* os) {
+    *os << c.name << " (missing " << c.missing << ")";
+}
 
 class CardMakerCheck : public MenuTest, public ::testing::WithParamInterface<MakerCase> {};
 
@@ -141,8 +149,8 @@ TEST_P(CardMakerCheck, OpensTheMakerOrThePromptForTheFirstMissingKind) {
     } else {
         EXPECT_TRUE(events.empty()) << "no event when something is missing";
         const std::string code = std::to_string(c.missing);
-        EXPECT_EQ(prompt.calls,
-                  (std::vector<std::string>{"ChangeDescription " + code, "ChangeCardpackObj " + code, "shown"}));
+        EXPECT_EQ(prompt.calls, (std::vector<std::string>{"ChangeDescription " + code,
+                                                          "ChangeCardpackObj " + code, "shown"}));
         EXPECT_TRUE(promptObject->activeSelf());
     }
 }
@@ -165,7 +173,9 @@ struct BarCase {
     int idx;
     float x;
 };
-void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name << " (" << c.idx << " -> " << c.x << ")"; }
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.idx << " -> " << c.x << ")";
+}
 
 class BottomBar : public MenuTest, public ::testing::WithParamInterface<BarCase> {};
 

@@ -16,7 +16,9 @@ struct WalkCase {
     float r;
     int picked;
 };
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Cardpack::Pool Weights(const std::vector<float>& w) {
     Cardpack::Pool p;
@@ -33,14 +35,15 @@ TEST_P(Walk, DealsTheFirstEntryWhoseRunningSumReachesR) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cardpack, Walk,
-    ::testing::Values(WalkCase{"OneAndOne_RZero", {1, 1}, 0.f, 0}, WalkCase{"OneAndOne_RJustBelowOne", {1, 1}, 0.999f, 0},
-                      WalkCase{"OneAndOne_ROneExactly", {1, 1}, 1.f, 0},
-                      WalkCase{"OneAndOne_RJustAboveOne", {1, 1}, std::nextafter(1.f, 2.f), 1},
-                      WalkCase{"OneAndOne_RTotal", {1, 1}, 2.f, 1}, WalkCase{"AllZero_RZero", {0, 0, 0}, 0.f, 0},
-                      WalkCase{"ZeroWeightFirst_RZero", {0, 5}, 0.f, 0},
-                      WalkCase{"ZeroWeightFirst_RAboveZero", {0, 5}, 0.001f, 1},
-                      WalkCase{"ZeroWeightInside_SkippedAtItsBoundary", {2, 0, 3}, 2.f, 0},
-                      WalkCase{"ZeroWeightInside_JustPast", {2, 0, 3}, 2.001f, 2}, WalkCase{"Empty", {}, 0.f, -1}),
+    ::testing::Values(
+        WalkCase{"OneAndOne_RZero", {1, 1}, 0.f, 0}, WalkCase{"OneAndOne_RJustBelowOne", {1, 1}, 0.999f, 0},
+        WalkCase{"OneAndOne_ROneExactly", {1, 1}, 1.f, 0},
+        WalkCase{"OneAndOne_RJustAboveOne", {1, 1}, std::nextafter(1.f, 2.f), 1},
+        WalkCase{"OneAndOne_RTotal", {1, 1}, 2.f, 1}, WalkCase{"AllZero_RZero", {0, 0, 0}, 0.f, 0},
+        WalkCase{"ZeroWeightFirst_RZero", {0, 5}, 0.f, 0},
+        WalkCase{"ZeroWeightFirst_RAboveZero", {0, 5}, 0.001f, 1},
+        WalkCase{"ZeroWeightInside_SkippedAtItsBoundary", {2, 0, 3}, 2.f, 0},
+        WalkCase{"ZeroWeightInside_JustPast", {2, 0, 3}, 2.001f, 2}, WalkCase{"Empty", {}, 0.f, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardpackTotal, SumsInListOrderInSinglePrecision) {
@@ -80,8 +83,12 @@ TEST_F(Draw, AllPoolsJoinInPoolOrderWithoutScaling) {
     const Cardpack::Pool all = pack.AllPools();
     std::vector<std::pair<C, int>> order;
     for (auto& e : all) order.emplace_back(e.content->category, e.content->id);
-    EXPECT_EQ(order, (std::vector<std::pair<C, int>>{
-                         {C::Img, 1}, {C::ImgMaterial, 2}, {C::Background, 3}, {C::CardFrame, 4}, {C::ExtraItem, 1}, {C::ExtraItem, 2}}));
+    EXPECT_EQ(order, (std::vector<std::pair<C, int>>{{C::Img, 1},
+                                                     {C::ImgMaterial, 2},
+                                                     {C::Background, 3},
+                                                     {C::CardFrame, 4},
+                                                     {C::ExtraItem, 1},
+                                                     {C::ExtraItem, 2}}));
     EXPECT_EQ(Cardpack::CalculateTotalProbability(all), 10.f) << "each pool's weights taken as they stand";
 }
 
@@ -105,7 +112,8 @@ TEST_F(Draw, APackDealsItsPoolsInOrderThenTheAllPoolsDraws) {
         const std::vector<C> want{C::Img, C::Img, C::ImgMaterial, C::Background, C::CardFrame};
         EXPECT_EQ(std::vector<C>(kinds.begin(), kinds.begin() + 5), want);
     }
-    EXPECT_GT(inv.GetCountPlayerHas(*Part(C::ExtraItem, 1)), 0) << "the heavy item pool wins some all-pools draws";
+    EXPECT_GT(inv.GetCountPlayerHas(*Part(C::ExtraItem, 1)), 0)
+        << "the heavy item pool wins some all-pools draws";
 }
 
 TEST_F(Draw, APartDealtTwiceCountsTwo) {

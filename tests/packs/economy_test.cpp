@@ -50,7 +50,8 @@ int SkillBonus(Random& random, const MonsterData& monster, int basePrice) {
 // Cards from one pack's parts: the dearest illustration with the dearest effect, background and
 // frame left, and so on while every kind lasts (a full-image monster needs no background).
 int WorthOfCards(const Catalogue& cat, Random& random, SpriteList parts, int* cards) {
-    std::sort(parts.begin(), parts.end(), [](const SpriteDataPtr& a, const SpriteDataPtr& b) { return a->value > b->value; });
+    std::sort(parts.begin(), parts.end(),
+              [](const SpriteDataPtr& a, const SpriteDataPtr& b) { return a->value > b->value; });
     auto take = [&parts](C c) -> SpriteDataPtr {
         for (auto it = parts.begin(); it != parts.end(); ++it)
             if ((*it)->category == c) {
@@ -63,7 +64,9 @@ int WorthOfCards(const Catalogue& cat, Random& random, SpriteList parts, int* ca
     int worth = 0;
     *cards = 0;
     for (;;) {
-        auto has = [&parts](C c) { return std::any_of(parts.begin(), parts.end(), [c](auto& p) { return p->category == c; }); };
+        auto has = [&parts](C c) {
+            return std::any_of(parts.begin(), parts.end(), [c](auto& p) { return p->category == c; });
+        };
         if (!has(C::Img) || !has(C::ImgMaterial) || !has(C::CardFrame)) break;
         SpriteDataPtr img = take(C::Img);
         if (!img->isFullImage && !has(C::Background)) break;
@@ -85,7 +88,7 @@ struct PackFigures {
 };
 
 class ShippedEconomy : public EngineTest {
-protected:
+  protected:
     PackFigures Measure(const CardpackDefinition& d) {
         Cardpack& pack = Make("Pack")->AddComponent<Cardpack>();
         pack.ApplyDefinition(d);
@@ -127,8 +130,8 @@ TEST_F(ShippedEconomy, CardsMadeFromAPackAreWorthRoughlyItsPrice) {
     for (const CardpackDefinition& d : load.packs) {
         const PackFigures f = Measure(d);
         const double ratio = f.meanWorth / d.cost;
-        std::printf("%-12s price %5d  cards %.2f per pack  worth %7.1f  worth/price %.2f\n", d.name.c_str(), d.cost,
-                    f.meanCards, f.meanWorth, ratio);
+        std::printf("%-12s price %5d  cards %.2f per pack  worth %7.1f  worth/price %.2f\n", d.name.c_str(),
+                    d.cost, f.meanCards, f.meanWorth, ratio);
         EXPECT_GE(f.meanCards, 1.0) << d.name << " must give at least one card on average";
         EXPECT_GT(ratio, 0.8) << d.name;
         EXPECT_LT(ratio, 1.25) << d.name;

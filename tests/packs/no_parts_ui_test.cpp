@@ -23,10 +23,14 @@ struct SentenceCase {
     int noParts;
     std::string sentence;
 };
-void PrintTo(const SentenceCase& c, std::ostream* os) { *os << c.noParts << ": \"" << c.sentence << "\""; }
+void PrintTo(const SentenceCase& c, std::ostream* os) {
+    *os << c.noParts << ": \"" << c.sentence << "\"";
+}
 class Sentences : public ::testing::TestWithParam<SentenceCase> {};
 
-TEST_P(Sentences, NameTheMissingKind) { EXPECT_EQ(NoPartsUI::Sentence(GetParam().noParts), GetParam().sentence); }
+TEST_P(Sentences, NameTheMissingKind) {
+    EXPECT_EQ(NoPartsUI::Sentence(GetParam().noParts), GetParam().sentence);
+}
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Sentences,
                          ::testing::Values(SentenceCase{"image", 0, "Not enough Image parts!"},
@@ -38,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Sentences,
                          ByName());
 
 class Prompt : public EngineTest {
-protected:
+  protected:
     std::vector<std::string> journal;  // menu and pack events, in the order they arrived
     UIManager* menu = nullptr;
     NoPartsUI* prompt = nullptr;
@@ -72,7 +76,8 @@ protected:
             pictures[i]->SetActive(false);
             prompt->cardpackImageObj.push_back(pictures[i]);
             GameObject* pack = Make("PackMachine" + std::to_string(i), root);
-            prompt->cardpackList.push_back(&RecordingMachine(*pack, {"MOUSE DOWN", "RewardButton"}, packEvents[i]));
+            prompt->cardpackList.push_back(
+                &RecordingMachine(*pack, {"MOUSE DOWN", "RewardButton"}, packEvents[i]));
         }
         noThanks = Make("NothanksBtn", go);
         nothanks.NothanksBtn = noThanks;
@@ -101,7 +106,8 @@ TEST_F(Prompt, TwoShowingsLeaveOnlyTheLaterPicture) {
     EXPECT_EQ(description->text, "Not enough Background parts!");
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true, false}));
     prompt->gameObject().SetActive(false);  // no thanks
-    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false})) << "hiding the prompt hides its pictures";
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}))
+        << "hiding the prompt hides its pictures";
     Show(0);
     EXPECT_EQ(description->text, "Not enough Image parts!");
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));
@@ -131,7 +137,8 @@ TEST_F(Prompt, OpenHidesThePromptThenOpensThePackScreenThenTouchesThePack) {
                           " highlight " + std::to_string(menu->BottomIdx));
     });
     prompt->OpenButton();
-    EXPECT_EQ(journal, (std::vector<std::string>{"Touch_Cardpack", "Touch_Cardpack prompt hidden highlight 1"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Touch_Cardpack", "Touch_Cardpack prompt hidden highlight 1"}));
     EXPECT_EQ(packEvents[3], (std::vector<std::string>{"MOUSE DOWN", "RewardButton"}));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(packEvents[i].empty()) << "pack " << i;
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));

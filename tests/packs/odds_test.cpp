@@ -22,7 +22,9 @@ struct ChanceCase {
     std::vector<float> weights;
     std::vector<double> chances;
 };
-void PrintTo(const ChanceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Chances : public ::testing::TestWithParam<ChanceCase> {};
 
@@ -45,21 +47,27 @@ struct TextCase {
     std::vector<double> chances;
     std::vector<std::string> shown;
 };
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Percent : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(Percent, OneDecimalAddingUpToAHundred) { EXPECT_EQ(PercentTexts(GetParam().chances), GetParam().shown); }
+TEST_P(Percent, OneDecimalAddingUpToAHundred) {
+    EXPECT_EQ(PercentTexts(GetParam().chances), GetParam().shown);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Odds, Percent,
-    ::testing::Values(TextCase{"Exact", {0.25, 0.75}, {"25.0%", "75.0%"}},
-                      // 33.3 x 3 would show 99.9%: the largest remainder takes the missing tenth (the first on a tie).
-                      TextCase{"Thirds", {1.0 / 3, 1.0 / 3, 1.0 / 3}, {"33.4%", "33.3%", "33.3%"}},
-                      TextCase{"SixSevenths", {6.0 / 7, 1.0 / 7}, {"85.7%", "14.3%"}},
-                      TextCase{"Sevenths", std::vector<double>(7, 1.0 / 7),
-                               {"14.3%", "14.3%", "14.3%", "14.3%", "14.3%", "14.3%", "14.2%"}},
-                      TextCase{"Certain", {1, 0}, {"100.0%", "0.0%"}}),
+    ::testing::Values(
+        TextCase{"Exact", {0.25, 0.75}, {"25.0%", "75.0%"}},
+        // 33.3 x 3 would show 99.9%: the largest remainder takes the missing tenth (the first on a tie).
+        TextCase{"Thirds", {1.0 / 3, 1.0 / 3, 1.0 / 3}, {"33.4%", "33.3%", "33.3%"}},
+        TextCase{"SixSevenths", {6.0 / 7, 1.0 / 7}, {"85.7%", "14.3%"}},
+        TextCase{"Sevenths",
+                 std::vector<double>(7, 1.0 / 7),
+                 {"14.3%", "14.3%", "14.3%", "14.3%", "14.3%", "14.3%", "14.2%"}},
+        TextCase{"Certain", {1, 0}, {"100.0%", "0.0%"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OddsCategories, SumTheEntriesOfEachKindInTheJoinedPools) {
@@ -93,9 +101,11 @@ TEST_F(ShippedOdds, HundredThousandDrawsMatchTheShownOdds) {
     Cardpack& pack = MakePack();
     pack.ApplyDefinition(def);
     constexpr int kDraws = 100000;
-    const std::vector<std::pair<const char*, Cardpack::Pool>> pools{
-        {"cardImgs", pack.cardImgs}, {"cardImgMats", pack.cardImgMats}, {"cardBackgrounds", pack.cardBackgrounds},
-        {"cardFrames", pack.cardFrames}, {"all pools", pack.AllPools()}};
+    const std::vector<std::pair<const char*, Cardpack::Pool>> pools{{"cardImgs", pack.cardImgs},
+                                                                    {"cardImgMats", pack.cardImgMats},
+                                                                    {"cardBackgrounds", pack.cardBackgrounds},
+                                                                    {"cardFrames", pack.cardFrames},
+                                                                    {"all pools", pack.AllPools()}};
     for (const auto& [name, pool] : pools) {
         const std::vector<double> odds = EntryChances(pool);
         std::vector<int> seen(pool.size(), 0);
@@ -119,7 +129,8 @@ TEST_F(ShippedOdds, HundredThousandDrawsMatchTheShownOdds) {
             ++dof;
         }
         ASSERT_GT(dof, 0) << name;
-        EXPECT_LT(chi, ChiSquareCritical999(dof)) << def.name << " " << name << ": " << dof << " degrees of freedom";
+        EXPECT_LT(chi, ChiSquareCritical999(dof))
+            << def.name << " " << name << ": " << dof << " degrees of freedom";
     }
 }
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "packs/cardpack_result_ui.h"
+#include "packs_fixture.h"
 #include "platform/fsm/flow_graph.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "presentation/inventory_prefab.h"
-#include "packs_fixture.h"
 
 namespace cs::testing {
 namespace {
@@ -32,7 +32,7 @@ constexpr const char* kRecordingGraph = R"({
 })";
 
 class Opening : public PacksTest {
-protected:
+  protected:
     GameObject* seq = nullptr;
     GameObject* spawn = nullptr;
     CardpackAnimation* anim = nullptr;
@@ -83,7 +83,9 @@ protected:
     }
     void Tap() { seq->GetComponent<Button>()->onClick.Invoke(); }
     void Seconds(float s) { Step(kFrame, static_cast<int>(s * 60.f + 0.5f)); }
-    int Count(const std::string& state) const { return static_cast<int>(std::count(states.begin(), states.end(), state)); }
+    int Count(const std::string& state) const {
+        return static_cast<int>(std::count(states.begin(), states.end(), state));
+    }
 };
 
 TEST_F(Opening, StacksTheFirstPartDealtOnTop) {
@@ -166,7 +168,8 @@ TEST_F(Opening, ARunOfOnePartOpensTurnsAndEnds) {
     Seconds(0.7f);
     Tap();
     Seconds(0.5f);
-    EXPECT_EQ(states, (std::vector<std::string>{"OpenCardPack", "CheckCard", "EndCardPack", "ClearContents"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"OpenCardPack", "CheckCard", "EndCardPack", "ClearContents"}));
 }
 
 TEST_F(Opening, TapsDuringTheThrowAreIgnored) {
@@ -251,7 +254,8 @@ TEST_F(Opening, TheResultListShowsThePartsInOrderAndGoesWhenHidden) {
     ui.Content = content;
     result->SetActive(false);
     engine.Place(result, nullptr);
-    anim->contents = std::make_shared<SpriteList>(SpriteList{Part(C::Img, 4), Part(C::CardFrame, 2), Part(C::ExtraItem, 1)});
+    anim->contents = std::make_shared<SpriteList>(
+        SpriteList{Part(C::Img, 4), Part(C::CardFrame, 2), Part(C::ExtraItem, 1)});
     result->SetActive(true);
     ASSERT_EQ(content->childCount(), 3u);
     auto cell = [&](size_t i) { return content->child(i)->GetComponent<InventoryPrefab>(); };

@@ -25,7 +25,9 @@ struct Breakage {
     const char* replace;  // with this
     const char* rule;     // the rule the report names
 };
-void PrintTo(const Breakage& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const Breakage& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class PackRules : public ::testing::TestWithParam<Breakage> {};
 
@@ -34,7 +36,8 @@ LoadReport Check(const std::string& text, CardpackDefinition* out = nullptr) {
     std::optional<Json> doc = ParseContentJson(text, "packs/Test.json", report);
     EXPECT_TRUE(doc) << report.ToString();
     if (!doc) return report;
-    CardpackDefinition d = ParseCardpackDefinition(*doc, "Test", "packs/Test.json", ShippedCatalogue(), report);
+    CardpackDefinition d =
+        ParseCardpackDefinition(*doc, "Test", "packs/Test.json", ShippedCatalogue(), report);
     if (out) *out = d;
     return report;
 }
@@ -71,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"WeightTooLargeForAFloat", "\"probability\": 2", "\"probability\": 1e300", "weight"},
         Breakage{"WeightNotANumber", "\"probability\": 2", "\"probability\": \"high\"", "weight"},
         Breakage{"UnknownRecord", "\"id\": 4", "\"id\": 999", "reference"},
-        Breakage{"UnknownCategory", "\"category\": \"Img\", \"id\": 4", "\"category\": \"Sticker\", \"id\": 4", "category"},
+        Breakage{"UnknownCategory", "\"category\": \"Img\", \"id\": 4",
+                 "\"category\": \"Sticker\", \"id\": 4", "category"},
         Breakage{"PositiveCountEmptyPool", "\"EffectCnt\": 0", "\"EffectCnt\": 2", "empty-pool"},
         Breakage{"NegativePrice", "\"cost\": 100", "\"cost\": -5", "range"},
         Breakage{"PoolLevelBelowOne", "\"poolLevel\": 2", "\"poolLevel\": 0", "range"},
@@ -85,7 +89,8 @@ TEST(PackRulesEmpty, DrawsFromAllPoolsNeedSomeEntry) {
 }
 
 TEST(PackRulesEmpty, APackDealingNoPartIsRefused) {
-    const LoadReport r = Check(R"({"cost": 10, "cardImgs": [{"category": "Img", "id": 1, "probability": 1}]})");
+    const LoadReport r =
+        Check(R"({"cost": 10, "cardImgs": [{"category": "Img", "id": 1, "probability": 1}]})");
     EXPECT_TRUE(r.HasRule("empty-pack")) << ::testing::PrintToString(r.Lines());
 }
 

@@ -28,7 +28,7 @@ namespace cs::testing {
 using C = SpriteData::Category;
 
 class PacksTest : public EngineTest {
-protected:
+  protected:
     SaveStore* store = nullptr;
     std::shared_ptr<ObservableInt> coin;
 

@@ -2,15 +2,15 @@
 // before the draw, the saved pool level that only rises, and the hand-over of the drawn list.
 #include <gtest/gtest.h>
 
-#include "platform/ui/button.h"
 #include "frame/save_keys.h"
 #include "packs_fixture.h"
+#include "platform/ui/button.h"
 
 namespace cs::testing {
 namespace {
 
 class Purchase : public PacksTest {
-protected:
+  protected:
     PlayerInventory* inv = nullptr;
     Cardpack* pack = nullptr;
     CardpackAnimation* anim = nullptr;
@@ -38,7 +38,9 @@ struct PriceCase {
     int coins, cost;
     bool opens;
 };
-void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PriceTest : public Purchase, public ::testing::WithParamInterface<PriceCase> {};
 
@@ -92,7 +94,9 @@ struct LevelCase {
     int packLevel;
     int after;
 };
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PoolLevel : public Purchase, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -105,8 +109,10 @@ TEST_P(PoolLevel, OnlyRises) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cardpack, PoolLevel,
-                         ::testing::Values(LevelCase{"NoneSavedPackOf3", 0, 3, 3}, LevelCase{"Saved3PackOf2", 3, 2, 3},
-                                           LevelCase{"Saved3PackOf5", 3, 5, 5}, LevelCase{"NoneSavedPackOf0", 0, 0, 1}),
+                         ::testing::Values(LevelCase{"NoneSavedPackOf3", 0, 3, 3},
+                                           LevelCase{"Saved3PackOf2", 3, 2, 3},
+                                           LevelCase{"Saved3PackOf5", 3, 5, 5},
+                                           LevelCase{"NoneSavedPackOf0", 0, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Purchase, TheRewardPathTakesNoCoinsAndRaisesThePoolLevel) {

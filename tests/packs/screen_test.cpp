@@ -10,13 +10,13 @@
 #include "ads/ads_components.h"
 #include "frame/save_keys.h"
 #include "packs/cardpack_odds_ui.h"
+#include "packs_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_input.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
 #include "presentation/inventory_prefab.h"
-#include "packs_fixture.h"
 
 namespace cs::testing {
 namespace {
@@ -24,7 +24,7 @@ namespace {
 const std::string kScreen = "/Canvas/CardpackScreen";
 
 class PackScreen : public PacksTest {
-protected:
+  protected:
     void SetUp() override {
         PacksTest::SetUp();
         RegisterAdsComponents();
@@ -54,7 +54,9 @@ protected:
         return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text : "<none>";
     }
     bool BuyEnabled(int pack) {
-        return engine.FindObject(kScreen + "/Shop/Packs/Pack" + std::to_string(pack) + "/Buy")->GetComponent<Button>()->interactable;
+        return engine.FindObject(kScreen + "/Shop/Packs/Pack" + std::to_string(pack) + "/Buy")
+            ->GetComponent<Button>()
+            ->interactable;
     }
     int OwnedParts() {
         int n = 0;
@@ -152,8 +154,9 @@ TEST_F(PackScreen, TheOddsPanelListsEveryPoolSummingToAHundred) {
             tenths.push_back(0);
         }
     }
-    EXPECT_EQ(sections, (std::vector<std::string>{"Monsters · 2 per pack", "Effects · 2 per pack", "Backgrounds · 2 per pack",
-                                                  "Frames · 2 per pack", "Any kind · 1 per pack"}));
+    EXPECT_EQ(sections, (std::vector<std::string>{"Monsters · 2 per pack", "Effects · 2 per pack",
+                                                  "Backgrounds · 2 per pack", "Frames · 2 per pack",
+                                                  "Any kind · 1 per pack"}));
     for (size_t s = 0; s < tenths.size(); ++s) EXPECT_EQ(tenths[s], 1000) << sections[s];
     Tap("/Odds/Panel/Close");
     EXPECT_FALSE(Active("/Odds"));

@@ -25,8 +25,9 @@ namespace fs = std::filesystem;
 // The executable draws with OpenGL: under the address sanitizer, Mesa's software driver leaks a few
 // blocks at exit from a module it has already unloaded, so leak checking is off for it alone.
 std::pair<int, std::string> RunCardsmith(const std::string& args) {
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" +
-                            std::string(CS_BINARY_DIR) + "/app/cardsmith' " + args + " 2>&1";
+    const std::string cmd =
+        "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" +
+        std::string(CS_BINARY_DIR) + "/app/cardsmith' " + args + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {-1, "popen failed"};
@@ -56,8 +57,9 @@ Bitmap Load(const fs::path& file) {
 TEST(PackTour, ANewPlayerBuysTheStarterPackAndOpensEveryCard) {
     test::TempDir dir;
     const fs::path save = dir.Path() / "new.db";
-    auto [code, out] = RunCardsmith("--headless --seed 7 --scene Packs --save '" + save.string() + "' --script '" +
-                           std::string(CS_CONTENT_DIR) + "/scripts/packs_tour.txt' --output '" + dir.Path().string() + "'");
+    auto [code, out] = RunCardsmith("--headless --seed 7 --scene Packs --save '" + save.string() +
+                                    "' --script '" + std::string(CS_CONTENT_DIR) +
+                                    "/scripts/packs_tour.txt' --output '" + dir.Path().string() + "'");
     ASSERT_EQ(code, 0) << out;
 
     std::ifstream in(dir.Path() / "packs-state.json");
@@ -92,7 +94,8 @@ TEST(PackTour, ANewPlayerBuysTheStarterPackAndOpensEveryCard) {
     const Bitmap spinning = Load(dir.Path() / "packs-spinning.png");
     auto green = [](glm::u8vec4 p) { return p.g > p.r + 30 && p.g + 12 > p.b; };
     EXPECT_GT(Share(spinning, 150, 80, 390, 420, green), 0.05);
-    EXPECT_LT(Share(Load(dir.Path() / "packs-result.png"), 150, 80, 390, 420, green), 0.01) << "the pack is gone";
+    EXPECT_LT(Share(Load(dir.Path() / "packs-result.png"), 150, 80, 390, 420, green), 0.01)
+        << "the pack is gone";
     // Face down the top card shows the gold gem of its back; turned, its face.
     auto gold = [](glm::u8vec4 p) { return p.r > 150 && p.g > 100 && p.b < 100; };
     const double backBefore = Share(Load(dir.Path() / "packs-stack.png"), 230, 610, 310, 730, gold);

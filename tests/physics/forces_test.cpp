@@ -38,16 +38,17 @@ TEST_P(ForceModeTest, VelocityChangesByForceOverMassOrByForce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Combine(::testing::Values(ForceCase{ForceMode::Force, true, false, "Force"},
-                                                              ForceCase{ForceMode::Acceleration, false, false, "Acceleration"},
-                                                              ForceCase{ForceMode::Impulse, true, true, "Impulse"},
-                                                              ForceCase{ForceMode::VelocityChange, false, true, "VelocityChange"}),
-                                            ::testing::Values(1, 4)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "With" +
-                                    std::to_string(std::get<1>(info.param)) + "Substeps";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForceModeTest,
+    ::testing::Combine(::testing::Values(ForceCase{ForceMode::Force, true, false, "Force"},
+                                         ForceCase{ForceMode::Acceleration, false, false, "Acceleration"},
+                                         ForceCase{ForceMode::Impulse, true, true, "Impulse"},
+                                         ForceCase{ForceMode::VelocityChange, false, true, "VelocityChange"}),
+                       ::testing::Values(1, 4)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "With" + std::to_string(std::get<1>(info.param)) +
+               "Substeps";
+    });
 
 TEST_F(PhysicsTest, ThrowFlightIgnoresMassWhileAKnockBackDependsOnIt) {
     // A velocity change throws light and heavy cards alike; an impulse knocks a heavy one less.

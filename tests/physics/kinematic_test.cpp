@@ -55,7 +55,8 @@ TEST_F(KinematicTest, SwitchingBackStartsAtRestThenFallsAndTakesTheKnockBack) {
     rb.SetKinematic(true);
     for (int i = 0; i < 10; ++i) {
         card->transform().SetPosition(card->transform().position() + glm::vec3(0, 0.1f, 0));
-        card->transform().SetRotation(card->transform().rotation() * glm::angleAxis(0.2f, glm::vec3(0, 0, 1)));
+        card->transform().SetRotation(card->transform().rotation() *
+                                      glm::angleAxis(0.2f, glm::vec3(0, 0, 1)));
         Step(kStep);
     }
     const glm::vec3 top = card->transform().position();

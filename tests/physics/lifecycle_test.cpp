@@ -72,11 +72,11 @@ TEST_F(LifecycleTest, ColliderSizeAndScaleShapeTheBody) {
 
 // Destroys itself (and a victim) from a fixed update, the earliest point of a fixed step.
 class Wrecker : public Component {
-public:
+  public:
     GameObject* victim = nullptr;
     int when = 0;
 
-protected:
+  protected:
     void FixedUpdate() override {
         if (--when == 0 && victim) engine().Destroy(*victim);
     }

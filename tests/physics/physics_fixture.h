@@ -18,7 +18,7 @@ inline const glm::vec3 kTableSize{8.f, 0.2f, 6.f};
 constexpr float kTableTop = 0.1f;  // the table's top face, its centre at the origin
 
 class PhysicsTest : public EngineTest {
-protected:
+  protected:
     PhysicsWorld& world() { return engine.Service<PhysicsWorld>(); }
 
     // The table is kinematic: code turns it, cards lie on it.
@@ -28,7 +28,8 @@ protected:
         if (withRigidbody) t->AddComponent<Rigidbody>().SetKinematic(true);
         return t;
     }
-    GameObject* MakeCard(glm::vec3 position, glm::quat rotation = glm::quat(1, 0, 0, 0), const char* name = "Card") {
+    GameObject* MakeCard(glm::vec3 position, glm::quat rotation = glm::quat(1, 0, 0, 0),
+                         const char* name = "Card") {
         GameObject* c = Make(name);
         c->transform().SetPosition(position);
         c->transform().SetRotation(rotation);

@@ -11,14 +11,15 @@ namespace {
 // fixed step until its yaw passes 180, then set it to exactly 180.
 Routine TurnHalfTurn(Transform& table, float dt) {
     while (table.eulerAngles().y <= 180.f) {
-        table.SetLocalRotation(table.localRotation() * glm::angleAxis(glm::radians(180.f * dt), glm::vec3(0, 1, 0)));
+        table.SetLocalRotation(table.localRotation() *
+                               glm::angleAxis(glm::radians(180.f * dt), glm::vec3(0, 1, 0)));
         co_await NextFixedStep();
     }
     table.SetEulerAngles(glm::vec3(0, 180, 0));
 }
 
 class TableTurnTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {
-protected:
+  protected:
     Component& host() { return Make("Host")->AddComponent<Component>(); }
 };
 
@@ -43,7 +44,8 @@ TEST_P(TableTurnTest, ThrownCardTurnsWithTheTableAndStaysOnIt) {
         Step(kStep);
         const glm::vec3 p = card->transform().position();
         ASSERT_NEAR(p.y, kTableTop + kCardSize.y / 2, 0.01f) << "step " << i;
-        ASSERT_NEAR(glm::length(glm::vec2(p.x, p.z)), glm::length(glm::vec2(before.x, before.z)), 0.02f) << "step " << i;
+        ASSERT_NEAR(glm::length(glm::vec2(p.x, p.z)), glm::length(glm::vec2(before.x, before.z)), 0.02f)
+            << "step " << i;
     }
     EXPECT_EQ(table->transform().eulerAngles(), glm::vec3(0, 180, 0));
     EXPECT_NEAR(glm::distance(card->transform().localPosition(), local), 0.f, 0.02f);
@@ -78,7 +80,9 @@ TEST_P(TableTurnTest, KinematicChildFollowsTheTableExactly) {
 }
 
 // Angle of a point about the vertical axis, in degrees, counter-clockwise seen from above.
-float Bearing(glm::vec3 p) { return glm::degrees(std::atan2(-p.z, p.x)); }
+float Bearing(glm::vec3 p) {
+    return glm::degrees(std::atan2(-p.z, p.x));
+}
 
 TEST_F(PhysicsTest, KinematicTableMovedWithVelocityCarriesLooseCardsByFriction) {
     GameObject* table = MakeTable(true);

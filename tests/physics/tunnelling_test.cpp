@@ -1,5 +1,6 @@
 // Thin cards thrown hard never pass through the table, whatever the speed, angle or tilt.
 #include <fmt/format.h>
+
 #include <glm/gtc/constants.hpp>
 
 #include "physics_fixture.h"
@@ -19,7 +20,7 @@ struct ThrowCase {
 };
 
 class TunnellingTest : public PhysicsTest, public ::testing::WithParamInterface<ThrowCase> {
-protected:
+  protected:
     // A table as thin as a board, so that one step at these speeds is many times its thickness.
     static constexpr float kBoard = 0.04f;
 
@@ -69,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Throws, TunnellingTest,
                                            ThrowCase{30, 50, 60, 3.f}, ThrowCase{30, 89, 0, 3.f}),
                          [](const auto& info) {
                              const ThrowCase& c = info.param;
-                             return CaseName(fmt::format("speed {} down {} tilt {} from {}", c.speed, c.descent, c.tilt,
-                                                         c.height));
+                             return CaseName(fmt::format("speed {} down {} tilt {} from {}", c.speed,
+                                                         c.descent, c.tilt, c.height));
                          });
 
 TEST_F(TunnellingTest, WithoutContinuousDetectionAFastCardPassesThrough) {

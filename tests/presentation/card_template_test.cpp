@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class CardTemplate : public EngineTest {
-protected:
+  protected:
     Card* card = nullptr;
 
     void SetUp() override {
@@ -87,7 +87,7 @@ TEST_F(CardTemplate, LooksLikeACardOnScreen) {
         glm::vec3 s = camera.WorldToScreenPoint(world, {540, 960});
         return img.At(int(s.x), int(s.y));
     };
-    auto bg = at({0, 2.2f, 0});   // above the card: the camera's background
+    auto bg = at({0, 2.2f, 0});              // above the card: the camera's background
     auto plate = at({0.9f, 1.44f, -0.03f});  // right end of the name plate: parchment
     auto box = at({0.3f, -1.05f, -0.03f});   // between the skill lines: parchment
     EXPECT_LT(bg.r + bg.g + bg.b, 120);

@@ -11,7 +11,7 @@ namespace cs::testing {
 namespace {
 
 class CardView : public PresentationTest {
-protected:
+  protected:
     Card* card = nullptr;
     CardText* texts = nullptr;
     GameObject* line1 = nullptr;

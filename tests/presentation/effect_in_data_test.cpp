@@ -16,7 +16,7 @@ namespace cs::testing {
 namespace {
 
 class EffectsInData : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         RegisterUiComponents();
         RegisterRenderComponents();
@@ -67,14 +67,17 @@ struct BadEffect {
     const char* line;       // expected in the report
 };
 
-void PrintTo(const BadEffect& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadEffect& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadEffects : public EffectsInData, public ::testing::WithParamInterface<BadEffect> {};
 
 TEST_P(BadEffects, AreLoadProblemsWithTheCatalogueRule) {
     LoadReport report;
     GameObject* go = Build(std::string(R"({"root": {"name": "Glow", "components": [{"type": "RectTransform"},
-        {"type": "Image"}, )") + GetParam().component + "]}}",
+        {"type": "Image"}, )") +
+                               GetParam().component + "]}}",
                            report);
     EXPECT_EQ(go, nullptr);
     EXPECT_THAT(report.Lines(), ::testing::ElementsAre(GetParam().line));
@@ -83,29 +86,36 @@ TEST_P(BadEffects, AreLoadProblemsWithTheCatalogueRule) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, BadEffects,
     ::testing::Values(
-        BadEffect{"NoDuration", R"({"type": "ImageEffect", "effectSettings": {"duration": 0}})",
-                  "templates/t.json: .: ImageEffect.effectSettings: value-range: \"duration\" must be above 0"},
-        BadEffect{"NegativeDelay", R"({"type": "ImageEffect", "effectSettings": {"delayAfterAnimation": -1}})",
-                  "templates/t.json: .: ImageEffect.effectSettings: value-range: \"delayAfterAnimation\" must not be "
+        BadEffect{
+            "NoDuration", R"({"type": "ImageEffect", "effectSettings": {"duration": 0}})",
+            "templates/t.json: .: ImageEffect.effectSettings: value-range: \"duration\" must be above 0"},
+        BadEffect{"NegativeDelay",
+                  R"({"type": "ImageEffect", "effectSettings": {"delayAfterAnimation": -1}})",
+                  "templates/t.json: .: ImageEffect.effectSettings: value-range: \"delayAfterAnimation\" "
+                  "must not be "
                   "negative"},
         BadEffect{"ZeroLoops", R"({"type": "ImageEffect", "effectSettings": {"loopCount": 0}})",
-                  "templates/t.json: .: ImageEffect.effectSettings: value-range: \"loopCount\" must be -1 (endless) "
+                  "templates/t.json: .: ImageEffect.effectSettings: value-range: \"loopCount\" must be -1 "
+                  "(endless) "
                   "or at least 1"},
-        BadEffect{"UnknownLoop", R"({"type": "ImageEffect", "effectSettings": {"loopType": "PingPong"}})",
-                  "templates/t.json: .: ImageEffect.effectSettings: field-type: \"loopType\" must be \"Restart\", "
-                  "\"BackAndForth\" or \"Incremental\""},
+        BadEffect{
+            "UnknownLoop", R"({"type": "ImageEffect", "effectSettings": {"loopType": "PingPong"}})",
+            "templates/t.json: .: ImageEffect.effectSettings: field-type: \"loopType\" must be \"Restart\", "
+            "\"BackAndForth\" or \"Incremental\""},
         BadEffect{"ShineWithoutTime", R"({"type": "ImageEffect_Shine", "duration": -0.5})",
                   "templates/t.json: .: ImageEffect_Shine: value-range: \"duration\" must be above 0"},
-        BadEffect{"ScrollWithNegativePause", R"({"type": "ImageEffect_GradientScroll", "delayAfterAnimation": -2})",
-                  "templates/t.json: .: ImageEffect_GradientScroll: value-range: \"delayAfterAnimation\" must not "
-                  "be negative"}),
+        BadEffect{
+            "ScrollWithNegativePause", R"({"type": "ImageEffect_GradientScroll", "delayAfterAnimation": -2})",
+            "templates/t.json: .: ImageEffect_GradientScroll: value-range: \"delayAfterAnimation\" must not "
+            "be negative"}),
     [](const ::testing::TestParamInfo<BadEffect>& info) { return std::string(info.param.name); });
 
 TEST_F(EffectsInData, DumpWritesTheSettingsBackAsRead) {
     LoadReport report;
-    GameObject* go = Build(R"({"root": {"name": "Glow", "components": [{"type": "RectTransform"}, {"type": "Image"},
+    GameObject* go =
+        Build(R"({"root": {"name": "Glow", "components": [{"type": "RectTransform"}, {"type": "Image"},
         {"type": "ImageEffect", "effectSettings": {"propertyName": "_Glow", "loopType": "Incremental", "loopCount": 4}}]}})",
-                           report);
+              report);
     ASSERT_NE(go, nullptr) << report.ToString();
     const Json dumped = DumpObject(*go, go);
     const Json& fx = dumped["components"][2]["effectSettings"];

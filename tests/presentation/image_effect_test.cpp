@@ -12,7 +12,7 @@ namespace cs::testing {
 namespace {
 
 class ImageEffects : public PresentationTest {
-protected:
+  protected:
     // A picture drawn with the catalogue's effect material, as a card shows it.
     PictureRenderer& Picture(const std::shared_ptr<Material>& mat, GameObject* parent = nullptr) {
         auto& r = Make("Picture", parent)->AddComponent<PictureRenderer>();
@@ -100,8 +100,9 @@ TEST_P(RestartTiming, PausesInRealTimeThenStartsAgainFromTheStartValue) {
     EXPECT_NEAR(again, 2.f, 2 * dt);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScale, RestartTiming, ::testing::Values(1.f, 0.f),
-                         [](const auto& info) { return info.param == 0.f ? "WhilePaused" : "AtNormalSpeed"; });
+INSTANTIATE_TEST_SUITE_P(TimeScale, RestartTiming, ::testing::Values(1.f, 0.f), [](const auto& info) {
+    return info.param == 0.f ? "WhilePaused" : "AtNormalSpeed";
+});
 
 TEST_F(ImageEffects, InitializeTwiceLeavesOneTween) {
     auto& r = Picture(pulseMat);

@@ -10,14 +10,15 @@
 namespace cs::testing {
 
 class PresentationTest : public EngineTest {
-protected:
+  protected:
     static constexpr const char* kProp = "_Amount";
     CatalogueBuilder build;
     Catalogue& cat = build.catalogue();
     std::shared_ptr<Material> plainMat, pulseMat, restartMat, yoyo3Mat, bgMat, frameMat;
 
-    static std::shared_ptr<EffectSettings> Settings(EffectSettings::LoopKind kind, int loops, float duration = 1.f,
-                                                    float delay = 0.5f, float from = 0.f, float to = 1.f) {
+    static std::shared_ptr<EffectSettings> Settings(EffectSettings::LoopKind kind, int loops,
+                                                    float duration = 1.f, float delay = 0.5f,
+                                                    float from = 0.f, float to = 1.f) {
         auto s = std::make_shared<EffectSettings>();
         s->propertyName = kProp;
         s->loopType = kind;
@@ -40,7 +41,8 @@ protected:
         using C = SpriteData::Category;
         using E = SpriteData::Element;
         for (int id : {1, 2, 3})
-            build.Monster(id, {.value = 40, .sprite = "emoji:U+1F98" + std::to_string(id)}, "Monster " + std::to_string(id));
+            build.Monster(id, {.value = 40, .sprite = "emoji:U+1F98" + std::to_string(id)},
+                          "Monster " + std::to_string(id));
         build.Part(C::ImgMaterial, 0, {.material = plainMat});
         build.Part(C::ImgMaterial, 1, {.material = pulseMat})->EffectData =
             Settings(EffectSettings::LoopKind::BackAndForth, -1);
@@ -56,7 +58,8 @@ protected:
         build.Skill({.id = 10, .element = E::Fire, .skillName = "Flame", .power = 40, .mag = 0.5f});
         build.Skill({.id = 11, .element = E::Water, .skillName = "Splash", .power = 0, .mag = 0.5f});
         build.Skill({.id = 12, .element = E::Ice, .skillName = "Frost", .power = 70, .mag = 0.5f});
-        build.SkillIcons({"emoji:⭐", "emoji:🔥", "emoji:💧", "emoji:⚡", "emoji:❄️", "emoji:🪨", "emoji:🔮"});
+        build.SkillIcons(
+            {"emoji:⭐", "emoji:🔥", "emoji:💧", "emoji:⚡", "emoji:❄️", "emoji:🪨", "emoji:🔮"});
         InstallCatalogue(engine, std::make_shared<const Catalogue>(cat));  // shares the records above
     }
 };

@@ -91,17 +91,23 @@ int CountPixels(const Bitmap& img, RectF r, bool (*pred)(glm::u8vec4)) {
     return n;
 }
 
-bool White(glm::u8vec4 p) { return p.r > 200 && p.g > 200 && p.b > 200; }
-bool Yellow(glm::u8vec4 p) { return p.r > 200 && p.g > 200 && p.b < 80; }
-bool Cyan(glm::u8vec4 p) { return p.r < 60 && p.g > 200 && p.b > 200; }
+bool White(glm::u8vec4 p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
+bool Yellow(glm::u8vec4 p) {
+    return p.r > 200 && p.g > 200 && p.b < 80;
+}
+bool Cyan(glm::u8vec4 p) {
+    return p.r < 60 && p.g > 200 && p.b > 200;
+}
 
 class Stripe : public OverlayLayer {
-public:
+  public:
     void DrawOverlay(DrawList& list, glm::vec2 s) override { list.AddRect({0, 0, s.x, 10}, {1, 1, 0, 1}); }
 };
 
 class CanvasPass : public ::testing::Test {
-protected:
+  protected:
     Engine engine{1};
     SceneRenderer* renderer = nullptr;
 
@@ -178,7 +184,8 @@ TEST_F(CanvasPass, SmallUiSceneLandsInItsRegions) {
     glm::vec3 below = Mean(img, {20, 462, 230, 18});
     EXPECT_LT(below.r + below.g + below.b, 0.05f) << "row 2 and the wide child are masked below the list";
     glm::vec3 above = Mean(img, {90, 338, 90, 20});
-    EXPECT_LT(above.r + above.g + above.b, 0.05f) << "the inner mask alone would let cyan through above the list";
+    EXPECT_LT(above.r + above.g + above.b, 0.05f)
+        << "the inner mask alone would let cyan through above the list";
 }
 
 // The pass emits a clip per mask run, the intersection for nested masks, and quads carrying

@@ -1,9 +1,9 @@
 // Tessellation: fill amounts cut the right share of a picture from the right side.
+#include "platform/render/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/render/geometry.h"
 
 namespace cs::geometry {
 namespace {
@@ -70,7 +70,8 @@ TEST(Fill, StartsFromItsOrigin) {
     };
     for (const Case& c : cases) {
         auto poly = FillPolygon(c.fill);
-        glm::vec2 ctr = poly.size() == 4 ? centroid(poly) : centroid({poly.begin() + 1, poly.end()}) * 0.5f + 0.25f;
+        glm::vec2 ctr =
+            poly.size() == 4 ? centroid(poly) : centroid({poly.begin() + 1, poly.end()}) * 0.5f + 0.25f;
         glm::vec2 mid = c.fill.method == FillShape::Radial360 ? glm::vec2(0.5f) : glm::vec2(0.5f);
         // Compare directions from the centre.
         EXPECT_GT(glm::dot(ctr - mid, c.near - mid), 0.0f)

@@ -33,7 +33,7 @@ RegionStats Measure(const Bitmap& img, RectF r) {
 }
 
 class GlBackend : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         renderer = CreateOffscreenRenderer({270, 480}, CS_CONTENT_DIR, &error);
@@ -117,8 +117,8 @@ TEST_F(GlBackend, MissingPictureIsReportedOnceAndDrawnWhite) {
 }  // namespace
 }  // namespace cs
 
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace cs {
 namespace {

@@ -1,5 +1,7 @@
 // The scene walkers: engine objects with Camera, MeshRenderer, PictureRenderer and WorldText
 // become a picture, materials are honoured per renderer, overlays draw last.
+#include "platform/render/scene_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
@@ -8,7 +10,6 @@
 #include "platform/render/image_io.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/picture_renderer.h"
-#include "platform/render/scene_renderer.h"
 #include "platform/render/world_text.h"
 #include "support/offscreen.h"
 
@@ -20,7 +21,7 @@ using testing::DrawOffscreen;
 constexpr auto Mean = testing::MeanColour;
 
 class SceneRendering : public ::testing::Test {
-protected:
+  protected:
     Engine engine{1};
     SceneRenderer* renderer = nullptr;
     Camera* camera = nullptr;
@@ -131,7 +132,7 @@ TEST_F(SceneRendering, UnsetPropertiesDoNotLeakBetweenMaterials) {
 }
 
 class Stripe : public OverlayLayer {
-public:
+  public:
     void DrawOverlay(DrawList& list, glm::vec2 s) override { list.AddRect({0, 0, s.x, 20}, {1, 1, 0, 1}); }
 };
 
@@ -187,7 +188,9 @@ struct MainCameraCase {
     int inactive = -1;        // this camera's object is inactive
     const char* want;         // or null: none
 };
-void PrintTo(const MainCameraCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MainCameraCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MainCamera : public ::testing::TestWithParam<MainCameraCase> {};
 
@@ -197,7 +200,8 @@ TEST_P(MainCamera, IsTheLowestDepthActiveOne) {
     if (c.rendererFirst) engine.Service<SceneRenderer>();
     // Made in reverse so that the order cameras were enabled in differs from hierarchy order.
     std::vector<GameObject*> objects;
-    for (size_t i = 0; i < c.depths.size(); ++i) objects.push_back(engine.CreateObject("C" + std::to_string(i)));
+    for (size_t i = 0; i < c.depths.size(); ++i)
+        objects.push_back(engine.CreateObject("C" + std::to_string(i)));
     for (size_t i = c.depths.size(); i-- > 0;) objects[i]->AddComponent<Camera>().depth = c.depths[i];
     if (c.disabled >= 0) objects[size_t(c.disabled)]->GetComponent<Camera>()->SetEnabled(false);
     if (c.inactive >= 0) objects[size_t(c.inactive)]->SetActive(false);
@@ -211,15 +215,16 @@ TEST_P(MainCamera, IsTheLowestDepthActiveOne) {
     EXPECT_EQ(main->gameObject().name(), c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cameras, MainCamera,
-                         ::testing::Values(MainCameraCase{"None", true, {}, -1, -1, nullptr},
-                                           MainCameraCase{"LowestDepth", true, {3, -1, 2}, -1, -1, "C1"},
-                                           MainCameraCase{"RendererMadeLater", false, {3, -1, 2}, -1, -1, "C1"},
-                                           MainCameraCase{"TieGoesToHierarchyOrder", true, {0, 0}, -1, -1, "C0"},
-                                           MainCameraCase{"DisabledIsSkipped", true, {0, 1}, 0, -1, "C1"},
-                                           MainCameraCase{"InactiveIsSkipped", false, {0, 1}, -1, 0, "C1"},
-                                           MainCameraCase{"AllGone", true, {0}, -1, 0, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, MainCamera,
+    ::testing::Values(MainCameraCase{"None", true, {}, -1, -1, nullptr},
+                      MainCameraCase{"LowestDepth", true, {3, -1, 2}, -1, -1, "C1"},
+                      MainCameraCase{"RendererMadeLater", false, {3, -1, 2}, -1, -1, "C1"},
+                      MainCameraCase{"TieGoesToHierarchyOrder", true, {0, 0}, -1, -1, "C0"},
+                      MainCameraCase{"DisabledIsSkipped", true, {0, 1}, 0, -1, "C1"},
+                      MainCameraCase{"InactiveIsSkipped", false, {0, 1}, -1, 0, "C1"},
+                      MainCameraCase{"AllGone", true, {0}, -1, 0, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cs

@@ -1,19 +1,19 @@
 // Pointer input from the window: window coordinates and touches become drawable pixels, and a
 // resize reaches the user interface, so a click lands on the button drawn under it.
-#include <gtest/gtest.h>
+#include "platform/render/window_input.h"
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
 #include "platform/render/pointer_mapping.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/render/window_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_input.h"
-#include "support/offscreen.h"
 #include "platform/ui/rect_transform.h"
+#include "support/offscreen.h"
 
 namespace cs {
 namespace {
@@ -35,7 +35,7 @@ TEST(PointerMapping, WindowCoordinatesAndTouchesBecomeDrawablePixels) {
 }
 
 class WindowInput : public ::testing::Test {
-protected:
+  protected:
     Engine engine{1};
     SceneRenderer* renderer = nullptr;
     int clicks = 0;
@@ -133,7 +133,8 @@ TEST_F(WindowInput, TouchesCountOnceAndUseTheWholeWindow) {
 
 TEST(WindowEvents, QuitIsReported) {
     Engine engine(1);
-    EXPECT_TRUE(DeliverWindowEvents(engine, {{InputEvent::Type::PointerDown, {1, 1}}, {InputEvent::Type::Quit, {}}}));
+    EXPECT_TRUE(
+        DeliverWindowEvents(engine, {{InputEvent::Type::PointerDown, {1, 1}}, {InputEvent::Type::Quit, {}}}));
     EXPECT_FALSE(DeliverWindowEvents(engine, {{InputEvent::Type::PointerUp, {1, 1}}}));
 }
 

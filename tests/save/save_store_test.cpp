@@ -8,8 +8,8 @@
 
 #include "platform/core/log.h"
 #include "save/raw_db.h"
-#include "support/temp_dir.h"
 #include "support/case_name.h"
+#include "support/temp_dir.h"
 
 namespace cs {
 namespace {
@@ -290,7 +290,9 @@ struct WrongValueCase {
     const char* name;
     const char* kind;
     const char* value;
-    friend void PrintTo(const WrongValueCase& c, std::ostream* os) { *os << c.name << ": " << c.kind << " " << c.value; }
+    friend void PrintTo(const WrongValueCase& c, std::ostream* os) {
+        *os << c.name << ": " << c.kind << " " << c.value;
+    }
 };
 
 class WrongValueTest : public SaveStoreTest, public ::testing::WithParamInterface<WrongValueCase> {};

@@ -17,7 +17,8 @@ inline std::string CaseName(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (std::isalnum(c)) {
-            if (upper && std::isdigit(c) && !out.empty() && std::isdigit(static_cast<unsigned char>(out.back())))
+            if (upper && std::isdigit(c) && !out.empty() &&
+                std::isdigit(static_cast<unsigned char>(out.back())))
                 out += '_';
             out += upper ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
             upper = false;

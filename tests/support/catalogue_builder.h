@@ -78,11 +78,16 @@ class CatalogueBuilder {
 
     SpriteList& ListOf(Category category) {
         switch (category) {
-            case Category::Img: return cat_.illustrations;
-            case Category::ImgMaterial: return cat_.illustMats;
-            case Category::Background: return cat_.backgrounds;
-            case Category::CardFrame: return cat_.frames;
-            case Category::ExtraItem: break;
+            case Category::Img:
+                return cat_.illustrations;
+            case Category::ImgMaterial:
+                return cat_.illustMats;
+            case Category::Background:
+                return cat_.backgrounds;
+            case Category::CardFrame:
+                return cat_.frames;
+            case Category::ExtraItem:
+                break;
         }
         return cat_.extraItems;
     }

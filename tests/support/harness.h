@@ -14,7 +14,7 @@ namespace cs::testing {
 constexpr float kFrame = 1.f / 60.f;
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     // Declared before the engine: components may still write to it while the engine tears down.
     std::vector<std::string> log;
     Engine engine{1234};
@@ -26,11 +26,11 @@ protected:
 
 // Appends "<tag>.<Callback>" to a shared journal for every callback it receives.
 class Recorder : public Component {
-public:
+  public:
     Recorder(std::vector<std::string>& journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
     std::function<void()> onUpdate;
 
-protected:
+  protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -43,7 +43,7 @@ protected:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* what) { journal_.push_back(tag_ + "." + what); }
     std::vector<std::string>& journal_;
     std::string tag_;

@@ -7,11 +7,14 @@
 namespace cs::testing {
 
 inline const CatalogueLoad& ShippedLoad() {
-    static const CatalogueLoad* load = new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR));  // never freed: outlives every test
+    static const CatalogueLoad* load =
+        new CatalogueLoad(LoadCatalogue(CS_CONTENT_DIR));  // never freed: outlives every test
     return *load;
 }
 
-inline const Catalogue& ShippedCatalogue() { return ShippedLoad().catalogue; }
+inline const Catalogue& ShippedCatalogue() {
+    return ShippedLoad().catalogue;
+}
 
 // The same catalogue for InstallCatalogue: shared, not copied (it outlives every engine, so the
 // pointer owns nothing).

@@ -11,7 +11,8 @@ namespace cs::test {
 class TempDir {
   public:
     explicit TempDir(std::string_view prefix = "cs-test") {
-        std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         path_ = tmpl;
     }

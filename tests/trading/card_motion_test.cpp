@@ -1,9 +1,8 @@
 // The scam card's reveal motion and the knock that follows it.
-#include "trade_fixture.h"
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/rigidbody.h"
+#include "trade_fixture.h"
 
 namespace cs::testing {
 namespace {
@@ -12,7 +11,9 @@ struct SpinCase {
     const char* name;
     float tableYaw;  // the card lies face up on a table turned this far
 };
-void PrintTo(const SpinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class MoveAndRotateTest : public TradeTest, public ::testing::WithParamInterface<SpinCase> {};
 
 TEST_P(MoveAndRotateTest, LeavesTheTableReachesTheTargetAndSpinsOnceDown) {
@@ -38,7 +39,8 @@ TEST_P(MoveAndRotateTest, LeavesTheTableReachesTheTargetAndSpinsOnceDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, MoveAndRotateTest,
-                         ::testing::Values(SpinCase{"Turned", 180.f}, SpinCase{"Unturned", 0.f}, SpinCase{"Askew", 37.f}),
+                         ::testing::Values(SpinCase{"Turned", 180.f}, SpinCase{"Unturned", 0.f},
+                                           SpinCase{"Askew", 37.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TradeTest, ApplyPhysicsToCardFreesTheCardAndKnocksItByForceOverMass) {

@@ -1,14 +1,14 @@
 // The player's card lists and tabs, the ending screen, and the card pool files.
-#include "trade_fixture.h"
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <sstream>
 
 #include "packs/cardpack_definition.h"
 #include "platform/data/json.h"
 #include "platform/ui/text.h"
+#include "trade_fixture.h"
 
 namespace cs::testing {
 namespace {
@@ -21,10 +21,11 @@ std::vector<std::string> CellNames(TradePlayerScroll& list) {
 }
 
 class TradeListTest : public TradeTest {
-protected:
+  protected:
     void SetUp() override {
         // Prices in the shipped bands: 0-199, 200-499, 500-999, 1000 and more.
-        startingCards = {OwnedCard(1, 120), OwnedCard(4, 250), OwnedCard(8, 199), OwnedCard(12, 200), OwnedCard(15, 1000)};
+        startingCards = {OwnedCard(1, 120), OwnedCard(4, 250), OwnedCard(8, 199), OwnedCard(12, 200),
+                         OwnedCard(15, 1000)};
         TradeTest::SetUp();
     }
     TradeUIManager& Tabs() { return *Find("/Canvas/Lists")->GetComponent<TradeUIManager>(); }
@@ -113,7 +114,9 @@ struct LevelCase {
     int saved;
     int used;
 };
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name << " (saved " << c.saved << ", uses " << c.used << ")"; }
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.name << " (saved " << c.saved << ", uses " << c.used << ")";
+}
 class PoolLevelTest : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(PoolLevelTest, ALevelWithoutAPoolUsesTheHighestBelowIt) {
@@ -125,8 +128,9 @@ TEST_P(PoolLevelTest, ALevelWithoutAPoolUsesTheHighestBelowIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PoolLevelTest,
-                         ::testing::Values(LevelCase{"Listed", 3, 3}, LevelCase{"Gap", 2, 1}, LevelCase{"GapHigher", 5, 3},
-                                           LevelCase{"AboveAll", 40, 6}, LevelCase{"BelowAll", 0, 1}),
+                         ::testing::Values(LevelCase{"Listed", 3, 3}, LevelCase{"Gap", 2, 1},
+                                           LevelCase{"GapHigher", 5, 3}, LevelCase{"AboveAll", 40, 6},
+                                           LevelCase{"BelowAll", 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct PoolFileCase {
@@ -134,7 +138,9 @@ struct PoolFileCase {
     const char* text;
     const char* problem;  // empty: loads
 };
-void PrintTo(const PoolFileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PoolFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class PoolFileTest : public ::testing::TestWithParam<PoolFileCase> {};
 
 TEST_P(PoolFileTest, RefusesBrokenPools) {
@@ -154,11 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PoolFileTest,
     ::testing::Values(
         PoolFileCase{"Good", R"({"pools": [{"pool": 1, "datas": [{"image": 1, "frameList": [1]}]}]})", ""},
-        PoolFileCase{"NoLevelOne", R"({"pools": [{"pool": 2, "datas": [{"image": 1}]}]})", "no pool for level 1"},
+        PoolFileCase{"NoLevelOne", R"({"pools": [{"pool": 2, "datas": [{"image": 1}]}]})",
+                     "no pool for level 1"},
         PoolFileCase{"EmptyPool", R"({"pools": [{"pool": 1, "datas": []}]})", "at least one template"},
-        PoolFileCase{"UnknownPart", R"({"pools": [{"pool": 1, "datas": [{"image": 1, "backgroundList": [77]}]}]})",
+        PoolFileCase{"UnknownPart",
+                     R"({"pools": [{"pool": 1, "datas": [{"image": 1, "backgroundList": [77]}]}]})",
                      "no Background with id 77"},
-        PoolFileCase{"UnknownMonster", R"({"pools": [{"pool": 1, "datas": [{"image": 999}]}]})", "no Img with id 999"},
+        PoolFileCase{"UnknownMonster", R"({"pools": [{"pool": 1, "datas": [{"image": 999}]}]})",
+                     "no Img with id 999"},
         PoolFileCase{"NotAList", R"({"pool": 1})", "a list \"pools\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -180,13 +189,15 @@ TEST(ShippedPools, EveryLevelAShippedPackSavesHasItsOwnOpponentAndScamPool) {
         for (const CardpackDefinition& pack : packs.packs) {
             const EnemyCardPoolDatas* p = pools->ForLevel(pack.poolLevel);
             ASSERT_NE(p, nullptr);
-            EXPECT_EQ(p->pool, pack.poolLevel) << name << " has no pool of its own for level " << pack.poolLevel;
+            EXPECT_EQ(p->pool, pack.poolLevel)
+                << name << " has no pool of its own for level " << pack.poolLevel;
         }
     }
 }
 
 TEST(ShippedPools, AValidationNamesTheBrokenFileAndTheRule) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cs_pools_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("cs_pools_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "trading");
     std::ofstream(dir / "trading/good.json") << R"({"pools": [{"pool": 1, "datas": [{"image": 1}]}]})";
     std::ofstream(dir / "trading/late.json") << R"({"pools": [{"pool": 2, "datas": [{"image": 1}]}]})";

@@ -1,6 +1,5 @@
 // The opening reaction, the busy flag and the value slider.
 #include "trade_fixture.h"
-
 #include "trading/value_slider.h"
 
 namespace cs::testing {
@@ -83,7 +82,8 @@ TEST_P(SliderTest, ShowsTheClampedValueRatio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Totals, SliderTest,
-                         ::testing::Values(SliderCase{"Even", 0, 0, 1.f}, SliderCase{"OpponentGivesMore", 100, 0, 1.3f},
+                         ::testing::Values(SliderCase{"Even", 0, 0, 1.f},
+                                           SliderCase{"OpponentGivesMore", 100, 0, 1.3f},
                                            SliderCase{"PlayerGivesMore", 0, 100, 0.7f},
                                            SliderCase{"Inside", 109, 99, 1.1f}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,7 +1,6 @@
 // The opponent's reaction table, its patience and the cards and skills it draws.
-#include "trade_fixture.h"
-
 #include "presentation/card.h"
+#include "trade_fixture.h"
 
 namespace cs::testing {
 namespace {
@@ -9,7 +8,9 @@ namespace {
 using State = TradeManager::TradeState;
 
 enum class Reaction { Throw, Deal, Deny };
-const char* ReactionName(Reaction r) { return r == Reaction::Throw ? "Throw" : r == Reaction::Deal ? "Deal" : "Deny"; }
+const char* ReactionName(Reaction r) {
+    return r == Reaction::Throw ? "Throw" : r == Reaction::Deal ? "Deal" : "Deny";
+}
 
 struct ReactionCase {
     const char* name;
@@ -20,10 +21,12 @@ struct ReactionCase {
     Reaction reaction;
     bool smiles, angry;
 };
-void PrintTo(const ReactionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReactionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReactionTest : public TradeTest, public ::testing::WithParamInterface<ReactionCase> {
-protected:
+  protected:
     // Faces seen while the reaction ran, and the reaction it came to.
     struct Seen {
         bool smiles = false, angry = false;
@@ -82,16 +85,19 @@ TEST_P(ReactionTest, FollowsTheTable) {
 // Ratios are (enemy + 1) / (player + 1): 4/5 is the float 0.8, 6/5 the float 1.2.
 INSTANTIATE_TEST_SUITE_P(
     Table, ReactionTest,
-    ::testing::Values(ReactionCase{"BelowGenerousBoundDefault", 2, 4, State::Default, 0, 0, Reaction::Deal, true, false},
-                      ReactionCase{"BelowGenerousBoundNego", 2, 4, State::Negotiate, 0, 0, Reaction::Throw, true, false},
-                      ReactionCase{"ExactlyGenerousBoundNoSmiles", 3, 4, State::Default, 0, 0, Reaction::Deal, false, false},
-                      ReactionCase{"PlayerGivesMoreNegoAddsACard", 3, 4, State::Negotiate, 0, 0, Reaction::Throw, false, false},
-                      ReactionCase{"ExactlyEvenAtDeal", 99, 99, State::Deal, 0, 0, Reaction::Deal, false, false},
-                      ReactionCase{"ExactlyEvenNego", 99, 99, State::Negotiate, 0, 0, Reaction::Throw, false, false},
-                      ReactionCase{"FloatPatienceBoundStillEven", 5, 4, State::Deal, 2, 0, Reaction::Deal, false, false},
-                      ReactionCase{"AbovePatienceBoundPatienceSpent", 6, 4, State::Deal, 4, 0, Reaction::Deny, false, true},
-                      ReactionCase{"ThirteenCardsDenyFirst", 2, 4, State::Default, 0, 12, Reaction::Deny, false, false},
-                      ReactionCase{"TwelveCardsStillDeal", 2, 4, State::Default, 0, 11, Reaction::Deal, true, false}),
+    ::testing::Values(
+        ReactionCase{"BelowGenerousBoundDefault", 2, 4, State::Default, 0, 0, Reaction::Deal, true, false},
+        ReactionCase{"BelowGenerousBoundNego", 2, 4, State::Negotiate, 0, 0, Reaction::Throw, true, false},
+        ReactionCase{"ExactlyGenerousBoundNoSmiles", 3, 4, State::Default, 0, 0, Reaction::Deal, false,
+                     false},
+        ReactionCase{"PlayerGivesMoreNegoAddsACard", 3, 4, State::Negotiate, 0, 0, Reaction::Throw, false,
+                     false},
+        ReactionCase{"ExactlyEvenAtDeal", 99, 99, State::Deal, 0, 0, Reaction::Deal, false, false},
+        ReactionCase{"ExactlyEvenNego", 99, 99, State::Negotiate, 0, 0, Reaction::Throw, false, false},
+        ReactionCase{"FloatPatienceBoundStillEven", 5, 4, State::Deal, 2, 0, Reaction::Deal, false, false},
+        ReactionCase{"AbovePatienceBoundPatienceSpent", 6, 4, State::Deal, 4, 0, Reaction::Deny, false, true},
+        ReactionCase{"ThirteenCardsDenyFirst", 2, 4, State::Default, 0, 12, Reaction::Deny, false, false},
+        ReactionCase{"TwelveCardsStillDeal", 2, 4, State::Default, 0, 11, Reaction::Deal, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TradeTest, PatienceBearsFourAngryReactionsAndDeniesOnTheFifthUnlessItDeals) {
@@ -176,7 +182,8 @@ TEST_F(TradeTest, OpponentCardsComeFromThePoolOfTheSavedLevelWithTwoDifferentSki
     for (int i = 0; i < 30; ++i) {
         view->cardData = enemy->MakeEnemyCard();
         const CardData& c = *view->cardData;
-        auto tpl = std::find_if(pool->datas.begin(), pool->datas.end(), [&](const EnemyCardData& d) { return d.image->id == c.image; });
+        auto tpl = std::find_if(pool->datas.begin(), pool->datas.end(),
+                                [&](const EnemyCardData& d) { return d.image->id == c.image; });
         ASSERT_NE(tpl, pool->datas.end()) << "illustration " << c.image << " is not in pool 3";
         auto listed = [](const SpriteList& l, int id) {
             return std::any_of(l.begin(), l.end(), [&](const SpriteDataPtr& p) { return p->id == id; });

@@ -1,15 +1,14 @@
 // The shipped trade script played by the cardsmith executable on a copy of the prepared save:
 // two cards thrown, the scam card, a deal, the ending screen; then the save file itself.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "catalogue/card_data.h"
@@ -31,8 +30,9 @@ TEST(ScriptedTrade, PlaysToTheEndingAndSavesTheExchange) {
 
     // Leak checks stay off in the child: the offscreen GL driver leaks at exit.
     const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 timeout 300 '" + binary +
-                            "' --headless --scene TradeScene --seed 7 --save '" + save.string() + "' --script '" +
-                            std::string(CS_CONTENT_DIR) + "/scripts/trade.txt' --output '" + dir.string() + "' 2>&1";
+                            "' --headless --scene TradeScene --seed 7 --save '" + save.string() +
+                            "' --script '" + std::string(CS_CONTENT_DIR) + "/scripts/trade.txt' --output '" +
+                            dir.string() + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
@@ -41,7 +41,8 @@ TEST(ScriptedTrade, PlaysToTheEndingAndSavesTheExchange) {
     const int status = pclose(p);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     EXPECT_NE(out.find("Script"), std::string::npos);
-    for (const char* shot : {"opponent_smiles.png", "opponent_deal.png", "table.png", "scam_on_table.png", "scam_reveal.png", "scam_caught.png", "ending.png"})
+    for (const char* shot : {"opponent_smiles.png", "opponent_deal.png", "table.png", "scam_on_table.png",
+                             "scam_reveal.png", "scam_caught.png", "ending.png"})
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
 
     std::ifstream in(dir / "trade_state.json");
@@ -58,8 +59,12 @@ TEST(ScriptedTrade, PlaysToTheEndingAndSavesTheExchange) {
     };
     EXPECT_FALSE(has("Pebble Pup", 130));
     EXPECT_FALSE(has("Spark Mouse", 425));
-    for (auto [name, price] : {std::pair<const char*, int>{"Blaze Fox", 634}, {"Reef Siren", 576}, {"Glacier Bear", 521},
-                               {"Thorn Treant", 595}, {"Void Jester", 1254}, {"Ember Drake", 1219}})
+    for (auto [name, price] : {std::pair<const char*, int>{"Blaze Fox", 634},
+                               {"Reef Siren", 576},
+                               {"Glacier Bear", 521},
+                               {"Thorn Treant", 595},
+                               {"Void Jester", 1254},
+                               {"Ember Drake", 1219}})
         EXPECT_TRUE(has(name, price)) << name;
     EXPECT_GE(saved->size(), 7u);
     fs::remove_all(dir);

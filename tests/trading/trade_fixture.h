@@ -22,10 +22,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_components.h"
+#include "presentation/card.h"
 #include "presentation/presentation_components.h"
 #include "support/harness.h"
 #include "support/shipped_content.h"
-#include "presentation/card.h"
 #include "trading/animation_manager.h"
 #include "trading/enemy_ai.h"
 #include "trading/trade_manager.h"
@@ -50,7 +50,7 @@ inline CardData OwnedCard(int image, int price, std::string name = "Test card") 
 }
 
 class TradeTest : public EngineTest {
-protected:
+  protected:
     LogCapture logs;
     SaveStore* store = nullptr;
     static constexpr const char* kNoMenu = "NoMenuHere";
@@ -128,7 +128,9 @@ protected:
     double Now() const { return engine.time().unscaledTimeAsDouble(); }
 
     GameObject* Find(const std::string& path) { return engine.FindObject(path); }
-    Animator* PlayerButton(const std::string& name) { return Find("/Canvas/Buttons/" + name)->GetComponent<Animator>(); }
+    Animator* PlayerButton(const std::string& name) {
+        return Find("/Canvas/Buttons/" + name)->GetComponent<Animator>();
+    }
     Animator* EnemyButton(int i) { return enemy->EnemyButtons[i].Get(); }
     TradePlayerScroll* ShownList() {
         for (const char* name : {"OneStar", "TwoStar", "ThreeStar", "Epic"})
@@ -159,7 +161,9 @@ protected:
         for (const CardData& c : PlayerInventory::Instance()->ownedCards()) ids.push_back(c.cardId);
         return ids;
     }
-    std::vector<CardData> SavedCards() { return store->Load<std::vector<CardData>>("ownCard").value_or(std::vector<CardData>{}); }
+    std::vector<CardData> SavedCards() {
+        return store->Load<std::vector<CardData>>("ownCard").value_or(std::vector<CardData>{});
+    }
 };
 
 }  // namespace cs::testing

@@ -8,19 +8,19 @@ using State = TradeManager::TradeState;
 
 // Times (real seconds) at which things first happened, sampled after every frame.
 class Timeline {
-public:
+  public:
     void Note(const std::string& what, double t) {
         if (!times_.count(what)) times_[what] = t;
     }
     bool Has(const std::string& what) const { return times_.count(what) != 0; }
     double At(const std::string& what) const { return times_.at(what); }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 
 class CompletedTradeTest : public TradeTest {
-protected:
+  protected:
     Timeline timeline;
     size_t logSeen = 0;
     int dealMaker = -1;  // the card the player throws
@@ -33,7 +33,8 @@ protected:
         if (tm->Table->transform().eulerAngles().y > 0.f) timeline.Note("table turning", Now());
         if (tm->Table->transform().eulerAngles().y == 180.f) timeline.Note("table at 180", Now());
         const auto& owned = PlayerInventory::Instance()->ownedCards();
-        if (dealMaker >= 0 && std::none_of(owned.begin(), owned.end(), [](const CardData& c) { return c.cardName == "Deal maker"; }))
+        if (dealMaker >= 0 && std::none_of(owned.begin(), owned.end(),
+                                           [](const CardData& c) { return c.cardName == "Deal maker"; }))
             timeline.Note("exchange", Now());
         if (tm->EndingUI->activeSelf()) timeline.Note("ending shown", Now());
     }
@@ -58,7 +59,8 @@ TEST_F(CompletedTradeTest, FollowsTheTimelineAndExchangesTheCards) {
     OpenTradeAndSettle();
     dealMaker = AddCardTheOpponentDealsFor();
     auto* tabs = Find("/Canvas/Lists")->GetComponent<TradeUIManager>();
-    for (auto show : {&TradeUIManager::Normal, &TradeUIManager::Rare, &TradeUIManager::SuperRare, &TradeUIManager::Epic}) {
+    for (auto show : {&TradeUIManager::Normal, &TradeUIManager::Rare, &TradeUIManager::SuperRare,
+                      &TradeUIManager::Epic}) {
         (tabs->*show)();
         Frame();
         if (Cell(dealMaker)) break;
@@ -83,11 +85,18 @@ TEST_F(CompletedTradeTest, FollowsTheTimelineAndExchangesTheCards) {
         const char* what;
         double at;
     };
-    const std::string totals = "log " + std::to_string(tm->EnemyCost) + "   " + std::to_string(tm->PlayerCost);
+    const std::string totals =
+        "log " + std::to_string(tm->EnemyCost) + "   " + std::to_string(tm->PlayerCost);
     const Expected expected[] = {
-        {totals.c_str(), T + 1},        {"opponent at Deal", T + 2}, {"free", T + 2},
-        {"log End", U},                 {"log Trade End signal", U + 1}, {"table turning", U + 2},
-        {"table at 180", U + 3},        {"exchange", U + 3},         {"ending shown", U + 4},
+        {totals.c_str(), T + 1},
+        {"opponent at Deal", T + 2},
+        {"free", T + 2},
+        {"log End", U},
+        {"log Trade End signal", U + 1},
+        {"table turning", U + 2},
+        {"table at 180", U + 3},
+        {"exchange", U + 3},
+        {"ending shown", U + 4},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.what);
@@ -101,7 +110,8 @@ TEST_F(CompletedTradeTest, FollowsTheTimelineAndExchangesTheCards) {
     // (Ids are reused: the first card received takes the thrown card's free id.)
     std::vector<int> ids = OwnedIds();
     const auto& owned = PlayerInventory::Instance()->ownedCards();
-    EXPECT_TRUE(std::none_of(owned.begin(), owned.end(), [](const CardData& c) { return c.cardName == "Deal maker"; }));
+    EXPECT_TRUE(std::none_of(owned.begin(), owned.end(),
+                             [](const CardData& c) { return c.cardName == "Deal maker"; }));
     ASSERT_EQ(ids.size(), 2u + tm->OpponentTradingCard.size());
     const auto saved = SavedCards();
     ASSERT_EQ(saved.size(), ids.size());
@@ -171,7 +181,9 @@ struct DenyCase {
     const char* name;
     bool byPlayer;
 };
-void PrintTo(const DenyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DenyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class DeniedTradeTest : public TradeTest, public ::testing::WithParamInterface<DenyCase> {};
 
 TEST_P(DeniedTradeTest, LeavesTheInventoryAndTheSaveUnchanged) {
@@ -199,7 +211,8 @@ TEST_P(DeniedTradeTest, LeavesTheInventoryAndTheSaveUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Side, DeniedTradeTest,
-                         ::testing::Values(DenyCase{"Player", true}, DenyCase{"OpponentWithAFullTable", false}),
+                         ::testing::Values(DenyCase{"Player", true},
+                                           DenyCase{"OpponentWithAFullTable", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TradeTest, TheScamCardRaisesTheOfferOncePerTradeAndCostsNothing) {
@@ -209,8 +222,12 @@ TEST_F(TradeTest, TheScamCardRaisesTheOfferOncePerTradeAndCostsNothing) {
     Tap(cell);
     ASSERT_TRUE(Until([&] { return !tm->isPlayingAnim; }, 5.f));
     const int thrown = tm->PlayerCost;
-    ASSERT_TRUE(Until([&] { return ADMob::Instance()->rewardedAds.size() == 3 &&
-                                   ADMob::Instance()->rewardedAds.begin()->second->CanShowAd(); }, 10.f));
+    ASSERT_TRUE(Until(
+        [&] {
+            return ADMob::Instance()->rewardedAds.size() == 3 &&
+                   ADMob::Instance()->rewardedAds.begin()->second->CanShowAd();
+        },
+        10.f));
     tm->SpawnScamCard(Find("/Canvas/Scam"));
     EXPECT_TRUE(tm->isPlayerScam);
     EXPECT_FALSE(Find("/Canvas/Scam")->activeSelf());
@@ -238,7 +255,8 @@ TEST_F(TradeTest, TheScamCardRaisesTheOfferOncePerTradeAndCostsNothing) {
         Frame();
         if (tm->scamCard && !tm->scamCard->parent()) {
             revealed = true;
-            EXPECT_EQ(PlayerInventory::Instance()->ownedCards().size(), startingCards.size()) << "exchange before the reveal";
+            EXPECT_EQ(PlayerInventory::Instance()->ownedCards().size(), startingCards.size())
+                << "exchange before the reveal";
         }
     }
     EXPECT_TRUE(revealed);

@@ -15,7 +15,7 @@ namespace cs::testing {
 namespace {
 
 class TutorialInData : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         RegisterFlowComponents();
         RegisterTutorialComponents();
@@ -38,7 +38,9 @@ protected:
 TEST_F(TutorialInData, ThePackListsCatalogueParts) {
     LoadReport report;
     ASSERT_TRUE(BuildSceneFromText(
-        engine, Scene(R"([{"category": "Img", "id": 1}, {"category": "ExtraItem", "id": 1}, {"category": "Img", "id": 1}])"),
+        engine,
+        Scene(
+            R"([{"category": "Img", "id": 1}, {"category": "ExtraItem", "id": 1}, {"category": "Img", "id": 1}])"),
         "tutorial.json", report))
         << report.ToString();
     auto* tutorial = engine.FindObjectOfType<TutorialManager>();
@@ -54,10 +56,12 @@ TEST_F(TutorialInData, ThePackListsCatalogueParts) {
 
 TEST_F(TutorialInData, APartTheCatalogueLacksIsAProblemNamingIt) {
     LoadReport report;
-    EXPECT_FALSE(BuildSceneFromText(engine, Scene(R"([{"category": "Img", "id": 9999}])"), "tutorial.json", report));
+    EXPECT_FALSE(
+        BuildSceneFromText(engine, Scene(R"([{"category": "Img", "id": 9999}])"), "tutorial.json", report));
     EXPECT_THAT(report.ToString(), ::testing::HasSubstr("no Img 9999 in the catalogue"));
     LoadReport other;
-    EXPECT_FALSE(BuildSceneFromText(engine, Scene(R"([{"category": "Hat", "id": 1}])"), "tutorial.json", other));
+    EXPECT_FALSE(
+        BuildSceneFromText(engine, Scene(R"([{"category": "Hat", "id": 1}])"), "tutorial.json", other));
     EXPECT_THAT(other.ToString(), ::testing::HasSubstr("no part category \"Hat\""));
 }
 

@@ -18,8 +18,9 @@ namespace cs::testing {
 
 inline const std::vector<std::string>& TutorialEvents() {
     static const std::vector<std::string> events{
-        "Progress_CardPack", "Progress_Exchange", "Progress_Inventory", "Progress_CardMaker", "Progress_CardSell",
-        "Progress_Complete", "Token_Exchanged",   "Tab_Selected",       "Card_Selected"};
+        "Progress_CardPack",  "Progress_Exchange", "Progress_Inventory",
+        "Progress_CardMaker", "Progress_CardSell", "Progress_Complete",
+        "Token_Exchanged",    "Tab_Selected",      "Card_Selected"};
     return events;
 }
 
@@ -35,7 +36,7 @@ inline std::string EchoGraph(const std::string& startActions = "") {
 }
 
 class TutorialTest : public ::testing::Test {
-public:
+  public:
     test::TempDir dir{"cs-tutorial"};
     std::unique_ptr<Engine> engine;
     SaveStore* store = nullptr;

@@ -5,11 +5,11 @@
 #include <functional>
 #include <ostream>
 
+#include "packs/cardpack_animation.h"
 #include "platform/core/log.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/image.h"
 #include "support/case_name.h"
-#include "packs/cardpack_animation.h"
 #include "tutorial_fixture.h"
 
 namespace cs::testing {
@@ -76,7 +76,9 @@ struct StrayCase {
     const char* name;
     int stored;
 };
-void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.name << " (stored " << c.stored << ")"; }
+void PrintTo(const StrayCase& c, std::ostream* os) {
+    *os << c.name << " (stored " << c.stored << ")";
+}
 
 class StrayValue : public TutorialTest, public ::testing::WithParamInterface<StrayCase> {};
 
@@ -97,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, StrayValue,
 // --- the tutorial pack ---------------------------------------------------------------------
 
 class TutorialPack : public TutorialTest {
-protected:
+  protected:
     SpriteDataPtr image = Part(Category::Img, 3);
     SpriteDataPtr effect = Part(Category::ImgMaterial, 2);
     SpriteDataPtr token = Part(Category::ExtraItem, 1);
@@ -160,10 +162,12 @@ struct CheckCase {
     // Sets the scene up with the condition false, and makes it hold.
     std::function<void(Checks&)> arrange, fulfil;
 };
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name << " (sends " << c.event << ")"; }
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name << " (sends " << c.event << ")";
+}
 
 class Checks : public TutorialTest, public ::testing::WithParamInterface<CheckCase> {
-public:
+  public:
     GameObject* tab = nullptr;
     GameObject* panel = nullptr;
     SpriteDataPtr token = Part(Category::ExtraItem, 4);
@@ -201,21 +205,20 @@ TEST_P(Checks, WaitsForTheConditionThenSendsOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Tutorial, Checks,
     ::testing::Values(
-        CheckCase{"exchange token", "Token_Exchanged", [](TutorialManager& t) { return t.CheckExchangeToken(); },
+        CheckCase{"exchange token", "Token_Exchanged",
+                  [](TutorialManager& t) { return t.CheckExchangeToken(); },
                   [](Checks& c) { c.inventory->AddItemToInventory(*c.token, 1, true); },
                   [](Checks& c) { c.inventory->AddItemToInventory(*c.token, 1, false); }},
         CheckCase{"part tab", "Tab_Selected", [](TutorialManager& t) { return t.CheckSelectPartTab(); },
-                  [](Checks& c) { c.tab->SetActive(false); },
-                  [](Checks& c) { c.tab->SetActive(true); }},
+                  [](Checks& c) { c.tab->SetActive(false); }, [](Checks& c) { c.tab->SetActive(true); }},
         CheckCase{"sell card", "Card_Selected", [](TutorialManager& t) { return t.CheckSellCard(); },
-                  [](Checks& c) { c.panel->SetActive(false); },
-                  [](Checks& c) { c.panel->SetActive(true); }}),
+                  [](Checks& c) { c.panel->SetActive(false); }, [](Checks& c) { c.panel->SetActive(true); }}),
     ByName());
 
 // --- the highlight -------------------------------------------------------------------------
 
 class Highlight : public TutorialTest {
-protected:
+  protected:
     Image* icon = nullptr;
     void SetUp() override {
         TutorialTest::SetUp();
@@ -244,7 +247,9 @@ struct KillCase {
     const char* name;
     float after;  // seconds into the pulse
 };
-void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name << " (after " << c.after << " s)"; }
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.name << " (after " << c.after << " s)";
+}
 
 class KillMidPulse : public Highlight, public ::testing::WithParamInterface<KillCase> {};
 

@@ -51,7 +51,8 @@ TEST_F(TweenTest, ATweenUsesTheDefaultEasingUnlessToldOtherwise) {
 TEST_F(TweenTest, IntegerTweenStepsHalfwayBetweenItsValues) {
     int shine = 0;
     std::vector<int> seen;
-    tween::To(engine, [&] { return shine; }, [&](int v) { shine = v, seen.push_back(v); }, 1, 1.f);
+    tween::To(
+        engine, [&] { return shine; }, [&](int v) { shine = v, seen.push_back(v); }, 1, 1.f);
     // Default easing (quad out): 1 - (1 - t)^2 reaches 0.5 at t = 1 - sqrt(0.5) = 0.2929.
     for (int i = 0; i < 100; ++i) Step(0.01f);
     ASSERT_EQ(seen.size(), 100u);
@@ -61,7 +62,8 @@ TEST_F(TweenTest, IntegerTweenStepsHalfwayBetweenItsValues) {
 
     seen.clear();
     int count = 0;
-    tween::To(engine, [&] { return count; }, [&](int v) { count = v, seen.push_back(v); }, 10, 1.f)
+    tween::To(
+        engine, [&] { return count; }, [&](int v) { count = v, seen.push_back(v); }, 10, 1.f)
         .SetEase(Ease::Linear);
     for (int i = 0; i < 4; ++i) Step(0.125f);
     // 1.25 rounds to 1, 2.5 to 3 (half away from zero), 3.75 to 4, 5 stays.
@@ -70,7 +72,8 @@ TEST_F(TweenTest, IntegerTweenStepsHalfwayBetweenItsValues) {
 
 TEST_F(TweenTest, IntegerTweenKeepsLargeValuesExact) {
     long long coins = 3'000'000'001LL;
-    tween::To(engine, [&] { return coins; }, [&](long long v) { coins = v; }, 9'000'000'007LL, 0.5f);
+    tween::To(
+        engine, [&] { return coins; }, [&](long long v) { coins = v; }, 9'000'000'007LL, 0.5f);
     Step(0.25f, 3);
     EXPECT_EQ(coins, 9'000'000'007LL);
 }

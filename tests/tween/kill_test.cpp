@@ -48,7 +48,9 @@ TEST_F(TweenTest, ATweenKilledByAnotherCallbackInTheSameFrameNeverCallsBack) {
     Tween first = FloatTo(1.f, 0.5f).OnComplete([&] { second.Kill(); });
     int secondCalls = 0;
     float other = 0.f;
-    second = tween::FromTo(engine, [&](float v) { other = v; }, 0.f, 1.f, 0.5f).OnComplete([&] { ++secondCalls; });
+    second = tween::FromTo(
+                 engine, [&](float v) { other = v; }, 0.f, 1.f, 0.5f)
+                 .OnComplete([&] { ++secondCalls; });
     Step(0.5f);  // both end in this frame; the first one's callback runs first
     EXPECT_FALSE(first.IsActive());
     EXPECT_EQ(secondCalls, 0);

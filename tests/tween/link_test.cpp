@@ -7,7 +7,7 @@ namespace cs::testing {
 namespace {
 
 class LinkTest : public TweenTest {
-protected:
+  protected:
     GameObject* card = nullptr;
     void SetUp() override { card = Make("Card"); }
     Tween Linked() { return FloatTo(1.f, 1.f).SetLink(*card).OnComplete(Count()); }

@@ -8,14 +8,18 @@ namespace cs::testing {
 namespace {
 
 class SequenceTest : public TweenTest {
-protected:
+  protected:
     float a = 0.f, b = 0.f;
     std::vector<std::string> events;
     Tween TweenA(float end, float d) {
-        return tween::To(engine, [this] { return a; }, [this](float v) { a = v; }, end, d).SetEase(Ease::Linear);
+        return tween::To(
+                   engine, [this] { return a; }, [this](float v) { a = v; }, end, d)
+            .SetEase(Ease::Linear);
     }
     Tween TweenB(float end, float d) {
-        return tween::To(engine, [this] { return b; }, [this](float v) { b = v; }, end, d).SetEase(Ease::Linear);
+        return tween::To(
+                   engine, [this] { return b; }, [this](float v) { b = v; }, end, d)
+            .SetEase(Ease::Linear);
     }
     TweenCallback Note(std::string what) {
         return [this, what] { events.push_back(what); };
@@ -104,7 +108,10 @@ TEST_F(SequenceTest, RestartLoopsRewindToTheStart) {
 }
 
 TEST_F(SequenceTest, BackAndForthSequencesPlayBackwards) {
-    tween::NewSequence(engine).Append(TweenA(1.f, 0.5f)).Append(TweenB(1.f, 0.5f)).SetLoops(2, LoopType::Yoyo);
+    tween::NewSequence(engine)
+        .Append(TweenA(1.f, 0.5f))
+        .Append(TweenB(1.f, 0.5f))
+        .SetLoops(2, LoopType::Yoyo);
     Step(1.25f);
     EXPECT_EQ(a, 1.f);
     EXPECT_FLOAT_EQ(b, 0.5f);

@@ -40,7 +40,10 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameStartsAtZeroElapsedAndEndsOnTime) {
 TEST_F(TweenTest, ScaledTweensFollowTheTimeScaleAndRealTimeTweensDoNot) {
     float realValue = 0.f;
     FloatTo(1.f, 1.f).SetEase(Ease::Linear);
-    tween::FromTo(engine, [&](float v) { realValue = v; }, 0.f, 1.f, 1.f).SetEase(Ease::Linear).SetRealtime();
+    tween::FromTo(
+        engine, [&](float v) { realValue = v; }, 0.f, 1.f, 1.f)
+        .SetEase(Ease::Linear)
+        .SetRealtime();
     engine.time().SetTimeScale(0.f);
     Step(0.25f, 2);
     EXPECT_EQ(value, 0.f);
@@ -54,8 +57,10 @@ TEST_F(TweenTest, ScaledTweensFollowTheTimeScaleAndRealTimeTweensDoNot) {
 TEST_F(TweenTest, RealTimeDelaysAndDelayedCallsRunWhileTheGameIsPaused) {
     engine.time().SetTimeScale(0.f);
     int real = 0, scaled = 0;
-    tween::DelayedCall(engine, 0.5f, [&] { ++real; }, TimeMode::Real);
-    tween::DelayedCall(engine, 0.5f, [&] { ++scaled; }, TimeMode::Scaled);
+    tween::DelayedCall(
+        engine, 0.5f, [&] { ++real; }, TimeMode::Real);
+    tween::DelayedCall(
+        engine, 0.5f, [&] { ++scaled; }, TimeMode::Scaled);
     FloatTo(1.f, 0.25f).SetRealtime().SetDelay(0.5f).OnComplete(Count());
     Step(0.25f);
     EXPECT_EQ(real, 0);
@@ -119,15 +124,13 @@ TEST_P(Loops, CountedLoopsEndExactlyOnTheirFinalValueAndCompleteOnce) {
     EXPECT_EQ(completions, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Loops,
-                         ::testing::Values(LoopCase{LoopType::Restart, 1, 1.f, 1.f},
-                                           LoopCase{LoopType::Restart, 2, 1.f, 0.5f},
-                                           LoopCase{LoopType::Restart, 3, 1.f, 0.5f},
-                                           LoopCase{LoopType::Yoyo, 2, 0.f, 0.5f},
-                                           LoopCase{LoopType::Yoyo, 3, 1.f, 0.5f},
-                                           LoopCase{LoopType::Incremental, 2, 2.f, 1.5f},
-                                           LoopCase{LoopType::Incremental, 3, 3.f, 1.5f}),
-                         [](const auto& info) { return LoopCase::Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Loops,
+    ::testing::Values(LoopCase{LoopType::Restart, 1, 1.f, 1.f}, LoopCase{LoopType::Restart, 2, 1.f, 0.5f},
+                      LoopCase{LoopType::Restart, 3, 1.f, 0.5f}, LoopCase{LoopType::Yoyo, 2, 0.f, 0.5f},
+                      LoopCase{LoopType::Yoyo, 3, 1.f, 0.5f}, LoopCase{LoopType::Incremental, 2, 2.f, 1.5f},
+                      LoopCase{LoopType::Incremental, 3, 3.f, 1.5f}),
+    [](const auto& info) { return LoopCase::Name(info.param); });
 
 TEST_F(TweenTest, BackAndForthTurnsWithoutAJump) {
     FloatTo(1.f, 0.5f).SetEase(Ease::SineOut).SetLoops(-1, LoopType::Yoyo);
@@ -178,7 +181,8 @@ TEST_F(TweenTest, LargeSettersAndCallbacksAreKeptWhole) {
     std::array<float, 32> big{};
     big[31] = 7.f;
     float seen = 0.f;
-    tween::FromTo(engine, [big, &seen](float v) { seen = v + big[31]; }, 0.f, 1.f, 0.5f)
+    tween::FromTo(
+        engine, [big, &seen](float v) { seen = v + big[31]; }, 0.f, 1.f, 0.5f)
         .OnComplete([big, this] { completions += static_cast<int>(big[31]); });
     Step(0.5f);
     EXPECT_EQ(seen, 8.f);

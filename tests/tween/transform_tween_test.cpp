@@ -29,7 +29,8 @@ TEST_F(TweenTest, AxisTweensLeaveTheOtherAxesToOtherTweens) {
     EXPECT_EQ(card->transform().localScale(), glm::vec3(0.5f, 1, 1));
 
     glm::vec2 anchored{5, 7};
-    tween::Axis(engine, [&] { return anchored; }, [&](glm::vec2 v) { anchored = v; }, 0, -202.f, 0.1f)
+    tween::Axis(
+        engine, [&] { return anchored; }, [&](glm::vec2 v) { anchored = v; }, 0, -202.f, 0.1f)
         .SetEase(Ease::QuintInOut);
     Step(0.1f);
     EXPECT_EQ(anchored, glm::vec2(-202, 7));

@@ -8,7 +8,7 @@ namespace cs::testing {
 
 // A property to tween and a journal of every value written to it.
 class TweenTest : public EngineTest {
-protected:
+  protected:
     float value = 0.f;
     std::vector<float> writes;
     int completions = 0;

@@ -27,7 +27,8 @@ TEST_F(TweenTest, FadingAnImageKeepsItsColourAndKillingLeavesTheAlphaWhereItWas)
     auto& image = icon->AddComponent<Image>();
     image.color = {0.2f, 0.4f, 0.6f, 1.f};
     Tween alpha = tween::Fade(image, 0.5f, 1.f).SetEase(Ease::QuadInOut).SetLoops(-1, LoopType::Yoyo);
-    Tween scale = tween::Scale(icon->transform(), 1.1f, 1.f).SetEase(Ease::QuadInOut).SetLoops(-1, LoopType::Yoyo);
+    Tween scale =
+        tween::Scale(icon->transform(), 1.1f, 1.f).SetEase(Ease::QuadInOut).SetLoops(-1, LoopType::Yoyo);
     Step(1.5f);
     EXPECT_FLOAT_EQ(image.color.a, 0.75f);
     EXPECT_FLOAT_EQ(image.color.r, 0.2f);

@@ -25,14 +25,16 @@ struct CullCase {
     int cell;  // the cell scrolled into view
 };
 
-void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CullCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr int kCells = 60;
 
 // A 300 x 300 viewport in the middle of the screen (x 390..690, y 810..1110) over cells of
 // 100 x 100 pixels.
 class Culling : public UiTest, public ::testing::WithParamInterface<CullCase> {
-protected:
+  protected:
     GameObject* content = nullptr;
     std::vector<std::string> clicks;
 
@@ -56,7 +58,8 @@ protected:
                 rt.anchoredPosition = {0.f, -50.f - 100.f * float(i)};
             }
             cell->AddComponent<Image>().picture = "cell" + std::to_string(i);
-            cell->AddComponent<Button>().onClick.AddListener([this, i] { clicks.push_back("Cell " + std::to_string(i)); });
+            cell->AddComponent<Button>().onClick.AddListener(
+                [this, i] { clicks.push_back("Cell " + std::to_string(i)); });
         }
         Step();
     }
@@ -87,7 +90,8 @@ protected:
                 content->AddComponent<ContentSizeFitter>();
                 break;
             }
-            case Placement::ByHand: break;
+            case Placement::ByHand:
+                break;
         }
         return scroll;
     }
@@ -106,7 +110,8 @@ protected:
     }
     bool Collected() {
         auto items = CollectUiDrawItems(engine);
-        return std::any_of(items.begin(), items.end(), [&](const UiDrawItem& i) { return i.rect == &Cell(); });
+        return std::any_of(items.begin(), items.end(),
+                           [&](const UiDrawItem& i) { return i.rect == &Cell(); });
     }
     // Scrolls the content so that the cell spans y 960..1060 (inside the inner list's viewport
     // too, which starts at y 910).
@@ -176,7 +181,8 @@ TEST_P(Culling, ACellMovedIntoViewByItsTransformIsDrawnAndHit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, Culling,
-                         ::testing::Values(CullCase{"Column", Placement::Column, 40}, CullCase{"Grid", Placement::Grid, 41},
+                         ::testing::Values(CullCase{"Column", Placement::Column, 40},
+                                           CullCase{"Grid", Placement::Grid, 41},
                                            CullCase{"ByHand", Placement::ByHand, 40},
                                            CullCase{"InnerList", Placement::InnerList, 40}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -17,7 +17,18 @@
 namespace cs::testing {
 namespace {
 
-enum class Change { Size, AnchorsAndPivot, Position, Activation, AddChild, Destroy, Reorder, Reparent, MoveTransform, Mixed };
+enum class Change {
+    Size,
+    AnchorsAndPivot,
+    Position,
+    Activation,
+    AddChild,
+    Destroy,
+    Reorder,
+    Reparent,
+    MoveTransform,
+    Mixed
+};
 
 struct ChangeCase {
     const char* name;
@@ -25,18 +36,20 @@ struct ChangeCase {
     unsigned seed;
 };
 
-void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Draws from one generator build the same tree (and the same changes) for both copies.
 class Twin {
-public:
+  public:
     explicit Twin(unsigned seed) : rng_(seed) {}
     float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool Chance(float p) { return Uniform(0.f, 1.f) < p; }
     std::mt19937& rng() { return rng_; }
 
-private:
+  private:
     std::mt19937 rng_;
 };
 
@@ -78,8 +91,9 @@ void Apply(const NodeSpec& s, GameObject& go) {
     go.AddComponent<Image>();
     LayoutGroup* g = nullptr;
     if (s.group == 1 || s.group == 2) {
-        LinearLayoutGroup& l = s.group == 1 ? static_cast<LinearLayoutGroup&>(go.AddComponent<VerticalLayoutGroup>())
-                                            : go.AddComponent<HorizontalLayoutGroup>();
+        LinearLayoutGroup& l = s.group == 1
+                                   ? static_cast<LinearLayoutGroup&>(go.AddComponent<VerticalLayoutGroup>())
+                                   : go.AddComponent<HorizontalLayoutGroup>();
         l.spacing = s.spacing;
         l.controlChildCrossSize = s.cross;
         g = &l;
@@ -99,7 +113,7 @@ void Apply(const NodeSpec& s, GameObject& go) {
 }
 
 class IncrementalLayout : public UiTest, public ::testing::WithParamInterface<ChangeCase> {
-protected:
+  protected:
     // Objects of the two copies, pairwise.
     std::vector<GameObject*> a, b;
     RectTransform* rootB = nullptr;
@@ -138,9 +152,9 @@ protected:
         const size_t other = size_t(t.Int(0, int(a.size()) - 1));
         // Groups own their children's places: a tween-like move is for objects outside one.
         if (kind == Change::MoveTransform && a[i]->parent() && Arranges(a[i]->parent())) return;
-        const bool intoGroup = kind == Change::AddChild ? Arranges(a[i])
-                             : kind == Change::Reparent ? Arranges(a[other])
-                                                        : a[i]->parent() && Arranges(a[i]->parent());
+        const bool intoGroup = kind == Change::AddChild   ? Arranges(a[i])
+                               : kind == Change::Reparent ? Arranges(a[other])
+                                                          : a[i]->parent() && Arranges(a[i]->parent());
         const NodeSpec s = Draw(t, true, intoGroup);
         const int index = t.Int(0, 4);
         for (int copy = 0; copy < 2; ++copy) {
@@ -148,31 +162,43 @@ protected:
             GameObject* go = nodes[i];
             auto* rt = go->GetComponent<RectTransform>();
             switch (kind) {
-                case Change::Size: rt->SetSizeDelta(s.size); break;
+                case Change::Size:
+                    rt->SetSizeDelta(s.size);
+                    break;
                 case Change::AnchorsAndPivot:
                     if (go->GetComponent<ContentSizeFitter>()) break;
                     rt->SetAnchors(s.anchorMin, s.anchorMax);
                     rt->SetPivot(s.pivot);
                     break;
-                case Change::Position: rt->SetAnchoredPosition(s.position); break;
-                case Change::Activation: go->SetActive(!go->activeSelf()); break;
+                case Change::Position:
+                    rt->SetAnchoredPosition(s.position);
+                    break;
+                case Change::Activation:
+                    go->SetActive(!go->activeSelf());
+                    break;
                 case Change::AddChild: {
                     GameObject* c = Make("New", go);
                     Apply(s, *c);
                     nodes.push_back(c);
                     break;
                 }
-                case Change::Destroy: engine.Destroy(*go); break;
-                case Change::Reorder: go->SetSiblingIndex(index); break;
+                case Change::Destroy:
+                    engine.Destroy(*go);
+                    break;
+                case Change::Reorder:
+                    go->SetSiblingIndex(index);
+                    break;
                 case Change::Reparent:
                     if (nodes[other]->IsChildOf(*go)) break;
                     if (intoGroup) rt->SetAnchors(s.anchorMin, s.anchorMax);  // a point: see Draw
                     go->SetParent(nodes[other], false);
                     break;
                 case Change::MoveTransform:
-                    go->transform().SetLocalPosition(go->transform().localPosition() + glm::vec3(s.position, 0.f));
+                    go->transform().SetLocalPosition(go->transform().localPosition() +
+                                                     glm::vec3(s.position, 0.f));
                     break;
-                case Change::Mixed: break;
+                case Change::Mixed:
+                    break;
             }
         }
         if (kind == Change::Destroy) Forget(a[i]);
@@ -187,8 +213,10 @@ protected:
             auto* rb = b[i]->GetComponent<RectTransform>();
             const auto ca = ra->ScreenCorners(), cb = rb->ScreenCorners();
             for (size_t k = 0; k < 4; ++k) {
-                EXPECT_NEAR(ca[k].x, cb[k].x, 1e-2f) << "round " << round << ", " << a[i]->Path() << " corner " << k;
-                EXPECT_NEAR(ca[k].y, cb[k].y, 1e-2f) << "round " << round << ", " << a[i]->Path() << " corner " << k;
+                EXPECT_NEAR(ca[k].x, cb[k].x, 1e-2f)
+                    << "round " << round << ", " << a[i]->Path() << " corner " << k;
+                EXPECT_NEAR(ca[k].y, cb[k].y, 1e-2f)
+                    << "round " << round << ", " << a[i]->Path() << " corner " << k;
             }
             EXPECT_NEAR(glm::length(ra->anchoredPosition - rb->anchoredPosition), 0.f, 1e-2f) << a[i]->Path();
             if (::testing::Test::HasFailure()) return;
@@ -213,14 +241,16 @@ TEST_P(IncrementalLayout, GivesTheRectanglesOfAFullPass) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, IncrementalLayout,
-                         ::testing::Values(ChangeCase{"Size", Change::Size, 11}, ChangeCase{"AnchorsAndPivot", Change::AnchorsAndPivot, 12},
-                                           ChangeCase{"Position", Change::Position, 13}, ChangeCase{"Activation", Change::Activation, 14},
-                                           ChangeCase{"AddChild", Change::AddChild, 15}, ChangeCase{"Destroy", Change::Destroy, 16},
-                                           ChangeCase{"Reorder", Change::Reorder, 17}, ChangeCase{"Reparent", Change::Reparent, 18},
-                                           ChangeCase{"MoveTransform", Change::MoveTransform, 19}, ChangeCase{"Mixed", Change::Mixed, 20},
-                                           ChangeCase{"MixedAgain", Change::Mixed, 21}, ChangeCase{"MixedOnceMore", Change::Mixed, 22}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Changes, IncrementalLayout,
+    ::testing::Values(
+        ChangeCase{"Size", Change::Size, 11}, ChangeCase{"AnchorsAndPivot", Change::AnchorsAndPivot, 12},
+        ChangeCase{"Position", Change::Position, 13}, ChangeCase{"Activation", Change::Activation, 14},
+        ChangeCase{"AddChild", Change::AddChild, 15}, ChangeCase{"Destroy", Change::Destroy, 16},
+        ChangeCase{"Reorder", Change::Reorder, 17}, ChangeCase{"Reparent", Change::Reparent, 18},
+        ChangeCase{"MoveTransform", Change::MoveTransform, 19}, ChangeCase{"Mixed", Change::Mixed, 20},
+        ChangeCase{"MixedAgain", Change::Mixed, 21}, ChangeCase{"MixedOnceMore", Change::Mixed, 22}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A column of cells in a fitted list, two levels down.
 const char* kList = R"(
@@ -236,7 +266,7 @@ const char* kList = R"(
      {"name": "C", "components": [{"type": "RectTransform", "sizeDelta": [0, 100]}, {"type": "Image"}]}]})";
 
 class LayoutOnChange : public UiTest {
-protected:
+  protected:
     void SetUp() override { Build(CanvasScene(kList)); }
     UiRect Rect(const std::string& path) { return Get<RectTransform>("/Canvas/List/" + path)->ScreenRect(); }
 };

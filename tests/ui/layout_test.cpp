@@ -10,14 +10,16 @@ namespace cs::testing {
 namespace {
 
 std::string Child(int i, float w, float h) {
-    return R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform", "sizeDelta": [)" +
-           std::to_string(w) + "," + std::to_string(h) + R"(]}, {"type": "Image"}]})";
+    return R"({"name": "C)" + std::to_string(i) +
+           R"(", "components": [{"type": "RectTransform", "sizeDelta": [)" + std::to_string(w) + "," +
+           std::to_string(h) + R"(]}, {"type": "Image"}]})";
 }
 
 // A 600 x 800 group centred on the screen: its top-left corner is at (240, 560) in pixels.
 std::string Group(const std::string& group, const std::string& children) {
-    return CanvasScene(R"({"name": "List", "components": [{"type": "RectTransform", "sizeDelta": [600, 800]}, )" + group +
-                       R"(], "children": [)" + children + "]}");
+    return CanvasScene(
+        R"({"name": "List", "components": [{"type": "RectTransform", "sizeDelta": [600, 800]}, )" + group +
+        R"(], "children": [)" + children + "]}");
 }
 
 struct Cell {
@@ -25,7 +27,7 @@ struct Cell {
 };
 
 class LayoutTest : public UiTest {
-protected:
+  protected:
     void ExpectCells(const std::vector<Cell>& cells) {
         for (size_t i = 0; i < cells.size(); ++i) {
             auto* rt = Get<RectTransform>("/Canvas/List/C" + std::to_string(i));
@@ -66,11 +68,13 @@ TEST_F(LayoutTest, GridFillsRowsOfFixedColumnCount) {
         if (i) kids += ",";
         kids += Child(i, 10, 10);
     }
-    Build(Group(R"({"type": "GridLayoutGroup", "padding": [10, 10, 20, 20], "cellSize": [100, 80], "spacing": [10, 5],
+    Build(Group(
+        R"({"type": "GridLayoutGroup", "padding": [10, 10, 20, 20], "cellSize": [100, 80], "spacing": [10, 5],
                     "constraint": "FixedColumnCount", "constraintCount": 3})",
-                kids));
+        kids));
     std::vector<Cell> cells;
-    for (int i = 0; i < 7; ++i) cells.push_back({250.f + float(i % 3) * 110.f, 580.f + float(i / 3) * 85.f, 100, 80});
+    for (int i = 0; i < 7; ++i)
+        cells.push_back({250.f + float(i % 3) * 110.f, 580.f + float(i / 3) * 85.f, 100, 80});
     ExpectCells(cells);
 }
 
@@ -80,13 +84,19 @@ TEST_F(LayoutTest, FlexibleGridFitsAsManyColumnsAsTheWidthAllows) {
         if (i) kids += ",";
         kids += Child(i, 10, 10);
     }
-    Build(Group(R"({"type": "GridLayoutGroup", "padding": [10, 10, 20, 20], "cellSize": [100, 80], "spacing": [10, 5]})",
-                kids));
+    Build(Group(
+        R"({"type": "GridLayoutGroup", "padding": [10, 10, 20, 20], "cellSize": [100, 80], "spacing": [10, 5]})",
+        kids));
     // 580 units across hold five 100-unit cells with 10-unit gaps.
     auto* grid = Get<GridLayoutGroup>("/Canvas/List");
     EXPECT_EQ(grid->GridShape(7), glm::ivec2(5, 2));
-    ExpectCells({{250, 580, 100, 80}, {360, 580, 100, 80}, {470, 580, 100, 80}, {580, 580, 100, 80},
-                 {690, 580, 100, 80}, {250, 665, 100, 80}, {360, 665, 100, 80}});
+    ExpectCells({{250, 580, 100, 80},
+                 {360, 580, 100, 80},
+                 {470, 580, 100, 80},
+                 {580, 580, 100, 80},
+                 {690, 580, 100, 80},
+                 {250, 665, 100, 80},
+                 {360, 665, 100, 80}});
 }
 
 TEST_F(LayoutTest, InactiveChildrenTakeNoPlace) {
@@ -120,7 +130,8 @@ TEST_F(LayoutTest, FitterGrowsTheListAsCellsAreAddedFromATemplate) {
 
 TEST_F(LayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     input().SetScreenSize({540, 960});
-    Build(CanvasScene(R"({"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+    Build(CanvasScene(
+        R"({"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
         "pivot": [0, 1], "anchoredPosition": [100, -200], "sizeDelta": [300, 400]}, {"type": "Image"}]})"));
     auto* canvas = Get<Canvas>("/Canvas");
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
@@ -136,7 +147,8 @@ TEST_F(LayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
 }
 
 TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
-    Build(CanvasScene(R"({"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}]})"));
+    Build(CanvasScene(
+        R"({"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}]})"));
     auto* rt = Get<RectTransform>("/Canvas/Box");
     rt->transform().SetPosition(rt->transform().position() + glm::vec3(30, 40, 0));  // what a move tween does
     Step();

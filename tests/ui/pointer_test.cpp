@@ -11,8 +11,8 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "ui/ui_fixture.h"
 #include "support/case_name.h"
+#include "ui/ui_fixture.h"
 
 namespace cs::testing {
 namespace {
@@ -30,7 +30,9 @@ struct HitCase {
     std::function<void(GameObject& front)> change;
     glm::vec2 at;
     const char* expected;  // object hit, or "" for none
-    friend void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name << " at (" << c.at.x << ", " << c.at.y << ")"; }
+    friend void PrintTo(const HitCase& c, std::ostream* os) {
+        *os << c.name << " at (" << c.at.x << ", " << c.at.y << ")";
+    }
 };
 
 class HitTest : public UiTest, public ::testing::WithParamInterface<HitCase> {};
@@ -45,20 +47,34 @@ TEST_P(HitTest, TopmostEligibleGraphicIsHit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Overlap, HitTest,
-    ::testing::Values(
-        HitCase{"FrontOnTop", [](GameObject&) {}, {540, 960}, "Front"},
-        HitCase{"OutsideFrontInsideBack", [](GameObject&) {}, {700, 960}, "Back"},
-        HitCase{"OutsideBoth", [](GameObject&) {}, {100, 100}, ""},
-        HitCase{"FrontImageDisabled", [](GameObject& f) { f.GetComponent<Image>()->SetEnabled(false); }, {540, 960}, "Back"},
-        HitCase{"FrontInactive", [](GameObject& f) { f.SetActive(false); }, {540, 960}, "Back"},
-        HitCase{"FrontNotARaycastTarget", [](GameObject& f) { f.GetComponent<Image>()->raycastTarget = false; },
-                {540, 960}, "Back"},
-        HitCase{"GroupLetsThePointerThrough",
-                [](GameObject& f) { f.parent()->GetComponent<FadingGroup>()->blocksRaycasts = false; }, {540, 960}, "Back"},
-        HitCase{"InvisibleGroupStillBlocks", [](GameObject& f) { f.parent()->GetComponent<FadingGroup>()->alpha = 0.f; },
-                {540, 960}, "Front"},
-        HitCase{"ScaledDownFrontMissesItsOldEdge",
-                [](GameObject& f) { f.transform().SetLocalScale({0.5f, 0.5f, 1.f}); }, {620, 960}, "Back"}),
+    ::testing::Values(HitCase{"FrontOnTop", [](GameObject&) {}, {540, 960}, "Front"},
+                      HitCase{"OutsideFrontInsideBack", [](GameObject&) {}, {700, 960}, "Back"},
+                      HitCase{"OutsideBoth", [](GameObject&) {}, {100, 100}, ""},
+                      HitCase{"FrontImageDisabled",
+                              [](GameObject& f) { f.GetComponent<Image>()->SetEnabled(false); },
+                              {540, 960},
+                              "Back"},
+                      HitCase{"FrontInactive", [](GameObject& f) { f.SetActive(false); }, {540, 960}, "Back"},
+                      HitCase{"FrontNotARaycastTarget",
+                              [](GameObject& f) { f.GetComponent<Image>()->raycastTarget = false; },
+                              {540, 960},
+                              "Back"},
+                      HitCase{"GroupLetsThePointerThrough",
+                              [](GameObject& f) {
+                                  f.parent()->GetComponent<FadingGroup>()->blocksRaycasts = false;
+                              },
+                              {540, 960},
+                              "Back"},
+                      HitCase{"InvisibleGroupStillBlocks",
+                              [](GameObject& f) { f.parent()->GetComponent<FadingGroup>()->alpha = 0.f; },
+                              {540, 960},
+                              "Front"},
+                      HitCase{"ScaledDownFrontMissesItsOldEdge",
+                              [](GameObject& f) {
+                                  f.transform().SetLocalScale({0.5f, 0.5f, 1.f});
+                              },
+                              {620, 960},
+                              "Back"}),
     ByName());
 
 // A masked scroll view: the 300 x 300 viewport around the centre shows the top of a column
@@ -78,11 +94,13 @@ const char* kScroll = R"(
        {"name": "D", "components": [{"type": "RectTransform", "sizeDelta": [0, 200]}, {"type": "Image"}, {"type": "Button"}]}]}]})";
 
 class ScrollTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         Build(CanvasScene(kScroll));
         for (const char* n : {"A", "B", "C", "D"})
-            Get<Button>(std::string("/Canvas/Scroll/Content/") + n)->onClick.AddListener([this, n] { clicks.push_back(n); });
+            Get<Button>(std::string("/Canvas/Scroll/Content/") + n)->onClick.AddListener([this, n] {
+                clicks.push_back(n);
+            });
     }
     float ContentY() { return Get<RectTransform>("/Canvas/Scroll/Content")->anchoredPosition.y; }
     std::vector<std::string> clicks;
@@ -169,7 +187,7 @@ const char* kButton = R"(
    "children": [{"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [100, 50]}, {"type": "Text", "text": "Go"}]}]})";
 
 class ButtonTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         Build(CanvasScene(kButton));
         button = Get<Button>("/Canvas/Button");
@@ -242,24 +260,28 @@ TEST_P(ButtonBlockedTest, DoesNotFire) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blockers, ButtonBlockedTest,
-    ::testing::Values(Blocker{"NotInteractable", [](GameObject& b) { b.GetComponent<Button>()->interactable = false; }},
-                      Blocker{"GroupNotInteractable", [](GameObject& b) { b.AddComponent<FadingGroup>().interactable = false; }},
-                      Blocker{"ButtonDisabled", [](GameObject& b) { b.GetComponent<Button>()->SetEnabled(false); }},
-                      Blocker{"Inactive", [](GameObject& b) { b.SetActive(false); }},
-                      Blocker{"Covered", [](GameObject& b) {
-                                  GameObject* cover = b.engine().CreateObject("Cover", b.parent());
-                                  cover->AddComponent<RectTransform>().sizeDelta = {1000, 1000};
-                                  cover->AddComponent<Image>();
-                              }}),
+    ::testing::Values(
+        Blocker{"NotInteractable", [](GameObject& b) { b.GetComponent<Button>()->interactable = false; }},
+        Blocker{"GroupNotInteractable",
+                [](GameObject& b) { b.AddComponent<FadingGroup>().interactable = false; }},
+        Blocker{"ButtonDisabled", [](GameObject& b) { b.GetComponent<Button>()->SetEnabled(false); }},
+        Blocker{"Inactive", [](GameObject& b) { b.SetActive(false); }},
+        Blocker{"Covered",
+                [](GameObject& b) {
+                    GameObject* cover = b.engine().CreateObject("Cover", b.parent());
+                    cover->AddComponent<RectTransform>().sizeDelta = {1000, 1000};
+                    cover->AddComponent<Image>();
+                }}),
     ByName());
 
 // --- sliders -----------------------------------------------------------------------------
 
 class SliderTest : public UiTest {
-protected:
+  protected:
     Slider* Make(const std::string& fields) {
         Build(CanvasScene(R"({"name": "S", "components": [{"type": "RectTransform", "sizeDelta": [1000, 50]},
-            {"type": "Image"}, {"type": "Slider", )" + fields + R"(, "fillRect": "/Canvas/S/Fill"}],
+            {"type": "Image"}, {"type": "Slider", )" +
+                          fields + R"(, "fillRect": "/Canvas/S/Fill"}],
             "children": [{"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]}]})"));
         Slider* s = Get<Slider>("/Canvas/S");
         s->onValueChanged.AddListener([this](float v) { seen.push_back(v); });

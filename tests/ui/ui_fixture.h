@@ -14,7 +14,7 @@
 namespace cs::testing {
 
 class UiTest : public EngineTest {
-protected:
+  protected:
     UiTest() {
         RegisterAnimComponents();
         InstallSceneFiles(engine, CS_CONTENT_DIR);

@@ -17,7 +17,7 @@ namespace {
 const std::string kContent = "/Canvas/ListPanel/Viewport/Content";
 
 class UiTestScene : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(engine.scenes().LoadScene("UiTest"));
         Step();
@@ -44,7 +44,8 @@ TEST_F(UiTestScene, LaysOutTabsAndTheList) {
         EXPECT_NEAR(r.min.x, 60.f, 0.01f) << i;
         EXPECT_NEAR(r.size.x, 960.f, 0.01f) << i;
         EXPECT_NEAR(r.min.y, 240.f + float(i - 1) * 140.f, 0.01f) << i;
-        EXPECT_EQ(*LabelText(engine, kContent + "/Cell " + std::to_string(i) + "/Label", nullptr), "Cell " + std::to_string(i));
+        EXPECT_EQ(*LabelText(engine, kContent + "/Cell " + std::to_string(i) + "/Label", nullptr),
+                  "Cell " + std::to_string(i));
     }
     EXPECT_NEAR(Get<RectTransform>(kContent)->size().y, 8 * 120 + 7 * 20, 0.01f);
 }

@@ -154,7 +154,8 @@ AdSdkConfig AdSdkConfig::FromJson(const nlohmann::ordered_json& sdk, std::vector
     }
     // Defaults first, so a format's or a unit's own keys win wherever they are written.
     if (auto d = sdk.find("defaults"); d != sdk.end()) {
-        if (!d->is_object()) problem("defaults", "must be an object");
+        if (!d->is_object())
+            problem("defaults", "must be an object");
         else
             for (const auto& [key, v] : d->items()) {
                 std::string why;
@@ -179,7 +180,8 @@ AdSdkConfig AdSdkConfig::FromJson(const nlohmann::ordered_json& sdk, std::vector
                     continue;
                 }
                 for (const auto& [key, v] : keys.items())
-                    if (!c.Set(scope + "." + key, Text(v), &why)) problem(name + "." + scope + "." + key, why);
+                    if (!c.Set(scope + "." + key, Text(v), &why))
+                        problem(name + "." + scope + "." + key, why);
             }
         } else if (!c.Set(name, Text(value), &why)) {
             problem(name, why);

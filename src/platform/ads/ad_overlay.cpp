@@ -15,20 +15,28 @@ namespace {
 
 const char* Title(AdFormat f) {
     switch (f) {
-        case AdFormat::Interstitial: return "Interstitial ad";
-        case AdFormat::AppOpen: return "App open ad";
-        case AdFormat::Rewarded: return "Rewarded ad";
-        case AdFormat::Banner: return "Banner ad";
+        case AdFormat::Interstitial:
+            return "Interstitial ad";
+        case AdFormat::AppOpen:
+            return "App open ad";
+        case AdFormat::Rewarded:
+            return "Rewarded ad";
+        case AdFormat::Banner:
+            return "Banner ad";
     }
     return "Ad";
 }
 
 glm::vec4 Tint(AdFormat f) {
     switch (f) {
-        case AdFormat::Interstitial: return {0.16f, 0.32f, 0.62f, 1.f};
-        case AdFormat::AppOpen: return {0.14f, 0.50f, 0.34f, 1.f};
-        case AdFormat::Rewarded: return {0.70f, 0.46f, 0.10f, 1.f};
-        case AdFormat::Banner: return {0.25f, 0.25f, 0.30f, 1.f};
+        case AdFormat::Interstitial:
+            return {0.16f, 0.32f, 0.62f, 1.f};
+        case AdFormat::AppOpen:
+            return {0.14f, 0.50f, 0.34f, 1.f};
+        case AdFormat::Rewarded:
+            return {0.70f, 0.46f, 0.10f, 1.f};
+        case AdFormat::Banner:
+            return {0.25f, 0.25f, 0.30f, 1.f};
     }
     return {0.3f, 0.3f, 0.3f, 1.f};
 }
@@ -46,7 +54,9 @@ void Label(DrawList& list, const std::string& text, RectF box, float px, glm::ve
     list.Add(t);
 }
 
-int Seconds(double s) { return static_cast<int>(std::ceil(s - 1e-9)); }
+int Seconds(double s) {
+    return static_cast<int>(std::ceil(s - 1e-9));
+}
 
 }  // namespace
 
@@ -61,7 +71,9 @@ AdOverlay::Layout AdOverlay::LayoutFor(glm::vec2 s) {
     return l;
 }
 
-glm::vec2 AdOverlay::Screen() const { return engine_.Service<PointerInput>().screenSize(); }
+glm::vec2 AdOverlay::Screen() const {
+    return engine_.Service<PointerInput>().screenSize();
+}
 
 void AdOverlay::DrawOverlay(DrawList& list, glm::vec2 s) {
     const Layout l = LayoutFor(s);
@@ -79,7 +91,8 @@ void AdOverlay::DrawOverlay(DrawList& list, glm::vec2 s) {
         RectF title{l.panel.x, l.panel.y + l.panel.h * 0.18f, l.panel.w, 140 * u};
         Label(list, Title(shown->format), title, 80 * u, {1, 1, 1, 1}, true);
         RectF unit{l.panel.x, title.y + title.h, l.panel.w, 90 * u};
-        Label(list, "Simulated advertisement  \xC2\xB7  " + shown->unitId, unit, 34 * u, {0.92f, 0.92f, 0.95f, 1});
+        Label(list, "Simulated advertisement  \xC2\xB7  " + shown->unitId, unit, 34 * u,
+              {0.92f, 0.92f, 0.95f, 1});
         const double left = shown->duration - shown->elapsed;
         std::string countdown;
         if (shown->format == AdFormat::Rewarded)
@@ -113,8 +126,10 @@ void AdOverlay::OnCapturedPointer(Phase phase, glm::vec2 p) {
     if (phase == Phase::Press) pressOnClose_ = l.close.Contains(p);
     if (phase != Phase::Release) return;
     if (sdk_.Showing()) {
-        if (pressOnClose_ && l.close.Contains(p)) sdk_.CloseShowing();
-        else if (!pressOnClose_) sdk_.ClickShowing();
+        if (pressOnClose_ && l.close.Contains(p))
+            sdk_.CloseShowing();
+        else if (!pressOnClose_)
+            sdk_.ClickShowing();
         return;
     }
     auto banners = sdk_.VisibleBanners();

@@ -3,7 +3,6 @@
 // a close button once allowed), the banner strip, and short toasts. While a full-screen ad shows
 // it takes every pointer event; a banner takes the presses on its strip.
 #include <glm/glm.hpp>
-
 #include <memory>
 
 #include "platform/render/overlay_layer.h"
@@ -19,7 +18,7 @@ namespace cs::ads {
 class AdSdk;
 
 class AdOverlay : public OverlayLayer, public PointerCapture {
-public:
+  public:
     AdOverlay(Engine& engine, AdSdk& sdk) : engine_(engine), sdk_(sdk) {}
 
     struct Layout {
@@ -31,7 +30,7 @@ public:
     bool Covers(glm::vec2 screen) const override;
     void OnCapturedPointer(Phase phase, glm::vec2 screen) override;
 
-private:
+  private:
     glm::vec2 Screen() const;
     Engine& engine_;
     AdSdk& sdk_;

@@ -10,7 +10,9 @@
 namespace cs::ads {
 namespace {
 
-double Roll(std::mt19937_64& g) { return std::uniform_real_distribution<double>(0.0, 1.0)(g); }
+double Roll(std::mt19937_64& g) {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(g);
+}
 
 // Seconds between the close button appearing and a headless player pressing it.
 constexpr double kReactionTime = 0.5;
@@ -18,21 +20,32 @@ constexpr double kReactionTime = 0.5;
 }  // namespace
 
 AdSdk::AdSdk(Engine& engine, AdSdkConfig config, std::uint64_t seed)
-    : engine_(engine), config_(std::move(config)), showRng_(seed ^ 0x5eed5u), workerRng_(seed),
+    : engine_(engine),
+      config_(std::move(config)),
+      showRng_(seed ^ 0x5eed5u),
+      workerRng_(seed),
       worker_(std::make_unique<TimedWorkPool>(1)) {}
 
-AdSdk::~AdSdk() { worker_.reset(); }
+AdSdk::~AdSdk() {
+    worker_.reset();
+}
 
 AdSdk* AdSdk::Find() {
     Engine* e = Engine::Current();
     return e ? e->FindService<AdSdk>() : nullptr;
 }
 
-double AdSdk::Now() const { return engine_.time().unscaledTimeAsDouble(); }
+double AdSdk::Now() const {
+    return engine_.time().unscaledTimeAsDouble();
+}
 
-void AdSdk::Settle() { worker_->Settle(); }
+void AdSdk::Settle() {
+    worker_->Settle();
+}
 
-bool AdSdk::OnWorkerThread() const { return worker_->OnWorkerThread(); }
+bool AdSdk::OnWorkerThread() const {
+    return worker_->OnWorkerThread();
+}
 
 void AdSdk::Initialize(std::function<void(const InitializationStatus&)> done) {
     InitializationStatus status;
@@ -42,20 +55,25 @@ void AdSdk::Initialize(std::function<void(const InitializationStatus&)> done) {
     });
 }
 
-void AdSdk::RaiseOnWorker(std::function<void()> job) { worker_->Post(Now(), std::move(job)); }
+void AdSdk::RaiseOnWorker(std::function<void()> job) {
+    worker_->Post(Now(), std::move(job));
+}
 
-void AdSdk::RequestLoad(AdFormat format, const std::string& unitId, std::function<void(const LoadAnswer&)> answer) {
+void AdSdk::RequestLoad(AdFormat format, const std::string& unitId,
+                        std::function<void(const LoadAnswer&)> answer) {
     const AdBehaviour b = config_.For(format, unitId);
     const double due = Now() + b.latency;
     worker_->Post(due, [this, format, unitId, b, due, answer = std::move(answer)] {
         LoadAnswer a;
         a.behaviour = b;
         a.loadedAt = due;
-        const double roll = Roll(workerRng_);  // drawn for every request, so one outcome never shifts the next
+        const double roll =
+            Roll(workerRng_);  // drawn for every request, so one outcome never shifts the next
         if (unitId.empty()) {
             a.error = {1, "Invalid request: the ad unit identifier is empty."};
         } else if (roll >= b.fill) {
-            a.error = {3, "No fill: no " + std::string(FormatName(format)) + " ad is available for " + unitId + "."};
+            a.error = {
+                3, "No fill: no " + std::string(FormatName(format)) + " ad is available for " + unitId + "."};
         } else {
             a.filled = true;
             a.response = {"sim-" + std::to_string(++responses_), "SimulatedAdapter", unitId};
@@ -145,7 +163,9 @@ double AdSdk::AutoCloseAt(const Current& c) const {
            kReactionTime;
 }
 
-void AdSdk::AddBanner(const std::shared_ptr<BannerView>& banner) { banners_.push_back(banner); }
+void AdSdk::AddBanner(const std::shared_ptr<BannerView>& banner) {
+    banners_.push_back(banner);
+}
 
 std::vector<std::shared_ptr<BannerView>> AdSdk::VisibleBanners() const {
     std::vector<std::shared_ptr<BannerView>> out;
@@ -212,9 +232,9 @@ void FullScreenAd::ShowWith(std::function<void(Reward)> onReward) {
     if (AdSdk* sdk = AdSdk::Find()) sdk->Show(shared_from_this(), std::move(onReward));
 }
 
-void FullScreenAd::Request(AdFormat format, const std::string& unitId,
-                           std::function<std::shared_ptr<FullScreenAd>()> make,
-                           std::function<void(std::shared_ptr<FullScreenAd>, std::optional<LoadAdError>)> done) {
+void FullScreenAd::Request(
+    AdFormat format, const std::string& unitId, std::function<std::shared_ptr<FullScreenAd>()> make,
+    std::function<void(std::shared_ptr<FullScreenAd>, std::optional<LoadAdError>)> done) {
     AdSdk* sdk = AdSdk::Find();
     if (!sdk) {
         done(nullptr, LoadAdError{0, "The advertising SDK is not installed."});

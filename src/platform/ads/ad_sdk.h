@@ -46,7 +46,7 @@ struct LoadAnswer {
 };
 
 class AdSdk : public EngineSystem {
-public:
+  public:
     // A vendor SDK talks to the network: the host installs it with its settings.
     static constexpr bool kInstalledByHost = true;
 
@@ -97,12 +97,13 @@ public:
     void EndOfFrame() override;
 
     // Used by the ad classes (main thread).
-    void RequestLoad(AdFormat format, const std::string& unitId, std::function<void(const LoadAnswer&)> answer);
+    void RequestLoad(AdFormat format, const std::string& unitId,
+                     std::function<void(const LoadAnswer&)> answer);
     void Show(const std::shared_ptr<FullScreenAd>& ad, std::function<void(Reward)> onReward);
     void RaiseOnWorker(std::function<void()> job);
     void AddBanner(const std::shared_ptr<BannerView>& banner);
 
-private:
+  private:
     struct Current {
         std::shared_ptr<FullScreenAd> ad;
         AdBehaviour behaviour;
@@ -117,8 +118,8 @@ private:
     Engine& engine_;
     AdSdkConfig config_;
     bool settleEachFrame_ = false;
-    std::mt19937_64 showRng_;    // main thread
-    std::mt19937_64 workerRng_;  // worker thread
+    std::mt19937_64 showRng_;      // main thread
+    std::mt19937_64 workerRng_;    // worker thread
     std::uint64_t responses_ = 0;  // worker thread
     std::optional<Current> current_;
     float savedTimeScale_ = 1.f;

@@ -6,7 +6,9 @@ namespace {
 constexpr const char* kNames[kFormatCount] = {"interstitial", "appOpen", "rewarded", "banner"};
 }
 
-const char* FormatName(AdFormat f) { return kNames[static_cast<int>(f)]; }
+const char* FormatName(AdFormat f) {
+    return kNames[static_cast<int>(f)];
+}
 
 std::optional<AdFormat> ParseFormat(std::string_view name) {
     for (int i = 0; i < kFormatCount; ++i)
@@ -16,8 +18,8 @@ std::optional<AdFormat> ParseFormat(std::string_view name) {
 }
 
 std::string ResponseInfo::ToString() const {
-    return "{ \"ResponseId\": \"" + responseId + "\", \"Adapter\": \"" + adapter + "\", \"AdUnitId\": \"" + unitId +
-           "\" }";
+    return "{ \"ResponseId\": \"" + responseId + "\", \"Adapter\": \"" + adapter + "\", \"AdUnitId\": \"" +
+           unitId + "\" }";
 }
 
 }  // namespace cs::ads

@@ -62,7 +62,7 @@ enum class AdPosition { Top, Bottom };
 // order they were added; adding is safe from any thread.
 template <class... Args>
 class SdkEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     void Add(Handler h) {
         std::lock_guard lock(mutex_);
@@ -81,7 +81,7 @@ public:
         return handlers_.size();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Handler> handlers_;
 };

@@ -11,7 +11,7 @@
 namespace cs::ads {
 
 class BannerView : public std::enable_shared_from_this<BannerView> {
-public:
+  public:
     // Null when no SDK is installed.
     static std::shared_ptr<BannerView> Create(std::string unitId, AdSize size, AdPosition position);
 
@@ -36,7 +36,7 @@ public:
     AdSize size() const { return size_; }
     AdPosition position() const { return position_; }
 
-private:
+  private:
     BannerView(std::string unitId, AdSize size, AdPosition position)
         : unitId_(std::move(unitId)), size_(size), position_(position) {}
 

@@ -15,7 +15,7 @@ namespace cs::ads {
 class AdSdk;
 
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
-public:
+  public:
     virtual ~FullScreenAd() = default;
 
     SdkEvent<AdValue> OnAdPaid;
@@ -33,7 +33,7 @@ public:
     void Destroy() { destroyed_ = true; }
     bool IsDestroyed() const { return destroyed_; }
 
-protected:
+  protected:
     FullScreenAd(AdFormat format, std::string unitId) : format_(format), unitId_(std::move(unitId)) {}
     void ShowWith(std::function<void(Reward)> onReward);
 
@@ -43,7 +43,7 @@ protected:
     template <class T>
     static void LoadAs(AdFormat format, const std::string& unitId, LoadCallback<T> callback);
 
-private:
+  private:
     friend class AdSdk;
     static void Request(AdFormat format, const std::string& unitId,
                         std::function<std::shared_ptr<FullScreenAd>()> make,
@@ -68,38 +68,38 @@ void FullScreenAd::LoadAs(AdFormat format, const std::string& unitId, LoadCallba
 }
 
 class InterstitialAd : public FullScreenAd {
-public:
+  public:
     static void Load(const std::string& unitId, const AdRequest&, LoadCallback<InterstitialAd> callback) {
         LoadAs<InterstitialAd>(AdFormat::Interstitial, unitId, std::move(callback));
     }
     void Show() { ShowWith(nullptr); }
 
-private:
+  private:
     friend class FullScreenAd;
     explicit InterstitialAd(std::string unitId) : FullScreenAd(AdFormat::Interstitial, std::move(unitId)) {}
 };
 
 class AppOpenAd : public FullScreenAd {
-public:
+  public:
     static void Load(const std::string& unitId, const AdRequest&, LoadCallback<AppOpenAd> callback) {
         LoadAs<AppOpenAd>(AdFormat::AppOpen, unitId, std::move(callback));
     }
     void Show() { ShowWith(nullptr); }
 
-private:
+  private:
     friend class FullScreenAd;
     explicit AppOpenAd(std::string unitId) : FullScreenAd(AdFormat::AppOpen, std::move(unitId)) {}
 };
 
 class RewardedAd : public FullScreenAd {
-public:
+  public:
     static void Load(const std::string& unitId, const AdRequest&, LoadCallback<RewardedAd> callback) {
         LoadAs<RewardedAd>(AdFormat::Rewarded, unitId, std::move(callback));
     }
     // The reward callback runs on the worker when the player has watched to the end.
     void Show(std::function<void(Reward)> onReward) { ShowWith(std::move(onReward)); }
 
-private:
+  private:
     friend class FullScreenAd;
     explicit RewardedAd(std::string unitId) : FullScreenAd(AdFormat::Rewarded, std::move(unitId)) {}
 };

@@ -9,8 +9,8 @@
 namespace cs::analytics {
 namespace {
 
-constexpr const char* kNames[] = {"Available",         "UnavailableDisabled",       "UnavailableInvalid",
-                                  "UnavailableMissing", "UnavailablePermission",    "UnavailableUpdateRequired",
+constexpr const char* kNames[] = {"Available",           "UnavailableDisabled",   "UnavailableInvalid",
+                                  "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdateRequired",
                                   "UnavailableUpdating", "UnavailableOther"};
 constexpr int kStatusCount = sizeof(kNames) / sizeof(kNames[0]);
 constexpr size_t kPoolThreads = 2;
@@ -39,8 +39,8 @@ bool AnalyticsConfig::Apply(std::string_view text, std::string* why) {
     auto s = ParseStatus(status);
     if (!s) {
         if (why) {
-            *why = "unknown status \"" + std::string(status) + "\" (a number 0-" + std::to_string(kStatusCount - 1) +
-                   " or a name:";
+            *why = "unknown status \"" + std::string(status) + "\" (a number 0-" +
+                   std::to_string(kStatusCount - 1) + " or a name:";
             for (const char* n : kNames) *why += std::string(" ") + n;
             *why += ")";
         }
@@ -53,7 +53,8 @@ bool AnalyticsConfig::Apply(std::string_view text, std::string* why) {
         if (rest.substr(0, 6) != "delay=" ||
             std::from_chars(rest.data() + 6, rest.data() + rest.size(), d).ptr != rest.data() + rest.size() ||
             !std::isfinite(d) || d < 0) {
-            if (why) *why = "after the status only delay=SECONDS may follow, not \"" + std::string(rest) + "\"";
+            if (why)
+                *why = "after the status only delay=SECONDS may follow, not \"" + std::string(rest) + "\"";
             return false;
         }
         copy.delay = d;
@@ -86,7 +87,9 @@ DependencyStatus DependencyTask::Result() const {
 AnalyticsSdk::AnalyticsSdk(Engine& engine, AnalyticsConfig config)
     : engine_(engine), config_(config), pool_(std::make_unique<TimedWorkPool>(kPoolThreads)) {}
 
-AnalyticsSdk::~AnalyticsSdk() { pool_.reset(); }
+AnalyticsSdk::~AnalyticsSdk() {
+    pool_.reset();
+}
 
 AnalyticsSdk* AnalyticsSdk::Find() {
     Engine* e = Engine::Current();
@@ -110,9 +113,13 @@ std::shared_ptr<DependencyTask> AnalyticsSdk::CheckAndFixDependenciesAsync() {
     return task;
 }
 
-void AnalyticsSdk::Settle() { pool_->Settle(); }
+void AnalyticsSdk::Settle() {
+    pool_->Settle();
+}
 
-bool AnalyticsSdk::OnWorkerThread() const { return pool_->OnWorkerThread(); }
+bool AnalyticsSdk::OnWorkerThread() const {
+    return pool_->OnWorkerThread();
+}
 
 void AnalyticsSdk::EndOfFrame() {
     pool_->AdvanceTo(engine_.time().unscaledTimeAsDouble());

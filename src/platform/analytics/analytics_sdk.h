@@ -36,10 +36,10 @@ const char* StatusName(DependencyStatus s);
 std::optional<DependencyStatus> ParseStatus(std::string_view text);
 
 class AnalyticsApp {
-public:
+  public:
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_ = "[DEFAULT]";
 };
 
@@ -52,14 +52,14 @@ struct AnalyticsConfig {
 
 // An operation that completes later on a pool worker.
 class DependencyTask : public std::enable_shared_from_this<DependencyTask> {
-public:
+  public:
     using Continuation = std::function<void(const DependencyTask&)>;
     // Runs on a pool worker once the task has completed (at once, on a worker, if it has).
     void ContinueWith(Continuation next);
     bool IsCompleted() const;
     DependencyStatus Result() const;
 
-private:
+  private:
     friend class AnalyticsSdk;
     TimedWorkPool* pool_ = nullptr;
     mutable std::mutex mutex_;
@@ -69,7 +69,7 @@ private:
 };
 
 class AnalyticsSdk : public EngineSystem {
-public:
+  public:
     static constexpr bool kInstalledByHost = true;
 
     AnalyticsSdk(Engine& engine, AnalyticsConfig config);
@@ -87,7 +87,7 @@ public:
     bool OnWorkerThread() const;
     void EndOfFrame() override;
 
-private:
+  private:
     Engine& engine_;
     AnalyticsConfig config_;
     AnalyticsApp app_;

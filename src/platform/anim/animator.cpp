@@ -20,7 +20,9 @@ GameObject* TrackTarget(GameObject& self, const std::string& path) {
 }
 }  // namespace
 
-void Animator::Awake() { Bind(); }
+void Animator::Awake() {
+    Bind();
+}
 
 void Animator::Bind() {
     values_.clear();
@@ -34,7 +36,8 @@ void Animator::Bind() {
             if (Find(t.path, t.property)) continue;
             GameObject* go = TrackTarget(gameObject(), t.path);
             if (!go) {
-                Log::Warning("Animator on " + gameObject().Path() + ": clip " + clip.name + " has no object at \"" + t.path + "\"");
+                Log::Warning("Animator on " + gameObject().Path() + ": clip " + clip.name +
+                             " has no object at \"" + t.path + "\"");
                 continue;
             }
             bound_.push_back({go, t.property, Read(*go, t.property)});
@@ -48,7 +51,9 @@ Animator::Bound* Animator::Find(const std::string& path, AnimProperty p) {
     return nullptr;
 }
 
-bool Animator::HasParameter(const std::string& parameter) const { return values_.count(parameter) != 0; }
+bool Animator::HasParameter(const std::string& parameter) const {
+    return values_.count(parameter) != 0;
+}
 
 bool Animator::GetBool(const std::string& parameter) const {
     auto it = values_.find(parameter);
@@ -58,7 +63,8 @@ bool Animator::GetBool(const std::string& parameter) const {
 void Animator::SetBool(const std::string& parameter, bool value) {
     auto it = values_.find(parameter);
     if (it == values_.end()) {
-        Log::Warning("Parameter '" + parameter + "' does not exist on the animator of " + gameObject().Path());
+        Log::Warning("Parameter '" + parameter + "' does not exist on the animator of " +
+                     gameObject().Path());
         return;
     }
     it->second = value;
@@ -92,8 +98,10 @@ void Animator::Update() {
     }
     if (!current_) return;
     time_ += engine().time().deltaTime();
-    if (current_->loop && current_->duration > 0.f) time_ = std::fmod(time_, current_->duration);
-    else if (time_ > current_->duration) time_ = current_->duration;
+    if (current_->loop && current_->duration > 0.f)
+        time_ = std::fmod(time_, current_->duration);
+    else if (time_ > current_->duration)
+        time_ = current_->duration;
     Apply(*current_, time_);
 }
 
@@ -105,9 +113,15 @@ void Animator::Apply(const AnimClip& clip, float t) {
         const glm::vec3 v = track.Evaluate(t);
         switch (track.property) {
             case AnimProperty::Position:
-            case AnimProperty::Rotation: Write(*go, track.property, b->rest + v); break;
-            case AnimProperty::Scale: Write(*go, track.property, b->rest * v); break;
-            case AnimProperty::Alpha: Write(*go, track.property, v); break;
+            case AnimProperty::Rotation:
+                Write(*go, track.property, b->rest + v);
+                break;
+            case AnimProperty::Scale:
+                Write(*go, track.property, b->rest * v);
+                break;
+            case AnimProperty::Alpha:
+                Write(*go, track.property, v);
+                break;
         }
     }
 }
@@ -115,10 +129,13 @@ void Animator::Apply(const AnimClip& clip, float t) {
 glm::vec3 Animator::Read(GameObject& go, AnimProperty p) {
     switch (p) {
         case AnimProperty::Position:
-            if (auto* rt = go.GetComponent<RectTransform>()) return {rt->anchoredPosition, go.transform().localPosition().z};
+            if (auto* rt = go.GetComponent<RectTransform>())
+                return {rt->anchoredPosition, go.transform().localPosition().z};
             return go.transform().localPosition();
-        case AnimProperty::Scale: return go.transform().localScale();
-        case AnimProperty::Rotation: return go.transform().localEulerAngles();
+        case AnimProperty::Scale:
+            return go.transform().localScale();
+        case AnimProperty::Rotation:
+            return go.transform().localEulerAngles();
         case AnimProperty::Alpha:
             if (auto* f = go.GetComponent<FadingGroup>()) return glm::vec3(f->alpha);
             if (auto* g = go.GetComponent<Graphic>()) return glm::vec3(g->color.a);
@@ -130,14 +147,22 @@ glm::vec3 Animator::Read(GameObject& go, AnimProperty p) {
 void Animator::Write(GameObject& go, AnimProperty p, glm::vec3 v) {
     switch (p) {
         case AnimProperty::Position:
-            if (auto* rt = go.GetComponent<RectTransform>()) rt->SetAnchoredPosition(glm::vec2(v));
-            else go.transform().SetLocalPosition(v);
+            if (auto* rt = go.GetComponent<RectTransform>())
+                rt->SetAnchoredPosition(glm::vec2(v));
+            else
+                go.transform().SetLocalPosition(v);
             break;
-        case AnimProperty::Scale: go.transform().SetLocalScale(v); break;
-        case AnimProperty::Rotation: go.transform().SetLocalEulerAngles(v); break;
+        case AnimProperty::Scale:
+            go.transform().SetLocalScale(v);
+            break;
+        case AnimProperty::Rotation:
+            go.transform().SetLocalEulerAngles(v);
+            break;
         case AnimProperty::Alpha:
-            if (auto* f = go.GetComponent<FadingGroup>()) f->SetAlpha(v.x);
-            else if (auto* g = go.GetComponent<Graphic>()) g->color.a = v.x;
+            if (auto* f = go.GetComponent<FadingGroup>())
+                f->SetAlpha(v.x);
+            else if (auto* g = go.GetComponent<Graphic>())
+                g->color.a = v.x;
             break;
     }
 }
@@ -158,9 +183,8 @@ void RegisterAnimComponents() {
                                     ": no object at \"" + t.path + "\" below this one");
         });
     RegisterContentAssetType<AnimatorController>(
-        "anim", [](Engine&, const std::string& name, const Json& doc, const std::string& file, LoadReport& report) {
-            return AnimatorController::FromJson(name, doc, file, report);
-        });
+        "anim", [](Engine&, const std::string& name, const Json& doc, const std::string& file,
+                   LoadReport& report) { return AnimatorController::FromJson(name, doc, file, report); });
 }
 
 }  // namespace cs

@@ -2,12 +2,11 @@
 // Plays an animation controller on its object: boolean parameters choose the clip, and a
 // reset puts every parameter back to its default and every animated object back to its rest
 // pose (the pose it had when the animator woke). Clips follow the scaled game clock.
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/anim/animator_controller.h"
 #include "platform/core/component.h"
@@ -18,7 +17,7 @@ namespace cs {
 class GameObject;
 
 class Animator : public Component {
-public:
+  public:
     std::shared_ptr<AnimatorController> controller;
 
     // An unknown parameter is reported as a warning and changes nothing.
@@ -34,11 +33,11 @@ public:
     const AnimClip* currentClip() const { return current_; }
     float clipTime() const { return time_; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     struct Bound {
         Ref<GameObject> target;
         AnimProperty property;

@@ -26,24 +26,30 @@ glm::vec3 AnimTrack::Evaluate(float t) const {
 
 namespace {
 bool ReadProperty(const std::string& s, AnimProperty& out) {
-    if (s == "position") out = AnimProperty::Position;
-    else if (s == "scale") out = AnimProperty::Scale;
-    else if (s == "rotation") out = AnimProperty::Rotation;
-    else if (s == "alpha") out = AnimProperty::Alpha;
-    else return false;
+    if (s == "position")
+        out = AnimProperty::Position;
+    else if (s == "scale")
+        out = AnimProperty::Scale;
+    else if (s == "rotation")
+        out = AnimProperty::Rotation;
+    else if (s == "alpha")
+        out = AnimProperty::Alpha;
+    else
+        return false;
     return true;
 }
 }  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::string& name, const Json& doc,
-                                                                 const std::string& file, LoadReport& report) {
+                                                                 const std::string& file,
+                                                                 LoadReport& report) {
     const size_t before = report.size();
-    auto bad = [&](const std::string& where, const std::string& field, const char* rule, const std::string& why) {
-        report.Add(file, ObjectLocation(where, "", field), rule, why);
-    };
+    auto bad = [&](const std::string& where, const std::string& field, const char* rule,
+                   const std::string& why) { report.Add(file, ObjectLocation(where, "", field), rule, why); };
     auto unknownKeys = [&](const Json& object, const std::string& where,
                            std::initializer_list<std::string_view> known) {
-        for (const std::string& k : UnknownKeys(object, known)) bad(where, k, "unknown-field", "unknown field \"" + k + "\"");
+        for (const std::string& k : UnknownKeys(object, known))
+            bad(where, k, "unknown-field", "unknown field \"" + k + "\"");
     };
     auto c = std::make_shared<AnimatorController>();
     c->name = name;
@@ -53,7 +59,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
     }
     unknownKeys(doc, "", {"parameters", "clips"});
     if (doc.contains("parameters")) {
-        if (!doc["parameters"].is_array()) bad("", "parameters", "field-type", "expected a list");
+        if (!doc["parameters"].is_array())
+            bad("", "parameters", "field-type", "expected a list");
         else
             for (const Json& p : doc["parameters"]) {
                 if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) {
@@ -64,15 +71,20 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
                 ap.name = p["name"].get<std::string>();
                 unknownKeys(p, "parameter " + ap.name, {"name", "default"});
                 if (p.contains("default")) {
-                    if (!p["default"].is_boolean()) bad("", "parameters", "field-type", "parameter \"" + ap.name + "\": default must be a boolean");
-                    else ap.defaultValue = p["default"].get<bool>();
+                    if (!p["default"].is_boolean())
+                        bad("", "parameters", "field-type",
+                            "parameter \"" + ap.name + "\": default must be a boolean");
+                    else
+                        ap.defaultValue = p["default"].get<bool>();
                 }
-                if (c->FindParameter(ap.name)) bad("", "parameters", "unique-name", "parameter \"" + ap.name + "\" declared twice");
+                if (c->FindParameter(ap.name))
+                    bad("", "parameters", "unique-name", "parameter \"" + ap.name + "\" declared twice");
                 c->parameters.push_back(ap);
             }
     }
     if (doc.contains("clips")) {
-        if (!doc["clips"].is_array()) bad("", "clips", "field-type", "expected a list");
+        if (!doc["clips"].is_array())
+            bad("", "clips", "field-type", "expected a list");
         else
             for (const Json& cj : doc["clips"]) {
                 AnimClip clip;
@@ -83,14 +95,19 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
                 clip.name = cj["name"].get<std::string>();
                 const std::string where = "clip " + clip.name;
                 unknownKeys(cj, where, {"name", "when", "loop", "tracks"});
-                if (!cj.contains("when") || !cj["when"].is_string()) bad(where, "when", "missing-field", "a clip needs the parameter that plays it");
+                if (!cj.contains("when") || !cj["when"].is_string())
+                    bad(where, "when", "missing-field", "a clip needs the parameter that plays it");
                 else {
                     clip.parameter = cj["when"].get<std::string>();
-                    if (!c->FindParameter(clip.parameter)) bad(where, "when", "unknown-parameter", "unknown parameter \"" + clip.parameter + "\"");
+                    if (!c->FindParameter(clip.parameter))
+                        bad(where, "when", "unknown-parameter",
+                            "unknown parameter \"" + clip.parameter + "\"");
                 }
                 if (cj.contains("loop")) {
-                    if (cj["loop"].is_boolean()) clip.loop = cj["loop"].get<bool>();
-                    else bad(where, "loop", "field-type", "expected a boolean");
+                    if (cj["loop"].is_boolean())
+                        clip.loop = cj["loop"].get<bool>();
+                    else
+                        bad(where, "loop", "field-type", "expected a boolean");
                 }
                 if (!cj.contains("tracks") || !cj["tracks"].is_array()) {
                     bad(where, "tracks", "missing-field", "a clip needs a list of tracks");
@@ -100,7 +117,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
                     AnimTrack t;
                     if (!tj.is_object() || !tj.contains("property") || !tj["property"].is_string() ||
                         !ReadProperty(tj["property"].get<std::string>(), t.property)) {
-                        bad(where, "tracks", "field-type", "a track needs a property: position, scale, rotation or alpha");
+                        bad(where, "tracks", "field-type",
+                            "a track needs a property: position, scale, rotation or alpha");
                         continue;
                     }
                     unknownKeys(tj, where, {"path", "property", "keys"});
@@ -128,8 +146,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
                         }
                         if (t.property == AnimProperty::Scale) k.value = glm::vec3(1.f);
                         for (size_t i = 0; i < v.size(); ++i) {
-                            if (!v[i].is_number()) ok = false;
-                            else k.value[int(i)] = v[i].get<float>();
+                            if (!v[i].is_number())
+                                ok = false;
+                            else
+                                k.value[int(i)] = v[i].get<float>();
                         }
                         if (!t.keys.empty() && k.time < t.keys.back().time) {
                             bad(where, "tracks", "key-order", "keys must be in time order");
@@ -139,7 +159,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
                         t.keys.push_back(k);
                     }
                     if (!ok) {
-                        bad(where, "tracks", "field-type", "a key is [time, [values]] with one to three numbers");
+                        bad(where, "tracks", "field-type",
+                            "a key is [time, [values]] with one to three numbers");
                         continue;
                     }
                     clip.duration = std::max(clip.duration, t.keys.back().time);

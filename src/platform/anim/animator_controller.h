@@ -12,7 +12,6 @@
 //   "rotation": Euler degrees added to the rest rotation,
 //   "alpha":    [a], the fading group's alpha (or the graphic's colour alpha).
 #include <glm/glm.hpp>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +49,7 @@ struct AnimParameter {
 };
 
 class AnimatorController {
-public:
+  public:
     std::string name;
     std::vector<AnimParameter> parameters;
     std::vector<AnimClip> clips;

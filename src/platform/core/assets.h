@@ -11,7 +11,7 @@
 namespace cs {
 
 class AssetRegistry {
-public:
+  public:
     template <class T>
     void Add(const std::string& name, std::shared_ptr<T> asset) {
         assets_[{std::type_index(typeid(T)), name}] = std::move(asset);
@@ -46,7 +46,7 @@ public:
             if (k.first == std::type_index(typeid(T))) fn(k.second, std::static_pointer_cast<T>(v));
     }
 
-private:
+  private:
     using Key = std::pair<std::type_index, std::string>;
     std::map<Key, std::shared_ptr<void>> assets_;
     std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders_;

@@ -14,8 +14,12 @@ Component::~Component() {
     if (owner_) owner_->engine().ComponentGone(*this);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -35,14 +39,26 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return engine().routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { engine().routines().Stop(this, handle); }
-void Component::StopAllRoutines() { engine().routines().StopAll(this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    engine().routines().Stop(this, handle);
+}
+void Component::StopAllRoutines() {
+    engine().routines().StopAll(this);
+}
 
-void Component::FixedUpdate() { engine().DropFrameCall(*this, Engine::kFixedUpdate); }
-void Component::Update() { engine().DropFrameCall(*this, Engine::kUpdate); }
-void Component::LateUpdate() { engine().DropFrameCall(*this, Engine::kLateUpdate); }
+void Component::FixedUpdate() {
+    engine().DropFrameCall(*this, Engine::kFixedUpdate);
+}
+void Component::Update() {
+    engine().DropFrameCall(*this, Engine::kUpdate);
+}
+void Component::LateUpdate() {
+    engine().DropFrameCall(*this, Engine::kLateUpdate);
+}
 
-std::string Component::TypeName() const { return SimpleTypeName(typeid(*this)); }
+std::string Component::TypeName() const {
+    return SimpleTypeName(typeid(*this));
+}
 
 std::string SimpleTypeName(const std::type_info& type) {
     int status = 0;

@@ -33,7 +33,7 @@ class Transform;
 std::string SimpleTypeName(const std::type_info& type);
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -58,7 +58,7 @@ public:
     // The type's name as content files and logs show it.
     virtual std::string TypeName() const;
 
-protected:
+  protected:
     // 0 unless a type asks to come up earlier (negative) or later (positive).
     virtual int StartupOrder() const { return 0; }
 
@@ -78,7 +78,7 @@ protected:
     virtual void OnTransformParentChanged() {}
     virtual void OnTransformChildrenChanged() {}
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class RoutineScheduler;
@@ -88,8 +88,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
-    std::uint8_t inert_ = 0;    // the per-frame calls its type does not override, as far as seen
-    bool inertKnown_ = false;   // inert_ holds its type's record
+    std::uint8_t inert_ = 0;            // the per-frame calls its type does not override, as far as seen
+    bool inertKnown_ = false;           // inert_ holds its type's record
     long callIndex_[3] = {-1, -1, -1};  // place in the engine's per-frame call lists
     long startIndex_ = -1;              // place in the engine's pending-start list
     std::vector<RoutineRecord*> routines_;

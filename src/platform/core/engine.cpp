@@ -17,7 +17,7 @@ void Vacate(std::vector<Component*>& list, size_t& live, long& at) {
     at = -1;
     --live;
 }
-}
+}  // namespace
 
 Engine::Engine(std::uint64_t seed) : random_(seed), routines_(time_) {
     scenes_ = std::make_unique<SceneManager>(*this);
@@ -35,13 +35,16 @@ Engine::~Engine() {
     if (g_current == this) g_current = previous_;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 void Engine::ReportMissingService(const std::type_info& type) {
     const std::type_index key(type);
     if (std::find(missingReported_.begin(), missingReported_.end(), key) != missingReported_.end()) return;
     missingReported_.push_back(key);
-    Log::Error("No " + SimpleTypeName(type) + " is installed: the host must install it before the game uses it");
+    Log::Error("No " + SimpleTypeName(type) +
+               " is installed: the host must install it before the game uses it");
 }
 
 void Engine::Step(float dt) {
@@ -60,7 +63,8 @@ void Engine::Step(float dt) {
     // A frame runs at most the maximum allowed timestep's worth of fixed steps: a long frame or a
     // huge time scale would otherwise run steps without end (or forever, once the clock is too
     // large for one step to move it). The fixed clock drops the game time beyond that.
-    const long long maxSteps = std::max(1LL, static_cast<long long>(Time::kMaximumAllowedTimestep / step + 1e-6));
+    const long long maxSteps =
+        std::max(1LL, static_cast<long long>(Time::kMaximumAllowedTimestep / step + 1e-6));
     long long steps = 0;
     // A small tolerance so that 0.02 s frames give one step each despite rounding.
     while (t.fixedTime_ + step <= t.time_ + 1e-9) {
@@ -69,9 +73,10 @@ void Engine::Step(float dt) {
             t.fixedTime_ = t.time_;
             // Once per run of such frames, so a steady overload writes one line, not one a frame.
             if (!t.droppingFixedTime_)
-                Log::Warning(fmt::format("Frame {}: the fixed steps fell {:.3g} s behind the game clock; that time is "
-                                         "dropped (at most {} steps a frame)",
-                                         t.frameCount_, dropped, maxSteps));
+                Log::Warning(
+                    fmt::format("Frame {}: the fixed steps fell {:.3g} s behind the game clock; that time is "
+                                "dropped (at most {} steps a frame)",
+                                t.frameCount_, dropped, maxSteps));
             t.droppingFixedTime_ = true;
             break;
         }
@@ -159,7 +164,8 @@ GameObject* Engine::FindObject(std::string_view path) {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (Scene* s : scenes_->LiveScenes())
         for (auto& r : s->roots_)
             if (r->name_ == rootName)
@@ -216,10 +222,12 @@ void Engine::ActivateTogether(std::span<GameObject* const> roots) {
         size_t end = i;
         while (end < waiting.size() && waiting[end].order == waiting[i].order) ++end;
         for (size_t k = i; k < end; ++k)
-            if (Component* c = waiting[k].component.Get(); c && c->owner_->activeInHierarchy_) AwakeAndEnable(*c);
+            if (Component* c = waiting[k].component.Get(); c && c->owner_->activeInHierarchy_)
+                AwakeAndEnable(*c);
         if (end < waiting.size())
             for (size_t k = i; k < end; ++k)
-                if (Component* c = waiting[k].component.Get(); c && c->enableCalled_ && !c->started_ && !IsDoomed(*c)) {
+                if (Component* c = waiting[k].component.Get();
+                    c && c->enableCalled_ && !c->started_ && !IsDoomed(*c)) {
                     c->started_ = true;
                     c->Start();
                 }

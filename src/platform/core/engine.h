@@ -49,7 +49,7 @@ concept InstalledByHost = requires {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(std::uint64_t seed = 5489u);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -156,7 +156,7 @@ public:
     // The per-frame calls, each with a list of the components whose type overrides it.
     enum FrameCall : int { kFixedUpdate, kUpdate, kLateUpdate, kFrameCallCount };
 
-private:
+  private:
     friend class Component;
     friend class GameObject;
     friend class SceneManager;

@@ -4,13 +4,13 @@
 namespace cs {
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
-    virtual void FixedStep() {}    // after the fixed updates of each fixed step
-    virtual void BeforeUpdate() {} // before the updates (input dispatch)
-    virtual void LateTick() {}     // after the late updates (tweens)
-    virtual void EndOfFrame() {}   // after deferred destroys and scene activation
-    virtual void Render() {}       // last
+    virtual void FixedStep() {}     // after the fixed updates of each fixed step
+    virtual void BeforeUpdate() {}  // before the updates (input dispatch)
+    virtual void LateTick() {}      // after the late updates (tweens)
+    virtual void EndOfFrame() {}    // after deferred destroys and scene activation
+    virtual void Render() {}        // last
 };
 
 }  // namespace cs

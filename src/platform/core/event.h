@@ -16,7 +16,7 @@ using ListenerId = std::uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     ListenerId Subscribe(Fn fn) { return Add(std::move(fn), nullptr); }
@@ -54,12 +54,11 @@ public:
     }
 
     size_t Count() const {
-        return std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) {
-            return !l.removed && (!l.bound || l.owner->object);
-        });
+        return std::count_if(listeners_.begin(), listeners_.end(),
+                             [](const Listener& l) { return !l.removed && (!l.bound || l.owner->object); });
     }
 
-private:
+  private:
     struct Listener {
         ListenerId id;
         Fn fn;
@@ -74,9 +73,9 @@ private:
     }
     void Compact() {
         if (depth_ > 0) return;
-        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                        [](const Listener& l) { return l.removed; }),
-                         listeners_.end());
+        listeners_.erase(
+            std::remove_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return l.removed; }),
+            listeners_.end());
     }
 
     std::vector<Listener> listeners_;

@@ -71,7 +71,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);
         const glm::vec3 ps = parent ? parent->transform_.lossyScale() : glm::vec3(1.f);
-        transform_.SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.f, ps.y != 0 ? worldScale.y / ps.y : 0.f,
+        transform_.SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.f,
+                                           ps.y != 0 ? worldScale.y / ps.y : 0.f,
                                            ps.z != 0 ? worldScale.z / ps.z : 0.f));
     }
     const bool parentActive = parent ? parent->activeInHierarchy_ : (scene_ && scene_->live_);
@@ -109,7 +110,9 @@ void GameObject::SetSiblingIndex(int index) {
     if (parent_) parent_->NotifyChildrenChanged();
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size()) - 1); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()) - 1);
+}
 
 GameObject* GameObject::Find(std::string_view path) {
     GameObject* g = this;

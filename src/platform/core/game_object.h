@@ -15,10 +15,12 @@ class Engine;
 class Scene;
 
 enum class HideFlags : unsigned { None = 0, HideInHierarchy = 1, DontSave = 2, HideAndDontSave = 3 };
-inline bool HasFlag(HideFlags f, HideFlags bit) { return (unsigned(f) & unsigned(bit)) != 0; }
+inline bool HasFlag(HideFlags f, HideFlags bit) {
+    return (unsigned(f) & unsigned(bit)) != 0;
+}
 
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -99,7 +101,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class SceneManager;

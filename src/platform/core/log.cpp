@@ -27,10 +27,14 @@ spdlog::logger& Console() {
 }
 spdlog::level::level_enum ToSpd(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -43,7 +47,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* c : Captures()) c->Add(level, text);
 }
 
-void Log::SetConsoleLevel(LogLevel level) { Console().set_level(ToSpd(level)); }
+void Log::SetConsoleLevel(LogLevel level) {
+    Console().set_level(ToSpd(level));
+}
 
 LogCapture::LogCapture() {
     std::lock_guard lock(CaptureMutex());

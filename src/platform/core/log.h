@@ -19,17 +19,25 @@ struct LogLine {
 
 namespace Log {
 void Write(LogLevel level, std::string_view text);
-inline void Debug(std::string_view t) { Write(LogLevel::Debug, t); }
-inline void Info(std::string_view t) { Write(LogLevel::Info, t); }
-inline void Warning(std::string_view t) { Write(LogLevel::Warning, t); }
-inline void Error(std::string_view t) { Write(LogLevel::Error, t); }
+inline void Debug(std::string_view t) {
+    Write(LogLevel::Debug, t);
+}
+inline void Info(std::string_view t) {
+    Write(LogLevel::Info, t);
+}
+inline void Warning(std::string_view t) {
+    Write(LogLevel::Warning, t);
+}
+inline void Error(std::string_view t) {
+    Write(LogLevel::Error, t);
+}
 // Lowest level written to the console (captures see every level).
 void SetConsoleLevel(LogLevel level);
 }  // namespace Log
 
 // Records every line written while it lives; several captures may be alive at once.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -41,7 +49,7 @@ public:
     size_t Count(LogLevel level) const;
     void Clear();
 
-private:
+  private:
     friend void Log::Write(LogLevel, std::string_view);
     void Add(LogLevel level, std::string_view text);
     mutable std::mutex mutex_;

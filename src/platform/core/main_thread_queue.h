@@ -7,7 +7,7 @@
 namespace cs {
 
 class MainThreadQueue {
-public:
+  public:
     void Post(std::function<void()> fn) {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(fn));
@@ -26,7 +26,7 @@ public:
         return pending_.size();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

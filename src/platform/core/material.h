@@ -2,7 +2,6 @@
 // A material: a shader program by name with named float, colour and texture properties.
 // Plain data shared by handle; copy it to change properties without touching the original.
 #include <glm/vec4.hpp>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -10,7 +9,7 @@
 namespace cs {
 
 class Material {
-public:
+  public:
     Material() = default;
     explicit Material(std::string shader) : shader_(std::move(shader)) {}
 
@@ -47,7 +46,7 @@ public:
     const std::map<std::string, glm::vec4>& colors() const { return colors_; }
     const std::map<std::string, std::string>& textures() const { return textures_; }
 
-private:
+  private:
     std::string name_;
     std::string shader_;
     std::map<std::string, float> floats_;

@@ -14,7 +14,7 @@ struct Anchor {
 };
 
 class Object {
-public:
+  public:
     Object() : anchor_(std::make_shared<Anchor>(Anchor{this})) {}
     virtual ~Object() { anchor_->object = nullptr; }
     Object(const Object&) = delete;
@@ -24,23 +24,22 @@ public:
     // Destroy was called; the object still exists until the end of the frame.
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
-protected:
+  protected:
     friend class Engine;
     bool pendingDestroy_ = false;
 
-private:
+  private:
     std::shared_ptr<Anchor> anchor_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : anchor_(object ? object->anchor() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const {
         if (!anchor_ || !anchor_->object) return nullptr;
@@ -54,7 +53,7 @@ public:
     bool operator==(const T* o) const { return Get() == o && (o || !anchor_ || !anchor_->object); }
     void Reset() { anchor_.reset(); }
 
-private:
+  private:
     std::shared_ptr<Anchor> anchor_;
 };
 

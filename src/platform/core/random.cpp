@@ -19,7 +19,9 @@ float Random::Range(float min, float max) {
     return v;
 }
 
-float Random::Value() { return UnitFromBits(static_cast<std::uint32_t>(gen_())); }
+float Random::Value() {
+    return UnitFromBits(static_cast<std::uint32_t>(gen_()));
+}
 
 SystemRandom::SystemRandom()
     : gen_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}

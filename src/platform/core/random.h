@@ -6,7 +6,7 @@
 namespace cs {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 5489u) : gen_(seed) {}
     void Seed(std::uint64_t seed) { gen_.seed(seed); }
 
@@ -20,18 +20,18 @@ public:
     // How 32 random bits map onto [0, 1]: 0 -> 0 and all ones -> 1 exactly.
     static float UnitFromBits(std::uint32_t bits) { return float(double(bits) / 4294967295.0); }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 
 // General-purpose generator seeded from the clock: Next(min, max) excludes max.
 class SystemRandom {
-public:
+  public:
     SystemRandom();
     explicit SystemRandom(std::uint64_t seed) : gen_(seed) {}
     int Next(int min, int max);
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -36,7 +36,9 @@ std::coroutine_handle<> Routine::Nest(RoutineRecord* record, std::coroutine_hand
 }
 
 namespace detail {
-RoutineRecord* RecordOf(std::coroutine_handle<Routine::promise_type> h) { return h.promise().record; }
+RoutineRecord* RecordOf(std::coroutine_handle<Routine::promise_type> h) {
+    return h.promise().record;
+}
 
 void SetWait(RoutineRecord* r, WaitKind kind, double seconds) {
     if (!r) return;
@@ -146,11 +148,20 @@ void RoutineScheduler::ResumeFrame() {
         if (!r || r->running || frame < r->notBeforeFrame) continue;
         bool ready = false;
         switch (r->wait) {
-            case WaitKind::Frame: ready = true; break;
-            case WaitKind::ScaledSeconds: ready = now >= r->until; break;
-            case WaitKind::RealSeconds: ready = realNow >= r->until; break;
-            case WaitKind::Condition: ready = !r->condition || r->condition(); break;
-            default: break;
+            case WaitKind::Frame:
+                ready = true;
+                break;
+            case WaitKind::ScaledSeconds:
+                ready = now >= r->until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = realNow >= r->until;
+                break;
+            case WaitKind::Condition:
+                ready = !r->condition || r->condition();
+                break;
+            default:
+                break;
         }
         // The condition itself may have stopped this routine.
         if (ready && records_[i] == r && !r->dead) Resume(r);

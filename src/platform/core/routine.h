@@ -24,7 +24,7 @@ struct RoutineRecord;
 struct RoutineRecord;
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -58,7 +58,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     std::coroutine_handle<> Nest(RoutineRecord* record, std::coroutine_handle<> parent) noexcept;
     void Reset() {
@@ -77,7 +77,7 @@ struct RoutineRecord {
     RoutineScheduler* scheduler = nullptr;
     std::coroutine_handle<> current;  // innermost running routine of the nest
     long long notBeforeFrame = 0;
-    double until = 0;                 // time the seconds waits run to
+    double until = 0;  // time the seconds waits run to
     WaitKind wait = WaitKind::None;
     bool running = false;
     bool dead = false;
@@ -103,11 +103,11 @@ struct Routine::promise_type {
 
 // Handle to a started routine, to stop it later; empty if it finished at once.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     bool operator==(const RoutineHandle&) const = default;
 
-private:
+  private:
     friend class RoutineScheduler;
     explicit RoutineHandle(RoutineRecord* r, unsigned long long serial) : record_(r), serial_(serial) {}
     RoutineRecord* record_ = nullptr;
@@ -173,7 +173,7 @@ struct WaitUntil {
 class Time;
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Time& time) : time_(time) {}
     ~RoutineScheduler();
 
@@ -187,7 +187,7 @@ public:
     size_t Count() const { return live_; }
     const Time& time() const { return time_; }
 
-private:
+  private:
     void Resume(RoutineRecord* r);
     void Kill(RoutineRecord* r);
     void Detach(RoutineRecord* r);

@@ -11,14 +11,14 @@ class GameObject;
 enum class LoadSceneMode { Single, Additive };
 
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     bool isLoaded() const { return live_; }
     size_t rootCount() const { return roots_.size(); }
     GameObject* root(size_t i) const { return roots_[i].get(); }
     std::vector<GameObject*> GetRootGameObjects() const;
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class SceneManager;

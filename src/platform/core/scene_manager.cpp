@@ -15,9 +15,13 @@ SceneManager::SceneManager(Engine& e) : engine_(e) {
     active_ = loaded_.back().get();
 }
 
-SceneManager::~SceneManager() { UnloadAll(); }
+SceneManager::~SceneManager() {
+    UnloadAll();
+}
 
-void SceneManager::Register(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
 
 SceneBuilder SceneManager::Resolve(const std::string& name) const {
     if (auto it = builders_.find(name); it != builders_.end()) return it->second;
@@ -25,7 +29,9 @@ SceneBuilder SceneManager::Resolve(const std::string& name) const {
     return {};
 }
 
-bool SceneManager::Exists(const std::string& name) const { return static_cast<bool>(Resolve(name)); }
+bool SceneManager::Exists(const std::string& name) const {
+    return static_cast<bool>(Resolve(name));
+}
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     SceneBuilder b = Resolve(name);

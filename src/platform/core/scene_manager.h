@@ -21,14 +21,14 @@ using SceneBuilder = std::function<bool(Engine&, Scene&)>;
 // reaches 1 (isDone) once the scene has been activated, or once its activation failed (failed:
 // the scene could not be built; no scene-loaded notification follows).
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return name_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string name_;
     LoadSceneMode mode_ = LoadSceneMode::Single;
@@ -38,13 +38,15 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& e);
     ~SceneManager();
 
     void Register(const std::string& name, SceneBuilder builder);
     // Consulted for names that were not registered; returns an empty builder for unknown ones.
-    void SetProvider(std::function<SceneBuilder(const std::string&)> provider) { provider_ = std::move(provider); }
+    void SetProvider(std::function<SceneBuilder(const std::string&)> provider) {
+        provider_ = std::move(provider);
+    }
     bool Exists(const std::string& name) const;
 
     // Replaces (Single) or joins (Additive) the loaded scenes at the end of this frame.
@@ -74,7 +76,7 @@ public:
     // Every scene whose objects are part of the game, in order: loaded scenes, then persistent.
     std::vector<Scene*> LiveScenes() const;
 
-private:
+  private:
     SceneBuilder Resolve(const std::string& name) const;
     // False (logged) when the builder failed: the scenes loaded before are gone for a Single load.
     bool Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder);

@@ -3,7 +3,7 @@
 namespace cs {
 
 class Time {
-public:
+  public:
     // The most game time one frame's fixed steps cover; the fixed clock drops what lies beyond.
     static constexpr double kMaximumAllowedTimestep = 1.0 / 3.0;
 
@@ -27,7 +27,7 @@ public:
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
-private:
+  private:
     friend class Engine;
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1.f;

@@ -64,7 +64,8 @@ size_t TimedWorkPool::Pending() const {
 
 bool TimedWorkPool::OnWorkerThread() const {
     const auto me = std::this_thread::get_id();
-    return std::any_of(threads_.begin(), threads_.end(), [me](const std::thread& t) { return t.get_id() == me; });
+    return std::any_of(threads_.begin(), threads_.end(),
+                       [me](const std::thread& t) { return t.get_id() == me; });
 }
 
 void TimedWorkPool::Run() {

@@ -19,7 +19,7 @@
 namespace cs {
 
 class TimedWorkPool {
-public:
+  public:
     explicit TimedWorkPool(size_t threads = 1);
     // Jobs not yet started are dropped; running ones finish first.
     ~TimedWorkPool();
@@ -34,7 +34,7 @@ public:
     size_t Pending() const;
     bool OnWorkerThread() const;
 
-private:
+  private:
     struct Job {
         double due;
         std::uint64_t seq;

@@ -1,10 +1,9 @@
 #include "platform/core/transform.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
+#include <cmath>
 #include <glm/gtx/euler_angles.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
-
-#include <cmath>
 
 #include "platform/core/game_object.h"
 
@@ -26,7 +25,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();

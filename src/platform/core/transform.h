@@ -14,15 +14,15 @@ class GameObject;
 // Told when a transform's local position is written (the user interface takes such moves into
 // its layout).
 class TransformListener {
-public:
+  public:
     virtual void OnLocalPositionWritten() = 0;
 
-protected:
+  protected:
     ~TransformListener() = default;
 };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -67,7 +67,7 @@ public:
     static glm::quat QuatFromEuler(glm::vec3 degrees);
     static glm::vec3 EulerFromQuat(glm::quat q);
 
-private:
+  private:
     GameObject& owner_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};

@@ -66,15 +66,23 @@ const MethodInfo* ComponentType::FindMethod(const std::string& n) const {
 
 std::string JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
@@ -99,8 +107,10 @@ bool ReadFloats(const Json& j, float* out, int n, LoadContext& ctx, const std::s
             bool ok = true;
             for (size_t i = 1, k = 0; i + 1 < s.size(); i += 2, ++k) {
                 const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-                if (hi < 0 || lo < 0) ok = false;
-                else v[k] = float(hi * 16 + lo) / 255.f;
+                if (hi < 0 || lo < 0)
+                    ok = false;
+                else
+                    v[k] = float(hi * 16 + lo) / 255.f;
             }
             if (ok) {
                 for (int i = 0; i < 4; ++i) out[i] = v[i];
@@ -111,13 +121,17 @@ bool ReadFloats(const Json& j, float* out, int n, LoadContext& ctx, const std::s
         return false;
     }
     if (!j.is_array() || int(j.size()) != n) {
-        ctx.Problem("field-type", at + Expected(colour ? "a colour ([r, g, b, a] or \"#rrggbbaa\")" : "a list of " + std::to_string(n) + " numbers", j) +
-                    (j.is_array() ? " of " + std::to_string(j.size()) : ""));
+        ctx.Problem("field-type", at +
+                                      Expected(colour ? "a colour ([r, g, b, a] or \"#rrggbbaa\")"
+                                                      : "a list of " + std::to_string(n) + " numbers",
+                                               j) +
+                                      (j.is_array() ? " of " + std::to_string(j.size()) : ""));
         return false;
     }
     for (int i = 0; i < n; ++i) {
         if (!j[size_t(i)].is_number()) {
-            ctx.Problem("field-type", at + "element " + std::to_string(i) + ": " + Expected("a number", j[size_t(i)]));
+            ctx.Problem("field-type",
+                        at + "element " + std::to_string(i) + ": " + Expected("a number", j[size_t(i)]));
             return false;
         }
         out[i] = j[size_t(i)].get<float>();
@@ -129,24 +143,30 @@ GameObject* FieldCodec<Ref<GameObject>>::ResolveWithPrefix(const std::string& pa
                                                            const std::string& at) {
     const size_t before = ctx.problemCount();
     GameObject* go = ctx.ResolveObject(path);
-    if (!go && ctx.problemCount() == before) ctx.Problem("dangling-reference", at + "dangling reference: no object at \"" + path + "\"");
+    if (!go && ctx.problemCount() == before)
+        ctx.Problem("dangling-reference", at + "dangling reference: no object at \"" + path + "\"");
     return go;
 }
 
 bool PictureCodec::Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& at) {
     if (!j.is_string()) return ctx.Problem("field-type", at + Expected("a picture name", j)), false;
     std::string why;
-    if (!CheckPictureName(ctx.contentDir(), j.get<std::string>(), &why)) return ctx.Problem("asset-path", at + why), false;
+    if (!CheckPictureName(ctx.contentDir(), j.get<std::string>(), &why))
+        return ctx.Problem("asset-path", at + why), false;
     out = j.get<std::string>();
     return true;
 }
 
-bool FieldCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, LoadContext& ctx, const std::string& at) {
-    if (!j.is_object()) return ctx.Problem("field-type", at + Expected("a call {target, component, method, argument}", j)), false;
+bool FieldCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, LoadContext& ctx,
+                                      const std::string& at) {
+    if (!j.is_object())
+        return ctx.Problem("field-type", at + Expected("a call {target, component, method, argument}", j)),
+               false;
     for (auto& [k, v] : j.items())
         if (k != "target" && k != "component" && k != "method" && k != "argument")
             return ctx.Problem("unknown-field", at + "unknown key \"" + k + "\" in a call"), false;
-    if (!j.contains("target") || !j["target"].is_string() || !j.contains("method") || !j["method"].is_string())
+    if (!j.contains("target") || !j["target"].is_string() || !j.contains("method") ||
+        !j["method"].is_string())
         return ctx.Problem(at + "a call needs \"target\" (object path) and \"method\""), false;
     const std::string comp = j.value("component", std::string("GameObject"));
     const std::string method = j["method"].get<std::string>();
@@ -172,7 +192,11 @@ bool FieldCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, LoadCo
         const MethodInfo* m = type->FindMethod(method);
         if (!m) return ctx.Problem(at + "unknown method " + comp + "." + method), false;
         Component* c = type->find(*go);
-        if (!c) return ctx.Problem("dangling-reference", at + "dangling reference: \"" + j["target"].get<std::string>() + "\" has no " + comp), false;
+        if (!c)
+            return ctx.Problem(
+                       "dangling-reference",
+                       at + "dangling reference: \"" + j["target"].get<std::string>() + "\" has no " + comp),
+                   false;
         if (!m->bind(*c, arg, ctx, call)) return false;
     }
     out = std::move(call);

@@ -43,8 +43,8 @@ struct MethodInfo {
 struct ComponentType {
     std::string name;
     std::type_index type = std::type_index(typeid(void));
-    std::function<std::unique_ptr<Component>()> make;   // null: cannot be made from data
-    std::function<Component*(GameObject&)> find;        // first component of this type or derived
+    std::function<std::unique_ptr<Component>()> make;  // null: cannot be made from data
+    std::function<Component*(GameObject&)> find;       // first component of this type or derived
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<std::function<void(Component&, LoadContext&)>> checks;  // after all fields are set
@@ -55,7 +55,7 @@ struct ComponentType {
 };
 
 class ComponentRegistry {
-public:
+  public:
     static ComponentRegistry& Global();
     ComponentType& Add(ComponentType t);
     const ComponentType* Find(const std::string& name) const;
@@ -64,7 +64,7 @@ public:
     const ComponentType* FindFor(const Component& c) const { return FindExact(std::type_index(typeid(c))); }
     std::vector<std::string> Names() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<ComponentType>> types_;
 };
 
@@ -83,13 +83,12 @@ struct MethodArg<X*> {
 
 template <class C>
 class ComponentTypeBuilder {
-public:
+  public:
     explicit ComponentTypeBuilder(ComponentType& t) : t_(t) {}
 
     // A field read and written with FieldCodec<T>.
     template <class T, class B>
-        requires std::is_base_of_v<B, C>
-    ComponentTypeBuilder& Field(const std::string& name, T B::*member) {
+    requires std::is_base_of_v<B, C> ComponentTypeBuilder& Field(const std::string& name, T B::*member) {
         return Accessor<T, FieldCodec<T>>(name, [member](C& c) -> T& { return c.*member; });
     }
     // A field reached through an accessor (members of members, e.g. a button's click calls).
@@ -108,27 +107,26 @@ public:
         return *this;
     }
     template <class B>
-        requires std::is_base_of_v<B, C>
-    ComponentTypeBuilder& Picture(const std::string& name, std::string B::*member) {
-        return Accessor<std::string, PictureCodec>(name, [member](C& c) -> std::string& { return c.*member; });
+    requires std::is_base_of_v<B, C> ComponentTypeBuilder& Picture(const std::string& name,
+                                                                   std::string B::*member) {
+        return Accessor<std::string, PictureCodec>(name,
+                                                   [member](C& c) -> std::string& { return c.*member; });
     }
     template <class T, class B>
-        requires std::is_base_of_v<B, C>
-    ComponentTypeBuilder& Record(const std::string& name, T B::*member) {
+    requires std::is_base_of_v<B, C> ComponentTypeBuilder& Record(const std::string& name, T B::*member) {
         return Accessor<T, RecordCodec<T>>(name, [member](C& c) -> T& { return c.*member; });
     }
     template <class T, class B>
-        requires std::is_base_of_v<B, C>
-    ComponentTypeBuilder& Records(const std::string& name, std::vector<T> B::*member) {
-        return Accessor<std::vector<T>, RecordListCodec<T>>(name,
-                                                            [member](C& c) -> std::vector<T>& { return c.*member; });
+    requires std::is_base_of_v<B, C> ComponentTypeBuilder& Records(const std::string& name,
+                                                                   std::vector<T> B::*member) {
+        return Accessor<std::vector<T>, RecordListCodec<T>>(
+            name, [member](C& c) -> std::vector<T>& { return c.*member; });
     }
 
     // A method data may call (button listeners): no parameter or one of a type with a codec
     // (pointers to objects and components are written as paths).
     template <class R, class B, class... A>
-        requires std::is_base_of_v<B, C>
-    ComponentTypeBuilder& Method(const std::string& name, R (B::*fn)(A...)) {
+    requires std::is_base_of_v<B, C> ComponentTypeBuilder& Method(const std::string& name, R (B::*fn)(A...)) {
         static_assert(sizeof...(A) <= 1, "data-wired methods take at most one parameter");
         MethodInfo m;
         m.name = name;
@@ -185,7 +183,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     void AddField(FieldInfo f) {
         for (auto& old : t_.fields)
             if (old.name == f.name) return void(old = std::move(f));

@@ -17,7 +17,8 @@ std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::p
         return fail("absolute path \"" + std::string(name) + "\" refused: content names are relative");
     for (const auto& part : rel)
         if (part == "..") return fail("path \"" + std::string(name) + "\" leaves the content directory");
-    if (name.find('\\') != std::string_view::npos) return fail("backslash in \"" + std::string(name) + "\" refused");
+    if (name.find('\\') != std::string_view::npos)
+        return fail("backslash in \"" + std::string(name) + "\" refused");
     return contentDir / rel;
 }
 

@@ -12,7 +12,7 @@
 namespace cs {
 
 class EnumNames {
-public:
+  public:
     static EnumNames& Global();
     void Define(std::type_index type, std::vector<std::pair<long long, std::string>> names) {
         table_[type] = std::move(names);
@@ -22,7 +22,7 @@ public:
         return it == table_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::map<std::type_index, std::vector<std::pair<long long, std::string>>> table_;
 };
 

@@ -4,10 +4,9 @@
 // enumerations (names from DefineEnum, or integers), lists, references to objects and
 // components by path, to templates by name, and to named assets of any type the engine's
 // AssetRegistry holds. Readers report problems on the LoadContext and return false.
-#include <glm/glm.hpp>
-
 #include <climits>
 #include <cmath>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -49,10 +48,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static std::string Kind() { return "integer"; }
     static bool Read(const Json& j, T& out, LoadContext& ctx, const std::string& at) {
         long double v;
-        if (j.is_number_integer()) v = j.is_number_unsigned() ? (long double)j.get<unsigned long long>()
-                                                                : (long double)j.get<long long>();
-        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) v = j.get<double>();
-        else return ctx.Problem("field-type", at + Expected("an integer", j)), false;
+        if (j.is_number_integer())
+            v = j.is_number_unsigned() ? (long double)j.get<unsigned long long>()
+                                       : (long double)j.get<long long>();
+        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
+            v = j.get<double>();
+        else
+            return ctx.Problem("field-type", at + Expected("an integer", j)), false;
         if (v < (long double)std::numeric_limits<T>::min() || v > (long double)std::numeric_limits<T>::max())
             return ctx.Problem(at + "integer " + j.dump() + " out of range"), false;
         out = static_cast<T>(v);
@@ -112,7 +114,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 if (n == j.get<std::string>()) return out = static_cast<E>(v), true;
             std::string known;
             for (auto& [v, n] : *names) known += (known.empty() ? "" : ", ") + n;
-            return ctx.Problem(at + "unknown value \"" + j.get<std::string>() + "\" (one of " + known + ")"), false;
+            return ctx.Problem(at + "unknown value \"" + j.get<std::string>() + "\" (one of " + known + ")"),
+                   false;
         }
         if (j.is_number_integer()) {
             const long long v = j.get<long long>();
@@ -145,8 +148,10 @@ struct ListCodec {
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
             T v{};
-            if (Element::Read(j[i], v, ctx, at + "element " + std::to_string(i) + ": ")) made.push_back(std::move(v));
-            else ok = false;
+            if (Element::Read(j[i], v, ctx, at + "element " + std::to_string(i) + ": "))
+                made.push_back(std::move(v));
+            else
+                ok = false;
         }
         if (ok) out = std::move(made);
         return ok;
@@ -187,8 +192,10 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         GameObject* go = FieldCodec<Ref<GameObject>>::ResolveWithPrefix(j.get<std::string>(), ctx, at);
         if (!go) return false;
         C* c = go->GetComponent<C>();
-        if (!c) return ctx.Problem("dangling-reference", at + "dangling reference: \"" + j.get<std::string>() + "\" has no " +
-                                   SimpleTypeName(typeid(C))), false;
+        if (!c)
+            return ctx.Problem("dangling-reference", at + "dangling reference: \"" + j.get<std::string>() +
+                                                         "\" has no " + SimpleTypeName(typeid(C))),
+                   false;
         out = c;
         return true;
     }
@@ -209,7 +216,8 @@ struct FieldCodec<std::shared_ptr<Template>> {
         auto t = ctx.FindTemplate(j.get<std::string>(), &why);
         if (!t) {
             if (ctx.problemCount() == before)
-                ctx.Problem("missing-template", at + "missing template \"" + j.get<std::string>() + "\"" + (why.empty() ? "" : ": " + why));
+                ctx.Problem("missing-template", at + "missing template \"" + j.get<std::string>() + "\"" +
+                                                    (why.empty() ? "" : ": " + why));
             return false;
         }
         out = std::move(t);
@@ -224,7 +232,8 @@ struct FieldCodec<std::shared_ptr<Template>> {
 template <>
 struct FieldCodec<std::shared_ptr<ObservableInt>> {
     static std::string Kind() { return "shared value name"; }
-    static bool Read(const Json& j, std::shared_ptr<ObservableInt>& out, LoadContext& ctx, const std::string& at) {
+    static bool Read(const Json& j, std::shared_ptr<ObservableInt>& out, LoadContext& ctx,
+                     const std::string& at) {
         if (j.is_null()) return out = nullptr, true;
         if (!j.is_string() || j.get<std::string>().empty())
             return ctx.Problem("field-type", at + Expected("a shared value name", j)), false;
@@ -247,7 +256,8 @@ struct FieldCodec<std::shared_ptr<T>> {
         auto found = ctx.engine().assets().Find<T>(j.get<std::string>());
         if (!found) {
             if (ctx.problemCount() == before)
-                ctx.Problem("missing-asset", at + "missing asset \"" + j.get<std::string>() + "\" of type " + SimpleTypeName(typeid(T)));
+                ctx.Problem("missing-asset", at + "missing asset \"" + j.get<std::string>() + "\" of type " +
+                                                 SimpleTypeName(typeid(T)));
             return false;
         }
         out = std::move(found);

@@ -28,7 +28,8 @@ void ReportTooDeep(const std::string& file, LoadReport& report) {
 
 std::optional<Json> ParseContentJson(const std::string& text, const std::string& file, LoadReport& report) {
     // The parser itself keeps its nesting on the heap; the callback stops the document from
-    // holding anything deeper, which every later walk (copies, dumps, the tree builder) would recurse through.
+    // holding anything deeper, which every later walk (copies, dumps, the tree builder) would recurse
+    // through.
     bool tooDeep = false;
     const Json::parser_callback_t limit = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
         if (tooDeep) return false;
@@ -42,14 +43,16 @@ std::optional<Json> ParseContentJson(const std::string& text, const std::string&
         if (tooDeep) return ReportTooDeep(file, report), std::nullopt;
         return doc;
     } catch (const std::exception& e) {
-        if (tooDeep) ReportTooDeep(file, report);
-        else report.Add(file, "", "parse", ParserMessage(e));
+        if (tooDeep)
+            ReportTooDeep(file, report);
+        else
+            report.Add(file, "", "parse", ParserMessage(e));
         return std::nullopt;
     }
 }
 
-std::optional<std::string> ReadContentFile(const std::filesystem::path& contentDir, const std::string& relative,
-                                           std::string* why) {
+std::optional<std::string> ReadContentFile(const std::filesystem::path& contentDir,
+                                           const std::string& relative, std::string* why) {
     auto path = ResolveContentPath(contentDir, relative, why);
     if (!path) return std::nullopt;
     std::error_code ec;

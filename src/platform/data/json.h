@@ -30,8 +30,8 @@ std::optional<Json> ParseContentJson(const std::string& text, const std::string&
 
 // The text of content file `relative` (a name inside `contentDir`); nothing, with the reason in
 // `why`, when the name leaves the folder or the file cannot be read.
-std::optional<std::string> ReadContentFile(const std::filesystem::path& contentDir, const std::string& relative,
-                                           std::string* why);
+std::optional<std::string> ReadContentFile(const std::filesystem::path& contentDir,
+                                           const std::string& relative, std::string* why);
 
 // Reads and parses content file `relative`. A missing file is a problem too (rule "missing-file").
 std::optional<Json> LoadContentJson(const std::filesystem::path& contentDir, const std::string& relative,
@@ -51,7 +51,8 @@ std::optional<int> JsonInt(const AnyJson& v) {
     }
     if (v.is_number_integer()) {
         const auto n = v.template get<std::int64_t>();
-        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) return static_cast<int>(n);
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return static_cast<int>(n);
     }
     return std::nullopt;
 }

@@ -17,7 +17,8 @@ void LoadContext::Problem(std::string rule, std::string message) const {
 GameObject* LoadContext::ResolveObject(const std::string& path) const {
     if (templateRoot_) {
         if (!path.empty() && path.front() == '/') {
-            Problem("object-path", "object paths inside a template are relative to its root: \"" + path + "\"");
+            Problem("object-path",
+                    "object paths inside a template are relative to its root: \"" + path + "\"");
             return nullptr;
         }
         if (path == "." || path.empty()) return templateRoot_;
@@ -31,7 +32,8 @@ GameObject* LoadContext::ResolveObject(const std::string& path) const {
     rest.remove_prefix(1);
     const size_t slash = rest.find('/');
     const std::string_view rootName = rest.substr(0, slash);
-    const std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    const std::string_view below =
+        slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     for (GameObject* r : sceneRoots_)
         if (r->name() == rootName)
             if (GameObject* g = r->Find(below)) return g;

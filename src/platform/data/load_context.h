@@ -18,7 +18,7 @@ class Component;
 class Template;
 
 class LoadContext {
-public:
+  public:
     LoadContext(Engine& engine, LoadReport& report, std::string file, std::filesystem::path contentDir)
         : engine_(engine), report_(report), file_(std::move(file)), contentDir_(std::move(contentDir)) {}
 
@@ -50,7 +50,7 @@ public:
     // reported) or missing (`why` says why; nothing reported).
     std::shared_ptr<Template> FindTemplate(const std::string& name, std::string* why = nullptr) const;
 
-private:
+  private:
     Engine& engine_;
     LoadReport& report_;
     std::string file_;
@@ -62,7 +62,7 @@ private:
 
 // Turns live references back into what a file writes.
 class DumpContext {
-public:
+  public:
     // Paths relative to `templateRoot` when set, absolute otherwise; asset names from `assets`.
     explicit DumpContext(AssetRegistry* assets, const GameObject* templateRoot = nullptr)
         : assets_(assets), root_(templateRoot) {}
@@ -79,7 +79,7 @@ public:
         return found.empty() ? Json(nullptr) : Json(found);
     }
 
-private:
+  private:
     AssetRegistry* assets_;
     const GameObject* root_;
 };

@@ -13,7 +13,8 @@ std::string LoadProblem::ToString() const {
     return s + ": " + message;
 }
 
-std::string ObjectLocation(const std::string& objectPath, const std::string& component, const std::string& field) {
+std::string ObjectLocation(const std::string& objectPath, const std::string& component,
+                           const std::string& field) {
     std::string s = objectPath;
     if (component.empty() && field.empty()) return s;
     if (!s.empty()) s += ": ";
@@ -27,7 +28,8 @@ void LoadReport::Merge(const LoadReport& other) {
 }
 
 bool LoadReport::HasRule(const std::string& rule) const {
-    return std::any_of(problems_.begin(), problems_.end(), [&](const LoadProblem& p) { return p.rule == rule; });
+    return std::any_of(problems_.begin(), problems_.end(),
+                       [&](const LoadProblem& p) { return p.rule == rule; });
 }
 
 std::vector<std::string> LoadReport::Lines() const {

@@ -7,9 +7,10 @@
 namespace cs {
 
 struct LoadProblem {
-    std::string file;      // relative to the content folder, e.g. "scenes/UiTest.json"
-    std::string location;  // where in the file ("/Canvas/Panel: Button.onClick", "[3] id 5"); empty: the whole file
-    std::string rule;      // short tag, e.g. "parse", "unknown-field", "unique-id"
+    std::string file;  // relative to the content folder, e.g. "scenes/UiTest.json"
+    std::string
+        location;  // where in the file ("/Canvas/Panel: Button.onClick", "[3] id 5"); empty: the whole file
+    std::string rule;  // short tag, e.g. "parse", "unknown-field", "unique-id"
     std::string message;
 
     // "scenes/UiTest.json: /Canvas/Panel: Button.onClick: unknown-field: unknown field \"x\""
@@ -17,10 +18,11 @@ struct LoadProblem {
 };
 
 // The location of a problem in an object tree: "/Canvas/Panel: Button.onClick" (any part may be empty).
-std::string ObjectLocation(const std::string& objectPath, const std::string& component, const std::string& field);
+std::string ObjectLocation(const std::string& objectPath, const std::string& component,
+                           const std::string& field);
 
 class LoadReport {
-public:
+  public:
     void Add(LoadProblem p) { problems_.push_back(std::move(p)); }
     void Add(std::string file, std::string location, std::string rule, std::string message) {
         problems_.push_back({std::move(file), std::move(location), std::move(rule), std::move(message)});
@@ -36,7 +38,7 @@ public:
     // Writes every problem to the error log.
     void LogErrors() const;
 
-private:
+  private:
     std::vector<LoadProblem> problems_;
 };
 

@@ -22,7 +22,7 @@ struct RecordType {
 };
 
 class RecordTypes {
-public:
+  public:
     static RecordTypes& Global();
     template <class T>
     void Register(RecordType<T> type) {
@@ -34,7 +34,7 @@ public:
         return it == types_.end() ? nullptr : static_cast<const RecordType<T>*>(it->second.get());
     }
 
-private:
+  private:
     std::map<std::type_index, std::shared_ptr<void>> types_;
 };
 
@@ -47,7 +47,8 @@ struct RecordCodec {
         if (j.is_null()) return out = T{}, true;  // no record
         if (!j.is_object() || !j.contains("category") || !j.contains("id") || !j["category"].is_string() ||
             !j["id"].is_number_integer())
-            return ctx.Problem("field-type", at + Expected("{\"category\": name, \"id\": integer}", j)), false;
+            return ctx.Problem("field-type", at + Expected("{\"category\": name, \"id\": integer}", j)),
+                   false;
         std::string why;
         T made{};
         if (!type->resolve(ctx.engine(), j["category"].get<std::string>(), j["id"].get<int>(), made, &why))

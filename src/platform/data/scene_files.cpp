@@ -39,7 +39,8 @@ bool BuildSceneFromJson(Engine& engine, const Json& doc, const std::string& file
     return true;
 }
 
-bool BuildSceneFromText(Engine& engine, const std::string& text, const std::string& file, LoadReport& report) {
+bool BuildSceneFromText(Engine& engine, const std::string& text, const std::string& file,
+                        LoadReport& report) {
     const std::optional<Json> doc = ParseContentJson(text, file, report);
     return doc && BuildSceneFromJson(engine, *doc, file, report);
 }
@@ -85,7 +86,9 @@ void InstallSceneFiles(Engine& engine, const std::filesystem::path& contentDir) 
 // --- dump --------------------------------------------------------------------------------
 
 namespace {
-Json Vec3Json(glm::vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec3Json(glm::vec3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
 float Tidy(float a) {
     float r = std::round(a * 1000.f) / 1000.f;
     if (r >= 360.f) r -= 360.f;

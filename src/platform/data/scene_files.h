@@ -48,10 +48,11 @@ using ContentAssetInstaller = std::function<void(Engine&, const std::filesystem:
 void RegisterContentAssetKind(const std::string& kind, ContentAssetInstaller installer);
 
 template <class T>
-void RegisterContentAssetType(const std::string& folder,
-                              std::function<std::shared_ptr<T>(Engine&, const std::string& name, const Json& doc,
-                                                               const std::string& file, LoadReport&)>
-                                  load);
+void RegisterContentAssetType(
+    const std::string& folder,
+    std::function<std::shared_ptr<T>(Engine&, const std::string& name, const Json& doc,
+                                     const std::string& file, LoadReport&)>
+        load);
 
 // The loaded scene `scene` as a scene document (the format above; template instances are
 // written out in full). Loading the dump gives the same dump again.
@@ -66,10 +67,11 @@ std::optional<std::string> DumpSceneByName(Engine& engine, const std::string& sc
 // --- implementation of the template above ---
 
 template <class T>
-void RegisterContentAssetType(const std::string& folder,
-                              std::function<std::shared_ptr<T>(Engine&, const std::string& name, const Json& doc,
-                                                               const std::string& file, LoadReport&)>
-                                  load) {
+void RegisterContentAssetType(
+    const std::string& folder,
+    std::function<std::shared_ptr<T>(Engine&, const std::string& name, const Json& doc,
+                                     const std::string& file, LoadReport&)>
+        load) {
     RegisterContentAssetKind(folder, [folder, load](Engine& engine, const std::filesystem::path& dir) {
         Engine* e = &engine;
         engine.assets().SetLoader<T>([e, dir, folder, load](const std::string& name) -> std::shared_ptr<T> {

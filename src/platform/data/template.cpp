@@ -21,7 +21,8 @@ std::shared_ptr<Template> FromDoc(const std::string& name, const std::string& fi
 }
 }  // namespace
 
-std::shared_ptr<Template> TemplateFromJson(const std::string& name, const std::string& text, LoadReport& report) {
+std::shared_ptr<Template> TemplateFromJson(const std::string& name, const std::string& text,
+                                           LoadReport& report) {
     const std::string file = "templates/" + name + ".json";
     const std::optional<Json> doc = ParseContentJson(text, file, report);
     return doc ? FromDoc(name, file, *doc, report) : nullptr;
@@ -33,7 +34,8 @@ void TemplateLibrary::Add(std::shared_ptr<Template> t) {
     e.problems.clear();
 }
 
-std::shared_ptr<Template> TemplateLibrary::Get(const std::string& name, LoadReport& report, std::string* whyMissing) {
+std::shared_ptr<Template> TemplateLibrary::Get(const std::string& name, LoadReport& report,
+                                               std::string* whyMissing) {
     if (auto it = cache_.find(name); it != cache_.end()) {
         for (auto& p : it->second.problems) report.Add(p);
         return it->second.tpl;

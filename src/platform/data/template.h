@@ -17,21 +17,22 @@ class Engine;
 class GameObject;
 
 class Template {
-public:
+  public:
     Template(std::string name, std::string file, Json root)
         : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
     const Json& root() const { return root_; }
 
-private:
+  private:
     std::string name_, file_;
     Json root_;
 };
 
 // A template made from text (tests, tools); problems go to `report`. Null when the text is
 // no template document. The tree itself is checked when it is built.
-std::shared_ptr<Template> TemplateFromJson(const std::string& name, const std::string& text, LoadReport& report);
+std::shared_ptr<Template> TemplateFromJson(const std::string& name, const std::string& text,
+                                           LoadReport& report);
 
 // Builds a fresh copy of `t` as the last child of `parent` (a root of the active scene when
 // null). Awake and OnEnable see every field set. Null, with the problems logged (or written
@@ -39,13 +40,14 @@ std::shared_ptr<Template> TemplateFromJson(const std::string& name, const std::s
 GameObject* Instantiate(Engine& engine, const Template& t, GameObject* parent, LoadReport* report = nullptr);
 // The parent's engine (Engine::Current() when there is no parent).
 GameObject* Instantiate(const Template& t, GameObject* parent, LoadReport* report = nullptr);
-inline GameObject* Instantiate(const std::shared_ptr<Template>& t, GameObject* parent, LoadReport* report = nullptr) {
+inline GameObject* Instantiate(const std::shared_ptr<Template>& t, GameObject* parent,
+                               LoadReport* report = nullptr) {
     return t ? Instantiate(*t, parent, report) : nullptr;
 }
 
 // The engine's templates by name, read from the content directory and checked on first use.
 class TemplateLibrary {
-public:
+  public:
     explicit TemplateLibrary(Engine& e) : engine_(e) {}
     void SetContentDir(std::filesystem::path dir) {
         contentDir_ = std::move(dir);
@@ -60,7 +62,7 @@ public:
     void Add(std::shared_ptr<Template> t);
     void Forget(const std::string& name) { cache_.erase(name); }
 
-private:
+  private:
     struct Entry {
         std::shared_ptr<Template> tpl;
         std::vector<LoadProblem> problems;

@@ -54,7 +54,8 @@ bool TreeBuilder::BuildScene(const Json& objects, std::vector<GameObject*>& root
     }
     std::vector<GameObject*> made;
     for (const Json& n : objects) {
-        const std::string name = n.is_object() && n.contains("name") && n["name"].is_string() ? n["name"].get<std::string>() : "?";
+        const std::string name =
+            n.is_object() && n.contains("name") && n["name"].is_string() ? n["name"].get<std::string>() : "?";
         if (GameObject* go = Node(n, nullptr, "/" + name)) made.push_back(go);
     }
     LoadContext ctx(engine_, report_, file_, contentDir_);
@@ -88,9 +89,12 @@ bool TreeBuilder::Transform(GameObject* go, const Json& t, const std::string& pa
             ok = false;
             continue;
         }
-        if (k == "position") go->transform().SetLocalPosition(value);
-        else if (k == "rotation") go->transform().SetLocalEulerAngles(value);
-        else go->transform().SetLocalScale(value);
+        if (k == "position")
+            go->transform().SetLocalPosition(value);
+        else if (k == "rotation")
+            go->transform().SetLocalEulerAngles(value);
+        else
+            go->transform().SetLocalScale(value);
     }
     return ok;
 }
@@ -108,13 +112,15 @@ GameObject* TreeBuilder::Node(const Json& node, GameObject* parent, const std::s
         Problem(path, "", "", "field-type", Expected("an object description", node));
         return nullptr;
     }
-    for (const std::string& k :
-         UnknownKeys(node, {"name", "active", "transform", "components", "children", "template", "overrides"}))
+    for (const std::string& k : UnknownKeys(
+             node, {"name", "active", "transform", "components", "children", "template", "overrides"}))
         Problem(path, "", k, "unknown-field", "unknown field \"" + k + "\" of an object");
     std::string name;
     if (node.contains("name")) {
-        if (!node["name"].is_string()) Problem(path, "", "name", "field-type", Expected("a string", node["name"]));
-        else name = node["name"].get<std::string>();
+        if (!node["name"].is_string())
+            Problem(path, "", "name", "field-type", Expected("a string", node["name"]));
+        else
+            name = node["name"].get<std::string>();
     }
 
     GameObject* go = nullptr;
@@ -133,7 +139,9 @@ GameObject* TreeBuilder::Node(const Json& node, GameObject* parent, const std::s
         std::string why;
         auto t = lib.Get(tname, report_, &why);
         if (!t) {
-            if (report_.size() == before) Problem(path, "", "template", "missing-template", "missing template \"" + tname + "\": " + why);
+            if (report_.size() == before)
+                Problem(path, "", "template", "missing-template",
+                        "missing template \"" + tname + "\": " + why);
             return nullptr;
         }
         stack_.push_back(tname);
@@ -146,44 +154,54 @@ GameObject* TreeBuilder::Node(const Json& node, GameObject* parent, const std::s
         if (node.contains("components")) Components(go, node["components"], path, true);
         if (node.contains("overrides")) {
             const Json& ov = node["overrides"];
-            if (!ov.is_array()) Problem(path, "", "overrides", "field-type", Expected("a list", ov));
+            if (!ov.is_array())
+                Problem(path, "", "overrides", "field-type", Expected("a list", ov));
             else
                 for (const Json& o : ov) {
                     if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
-                        Problem(path, "", "overrides", "missing-field", "an override needs a \"path\" inside the template copy");
+                        Problem(path, "", "overrides", "missing-field",
+                                "an override needs a \"path\" inside the template copy");
                         continue;
                     }
                     const std::string sub = o["path"].get<std::string>();
                     GameObject* target = sub == "." ? go : go->Find(sub);
                     const std::string subPath = sub == "." ? path : ChildPath(path, sub);
                     if (!target) {
-                        Problem(path, "", "overrides", "dangling-reference", "no object \"" + sub + "\" in the copy of \"" + tname + "\"");
+                        Problem(path, "", "overrides", "dangling-reference",
+                                "no object \"" + sub + "\" in the copy of \"" + tname + "\"");
                         continue;
                     }
                     for (auto& [k, v] : o.items())
                         if (k != "path" && k != "components" && k != "active")
-                            Problem(subPath, "", k, "unknown-field", "unknown field \"" + k + "\" of an override");
+                            Problem(subPath, "", k, "unknown-field",
+                                    "unknown field \"" + k + "\" of an override");
                     if (o.contains("active")) {
-                        if (o["active"].is_boolean()) target->SetActive(o["active"].get<bool>());
-                        else Problem(subPath, "", "active", "field-type", Expected("a boolean", o["active"]));
+                        if (o["active"].is_boolean())
+                            target->SetActive(o["active"].get<bool>());
+                        else
+                            Problem(subPath, "", "active", "field-type", Expected("a boolean", o["active"]));
                     }
                     if (o.contains("components")) Components(target, o["components"], subPath, true);
                 }
         }
     } else {
-        if (name.empty() && !node.contains("name")) Problem(path, "", "name", "missing-field", "an object needs a name");
+        if (name.empty() && !node.contains("name"))
+            Problem(path, "", "name", "missing-field", "an object needs a name");
         go = engine_.CreateStaged(name);
         if (parent) go->SetParent(parent, false);
         if (node.contains("components")) Components(go, node["components"], path, false);
     }
     if (node.contains("active")) {
-        if (!node["active"].is_boolean()) Problem(path, "", "active", "field-type", Expected("a boolean", node["active"]));
-        else go->SetActive(node["active"].get<bool>());
+        if (!node["active"].is_boolean())
+            Problem(path, "", "active", "field-type", Expected("a boolean", node["active"]));
+        else
+            go->SetActive(node["active"].get<bool>());
     }
     if (node.contains("transform")) Transform(go, node["transform"], path);
     if (node.contains("children")) {
         const Json& ch = node["children"];
-        if (!ch.is_array()) Problem(path, "", "children", "field-type", Expected("a list", ch));
+        if (!ch.is_array())
+            Problem(path, "", "children", "field-type", Expected("a list", ch));
         else
             for (const Json& c : ch) {
                 const std::string cname = c.is_object() && c.contains("name") && c["name"].is_string()
@@ -215,14 +233,17 @@ void TreeBuilder::Components(GameObject* go, const Json& list, const std::string
         if (c && ComponentRegistry::Global().FindFor(*c) != type) c = nullptr;
         if (!c) {
             if (!type->make) {
-                Problem(path, tname, "", "unknown-component", "component \"" + tname + "\" cannot be made from data");
+                Problem(path, tname, "", "unknown-component",
+                        "component \"" + tname + "\" cannot be made from data");
                 continue;
             }
             c = &go->AddComponent(type->make());
         }
         if (entry.contains("enabled")) {
-            if (!entry["enabled"].is_boolean()) Problem(path, tname, "enabled", "field-type", Expected("a boolean", entry["enabled"]));
-            else c->SetEnabled(entry["enabled"].get<bool>());
+            if (!entry["enabled"].is_boolean())
+                Problem(path, tname, "enabled", "field-type", Expected("a boolean", entry["enabled"]));
+            else
+                c->SetEnabled(entry["enabled"].get<bool>());
         }
         fills_.push_back({go, c, type, &entry, path});
     }

@@ -13,11 +13,15 @@
 namespace cs {
 
 class TreeBuilder {
-public:
+  public:
     // `stack` holds the names of the templates being built, to refuse a template inside itself.
     TreeBuilder(Engine& e, LoadReport& report, std::string file, std::filesystem::path contentDir,
                 std::vector<std::string>& stack)
-        : engine_(e), report_(report), file_(std::move(file)), contentDir_(std::move(contentDir)), stack_(stack) {}
+        : engine_(e),
+          report_(report),
+          file_(std::move(file)),
+          contentDir_(std::move(contentDir)),
+          stack_(stack) {}
 
     // A template's tree; references resolve relative to its root. Null (everything made
     // destroyed) on any problem.
@@ -25,7 +29,7 @@ public:
     // A scene's root objects; references resolve absolutely among them.
     bool BuildScene(const Json& objects, std::vector<GameObject*>& roots);
 
-private:
+  private:
     struct Fill {
         GameObject* go;
         Component* c;

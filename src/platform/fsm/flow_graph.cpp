@@ -29,8 +29,8 @@ const std::vector<KindKey>& Kinds() {
 
 bool ParseCompare(const std::string& op, FlowCompare& out) {
     static const std::pair<const char*, FlowCompare> ops[] = {
-        {"==", FlowCompare::Equal}, {"!=", FlowCompare::NotEqual},   {"<", FlowCompare::Less},
-        {"<=", FlowCompare::LessEqual}, {">", FlowCompare::Greater}, {">=", FlowCompare::GreaterEqual}};
+        {"==", FlowCompare::Equal},     {"!=", FlowCompare::NotEqual}, {"<", FlowCompare::Less},
+        {"<=", FlowCompare::LessEqual}, {">", FlowCompare::Greater},   {">=", FlowCompare::GreaterEqual}};
     for (auto& [name, c] : ops)
         if (op == name) {
             out = c;
@@ -39,10 +39,12 @@ bool ParseCompare(const std::string& op, FlowCompare& out) {
     return false;
 }
 
-bool IsInt(const Json& j) { return JsonInt(j).has_value(); }
+bool IsInt(const Json& j) {
+    return JsonInt(j).has_value();
+}
 
 class Parser {
-public:
+  public:
     Parser(const std::string& source, FlowGraphParse& out) : source_(source), out_(out) {}
 
     void Run(const Json& j) {
@@ -50,7 +52,8 @@ public:
         g->source = source_;
         if (!j.is_object()) return Fail("field-type", "the graph must be a JSON object");
         for (auto& [key, v] : j.items())
-            if (key != "start" && key != "variables" && key != "global" && key != "states" && key != "resetOnDisable")
+            if (key != "start" && key != "variables" && key != "global" && key != "states" &&
+                key != "resetOnDisable")
                 Fail("unknown-field", "unknown key '" + key + "'");
         if (j.contains("resetOnDisable")) {
             if (!j["resetOnDisable"].is_boolean())
@@ -60,7 +63,8 @@ public:
         }
         if (j.contains("variables")) {
             const Json& vars = j["variables"];
-            if (!vars.is_object()) Fail("field-type", "'variables' must map names to integers");
+            if (!vars.is_object())
+                Fail("field-type", "'variables' must map names to integers");
             else
                 for (auto& [name, v] : vars.items()) {
                     if (!IsInt(v))
@@ -70,7 +74,8 @@ public:
                 }
         }
         const Json* states = j.contains("states") ? &j["states"] : nullptr;
-        if (!states || !states->is_object() || states->empty()) return Fail("missing-field", "'states' must name at least one state");
+        if (!states || !states->is_object() || states->empty())
+            return Fail("missing-field", "'states' must name at least one state");
         for (auto& [name, s] : states->items()) {
             FlowState st;
             st.name = name;
@@ -83,21 +88,24 @@ public:
             Fail("missing-field", "'start' must name the start state");
         } else {
             g->start = g->FindState(j["start"].get<std::string>());
-            if (g->start < 0) Fail("unknown-state", "the start state '" + j["start"].get<std::string>() + "' does not exist");
+            if (g->start < 0)
+                Fail("unknown-state",
+                     "the start state '" + j["start"].get<std::string>() + "' does not exist");
         }
         if (j.contains("global")) ParseTransitions(j["global"], g->global, "", "global transitions");
         CheckOwnEvents(*g);
         if (out_.problems.ok()) out_.graph = std::move(g);
     }
 
-private:
+  private:
     void Fail(const char* rule, const std::string& reason) { out_.problems.Add(source_, "", rule, reason); }
     void StateFail(const std::string& state, const char* rule, const std::string& reason) {
         out_.problems.Add(source_, "state '" + state + "'", rule, reason);
     }
-    void ActionFail(const std::string& state, size_t n, const char* kind, const char* rule, const std::string& reason) {
-        out_.problems.Add(source_, "state '" + state + "', action " + std::to_string(n) + " (" + kind + ")", rule,
-                          reason);
+    void ActionFail(const std::string& state, size_t n, const char* kind, const char* rule,
+                    const std::string& reason) {
+        out_.problems.Add(source_, "state '" + state + "', action " + std::to_string(n) + " (" + kind + ")",
+                          rule, reason);
     }
 
     void ParseTransitions(const Json& j, std::vector<FlowTransition>& out, const std::string& state,
@@ -113,7 +121,9 @@ private:
                 continue;
             }
             const int t = graph_->FindState(target.get<std::string>());
-            if (t < 0) fail("unknown-state", "the transition on '" + event + "' leads to an unknown state '" + target.get<std::string>() + "'");
+            if (t < 0)
+                fail("unknown-state", "the transition on '" + event + "' leads to an unknown state '" +
+                                          target.get<std::string>() + "'");
             out.push_back({event, t});
         }
     }
@@ -121,7 +131,8 @@ private:
     void ParseState(FlowState& st, const Json& s) {
         if (!s.is_object()) return StateFail(st.name, "field-type", "a state must be a JSON object");
         for (auto& [key, v] : s.items())
-            if (key != "actions" && key != "on") StateFail(st.name, "unknown-field", "unknown key '" + key + "'");
+            if (key != "actions" && key != "on")
+                StateFail(st.name, "unknown-field", "unknown key '" + key + "'");
         if (s.contains("on")) ParseTransitions(s["on"], st.transitions, st.name, "'on'");
         if (!s.contains("actions")) return;
         const Json& actions = s["actions"];
@@ -146,7 +157,8 @@ private:
             if (k.kind != FlowActionKind::Send) ++primaries;
         }
         if (!kind) {
-            ActionFail(state, n, "?", "action-kind", "no action kind (call, routine, show, hide, enable, disable, send, wait, set, test)");
+            ActionFail(state, n, "?", "action-kind",
+                       "no action kind (call, routine, show, hide, enable, disable, send, wait, set, test)");
             return false;
         }
         const char* kn = kind->key;
@@ -234,11 +246,13 @@ private:
                     else
                         a.value = v.get<int>();
                 }
-                if (!a.name.empty() && !graph_->HasVariable(a.name)) fail("unknown-variable", "unknown variable '" + a.name + "'");
+                if (!a.name.empty() && !graph_->HasVariable(a.name))
+                    fail("unknown-variable", "unknown variable '" + a.name + "'");
                 break;
             case FlowActionKind::Test: {
                 string("test", a.name, true);
-                if (!a.name.empty() && !graph_->HasVariable(a.name)) fail("unknown-variable", "unknown variable '" + a.name + "'");
+                if (!a.name.empty() && !graph_->HasVariable(a.name))
+                    fail("unknown-variable", "unknown variable '" + a.name + "'");
                 std::string op = "==";
                 string("op", op, false);
                 if (!ParseCompare(op, a.compare)) fail("field-type", "unknown comparison '" + op + "'");
@@ -246,7 +260,8 @@ private:
                     fail("missing-field", "'value' is missing");
                 } else if (j["value"].is_string()) {
                     a.valueVariable = j["value"].get<std::string>();
-                    if (!graph_->HasVariable(a.valueVariable)) fail("unknown-variable", "unknown variable '" + a.valueVariable + "'");
+                    if (!graph_->HasVariable(a.valueVariable))
+                        fail("unknown-variable", "unknown variable '" + a.valueVariable + "'");
                 } else if (!IsInt(j["value"])) {
                     fail("field-type", "'value' must be a 32-bit integer or a variable name");
                 } else {
@@ -254,7 +269,8 @@ private:
                 }
                 string("send", a.event, false);
                 string("else", a.elseEvent, false);
-                if (a.event.empty() && a.elseEvent.empty()) fail("missing-field", "sends nothing: give 'send' or 'else'");
+                if (a.event.empty() && a.elseEvent.empty())
+                    fail("missing-field", "sends nothing: give 'send' or 'else'");
                 break;
             }
         }

@@ -17,14 +17,15 @@ FlowGraphParse LoadFlowGraphFile(const std::filesystem::path& contentDir, const 
 }
 
 void InstallFlowGraphLoader(AssetRegistry& assets, std::filesystem::path contentDir) {
-    assets.SetLoader<FlowGraph>([dir = std::move(contentDir)](const std::string& name) -> std::shared_ptr<FlowGraph> {
-        FlowGraphParse p = LoadFlowGraphFile(dir, name);
-        if (!p.problems.ok()) {
-            Log::Error("Flow graph \"" + name + "\" cannot be loaded:");
-            p.problems.LogErrors();
-        }
-        return p.graph;
-    });
+    assets.SetLoader<FlowGraph>(
+        [dir = std::move(contentDir)](const std::string& name) -> std::shared_ptr<FlowGraph> {
+            FlowGraphParse p = LoadFlowGraphFile(dir, name);
+            if (!p.problems.ok()) {
+                Log::Error("Flow graph \"" + name + "\" cannot be loaded:");
+                p.problems.LogErrors();
+            }
+            return p.graph;
+        });
 }
 
 }  // namespace cs

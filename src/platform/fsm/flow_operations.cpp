@@ -22,7 +22,8 @@ GameObject* FlowCall::Object(size_t i) const {
 
 namespace {
 FlowOperations::Resolver OwnerResolver(const Component& owner) {
-    return [ref = Ref<Component>(const_cast<Component*>(&owner))](const FlowCall&, std::string* why) -> Component* {
+    return [ref = Ref<Component>(const_cast<Component*>(&owner))](const FlowCall&,
+                                                                  std::string* why) -> Component* {
         Component* c = ref.Get();
         if ((!c || c->IsPendingDestroy()) && why) *why = "the component it was bound to is gone";
         return c && !c->IsPendingDestroy() ? c : nullptr;

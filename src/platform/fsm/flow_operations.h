@@ -40,7 +40,7 @@ struct FlowCall {
 };
 
 class FlowOperations {
-public:
+  public:
     using Operation = std::function<void(const FlowCall&)>;
     using RoutineFactory = std::function<Routine(const FlowCall&)>;
     // Finds the component to run on (null: cannot run, with the reason in *why).
@@ -62,31 +62,33 @@ public:
         ops_[name] = {[fn](const FlowCall& call) {
                           if (C* c = OnTarget<C>(call)) fn(*c, call);
                       },
-                      {}, ResolverFor<C>()};
+                      {},
+                      ResolverFor<C>()};
     }
     template <class C, class F>
-        requires std::is_invocable_v<F, C&, const FlowCall&>
+    requires std::is_invocable_v<F, C&, const FlowCall&>
     void Bind(const std::string& name, F fn) {
         Bind<C>(name, std::function<void(C&, const FlowCall&)>(std::move(fn)));
     }
     template <class C>
     void Bind(const std::string& name, void (C::*method)()) {
-        Bind<C>(name, std::function<void(C&, const FlowCall&)>([method](C& c, const FlowCall&) { (c.*method)(); }));
+        Bind<C>(name,
+                std::function<void(C&, const FlowCall&)>([method](C& c, const FlowCall&) { (c.*method)(); }));
     }
 
     // A routine started on owner (so it stops when owner is disabled).
     void BindRoutine(const std::string& name, Component& owner, RoutineFactory make);
     // A routine started on the machine itself.
-    void BindRoutine(const std::string& name, RoutineFactory make) {
-        ops_[name] = {{}, std::move(make), {}};
-    }
+    void BindRoutine(const std::string& name, RoutineFactory make) { ops_[name] = {{}, std::move(make), {}}; }
     template <class C>
     void BindRoutine(const std::string& name, Routine (C::*method)()) {
-        ops_[name] = {{}, [method](const FlowCall& call) { return (OnTarget<C>(call)->*method)(); }, ResolverFor<C>()};
+        ops_[name] = {
+            {}, [method](const FlowCall& call) { return (OnTarget<C>(call)->*method)(); }, ResolverFor<C>()};
     }
     template <class C>
     void BindRoutine(const std::string& name, std::function<Routine(C&, const FlowCall&)> fn) {
-        ops_[name] = {{}, [fn](const FlowCall& call) { return fn(*OnTarget<C>(call), call); }, ResolverFor<C>()};
+        ops_[name] = {
+            {}, [fn](const FlowCall& call) { return fn(*OnTarget<C>(call), call); }, ResolverFor<C>()};
     }
 
     void Unbind(const std::string& name) { ops_.erase(name); }
@@ -95,7 +97,7 @@ public:
         return it == ops_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     template <class C>
     static C* OnTarget(const FlowCall& call) {
         return call.target.GetComponentInParent<C>();
@@ -104,7 +106,8 @@ private:
     static Resolver ResolverFor() {
         return [](const FlowCall& call, std::string* why) -> Component* {
             C* c = OnTarget<C>(call);
-            if (!c && why) *why = "no " + SimpleTypeName(typeid(C)) + " on " + call.target.Path() + " or above it";
+            if (!c && why)
+                *why = "no " + SimpleTypeName(typeid(C)) + " on " + call.target.Path() + " or above it";
             return c;
         };
     }

@@ -12,12 +12,18 @@ constexpr double kWaitEpsilon = 1e-6;  // float frame times summed: see the twee
 
 bool Compare(FlowCompare op, int a, int b) {
     switch (op) {
-        case FlowCompare::Equal: return a == b;
-        case FlowCompare::NotEqual: return a != b;
-        case FlowCompare::Less: return a < b;
-        case FlowCompare::LessEqual: return a <= b;
-        case FlowCompare::Greater: return a > b;
-        case FlowCompare::GreaterEqual: return a >= b;
+        case FlowCompare::Equal:
+            return a == b;
+        case FlowCompare::NotEqual:
+            return a != b;
+        case FlowCompare::Less:
+            return a < b;
+        case FlowCompare::LessEqual:
+            return a <= b;
+        case FlowCompare::Greater:
+            return a > b;
+        case FlowCompare::GreaterEqual:
+            return a >= b;
     }
     return false;
 }
@@ -99,15 +105,16 @@ bool FlowStateMachine::Begin() {
             const auto* e = FindOperation(a.name);
             std::string why;
             if (!e)
-                why = std::string("unknown ") + (a.kind == FlowActionKind::Call ? "operation" : "routine") + " '" +
-                      a.name + "'";
+                why = std::string("unknown ") + (a.kind == FlowActionKind::Call ? "operation" : "routine") +
+                      " '" + a.name + "'";
             else if (a.kind == FlowActionKind::Call && !e->run)
                 why = "'" + a.name + "' is a routine: start it with a routine action";
             else if (a.kind == FlowActionKind::Routine && !e->routine)
                 why = "'" + a.name + "' is an operation, not a routine";
             if (!why.empty())
                 problems.Add(graph_->source,
-                             "state '" + s.name + "', action " + std::to_string(i + 1) + " (" + FlowActionName(a.kind) + ")",
+                             "state '" + s.name + "', action " + std::to_string(i + 1) + " (" +
+                                 FlowActionName(a.kind) + ")",
                              "unknown-operation", why);
         }
     if (!problems.ok()) {
@@ -157,7 +164,8 @@ void FlowStateMachine::ProcessQueue() {
         queue_.pop_front();
         const int target = graph_->Target(state_, event);
         if (target < 0) {
-            Log::Debug(Describe() + ": event '" + event + "' ignored in state '" + graph_->states[state_].name + "'");
+            Log::Debug(Describe() + ": event '" + event + "' ignored in state '" +
+                       graph_->states[state_].name + "'");
             continue;
         }
         Enter(target);
@@ -223,8 +231,8 @@ void FlowStateMachine::SetInt(const std::string& name, int value) {
     if (int* v = Variable(name))
         *v = value;
     else
-        Log::Warning(Describe() + " has no integer variable '" + name + "': the value " + std::to_string(value) +
-                     " is dropped");
+        Log::Warning(Describe() + " has no integer variable '" + name + "': the value " +
+                     std::to_string(value) + " is dropped");
 }
 
 GameObject* FlowStateMachine::ResolvePath(const std::string& path) const {
@@ -234,7 +242,8 @@ GameObject* FlowStateMachine::ResolvePath(const std::string& path) const {
     size_t pos = 0;
     while (g && pos <= path.size()) {
         const size_t slash = path.find('/', pos);
-        const std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+        const std::string part =
+            path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
         if (part == "..")
             g = g->parent();
         else if (!part.empty() && part != ".")
@@ -246,8 +255,8 @@ GameObject* FlowStateMachine::ResolvePath(const std::string& path) const {
 }
 
 void FlowStateMachine::ActionError(const FlowAction& a, size_t index, const std::string& reason) const {
-    Log::Error(Describe() + ": state '" + graph_->states[state_].name + "', action " + std::to_string(index + 1) +
-               " (" + FlowActionName(a.kind) + "): " + reason);
+    Log::Error(Describe() + ": state '" + graph_->states[state_].name + "', action " +
+               std::to_string(index + 1) + " (" + FlowActionName(a.kind) + "): " + reason);
 }
 
 bool FlowStateMachine::RunAction(const FlowAction& a, size_t index) {
@@ -334,7 +343,8 @@ bool FlowStateMachine::RunAction(const FlowAction& a, size_t index) {
             int* v = Variable(a.name);
             if (!v) return true;
             // Adding wraps around like the game's 32-bit integers instead of overflowing.
-            *v = a.add ? static_cast<int>(static_cast<unsigned>(*v) + static_cast<unsigned>(a.value)) : a.value;
+            *v = a.add ? static_cast<int>(static_cast<unsigned>(*v) + static_cast<unsigned>(a.value))
+                       : a.value;
             return true;
         }
         case FlowActionKind::Test: {

@@ -24,7 +24,7 @@
 namespace cs {
 
 class FlowStateMachine : public Component {
-public:
+  public:
     // The graph's asset name; read when the machine wakes (data files set it).
     std::string graph;
 
@@ -52,14 +52,14 @@ public:
     GameObject* ResolvePath(const std::string& path) const;
     std::string Describe() const;
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     struct Wait {
         bool active = false;
         bool realtime = false;

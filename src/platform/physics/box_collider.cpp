@@ -10,22 +10,31 @@
 namespace cs {
 
 namespace {
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
-BoxCollider::~BoxCollider() { Leave(); }
+BoxCollider::~BoxCollider() {
+    Leave();
+}
 
 void BoxCollider::Leave() {
     if (world_) world_->Detach(*this);
 }
 
-void BoxCollider::OnEnable() { engine().Service<PhysicsWorld>().Attach(*this); }
+void BoxCollider::OnEnable() {
+    engine().Service<PhysicsWorld>().Attach(*this);
+}
 
-void BoxCollider::OnDisable() { Leave(); }
+void BoxCollider::OnDisable() {
+    Leave();
+}
 
 void BoxCollider::SetSize(glm::vec3 size) {
     if (!Finite(size) || size.x < 0.f || size.y < 0.f || size.z < 0.f) {
-        Log::Warning("BoxCollider of " + gameObject().ToString() + ": ignored a size that is negative or not finite");
+        Log::Warning("BoxCollider of " + gameObject().ToString() +
+                     ": ignored a size that is negative or not finite");
         return;
     }
     size_ = size;

@@ -12,7 +12,7 @@ namespace cs {
 class PhysicsWorld;
 
 class BoxCollider : public Component {
-public:
+  public:
     BoxCollider() = default;
     explicit BoxCollider(glm::vec3 size, glm::vec3 center = glm::vec3(0.f)) : size_(size), center_(center) {}
     ~BoxCollider() override;
@@ -26,11 +26,11 @@ public:
     glm::vec3& storedSize() { return size_; }
     glm::vec3& storedCenter() { return center_; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void Leave();
 

@@ -22,8 +22,10 @@ void RegisterPhysicsComponents() {
         .Accessor<float>("drag", [](Rigidbody& r) -> float& { return r.storedDrag(); })
         .Accessor<float>("angularDrag", [](Rigidbody& r) -> float& { return r.storedAngularDrag(); })
         .Check([](Rigidbody& r, LoadContext& ctx) {
-            if (!(std::isfinite(r.storedMass()) && r.storedMass() > 0)) ctx.Problem("\"mass\" must be above 0");
-            if (!(r.storedDrag() >= 0) || !(r.storedAngularDrag() >= 0)) ctx.Problem("a drag must not be negative");
+            if (!(std::isfinite(r.storedMass()) && r.storedMass() > 0))
+                ctx.Problem("\"mass\" must be above 0");
+            if (!(r.storedDrag() >= 0) || !(r.storedAngularDrag() >= 0))
+                ctx.Problem("a drag must not be negative");
         });
     RegisterComponent<BoxCollider>("BoxCollider")
         .Accessor<glm::vec3>("size", [](BoxCollider& c) -> glm::vec3& { return c.storedSize(); })

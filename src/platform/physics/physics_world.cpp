@@ -24,13 +24,19 @@ constexpr float kSleepAngular = 0.3f;
 
 // Bullet damping multiplies velocity by (1 - d) each second; drag as game engines define it
 // slows by exp(-drag) per second.
-float DampingFromDrag(float drag) { return 1.f - std::exp(-std::max(0.f, drag)); }
+float DampingFromDrag(float drag) {
+    return 1.f - std::exp(-std::max(0.f, drag));
+}
 
-float MinComponent(glm::vec3 v) { return std::min(v.x, std::min(v.y, v.z)); }
+float MinComponent(glm::vec3 v) {
+    return std::min(v.x, std::min(v.y, v.z));
+}
 
 }  // namespace
 
-bool PhysicsBody::dynamic() const { return rigidbody && !rigidbody->isKinematic(); }
+bool PhysicsBody::dynamic() const {
+    return rigidbody && !rigidbody->isKinematic();
+}
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
@@ -102,9 +108,13 @@ void PhysicsWorld::SetGravity(glm::vec3 g) {
         if (b->dynamic() && b->rigidbody->useGravity()) b->body->activate();
 }
 
-void PhysicsWorld::SetSubsteps(int n) { substeps_ = std::clamp(n, 1, 16); }
+void PhysicsWorld::SetSubsteps(int n) {
+    substeps_ = std::clamp(n, 1, 16);
+}
 
-size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
 
 size_t PhysicsWorld::awakeBodyCount() const {
     size_t n = 0;
@@ -118,7 +128,8 @@ size_t PhysicsWorld::awakeBodyCount() const {
 void PhysicsWorld::Attach(Rigidbody& rb) {
     PhysicsBody& b = impl_->FindOrCreate(rb.gameObject());
     if (b.rigidbody && b.rigidbody != &rb) {
-        Log::Warning(rb.gameObject().ToString() + " has more than one Rigidbody; only the first is simulated");
+        Log::Warning(rb.gameObject().ToString() +
+                     " has more than one Rigidbody; only the first is simulated");
         return;
     }
     b.rigidbody = &rb;
@@ -250,7 +261,8 @@ void PhysicsWorld::Rebuild(PhysicsBody& b, bool joining) {
     if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     const bool gravity = dynamic && b.rigidbody->useGravity();
-    body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                          : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(gravity ? ToBt(gravity_) : btVector3(0, 0, 0));
     body.setFriction(kFriction);
     body.setRestitution(0.f);
@@ -362,8 +374,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
                ClosestConvexResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(motion) >= 0) return 1;  // moving away or along: no impact
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -379,7 +392,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 void PhysicsWorld::SweepFastBoxes(float h) {
     for (auto& bp : impl_->bodies) {
         PhysicsBody& b = *bp;
-        if (!b.dynamic() || b.rigidbody->collisionDetectionMode() != CollisionDetectionMode::Continuous) continue;
+        if (!b.dynamic() || b.rigidbody->collisionDetectionMode() != CollisionDetectionMode::Continuous)
+            continue;
         btRigidBody& body = *b.body;
         if (!body.isActive() || body.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) continue;
         const btVector3 v = body.getLinearVelocity();
@@ -393,7 +407,8 @@ void PhysicsWorld::SweepFastBoxes(float h) {
         SweepCallback hit(&body, motion);
         hit.m_collisionFilterGroup = body.getBroadphaseProxy()->m_collisionFilterGroup;
         hit.m_collisionFilterMask = body.getBroadphaseProxy()->m_collisionFilterMask;
-        impl_->world.convexSweepTest(static_cast<const btConvexShape*>(body.getCollisionShape()), from, to, hit);
+        impl_->world.convexSweepTest(static_cast<const btConvexShape*>(body.getCollisionShape()), from, to,
+                                     hit);
         if (!hit.hasHit()) continue;
         const btVector3 n = hit.m_hitNormalWorld.normalized();
         // Motion into the surface that ordinary contacts catch (less than the half thickness,

@@ -5,9 +5,8 @@
 //
 // Bodies are added and removed only from component callbacks (enable, disable, destroy), which
 // never run inside a step: destroys are deferred to the end of the frame.
-#include <glm/vec3.hpp>
-
 #include <cstddef>
+#include <glm/vec3.hpp>
 #include <memory>
 
 #include "platform/core/engine_system.h"
@@ -21,7 +20,7 @@ class Rigidbody;
 struct PhysicsBody;
 
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -41,7 +40,7 @@ public:
 
     void FixedStep() override;
 
-private:
+  private:
     friend class Rigidbody;
     friend class BoxCollider;
     struct Impl;

@@ -12,30 +12,43 @@ namespace cs {
 
 namespace {
 
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(glm::quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(glm::quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // A broken value would spread through the whole simulation: refuse it where it comes in.
 bool Accept(bool ok, const Rigidbody& rb, const char* what) {
-    if (!ok) Log::Warning("Rigidbody of " + rb.gameObject().ToString() + ": ignored " + what + " that is not finite");
+    if (!ok)
+        Log::Warning("Rigidbody of " + rb.gameObject().ToString() + ": ignored " + what +
+                     " that is not finite");
     return ok;
 }
 
 }  // namespace
 
-Rigidbody::~Rigidbody() { Leave(); }
+Rigidbody::~Rigidbody() {
+    Leave();
+}
 
 void Rigidbody::Leave() {
     if (world_) world_->Detach(*this);
 }
 
-void Rigidbody::OnEnable() { engine().Service<PhysicsWorld>().Attach(*this); }
+void Rigidbody::OnEnable() {
+    engine().Service<PhysicsWorld>().Attach(*this);
+}
 
-void Rigidbody::OnDisable() { Leave(); }
+void Rigidbody::OnDisable() {
+    Leave();
+}
 
 void Rigidbody::SetMass(float mass) {
     if (!(mass > 0.f) || !std::isfinite(mass)) {
-        Log::Warning("Rigidbody of " + gameObject().ToString() + ": mass must be positive, kept " + std::to_string(mass_));
+        Log::Warning("Rigidbody of " + gameObject().ToString() + ": mass must be positive, kept " +
+                     std::to_string(mass_));
         return;
     }
     mass_ = mass;
@@ -73,7 +86,9 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     if (body_ && body_->dynamic()) world_->Rebuild(*body_);
 }
 
-glm::vec3 Rigidbody::velocity() const { return body_ ? ToGlm(body_->body->getLinearVelocity()) : velocity_; }
+glm::vec3 Rigidbody::velocity() const {
+    return body_ ? ToGlm(body_->body->getLinearVelocity()) : velocity_;
+}
 
 glm::vec3 Rigidbody::angularVelocity() const {
     return body_ ? ToGlm(body_->body->getAngularVelocity()) : angularVelocity_;
@@ -190,6 +205,8 @@ void Rigidbody::WakeUp() {
     if (body_) body_->body->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return body_ && body_->body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const {
+    return body_ && body_->body->getActivationState() == ISLAND_SLEEPING;
+}
 
 }  // namespace cs

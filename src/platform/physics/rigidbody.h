@@ -29,7 +29,7 @@ enum class CollisionDetectionMode {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody() = default;
     ~Rigidbody() override;
 
@@ -85,11 +85,11 @@ public:
     float& storedDrag() { return drag_; }
     float& storedAngularDrag() { return angularDrag_; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void Leave();
 

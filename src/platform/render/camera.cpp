@@ -1,8 +1,7 @@
 #include "platform/render/camera.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
@@ -18,7 +17,8 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearClipPlane, farClipPlane);
+    return glm::perspective(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearClipPlane,
+                            farClipPlane);
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen, glm::vec2 screenSize) const {
@@ -38,7 +38,8 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 screenSize) cons
 
 // A renderer made later finds the cameras already enabled.
 void Camera::OnEnable() {
-    if (auto* r = engine().FindService<SceneRenderer>(); r && std::find(r->cameras_.begin(), r->cameras_.end(), this) == r->cameras_.end())
+    if (auto* r = engine().FindService<SceneRenderer>();
+        r && std::find(r->cameras_.begin(), r->cameras_.end(), this) == r->cameras_.end())
         r->cameras_.push_back(this);
 }
 

@@ -13,7 +13,7 @@ struct Ray {
 };
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -27,7 +27,7 @@ public:
     // Where a world point lands on screen (pixels, origin top-left); z is the distance along forward.
     glm::vec3 WorldToScreenPoint(glm::vec3 world, glm::vec2 screenSize) const;
 
-protected:
+  protected:
     // The renderer keeps the enabled cameras, so that finding the main one each frame does not
     // search every object.
     void OnEnable() override;

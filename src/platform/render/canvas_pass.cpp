@@ -1,8 +1,7 @@
 #include "platform/render/canvas_pass.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <optional>
 
 #include "platform/core/engine.h"
@@ -28,9 +27,15 @@ Fill FillOf(const Image& image) {
     if (image.fillAmount >= 1.0f) return f;
     f.amount = image.fillAmount;
     switch (image.fillMethod) {
-        case FillMethod::Horizontal: f.method = FillShape::Horizontal, f.origin = 0; break;  // from the left
-        case FillMethod::Vertical: f.method = FillShape::Vertical, f.origin = 0; break;      // from the bottom
-        case FillMethod::Radial360: f.method = FillShape::Radial360, f.origin = 2; break;    // clockwise from the top
+        case FillMethod::Horizontal:
+            f.method = FillShape::Horizontal, f.origin = 0;
+            break;  // from the left
+        case FillMethod::Vertical:
+            f.method = FillShape::Vertical, f.origin = 0;
+            break;  // from the bottom
+        case FillMethod::Radial360:
+            f.method = FillShape::Radial360, f.origin = 2;
+            break;  // clockwise from the top
     }
     f.clockwise = true;
     return f;
@@ -109,14 +114,17 @@ void AddText(const UiDrawItem& item, DrawList& list) {
     list.Add(std::move(t));
 }
 
-bool SameClip(const UiRect& a, const UiRect& b) { return a.min == b.min && a.size == b.size; }
+bool SameClip(const UiRect& a, const UiRect& b) {
+    return a.min == b.min && a.size == b.size;
+}
 
 }  // namespace
 
 void AppendCanvasPass(Engine& engine, Renderer& renderer, glm::vec2 screenSize, DrawList& list) {
     // Layout and pointer input measure the screen the frame is drawn on.
     auto& input = engine.Service<PointerInput>();
-    if (screenSize.x > 0.0f && screenSize.y > 0.0f && input.screenSize() != screenSize) input.SetScreenSize(screenSize);
+    if (screenSize.x > 0.0f && screenSize.y > 0.0f && input.screenSize() != screenSize)
+        input.SetScreenSize(screenSize);
 
     std::vector<UiDrawItem> items = CollectUiDrawItems(engine);
     // Items arrive with the intersection of every mask above them; one clip is in force at a time.
@@ -130,8 +138,10 @@ void AppendCanvasPass(Engine& engine, Renderer& renderer, glm::vec2 screenSize, 
             if (clipping) list.Add(PushClip{{current.min.x, current.min.y, current.size.x, current.size.y}});
         }
         if (clipping && (current.size.x <= 0.0f || current.size.y <= 0.0f)) continue;  // masked away entirely
-        if (item.image) AddImage(item, renderer, list);
-        else if (item.text) AddText(item, list);
+        if (item.image)
+            AddImage(item, renderer, list);
+        else if (item.text)
+            AddText(item, list);
     }
     if (clipping) list.Add(PopClip{});
 }

@@ -28,7 +28,8 @@ DisplayInfo ProbeDisplay() {
     bool virtualDriver = info.driver == "offscreen" || info.driver == "dummy" || info.driver == "evdev";
     bool askedFor = asked && std::strcmp(asked, info.driver.c_str()) == 0;
     info.available = !virtualDriver || askedFor;
-    if (!info.available) info.reason = "no X11 or Wayland display (DISPLAY / WAYLAND_DISPLAY unset or unreachable)";
+    if (!info.available)
+        info.reason = "no X11 or Wayland display (DISPLAY / WAYLAND_DISPLAY unset or unreachable)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return info;
 }

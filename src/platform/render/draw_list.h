@@ -2,13 +2,12 @@
 // One frame's drawing as plain data: the scene walkers fill it, a backend draws it in order.
 // Pictures are named (see picture_source.h); materials are referenced, not copied, and must
 // outlive the frame's Render call.
-#include "platform/render/render_types.h"
-
 #include <glm/glm.hpp>
-
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/render/render_types.h"
 
 namespace cs {
 
@@ -29,7 +28,7 @@ struct QuadCmd {
     glm::vec2 corners[4];
     glm::vec4 uv{0, 0, 1, 1};  // u0, v0 (top), u1, v1 (bottom)
     glm::vec4 color{1.0f};
-    std::string picture;            // empty: the material's "_MainTex", else plain white
+    std::string picture;                 // empty: the material's "_MainTex", else plain white
     const Material* material = nullptr;  // null: the plain sprite shader
     Fill fill;
 };

@@ -8,7 +8,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-glm::vec3 Xform(const glm::mat4& m, glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
+glm::vec3 Xform(const glm::mat4& m, glm::vec3 p) {
+    return glm::vec3(m * glm::vec4(p, 1.0f));
+}
 
 // Brightness of a face with world normal n under a directional light.
 float Shade(glm::vec3 n, glm::vec3 lightDir) {
@@ -16,7 +18,9 @@ float Shade(glm::vec3 n, glm::vec3 lightDir) {
     return 0.55f + 0.45f * d;
 }
 
-glm::vec4 Shaded(glm::vec4 c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+glm::vec4 Shaded(glm::vec4 c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 // Point where the ray from the square's centre at `angle` (0 = down, growing clockwise on screen)
 // leaves the unit square.
@@ -69,7 +73,8 @@ std::vector<glm::vec2> FillPolygon(const Fill& fill) {
             poly.push_back(SquareEdgePoint(start + sweep));
             return poly;
         }
-        case FillShape::None: break;
+        case FillShape::None:
+            break;
     }
     return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 }
@@ -108,8 +113,8 @@ std::vector<glm::vec2> RoundedRect(float w, float h, float radius, int segments)
     return pts;
 }
 
-void AppendCardFace(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 size, float radius, glm::vec4 uv,
-                    glm::vec4 color) {
+void AppendCardFace(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 size, float radius,
+                    glm::vec4 uv, glm::vec4 color) {
     std::vector<glm::vec2> rim = RoundedRect(size.x, size.y, radius, 6);
     float z = -size.z * 0.5f;
     auto vert = [&](glm::vec2 p) {
@@ -125,8 +130,8 @@ void AppendCardFace(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 
     }
 }
 
-void AppendCardBody(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 size, float radius, glm::vec4 color,
-                    glm::vec3 lightDir) {
+void AppendCardBody(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 size, float radius,
+                    glm::vec4 color, glm::vec3 lightDir) {
     std::vector<glm::vec2> rim = RoundedRect(size.x, size.y, radius, 6);
     float zf = -size.z * 0.5f, zb = size.z * 0.5f;
     glm::mat3 normalM = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -147,8 +152,8 @@ void AppendCardBody(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 
     }
 }
 
-void AppendBox(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 size, glm::vec4 uv, glm::vec4 color,
-               glm::vec3 lightDir) {
+void AppendBox(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 size, glm::vec4 uv,
+               glm::vec4 color, glm::vec3 lightDir) {
     glm::vec3 h = size * 0.5f;
     glm::mat3 normalM = glm::transpose(glm::inverse(glm::mat3(model)));
     // Each face: normal and two in-plane axes (right, down as seen from outside).

@@ -1,11 +1,10 @@
 #pragma once
 // CPU-side tessellation into the backends' vertex format: screen quads with fill amounts,
 // card-shaped meshes, boxes. Pure math, so the shapes are testable without a GPU.
-#include "platform/render/render_types.h"
-
 #include <glm/glm.hpp>
-
 #include <vector>
+
+#include "platform/render/render_types.h"
 
 namespace cs::geometry {
 
@@ -36,8 +35,8 @@ void AppendCardBody(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 
                     glm::vec4 color, glm::vec3 lightDir);
 
 // Box with every face mapped to the full uv rectangle, shaded per face by `lightDir`.
-void AppendBox(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 size, glm::vec4 uv, glm::vec4 color,
-               glm::vec3 lightDir);
+void AppendBox(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 size, glm::vec4 uv,
+               glm::vec4 color, glm::vec3 lightDir);
 
 // Flat world quad size.x by size.y facing local -Z.
 void AppendWorldQuad(std::vector<Vertex>& out, const glm::mat4& model, glm::vec2 size, glm::vec4 uv,

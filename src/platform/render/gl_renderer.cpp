@@ -13,8 +13,8 @@
 #include "platform/core/material.h"
 #include "platform/render/display.h"
 #include "platform/render/geometry.h"
-#include "platform/render/pointer_mapping.h"
 #include "platform/render/gl_resources.h"
+#include "platform/render/pointer_mapping.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_assets.h"
 
@@ -40,7 +40,7 @@ struct Batch {
 };
 
 class GlRenderer final : public Renderer {
-public:
+  public:
     GlRenderer() = default;
     ~GlRenderer() override;
     bool Init(const RendererOptions& options, std::string* error);
@@ -62,7 +62,8 @@ public:
     std::vector<std::string> CompileAllShaders() override { return shaders_->CompileAll(); }
     std::optional<std::vector<std::string>> ShaderProperties(const std::string& shader) override {
         GlProgram* p = shaders_->Get(shader);
-        if (!p || (p == shaders_->Sprite() && shader != "sprite" && shader != "shaders/sprite")) return std::nullopt;
+        if (!p || (p == shaders_->Sprite() && shader != "sprite" && shader != "shaders/sprite"))
+            return std::nullopt;
         std::vector<std::string> names;
         for (const auto& param : p->params) names.push_back(param.name);
         for (const auto& sampler : p->samplers) names.push_back(sampler.name);
@@ -70,7 +71,7 @@ public:
         return names;
     }
 
-private:
+  private:
     void Draw(const DrawList& list);
     void Emit(const DrawState& state, size_t firstVertex);
     DrawState StateFor(const Material* material, const std::string& picture, bool depthTest, bool depthWrite);
@@ -134,8 +135,8 @@ bool GlRenderer::Init(const RendererOptions& o, std::string* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                               flags);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                               o.height, flags);
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
@@ -143,7 +144,8 @@ bool GlRenderer::Init(const RendererOptions& o, std::string* error) {
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 or newer is needed");
 
-    std::filesystem::path content = o.contentDir.empty() ? std::filesystem::path(".") : std::filesystem::path(o.contentDir);
+    std::filesystem::path content =
+        o.contentDir.empty() ? std::filesystem::path(".") : std::filesystem::path(o.contentDir);
     fonts_ = std::make_unique<FontLibrary>();
     shaders_ = std::make_unique<ShaderLibrary>(content / "shaders");
     textures_ = std::make_unique<TextureCache>(content, *fonts_);
@@ -157,8 +159,10 @@ bool GlRenderer::Init(const RendererOptions& o, std::string* error) {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
     return true;
@@ -215,10 +219,14 @@ void GlRenderer::AddText(const TextCmd& t, bool world) {
     tw *= k;
     th *= k;
     float x = t.box.x, y = t.box.y;
-    if (t.align == TextAlign::Center) x += (t.box.w - tw) * 0.5f;
-    else if (t.align == TextAlign::Right) x += t.box.w - tw;
-    if (t.valign == TextVAlign::Middle) y += (t.box.h - th) * 0.5f;
-    else if (t.valign == TextVAlign::Bottom) y += t.box.h - th;
+    if (t.align == TextAlign::Center)
+        x += (t.box.w - tw) * 0.5f;
+    else if (t.align == TextAlign::Right)
+        x += t.box.w - tw;
+    if (t.valign == TextVAlign::Middle)
+        y += (t.box.h - th) * 0.5f;
+    else if (t.valign == TextVAlign::Bottom)
+        y += t.box.h - th;
     if (!world) {
         x = std::round(x);  // crisp glyphs on screen
         y = std::round(y);
@@ -285,7 +293,8 @@ void GlRenderer::Add3DSection(const DrawList& list, size_t begin, size_t end, co
                 AddMesh(*m);
                 continue;
             }
-            see.push_back({&c, m->sortingOrder, glm::distance(glm::vec3(m->model[3]), cam.cameraPosition), i});
+            see.push_back(
+                {&c, m->sortingOrder, glm::distance(glm::vec3(m->model[3]), cam.cameraPosition), i});
         } else if (auto* t = std::get_if<TextCmd>(&c)) {
             see.push_back(
                 {&c, t->sortingOrder, glm::distance(glm::vec3(t->transform[3]), cam.cameraPosition), i});
@@ -297,8 +306,10 @@ void GlRenderer::Add3DSection(const DrawList& list, size_t begin, size_t end, co
         return a.index < b.index;
     });
     for (const Item& it : see) {
-        if (auto* m = std::get_if<MeshCmd>(it.cmd)) AddMesh(*m);
-        else AddText(std::get<TextCmd>(*it.cmd), true);
+        if (auto* m = std::get_if<MeshCmd>(it.cmd))
+            AddMesh(*m);
+        else
+            AddText(std::get<TextCmd>(*it.cmd), true);
     }
 }
 
@@ -332,8 +343,8 @@ void GlRenderer::Draw(const DrawList& list) {
     passMatrices_.clear();
     pass_ = -1;
     auto screenPass = [&] {
-        passMatrices_.push_back(glm::ortho(0.0f, static_cast<float>(size_.x), static_cast<float>(size_.y), 0.0f,
-                                           -1.0f, 1.0f));
+        passMatrices_.push_back(
+            glm::ortho(0.0f, static_cast<float>(size_.x), static_cast<float>(size_.y), 0.0f, -1.0f, 1.0f));
         pass_ = static_cast<int>(passMatrices_.size()) - 1;
     };
     screenPass();  // commands before any Begin* draw on screen
@@ -391,7 +402,8 @@ void GlRenderer::Flush(const DrawList& list) {
         vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
     } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr,
+                     GL_STREAM_DRAW);  // orphan
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
 
@@ -407,8 +419,10 @@ void GlRenderer::Flush(const DrawList& list) {
             glClear(GL_DEPTH_BUFFER_BIT);
             continue;
         }
-        if (s.depthTest) glEnable(GL_DEPTH_TEST);
-        else glDisable(GL_DEPTH_TEST);
+        if (s.depthTest)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
         glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
         if (s.clip != currentClip) {
             currentClip = s.clip;
@@ -468,7 +482,8 @@ bool GlRenderer::Capture(const DrawList& list, Bitmap& out, std::string* error) 
     glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     const size_t stride = static_cast<size_t>(s.x) * 4;
     for (int y = 0; y < s.y; ++y)  // GL rows start at the bottom
-        std::copy_n(&rows[static_cast<size_t>(s.y - 1 - y) * stride], stride, &out.rgba[static_cast<size_t>(y) * stride]);
+        std::copy_n(&rows[static_cast<size_t>(s.y - 1 - y) * stride], stride,
+                    &out.rgba[static_cast<size_t>(y) * stride]);
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the screen is opaque
     SDL_GL_SwapWindow(window_);
     return true;
@@ -486,7 +501,9 @@ void GlRenderer::PollEvents(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: push(InputEvent::Type::Quit, {}); break;
+            case SDL_QUIT:
+                push(InputEvent::Type::Quit, {});
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     push(InputEvent::Type::Resized, glm::vec2(DrawableSize()));
@@ -505,10 +522,17 @@ void GlRenderer::PollEvents(std::vector<InputEvent>& out) {
                 if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
                     push(InputEvent::Type::PointerMove, mapping().FromWindow({e.motion.x, e.motion.y}));
                 break;
-            case SDL_FINGERDOWN: push(InputEvent::Type::PointerDown, mapping().FromNormalized({e.tfinger.x, e.tfinger.y})); break;
-            case SDL_FINGERMOTION: push(InputEvent::Type::PointerMove, mapping().FromNormalized({e.tfinger.x, e.tfinger.y})); break;
-            case SDL_FINGERUP: push(InputEvent::Type::PointerUp, mapping().FromNormalized({e.tfinger.x, e.tfinger.y})); break;
-            default: break;
+            case SDL_FINGERDOWN:
+                push(InputEvent::Type::PointerDown, mapping().FromNormalized({e.tfinger.x, e.tfinger.y}));
+                break;
+            case SDL_FINGERMOTION:
+                push(InputEvent::Type::PointerMove, mapping().FromNormalized({e.tfinger.x, e.tfinger.y}));
+                break;
+            case SDL_FINGERUP:
+                push(InputEvent::Type::PointerUp, mapping().FromNormalized({e.tfinger.x, e.tfinger.y}));
+                break;
+            default:
+                break;
         }
     }
 }
@@ -534,7 +558,8 @@ std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, std::
     return r;
 }
 
-std::unique_ptr<Renderer> CreateOffscreenRenderer(glm::ivec2 size, const std::string& contentDir, std::string* error) {
+std::unique_ptr<Renderer> CreateOffscreenRenderer(glm::ivec2 size, const std::string& contentDir,
+                                                  std::string* error) {
     UseOffscreenVideo();
     RendererOptions o;
     o.width = size.x;

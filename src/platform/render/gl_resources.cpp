@@ -118,7 +118,8 @@ std::vector<std::string> ShaderLibrary::CompileAll() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec)) {
         if (entry.path().extension() != ".frag") continue;
-        std::string name = std::filesystem::relative(entry.path(), dir_, ec).replace_extension().generic_string();
+        std::string name =
+            std::filesystem::relative(entry.path(), dir_, ec).replace_extension().generic_string();
         if (programs_.count(name)) continue;
         std::string error;
         if (!Build(name, &error)) failures.push_back(name + ": " + error);
@@ -238,8 +239,10 @@ const GlTexture& TextCache::Get(const std::string& text, int pixelSize, bool bol
         std::string error;
         SurfacePtr s = RenderText(fonts_, text, bold, pixelSize, wrapWidth, align, &error);
         Entry e;
-        if (s) e.texture = UploadTexture(s.get(), true);
-        else Log::Warning(fmt::format("Cannot render text \"{}\": {}", text, error));
+        if (s)
+            e.texture = UploadTexture(s.get(), true);
+        else
+            Log::Warning(fmt::format("Cannot render text \"{}\": {}", text, error));
         it = entries_.emplace(std::move(key), e).first;
     }
     it->second.lastUsed = frame_;

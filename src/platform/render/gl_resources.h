@@ -43,7 +43,7 @@ struct GlProgram {
 };
 
 class ShaderLibrary {
-public:
+  public:
     explicit ShaderLibrary(std::filesystem::path shaderDir) : dir_(std::move(shaderDir)) {}
     ~ShaderLibrary();
     // The program of that name, or the plain sprite program (with one logged error) when the
@@ -54,7 +54,7 @@ public:
     std::vector<std::string> CompileAll();
     std::string lastError() const { return lastError_; }
 
-private:
+  private:
     GlProgram* Build(const std::string& name, std::string* error);
     std::filesystem::path dir_;
     std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs_;
@@ -64,14 +64,14 @@ private:
 
 // Pictures by name; a picture that fails to load is reported once and drawn plain white.
 class TextureCache {
-public:
+  public:
     TextureCache(std::filesystem::path contentDir, FontLibrary& fonts);
     ~TextureCache();
     const GlTexture& Get(const std::string& name);
     const GlTexture& White() const { return white_; }
     size_t size() const { return textures_.size(); }
 
-private:
+  private:
     std::filesystem::path contentDir_;
     FontLibrary& fonts_;
     GlTexture white_;
@@ -80,7 +80,7 @@ private:
 
 // Rendered text by (text, size, weight, wrap width, alignment); entries unused for a while are freed.
 class TextCache {
-public:
+  public:
     explicit TextCache(FontLibrary& fonts) : fonts_(fonts) {}
     ~TextCache();
     // Null texture (id 0) for empty text or when rendering fails.
@@ -88,7 +88,7 @@ public:
     void EndFrame();
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         GlTexture texture;
         long long lastUsed = 0;

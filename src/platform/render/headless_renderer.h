@@ -5,7 +5,7 @@ namespace cs {
 
 // Draws nothing; keeps the size it was given and counts what it was asked to draw.
 class HeadlessRenderer : public Renderer {
-public:
+  public:
     explicit HeadlessRenderer(glm::ivec2 size) : size_(size) {}
 
     const char* Name() const override { return "headless"; }
@@ -27,7 +27,7 @@ public:
     Stats LastFrameStats() const override { return stats_; }
     long long FramesRendered() const { return frames_; }
 
-private:
+  private:
     glm::ivec2 size_;
     Stats stats_;
     long long frames_ = 0;

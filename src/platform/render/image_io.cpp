@@ -20,7 +20,8 @@ bool SavePng(const Bitmap& image, const std::string& path, std::string* error) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                    image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888));
+                                                    image.height, 32, image.width * 4,
+                                                    SDL_PIXELFORMAT_ABGR8888));
     if (!s || IMG_SavePNG(s.get(), path.c_str()) != 0) {
         if (error) *error = "cannot write " + path + ": " + IMG_GetError();
         return false;
@@ -39,8 +40,8 @@ bool LoadImageFile(const std::string& path, Bitmap& out, std::string* error) {
     out.height = s->h;
     out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(&out.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<std::uint8_t*>(s->pixels) + y * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * s->w * 4],
+                    static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
     return true;
 }
 

@@ -12,11 +12,12 @@ namespace {
 
 // Reads one of the property tables ("floats", "colors", "textures") with the field codecs.
 template <class T, class Codec>
-void ReadProperties(const Json& doc, const char* key, LoadContext& ctx, void (Material::*set)(const std::string&, T),
-                    Material& m) {
+void ReadProperties(const Json& doc, const char* key, LoadContext& ctx,
+                    void (Material::*set)(const std::string&, T), Material& m) {
     if (!doc.contains(key)) return;
     const Json& table = doc[key];
-    if (!table.is_object()) return ctx.Problem("field-type", std::string("\"") + key + "\" is an object of property values");
+    if (!table.is_object())
+        return ctx.Problem("field-type", std::string("\"") + key + "\" is an object of property values");
     for (auto& [property, value] : table.items()) {
         T v{};
         if (Codec::Read(value, v, ctx, property + ": ")) (m.*set)(property, v);
@@ -51,7 +52,8 @@ std::shared_ptr<Material> MaterialFromJson(Engine& engine, const std::string& na
         std::error_code ec;
         if (!contentDir.empty() && !(path && std::filesystem::is_regular_file(*path, ec)) &&
             !(frag && std::filesystem::is_regular_file(*frag, ec)))
-            ctx.Problem("shader-file", "no shader \"" + m->shader() + "\" (or \"" + m->shader() + ".frag\") in the content folder");
+            ctx.Problem("shader-file", "no shader \"" + m->shader() + "\" (or \"" + m->shader() +
+                                           ".frag\") in the content folder");
     }
     ReadProperties<float, FieldCodec<float>>(doc, "floats", ctx, &Material::SetFloat, *m);
     ReadProperties<glm::vec4, FieldCodec<glm::vec4>>(doc, "colors", ctx, &Material::SetColor, *m);

@@ -2,7 +2,6 @@
 // A surface in the world: a card-shaped mesh, a box or a flat quad, centred on its object and
 // facing the object's -Z (towards a camera that looks along +Z). Scaled by the object's scale.
 #include <glm/glm.hpp>
-
 #include <memory>
 #include <string>
 
@@ -13,7 +12,7 @@
 namespace cs {
 
 class MeshRenderer : public Component {
-public:
+  public:
     MeshKind mesh = MeshKind::Card;
     glm::vec3 size{2.5f, 3.5f, 0.04f};  // card: width, height, thickness; box: x, y, z; quad: x, y
     float cornerRadius = 0.15f;         // cards only

@@ -8,7 +8,7 @@
 namespace cs {
 
 class OverlayLayer {
-public:
+  public:
     virtual ~OverlayLayer() = default;
     // Appends screen-pass commands (pixels, origin top-left) for this frame.
     virtual void DrawOverlay(DrawList& list, glm::vec2 screenSize) = 0;

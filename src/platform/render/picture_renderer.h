@@ -3,7 +3,6 @@
 // centred on its object and facing its -Z. Drawn see-through, ordered by sortingOrder, then far
 // to near.
 #include <glm/glm.hpp>
-
 #include <memory>
 #include <string>
 
@@ -13,7 +12,7 @@
 namespace cs {
 
 class PictureRenderer : public Component {
-public:
+  public:
     std::string picture;
     std::shared_ptr<Material> material;  // null: the plain sprite shader
     glm::vec4 color{1.0f};

@@ -33,7 +33,9 @@ bool HasSupportedExtension(const std::filesystem::path& p) {
 
 }  // namespace
 
-bool IsEmoji(std::string_view name) { return name.substr(0, kEmojiPrefix.size()) == kEmojiPrefix; }
+bool IsEmoji(std::string_view name) {
+    return name.substr(0, kEmojiPrefix.size()) == kEmojiPrefix;
+}
 
 std::string EmojiText(std::string_view name) {
     if (!IsEmoji(name)) return {};
@@ -62,8 +64,8 @@ std::string EmojiText(std::string_view name) {
     return out;
 }
 
-std::optional<std::filesystem::path> ResolveFile(const std::filesystem::path& contentDir, std::string_view name,
-                                                 std::string* error) {
+std::optional<std::filesystem::path> ResolveFile(const std::filesystem::path& contentDir,
+                                                 std::string_view name, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<std::filesystem::path> {
         if (error) *error = "picture \"" + std::string(name) + "\": " + why;
         return std::nullopt;

@@ -16,7 +16,7 @@ bool IsEmoji(std::string_view name);
 std::string EmojiText(std::string_view name);
 // The file a picture name refers to; nullopt with a reason for absolute paths, "..", missing
 // files or unsupported extensions.
-std::optional<std::filesystem::path> ResolveFile(const std::filesystem::path& contentDir, std::string_view name,
-                                                 std::string* error);
+std::optional<std::filesystem::path> ResolveFile(const std::filesystem::path& contentDir,
+                                                 std::string_view name, std::string* error);
 
 }  // namespace cs::pictures

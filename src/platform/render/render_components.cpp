@@ -13,7 +13,8 @@ namespace cs {
 
 void RegisterRenderComponents() {
     DefineEnum<MeshKind>({{MeshKind::Quad, "Quad"}, {MeshKind::Card, "Card"}, {MeshKind::Box, "Box"}});
-    DefineEnum<TextAlign>({{TextAlign::Left, "Left"}, {TextAlign::Center, "Center"}, {TextAlign::Right, "Right"}});
+    DefineEnum<TextAlign>(
+        {{TextAlign::Left, "Left"}, {TextAlign::Center, "Center"}, {TextAlign::Right, "Right"}});
     DefineEnum<TextVAlign>(
         {{TextVAlign::Top, "Top"}, {TextVAlign::Middle, "Middle"}, {TextVAlign::Bottom, "Bottom"}});
 

@@ -1,8 +1,7 @@
 #pragma once
 // Plain value types shared by the draw list, the backends and the scene walkers.
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace cs {

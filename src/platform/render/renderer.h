@@ -1,15 +1,14 @@
 #pragma once
 // What draws a frame. Two backends: HeadlessRenderer (draws nothing; tests and --headless) and
 // the SDL2 + OpenGL 3.3 core renderer (a window, or SDL's offscreen driver without a display).
-#include "platform/render/draw_list.h"
-#include "platform/render/render_types.h"
-
 #include <glm/glm.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/render_types.h"
 
 namespace cs {
 
@@ -21,7 +20,7 @@ struct InputEvent {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // "headless" or "opengl".
@@ -86,6 +85,7 @@ std::unique_ptr<Renderer> CreateHeadlessRenderer(glm::ivec2 size);
 std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, std::string* error);
 // A GL renderer on SDL's offscreen driver, with no window and no vsync: for screenshots without
 // a display. Null with a reason, as above.
-std::unique_ptr<Renderer> CreateOffscreenRenderer(glm::ivec2 size, const std::string& contentDir, std::string* error);
+std::unique_ptr<Renderer> CreateOffscreenRenderer(glm::ivec2 size, const std::string& contentDir,
+                                                  std::string* error);
 
 }  // namespace cs

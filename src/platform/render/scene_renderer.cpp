@@ -18,7 +18,9 @@ void SceneRenderer::SetBackend(std::unique_ptr<Renderer> backend) {
     if (backend) backend_ = std::move(backend);
 }
 
-glm::vec2 SceneRenderer::ScreenSize() const { return glm::vec2(backend_->DrawableSize()); }
+glm::vec2 SceneRenderer::ScreenSize() const {
+    return glm::vec2(backend_->DrawableSize());
+}
 
 Camera* SceneRenderer::MainCamera() const {
     Camera* best = nullptr;
@@ -26,8 +28,10 @@ Camera* SceneRenderer::MainCamera() const {
     for (const Ref<Camera>& r : cameras_) {
         Camera* c = r.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (!best || c->depth < best->depth) best = c, tie = false;
-        else if (c->depth == best->depth) tie = true;
+        if (!best || c->depth < best->depth)
+            best = c, tie = false;
+        else if (c->depth == best->depth)
+            tie = true;
     }
     if (!tie) return best;
     // Equal depths: the first in hierarchy order, as a search of the scenes finds it.

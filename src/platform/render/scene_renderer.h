@@ -18,7 +18,7 @@ class Camera;
 class Engine;
 
 class SceneRenderer : public EngineSystem {
-public:
+  public:
     explicit SceneRenderer(Engine& engine);
 
     // The backend; headless at 540 x 960 until one is set.
@@ -42,7 +42,7 @@ public:
     // The active camera of lowest depth; null when there is none.
     Camera* MainCamera() const;
 
-private:
+  private:
     friend class Camera;
     std::vector<Ref<Camera>> cameras_;  // enabled cameras, in the order they were enabled
     Engine& engine_;

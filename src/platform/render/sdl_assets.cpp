@@ -31,7 +31,8 @@ TTF_Font* FontLibrary::Text(bool bold, int pixelSize) {
     auto it = text_.find(key);
     if (it != text_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, pixelSize);
-    if (!f) Log::Error(fmt::format("Cannot open font {}: {}", bold ? kFontBold : kFontRegular, TTF_GetError()));
+    if (!f)
+        Log::Error(fmt::format("Cannot open font {}: {}", bold ? kFontBold : kFontRegular, TTF_GetError()));
     text_[key] = f;
     return f;
 }
@@ -89,7 +90,8 @@ SurfacePtr LoadPicture(const std::filesystem::path& contentDir, const std::strin
         raw.reset(IMG_Load(path->c_str()));
     }
     if (!raw) {
-        if (error) *error = "picture \"" + name + "\": cannot decode " + path->string() + ": " + IMG_GetError();
+        if (error)
+            *error = "picture \"" + name + "\": cannot decode " + path->string() + ": " + IMG_GetError();
         return nullptr;
     }
     return ToRgba(raw.get());
@@ -107,7 +109,8 @@ SurfacePtr RenderText(FontLibrary& fonts, const std::string& text, bool bold, in
     TTF_SetFontWrappedAlign(font, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_LEFT);
-    SurfacePtr raw(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth))));
+    SurfacePtr raw(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                  static_cast<Uint32>(std::max(0, wrapWidth))));
     if (!raw) {
         if (error) *error = TTF_GetError();
         return nullptr;

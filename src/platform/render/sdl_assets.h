@@ -20,7 +20,7 @@ SurfacePtr ToRgba(SDL_Surface* s);
 
 // DejaVu Sans (regular, bold) by pixel size, and the colour emoji font. Opened lazily, kept.
 class FontLibrary {
-public:
+  public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -31,7 +31,7 @@ public:
     TTF_Font* Emoji();
     bool ok() const { return ok_; }
 
-private:
+  private:
     bool ok_ = false;
     std::map<std::pair<bool, int>, TTF_Font*> text_;
     TTF_Font* emoji_ = nullptr;

@@ -10,11 +10,21 @@ bool DeliverWindowEvents(Engine& engine, const std::vector<InputEvent>& events) 
     auto& input = engine.Service<PointerInput>();
     for (const InputEvent& e : events) {
         switch (e.type) {
-            case InputEvent::Type::PointerDown: input.Press(e.position); break;
-            case InputEvent::Type::PointerMove: input.Move(e.position); break;
-            case InputEvent::Type::PointerUp: input.Release(e.position); break;
-            case InputEvent::Type::Resized: input.SetScreenSize(e.position); break;
-            case InputEvent::Type::Quit: quit = true; break;
+            case InputEvent::Type::PointerDown:
+                input.Press(e.position);
+                break;
+            case InputEvent::Type::PointerMove:
+                input.Move(e.position);
+                break;
+            case InputEvent::Type::PointerUp:
+                input.Release(e.position);
+                break;
+            case InputEvent::Type::Resized:
+                input.SetScreenSize(e.position);
+                break;
+            case InputEvent::Type::Quit:
+                quit = true;
+                break;
         }
     }
     return quit;

@@ -40,7 +40,8 @@ void AppendWorldPass(Engine& engine, const Camera& camera, glm::vec2 screenSize,
         c.color = p->color;
         c.picture = p->picture;
         c.material = p->material.get();
-        c.uv = {p->flipX ? 1.0f : 0.0f, p->flipY ? 1.0f : 0.0f, p->flipX ? 0.0f : 1.0f, p->flipY ? 0.0f : 1.0f};
+        c.uv = {p->flipX ? 1.0f : 0.0f, p->flipY ? 1.0f : 0.0f, p->flipX ? 0.0f : 1.0f,
+                p->flipY ? 0.0f : 1.0f};
         c.transparent = true;
         c.sortingOrder = p->sortingOrder;
         list.Add(std::move(c));

@@ -3,7 +3,6 @@
 // its -Z. `fontSize` is the height of one em in world units. A box width of 0 means one
 // unwrapped line (newlines still break).
 #include <glm/glm.hpp>
-
 #include <string>
 
 #include "platform/core/component.h"
@@ -12,7 +11,7 @@
 namespace cs {
 
 class WorldText : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 0.3f;
     glm::vec4 color{0.1f, 0.1f, 0.1f, 1.0f};

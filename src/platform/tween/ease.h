@@ -1,9 +1,10 @@
 #pragma once
 // Easing curves (tweeny's Penner curves). Each maps progress p in [0, 1] to eased progress;
 // both ends are exact: 0 gives 0 and 1 gives 1.
+#include <tweeny/easing.h>
+
 #include <cstdint>
 #include <string_view>
-#include <tweeny/easing.h>
 
 namespace cs {
 
@@ -21,11 +22,16 @@ inline float EaseProgress(Ease ease, float p) {
     if (p >= 1.f) return 1.f;
     using E = tweeny::easing;
     switch (ease) {
-        case Ease::Linear: return E::linear.run(p, 0.f, 1.f);
-        case Ease::SineOut: return E::sinusoidalOut.run(p, 0.f, 1.f);
-        case Ease::QuadOut: return E::quadraticOut.run(p, 0.f, 1.f);
-        case Ease::QuadInOut: return E::quadraticInOut.run(p, 0.f, 1.f);
-        case Ease::QuintInOut: return E::quinticInOut.run(p, 0.f, 1.f);
+        case Ease::Linear:
+            return E::linear.run(p, 0.f, 1.f);
+        case Ease::SineOut:
+            return E::sinusoidalOut.run(p, 0.f, 1.f);
+        case Ease::QuadOut:
+            return E::quadraticOut.run(p, 0.f, 1.f);
+        case Ease::QuadInOut:
+            return E::quadraticInOut.run(p, 0.f, 1.f);
+        case Ease::QuintInOut:
+            return E::quinticInOut.run(p, 0.f, 1.f);
     }
     return p;
 }

@@ -13,12 +13,12 @@ class SmallFunction;
 
 template <class R, class... A, std::size_t Capacity>
 class SmallFunction<R(A...), Capacity> {
-public:
+  public:
     SmallFunction() = default;
     SmallFunction(std::nullptr_t) {}
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, SmallFunction> && std::is_invocable_r_v<R, std::decay_t<F>&, A...>)
-    SmallFunction(F&& f) {
+    requires(!std::is_same_v<std::decay_t<F>, SmallFunction> &&
+             std::is_invocable_r_v<R, std::decay_t<F>&, A...>) SmallFunction(F&& f) {
         Emplace(std::forward<F>(f));
     }
     SmallFunction(SmallFunction&& o) noexcept { TakeFrom(o); }
@@ -34,7 +34,9 @@ public:
     ~SmallFunction() { Reset(); }
 
     explicit operator bool() const { return call_ != nullptr; }
-    R operator()(A... args) const { return call_(const_cast<unsigned char*>(buf_), std::forward<A>(args)...); }
+    R operator()(A... args) const {
+        return call_(const_cast<unsigned char*>(buf_), std::forward<A>(args)...);
+    }
 
     void Reset() {
         if (manage_) manage_(Op::Destroy, buf_, nullptr);
@@ -44,7 +46,7 @@ public:
     // True when the closure lives inside this object.
     bool IsInline() const { return inline_; }
 
-private:
+  private:
     enum class Op { Move, Destroy };
     using Call = R (*)(void*, A&&...);
     using Manage = void (*)(Op, void*, void*);
@@ -55,7 +57,9 @@ private:
         if constexpr (sizeof(T) <= Capacity && alignof(T) <= alignof(std::max_align_t) &&
                       std::is_nothrow_move_constructible_v<T>) {
             ::new (static_cast<void*>(buf_)) T(std::forward<F>(f));
-            call_ = [](void* b, A&&... a) -> R { return (*std::launder(static_cast<T*>(b)))(std::forward<A>(a)...); };
+            call_ = [](void* b, A&&... a) -> R {
+                return (*std::launder(static_cast<T*>(b)))(std::forward<A>(a)...);
+            };
             manage_ = [](Op op, void* self, void* other) {
                 T* mine = std::launder(static_cast<T*>(self));
                 if (op == Op::Move) ::new (other) T(std::move(*mine));

@@ -4,7 +4,9 @@
 
 namespace cs {
 
-TweenLink::~TweenLink() { KillTracked(); }
+TweenLink::~TweenLink() {
+    KillTracked();
+}
 
 void TweenLink::Track(std::uint32_t index, std::uint32_t generation) {
     if (tweens_.size() >= pruneAt_) {

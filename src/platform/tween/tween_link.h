@@ -14,7 +14,7 @@ namespace cs {
 class TweenSystem;
 
 class TweenLink : public Component {
-public:
+  public:
     explicit TweenLink(TweenSystem& system) : system_(&system) {}
     ~TweenLink() override;
 
@@ -22,11 +22,11 @@ public:
     size_t TrackedCount() const { return tweens_.size(); }
     std::string TypeName() const override { return "TweenLink"; }
 
-protected:
+  protected:
     void OnDisable() override { KillTracked(); }
     void OnDestroy() override { KillTracked(); }
 
-private:
+  private:
     void KillTracked();
     TweenSystem* system_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> tweens_;

@@ -15,13 +15,17 @@ namespace {
 // has reached it (otherwise three 0.1 s frames would fall short of a 0.3 s tween).
 constexpr double kEpsilon = 1e-6;
 
-float Lerp(float a, float b, float e) { return (1.f - e) * a + e * b; }
+float Lerp(float a, float b, float e) {
+    return (1.f - e) * a + e * b;
+}
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {}
 TweenSystem::~TweenSystem() = default;
 
-void TweenSystem::LateTick() { Advance(engine_.time().timeAsDouble(), engine_.time().unscaledTimeAsDouble()); }
+void TweenSystem::LateTick() {
+    Advance(engine_.time().timeAsDouble(), engine_.time().unscaledTimeAsDouble());
+}
 
 void TweenSystem::Advance(double scaledNow, double realNow) {
     now_[0] = scaledNow;
@@ -39,8 +43,8 @@ void TweenSystem::Advance(double scaledNow, double realNow) {
             const double now = (k.flags & Real) ? realNow : scaledNow;
             // A guarded tween takes the short way too while nothing was destroyed since its check.
             if (k.kind == TweenValueKind::Float && (k.flags & (IsSequence | Started)) == Started &&
-                (!(k.flags & Guarded) || k.clearAt == engine_.destroyGeneration()) &&
-                k.duration > 0.f && FloatFast(k, now - k.startAt))
+                (!(k.flags & Guarded) || k.clearAt == engine_.destroyGeneration()) && k.duration > 0.f &&
+                FloatFast(k, now - k.startAt))
                 continue;
             Step(base + j, now);
         }
@@ -70,8 +74,8 @@ std::uint32_t TweenSystem::Root(std::uint32_t i) const {
     return i;
 }
 
-Tween TweenSystem::Create(TweenValueKind kind, TweenChannel channel, TweenValue from, TweenValue to, bool fromGetter,
-                          float duration, const Object* target) {
+Tween TweenSystem::Create(TweenValueKind kind, TweenChannel channel, TweenValue from, TweenValue to,
+                          bool fromGetter, float duration, const Object* target) {
     const std::uint32_t i = Allocate();
     Core& k = core(i);
     Cold& c = cold(i);
@@ -233,7 +237,8 @@ void TweenSystem::Apply(std::uint32_t i, Position pos) {
             v = {q.x, q.y, q.z, q.w};
             break;
         }
-        case TweenValueKind::None: return;
+        case TweenValueKind::None:
+            return;
     }
     k.channel(true, v);
 }
@@ -261,7 +266,8 @@ bool TweenSystem::StepSequence(std::uint32_t i, Position pos) {
                 if (e.slot < 0 || e.side < 0) continue;
                 e.side = -1;
                 const auto c = static_cast<std::uint32_t>(e.slot);
-                if (Alive(c, e.generation) && (core(c).flags & Started)) Apply(c, Map(0, 1.f, 1, LoopType::Restart));
+                if (Alive(c, e.generation) && (core(c).flags & Started))
+                    Apply(c, Map(0, 1.f, 1, LoopType::Restart));
                 if (k.state != State::Running) return false;
             }
         }
@@ -280,7 +286,8 @@ bool TweenSystem::DriveSequence(std::uint32_t i, double t, bool forward) {
         if (e.slot < 0) {
             if (e.callback && forward && !e.fired && local >= -kEpsilon) {
                 e.fired = true;
-                if (!e.callback.owner || (e.callback.owner->object && !e.callback.owner->object->IsPendingDestroy()))
+                if (!e.callback.owner ||
+                    (e.callback.owner->object && !e.callback.owner->object->IsPendingDestroy()))
                     e.callback.fn();
                 if (k.state != State::Running) return false;
             }
@@ -424,7 +431,9 @@ void TweenSystem::KillAll() {
 
 // --- handles -----------------------------------------------------------------------------
 
-bool Tween::IsActive() const { return sys_ && sys_->Alive(index_, gen_); }
+bool Tween::IsActive() const {
+    return sys_ && sys_->Alive(index_, gen_);
+}
 
 void Tween::Kill(bool complete) {
     if (IsActive()) sys_->Kill(index_, complete);
@@ -500,7 +509,9 @@ Tween& Tween::OnComplete(const Object& owner, TweenCallback fn) {
     return *this;
 }
 
-float Tween::duration() const { return IsActive() ? sys_->core(index_).duration : 0.f; }
+float Tween::duration() const {
+    return IsActive() ? sys_->core(index_).duration : 0.f;
+}
 
 bool Sequence::Add(double at, Tween t) {
     if (!IsActive()) return false;
@@ -512,7 +523,8 @@ bool Sequence::Add(double at, Tween t) {
         refusal = "a sequence cannot hold itself";
     else if (s.core(t.index_).flags & TweenSystem::IsSequence)
         refusal = "sequences do not nest";
-    else if (s.core(t.index_).state != TweenSystem::State::Running || (s.core(t.index_).flags & TweenSystem::Started))
+    else if (s.core(t.index_).state != TweenSystem::State::Running ||
+             (s.core(t.index_).flags & TweenSystem::Started))
         refusal = "it has already started or belongs to another sequence";
     else if (s.core(index_).flags & TweenSystem::Started)
         refusal = "the sequence has already started";

@@ -30,7 +30,7 @@ class Sequence;
 class TweenLink;
 
 class TweenSystem : public EngineSystem {
-public:
+  public:
     explicit TweenSystem(Engine& engine);
     ~TweenSystem() override;
     TweenSystem(const TweenSystem&) = delete;
@@ -55,17 +55,24 @@ public:
 
     Engine& engine() const { return engine_; }
 
-private:
+  private:
     friend class Tween;
     friend class Sequence;
     friend class TweenLink;
 
     enum class State : std::uint8_t { Free, Running, Nested, Dead };
-    enum Flag : std::uint8_t { Started = 1, Real = 2, Snap = 4, Guarded = 8, FromGetter = 16, IsSequence = 32 };
+    enum Flag : std::uint8_t {
+        Started = 1,
+        Real = 2,
+        Snap = 4,
+        Guarded = 8,
+        FromGetter = 16,
+        IsSequence = 32
+    };
 
     // Touched by every update: kept together, two cache lines per slot.
     struct alignas(64) Core {
-        double startAt = 0;  // clock reading at which the tween's own time is 0 (after its delay)
+        double startAt = 0;    // clock reading at which the tween's own time is 0 (after its delay)
         double perSecond = 0;  // 1 / duration (0 for none)
         float duration = 0;
         std::int32_t loops = 1;  // -1 endless
@@ -90,7 +97,7 @@ private:
         double at = 0;    // start within the sequence
         double span = 0;  // delay + all passes
         Callback callback;
-        bool fired = false;    // completion (or callback) already run in this pass
+        bool fired = false;     // completion (or callback) already run in this pass
         std::int8_t side = -1;  // before (-1), inside (0) or after (1) its span, as last driven
     };
     struct SequenceData {
@@ -147,7 +154,9 @@ private:
     void RefreshStart(std::uint32_t i);
     double Now(const Core& k) const { return (k.flags & Real) ? now_[1] : now_[0]; }
     static Position Map(double t, float duration, std::int32_t loops, LoopType type);
-    static Position Map(double t, const Core& k) { return Map(t, k.duration, k.perSecond, k.loops, k.loopType); }
+    static Position Map(double t, const Core& k) {
+        return Map(t, k.duration, k.perSecond, k.loops, k.loopType);
+    }
     static Position Map(double t, float duration, double perSecond, std::int32_t loops, LoopType type);
     void SetDuration(std::uint32_t i, double d);
 
@@ -164,7 +173,7 @@ private:
 // Handle to a tween: cheap to copy; every call on a handle whose tween has ended or been killed
 // does nothing. Settings apply before the tween starts (in the frame it was made).
 class Tween {
-public:
+  public:
     Tween() = default;
 
     bool IsActive() const;
@@ -177,7 +186,9 @@ public:
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     Tween& SetDelay(float seconds);
     Tween& SetTimeMode(TimeMode mode);
-    Tween& SetRealtime(bool realtime = true) { return SetTimeMode(realtime ? TimeMode::Real : TimeMode::Scaled); }
+    Tween& SetRealtime(bool realtime = true) {
+        return SetTimeMode(realtime ? TimeMode::Real : TimeMode::Scaled);
+    }
     // Rounds written float and vector values to whole units.
     Tween& SetSnapping(bool snap = true);
     // The object the tween writes to: once it is destroyed the tween dies without a callback.
@@ -192,7 +203,7 @@ public:
     float duration() const;  // one pass
     bool operator==(const Tween&) const = default;
 
-protected:
+  protected:
     friend class TweenSystem;
     friend class Sequence;
     Tween(TweenSystem* s, std::uint32_t i, std::uint32_t g) : sys_(s), index_(i), gen_(g) {}
@@ -202,7 +213,7 @@ protected:
 
 // Tweens placed on one timeline and driven together. Build it in the frame it is made.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     // Adds t after everything added so far.
     Sequence& Append(Tween t);
@@ -212,7 +223,9 @@ public:
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(TweenCallback fn);
 
-    Sequence& SetLoops(int count, LoopType type = LoopType::Restart) { return Same(Tween::SetLoops(count, type)); }
+    Sequence& SetLoops(int count, LoopType type = LoopType::Restart) {
+        return Same(Tween::SetLoops(count, type));
+    }
     Sequence& SetDelay(float s) { return Same(Tween::SetDelay(s)); }
     Sequence& SetTimeMode(TimeMode m) { return Same(Tween::SetTimeMode(m)); }
     Sequence& SetRealtime(bool r = true) { return Same(Tween::SetRealtime(r)); }
@@ -222,7 +235,7 @@ public:
         return Same(Tween::OnComplete(owner, std::move(fn)));
     }
 
-private:
+  private:
     friend class TweenSystem;
     Sequence(TweenSystem* s, std::uint32_t i, std::uint32_t g) : Tween(s, i, g) {}
     Sequence& Same(Tween&) { return *this; }

@@ -47,9 +47,15 @@ Tween Move(Transform& t, glm::vec3 worldPosition, float duration) {
         t, [](Transform& x) { return x.position(); }, [](Transform& x, glm::vec3 v) { x.SetPosition(v); },
         worldPosition, duration);
 }
-Tween MoveX(Transform& t, float x, float duration) { return MoveAxis(t, 0, x, duration); }
-Tween MoveY(Transform& t, float y, float duration) { return MoveAxis(t, 1, y, duration); }
-Tween MoveZ(Transform& t, float z, float duration) { return MoveAxis(t, 2, z, duration); }
+Tween MoveX(Transform& t, float x, float duration) {
+    return MoveAxis(t, 0, x, duration);
+}
+Tween MoveY(Transform& t, float y, float duration) {
+    return MoveAxis(t, 1, y, duration);
+}
+Tween MoveZ(Transform& t, float z, float duration) {
+    return MoveAxis(t, 2, z, duration);
+}
 
 Tween Rotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
     return OnTransform(
@@ -58,8 +64,9 @@ Tween Rotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
 }
 Tween LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
     return OnTransform(
-        t, [](Transform& x) { return x.localRotation(); }, [](Transform& x, glm::quat q) { x.SetLocalRotation(q); },
-        Transform::QuatFromEuler(eulerDegrees), duration);
+        t, [](Transform& x) { return x.localRotation(); },
+        [](Transform& x, glm::quat q) { x.SetLocalRotation(q); }, Transform::QuatFromEuler(eulerDegrees),
+        duration);
 }
 
 Tween Scale(Transform& t, glm::vec3 localScale, float duration) {
@@ -67,16 +74,26 @@ Tween Scale(Transform& t, glm::vec3 localScale, float duration) {
         t, [](Transform& x) { return x.localScale(); }, [](Transform& x, glm::vec3 v) { x.SetLocalScale(v); },
         localScale, duration);
 }
-Tween Scale(Transform& t, float uniform, float duration) { return Scale(t, glm::vec3(uniform), duration); }
-Tween ScaleX(Transform& t, float x, float duration) { return ScaleAxis(t, 0, x, duration); }
-Tween ScaleY(Transform& t, float y, float duration) { return ScaleAxis(t, 1, y, duration); }
-Tween ScaleZ(Transform& t, float z, float duration) { return ScaleAxis(t, 2, z, duration); }
+Tween Scale(Transform& t, float uniform, float duration) {
+    return Scale(t, glm::vec3(uniform), duration);
+}
+Tween ScaleX(Transform& t, float x, float duration) {
+    return ScaleAxis(t, 0, x, duration);
+}
+Tween ScaleY(Transform& t, float y, float duration) {
+    return ScaleAxis(t, 1, y, duration);
+}
+Tween ScaleZ(Transform& t, float z, float duration) {
+    return ScaleAxis(t, 2, z, duration);
+}
 
 Tween DelayedCall(Engine& engine, float seconds, TweenCallback fn, TimeMode mode) {
     Tween t = System(engine).Create(TweenValueKind::None, {}, {}, {}, false, seconds);
     return t.SetTimeMode(mode).OnComplete(std::move(fn));
 }
 
-Sequence NewSequence(Engine& engine) { return System(engine).CreateSequence(); }
+Sequence NewSequence(Engine& engine) {
+    return System(engine).CreateSequence();
+}
 
 }  // namespace cs::tween

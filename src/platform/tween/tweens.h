@@ -26,14 +26,14 @@ namespace cs::tween {
 template <class T>
 struct ValueTraits;
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct ValueTraits<T> {
     static constexpr TweenValueKind kind = TweenValueKind::Float;
     static TweenValue Pack(T v) { return {static_cast<float>(v)}; }
     static T Unpack(const TweenValue& v) { return static_cast<T>(v.x); }
 };
 template <class T>
-    requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 struct ValueTraits<T> {
     static constexpr TweenValueKind kind = TweenValueKind::Int;
     static TweenValue Pack(T v) { return TweenValue::OfInt(static_cast<long long>(v)); }
@@ -55,7 +55,9 @@ struct ValueTraits<glm::quat> {
 template <class G>
 using GetterValue = std::decay_t<std::invoke_result_t<G&>>;
 
-inline TweenSystem& System(Engine& engine) { return engine.Service<TweenSystem>(); }
+inline TweenSystem& System(Engine& engine) {
+    return engine.Service<TweenSystem>();
+}
 
 // From the getter's value (read when the tween starts) to end.
 template <class G, class S>

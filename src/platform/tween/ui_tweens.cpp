@@ -16,13 +16,16 @@ Tween AnchorPos(RectTransform& rect, int axis, float value, float duration) {
 
 Tween Fade(Graphic& graphic, float alpha, float duration) {
     Graphic* g = &graphic;
-    return Axis(graphic.engine(), [g] { return g->color; }, [g](glm::vec4 c) { g->color = c; }, 3, alpha, duration)
+    return Axis(
+               graphic.engine(), [g] { return g->color; }, [g](glm::vec4 c) { g->color = c; }, 3, alpha,
+               duration)
         .SetTarget(graphic);
 }
 
 Tween Fade(FadingGroup& group, float alpha, float duration) {
     FadingGroup* g = &group;
-    return To(group.engine(), [g] { return g->alpha; }, [g](float a) { g->SetAlpha(a); }, alpha, duration)
+    return To(
+               group.engine(), [g] { return g->alpha; }, [g](float a) { g->SetAlpha(a); }, alpha, duration)
         .SetTarget(group);
 }
 

@@ -12,8 +12,12 @@ namespace cs::tween {
 
 // The rectangle's anchored position on one axis (0 horizontal, 1 vertical), or both.
 Tween AnchorPos(RectTransform& rect, int axis, float value, float duration);
-inline Tween AnchorPosX(RectTransform& rect, float x, float duration) { return AnchorPos(rect, 0, x, duration); }
-inline Tween AnchorPosY(RectTransform& rect, float y, float duration) { return AnchorPos(rect, 1, y, duration); }
+inline Tween AnchorPosX(RectTransform& rect, float x, float duration) {
+    return AnchorPos(rect, 0, x, duration);
+}
+inline Tween AnchorPosY(RectTransform& rect, float y, float duration) {
+    return AnchorPos(rect, 1, y, duration);
+}
 
 // The alpha of an image's (or label's) colour; red, green and blue stay.
 Tween Fade(Graphic& graphic, float alpha, float duration);

@@ -5,7 +5,9 @@
 
 namespace cs {
 
-bool Button::IsInteractable() const { return interactable && FadingGroup::EffectiveInteractable(gameObject()); }
+bool Button::IsInteractable() const {
+    return interactable && FadingGroup::EffectiveInteractable(gameObject());
+}
 
 void Button::OnPointerClick(const PointerEvent&) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

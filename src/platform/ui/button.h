@@ -7,7 +7,7 @@
 namespace cs {
 
 class Button : public PointerTarget {
-public:
+  public:
     bool interactable = true;
     UiEvent<> onClick;
 
@@ -19,10 +19,10 @@ public:
     void OnPointerUp(const PointerEvent&) override { pressed_ = false; }
     void OnPointerClick(const PointerEvent&) override;
 
-protected:
+  protected:
     void OnDisable() override { pressed_ = false; }
 
-private:
+  private:
     bool pressed_ = false;
 };
 

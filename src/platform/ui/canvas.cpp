@@ -20,7 +20,8 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnDestroy() {
-    if (RectTransform* rt = GetComponent<RectTransform>(); rt && rt->rootCanvas_ == this) rt->rootCanvas_ = nullptr;
+    if (RectTransform* rt = GetComponent<RectTransform>(); rt && rt->rootCanvas_ == this)
+        rt->rootCanvas_ = nullptr;
 }
 
 glm::vec2 Canvas::screenSize() const {
@@ -29,7 +30,8 @@ glm::vec2 Canvas::screenSize() const {
 
 float Canvas::scaleFactor() const {
     const glm::vec2 screen = screenSize();
-    if (screen == memoScreen_ && referenceResolution == memoReference_ && matchWidthOrHeight == memoMatch_) return memoScale_;
+    if (screen == memoScreen_ && referenceResolution == memoReference_ && matchWidthOrHeight == memoMatch_)
+        return memoScale_;
     memoScreen_ = screen;
     memoReference_ = referenceResolution;
     memoMatch_ = matchWidthOrHeight;
@@ -38,20 +40,24 @@ float Canvas::scaleFactor() const {
 }
 
 float Canvas::Compute(glm::vec2 screen) const {
-    if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
+    if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f)
+        return 1.f;
     const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
     const float lw = std::log2(screen.x / referenceResolution.x);
     const float lh = std::log2(screen.y / referenceResolution.y);
     return std::pow(2.f, lw + (lh - lw) * m);
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 // Objects without a rectangle are not laid out, nor is anything below them. An inactive one
 // forgets that it waited: it is marked again when it comes back.
 RectTransform* Canvas::RectOf(GameObject& go) {
     if (!go.activeInHierarchy() || go.IsPendingDestroy()) {
-        if (auto* rt = go.GetComponent<RectTransform>()) rt->layoutDirty_ = rt->childDirty_ = rt->moved_ = false;
+        if (auto* rt = go.GetComponent<RectTransform>())
+            rt->layoutDirty_ = rt->childDirty_ = rt->moved_ = false;
         return nullptr;
     }
     return go.GetComponent<RectTransform>();
@@ -121,7 +127,8 @@ std::vector<Canvas*> Canvas::RootCanvases(Engine& engine) {
         GameObject* root = c->gameObject().root();
         size_t order = 0;
         for (size_t s = 0; s < scenes.size(); ++s)
-            if (root->scene() == scenes[s]) order = s * 1000000 + size_t(std::max(0, root->GetSiblingIndex()));
+            if (root->scene() == scenes[s])
+                order = s * 1000000 + size_t(std::max(0, root->GetSiblingIndex()));
         keyed.push_back({{c->sortingOrder, order}, c});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });

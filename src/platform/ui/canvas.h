@@ -5,7 +5,6 @@
 // their scene; their objects draw in hierarchy order, canvases by sortingOrder, then in
 // scene order.
 #include <glm/glm.hpp>
-
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,7 +16,7 @@ class GameObject;
 class RectTransform;
 
 class Canvas : public Component {
-public:
+  public:
     glm::vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
@@ -39,13 +38,13 @@ public:
     // order.
     static std::vector<Canvas*> RootCanvases(Engine& engine);
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     float Compute(glm::vec2 screen) const;
     static RectTransform* RectOf(GameObject& go);
     static void FitBottomUp(GameObject& go, RectTransform& rt);

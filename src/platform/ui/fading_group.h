@@ -10,7 +10,7 @@ namespace cs {
 class GameObject;
 
 class FadingGroup : public Component {
-public:
+  public:
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;

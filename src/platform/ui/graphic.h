@@ -9,7 +9,7 @@ namespace cs {
 class RectTransform;
 
 class Graphic : public Component {
-public:
+  public:
     glm::vec4 color{1.f, 1.f, 1.f, 1.f};
     bool raycastTarget = true;
 

@@ -15,7 +15,7 @@ namespace cs {
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     std::string picture;                 // "art/x.svg", "emoji:...", or empty
     std::shared_ptr<Material> material;  // shared; copy it to change one image alone
     float fillAmount = 1.f;

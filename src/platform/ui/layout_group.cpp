@@ -34,7 +34,8 @@ glm::vec2 LayoutGroup::AlignOffset(glm::vec2 block) const {
 void LayoutGroup::PlaceChild(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) const {
     child.anchorMin = child.anchorMax = glm::vec2(0.f, 1.f);
     child.sizeDelta = size;
-    child.anchoredPosition = {topLeft.x + child.pivot.x * size.x, -(topLeft.y + (1.f - child.pivot.y) * size.y)};
+    child.anchoredPosition = {topLeft.x + child.pivot.x * size.x,
+                              -(topLeft.y + (1.f - child.pivot.y) * size.y)};
     child.Place();
     const glm::vec2 at = glm::vec2(child.transform().localPosition());
     const UiRect r = child.rect();
@@ -71,10 +72,12 @@ bool LayoutGroup::SlotsMeeting(glm::vec2 areaMin, glm::vec2 areaMax, size_t& fir
     const float lo = areaMin[a], hi = areaMax[a];
     auto begin = slots_.begin(), end = slots_.end();
     if (descending_) {
-        begin = std::partition_point(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.min[a] > hi; });
+        begin =
+            std::partition_point(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.min[a] > hi; });
         end = std::partition_point(begin, slots_.end(), [&](const Slot& s) { return s.max[a] >= lo; });
     } else {
-        begin = std::partition_point(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.max[a] < lo; });
+        begin =
+            std::partition_point(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.max[a] < lo; });
         end = std::partition_point(begin, slots_.end(), [&](const Slot& s) { return s.min[a] <= hi; });
     }
     first = size_t(std::max<std::ptrdiff_t>(0, (begin - slots_.begin()) - 1));

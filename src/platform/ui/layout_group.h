@@ -7,7 +7,6 @@
 // Groups and fitters lay out again when marked (see RectTransform); code that changes their
 // fields at run time calls MarkLayoutDirty().
 #include <glm/glm.hpp>
-
 #include <vector>
 
 #include "platform/core/component.h"
@@ -18,10 +17,20 @@ namespace cs {
 class RectTransform;
 class GameObject;
 
-enum class ChildAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class ChildAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class LayoutGroup : public Component {
-public:
+  public:
     glm::vec4 padding{0.f};  // left, right, top, bottom
     ChildAlignment childAlignment = ChildAlignment::UpperLeft;
 
@@ -44,7 +53,7 @@ public:
     // A child left its slot (its Transform was moved): the slots say nothing until the next Arrange.
     void ForgetSlots() { sortedAxis_ = -1; }
 
-protected:
+  protected:
     void OnEnable() override { MarkLayoutDirty(); }
     void OnDisable() override { MarkLayoutDirty(); }
     virtual void ArrangeChildren() = 0;
@@ -56,7 +65,7 @@ protected:
     glm::vec2 AlignOffset(glm::vec2 blockSize) const;
     glm::vec2 InnerSize() const;
 
-private:
+  private:
     mutable std::vector<Slot> slots_;
     int sortedAxis_ = -1;  // the axis the slots run along, -1 none
     bool descending_ = false;
@@ -64,27 +73,27 @@ private:
 
 // Row (horizontal) or column (vertical) of children.
 class LinearLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0.f;
     bool controlChildCrossSize = false;  // stretch children across the group
 
     glm::vec2 PreferredSize() override;
 
-protected:
+  protected:
     void ArrangeChildren() override;
     explicit LinearLayoutGroup(int axis) : axis_(axis) {}
 
-private:
+  private:
     int axis_;  // 0 row, 1 column
 };
 
 class HorizontalLayoutGroup : public LinearLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : LinearLayoutGroup(0) {}
 };
 
 class VerticalLayoutGroup : public LinearLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : LinearLayoutGroup(1) {}
 };
 
@@ -94,7 +103,7 @@ enum class GridAxis { Horizontal, Vertical };
 // Cells of cellSize, filled row by row (startAxis Horizontal) or column by column, from the
 // upper left.
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     glm::vec2 cellSize{100.f, 100.f};
     glm::vec2 spacing{0.f};
     GridConstraint constraint = GridConstraint::Flexible;
@@ -105,7 +114,7 @@ public:
     // Columns and rows used for `count` children.
     glm::ivec2 GridShape(int count) const;
 
-protected:
+  protected:
     void ArrangeChildren() override;
 };
 
@@ -113,14 +122,14 @@ enum class FitMode { Unconstrained, PreferredSize };
 
 // Sizes its own rectangle to the layout group on the same object.
 class ContentSizeFitter : public Component {
-public:
+  public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::PreferredSize;
 
     void Fit();
     void MarkLayoutDirty();
 
-protected:
+  protected:
     void OnEnable() override { MarkLayoutDirty(); }
     void OnDisable() override { MarkLayoutDirty(); }
 };

@@ -26,9 +26,15 @@ void PointerInput::SetScreenSize(glm::vec2 pixels) {
     if (pixels.x > 0.f && pixels.y > 0.f) screen_ = pixels;
 }
 
-void PointerInput::Press(glm::vec2 p) { queue_.push_back({Kind::Press, p}); }
-void PointerInput::Move(glm::vec2 p) { queue_.push_back({Kind::Move, p}); }
-void PointerInput::Release(glm::vec2 p) { queue_.push_back({Kind::Release, p}); }
+void PointerInput::Press(glm::vec2 p) {
+    queue_.push_back({Kind::Press, p});
+}
+void PointerInput::Move(glm::vec2 p) {
+    queue_.push_back({Kind::Move, p});
+}
+void PointerInput::Release(glm::vec2 p) {
+    queue_.push_back({Kind::Release, p});
+}
 
 Graphic* PointerInput::Raycast(glm::vec2 screen) {
     if (auto c = capture_.lock(); c && c->Covers(screen)) return nullptr;
@@ -43,7 +49,9 @@ void PointerInput::BeforeUpdate() {
     for (const Pending& p : events) Dispatch(p);
 }
 
-void PointerInput::EndOfFrame() { Canvas::ForceUpdateCanvases(engine_); }
+void PointerInput::EndOfFrame() {
+    Canvas::ForceUpdateCanvases(engine_);
+}
 
 void PointerInput::Dispatch(const Pending& p) {
     if (auto c = capture_.lock()) {

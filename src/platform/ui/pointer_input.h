@@ -5,7 +5,6 @@
 // input step, after the canvases are laid out. One pointer at a time; a second finger is
 // ignored while the first is down.
 #include <glm/glm.hpp>
-
 #include <memory>
 #include <vector>
 
@@ -24,7 +23,7 @@ class Canvas;
 // full-screen advertisement covers all of it, a banner its strip): a press there, and the moves
 // and release that follow it, go to it, and nothing below is hit.
 class PointerCapture {
-public:
+  public:
     enum class Phase { Press, Move, Release };
     virtual ~PointerCapture() = default;
     virtual bool Covers(glm::vec2 screen) const = 0;
@@ -32,7 +31,7 @@ public:
 };
 
 class PointerInput : public EngineSystem {
-public:
+  public:
     explicit PointerInput(Engine& e) : engine_(e) {}
 
     void SetScreenSize(glm::vec2 pixels);
@@ -60,7 +59,7 @@ public:
     void BeforeUpdate() override;
     void EndOfFrame() override;
 
-private:
+  private:
     friend class Canvas;
     std::vector<Ref<Canvas>> canvases_;  // enabled canvases, in the order they were enabled
     enum class Kind { Press, Move, Release };

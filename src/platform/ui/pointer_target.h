@@ -16,7 +16,7 @@ struct PointerEvent {
 };
 
 class PointerTarget : public Component {
-public:
+  public:
     virtual bool WantsPress() const { return false; }
     virtual bool WantsDrag() const { return false; }
     virtual void OnPointerDown(const PointerEvent&) {}

@@ -8,8 +8,8 @@
 #include "platform/ui/fading_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout_group.h"
-#include "platform/ui/scroll_view.h"
 #include "platform/ui/pointer_input.h"
+#include "platform/ui/scroll_view.h"
 
 namespace cs {
 
@@ -46,11 +46,16 @@ const UiParts& RectTransform::parts() const {
     for (size_t i = 0; i < n; ++i) {
         Component* c = go.component(i);
         partsKey_.emplace_back(c, typeid(*c).name());
-        if (auto* g = dynamic_cast<Graphic*>(c)) parts_.graphics.push_back(g);
-        else if (auto* f = dynamic_cast<FadingGroup*>(c); f && !parts_.group) parts_.group = f;
-        else if (auto* sv = dynamic_cast<ScrollView*>(c); sv && !parts_.scroll) parts_.scroll = sv;
-        else if (auto* l = dynamic_cast<LayoutGroup*>(c); l && !parts_.layout) parts_.layout = l;
-        else if (auto* cf = dynamic_cast<ContentSizeFitter*>(c); cf && !parts_.fitter) parts_.fitter = cf;
+        if (auto* g = dynamic_cast<Graphic*>(c))
+            parts_.graphics.push_back(g);
+        else if (auto* f = dynamic_cast<FadingGroup*>(c); f && !parts_.group)
+            parts_.group = f;
+        else if (auto* sv = dynamic_cast<ScrollView*>(c); sv && !parts_.scroll)
+            parts_.scroll = sv;
+        else if (auto* l = dynamic_cast<LayoutGroup*>(c); l && !parts_.layout)
+            parts_.layout = l;
+        else if (auto* cf = dynamic_cast<ContentSizeFitter*>(c); cf && !parts_.fitter)
+            parts_.fitter = cf;
     }
     return parts_;
 }
@@ -72,8 +77,12 @@ namespace {
 thread_local bool laying = false;
 }  // namespace
 
-LayoutPass::LayoutPass() : outer_(laying) { laying = true; }
-LayoutPass::~LayoutPass() { laying = outer_; }
+LayoutPass::LayoutPass() : outer_(laying) {
+    laying = true;
+}
+LayoutPass::~LayoutPass() {
+    laying = outer_;
+}
 
 bool RectTransform::ArrangesChildren() const {
     const UiParts& p = parts();
@@ -116,9 +125,12 @@ void RectTransform::Awake() {
 
 UiRect RectTransform::rect() const {
     glm::vec2 size;
-    if (Canvas* c = RootCanvas()) size = c->canvasSize();
-    else if (RectTransform* p = parentRect()) size = (anchorMax - anchorMin) * p->rect().size + sizeDelta;
-    else size = sizeDelta;
+    if (Canvas* c = RootCanvas())
+        size = c->canvasSize();
+    else if (RectTransform* p = parentRect())
+        size = (anchorMax - anchorMin) * p->rect().size + sizeDelta;
+    else
+        size = sizeDelta;
     return {-pivot * size, size};
 }
 
@@ -172,7 +184,8 @@ void RectTransform::SetSizeDelta(glm::vec2 s) {
 
 void RectTransform::SetSize(int axis, float size) {
     float parentSpan = 0.f;
-    if (RectTransform* p = parentRect()) parentSpan = (anchorMax[axis] - anchorMin[axis]) * p->rect().size[axis];
+    if (RectTransform* p = parentRect())
+        parentSpan = (anchorMax[axis] - anchorMin[axis]) * p->rect().size[axis];
     sizeDelta[axis] = size - parentSpan;
     Place();
     MarkLayoutDirty();
@@ -222,6 +235,8 @@ glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screen) const {
     return glm::vec2(transform().InverseTransformPoint({screen.x, h - screen.y, 0.f}));
 }
 
-bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const { return rect().Contains(ScreenToLocal(screen)); }
+bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
+    return rect().Contains(ScreenToLocal(screen));
+}
 
 }  // namespace cs

@@ -13,9 +13,8 @@
 // components coming and going mark the object dirty (and its parent, when the parent arranges
 // or fits to its children); the next layout pass lays out the dirty subtrees alone. Code that
 // writes the fields directly calls MarkLayoutDirty() afterwards.
-#include <glm/glm.hpp>
-
 #include <array>
+#include <glm/glm.hpp>
 #include <utility>
 #include <vector>
 
@@ -30,7 +29,9 @@ struct UiRect {
     glm::vec2 size{0.f};
     glm::vec2 max() const { return min + size; }
     glm::vec2 center() const { return min + size * 0.5f; }
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 class Canvas;
@@ -52,18 +53,18 @@ struct UiParts {
 
 // While one lives, a layout pass is running: the pass's own writes mark nothing dirty.
 class LayoutPass {
-public:
+  public:
     LayoutPass();
     ~LayoutPass();
     LayoutPass(const LayoutPass&) = delete;
     LayoutPass& operator=(const LayoutPass&) = delete;
 
-private:
+  private:
     bool outer_;
 };
 
 class RectTransform : public Component, private TransformListener {
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -112,14 +113,14 @@ public:
     // This object's user-interface components (remembered until its component list changes).
     const UiParts& parts() const;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override { MarkLayoutDirty(); }
     void OnDisable() override { MarkLayoutDirty(); }
     void OnTransformParentChanged() override { MarkLayoutDirty(); }
     void OnTransformChildrenChanged() override { MarkLayoutDirty(); }
 
-private:
+  private:
     friend class Canvas;
     // Whether this object's size or its children's places follow its children.
     bool ArrangesChildren() const;
@@ -131,9 +132,9 @@ private:
     float ScreenHeight() const;
     glm::vec2 placed_{0.f};
     bool hasPlaced_ = false;
-    bool layoutDirty_ = true;   // this subtree is laid out again at the next pass
-    bool childDirty_ = false;   // something below is
-    bool moved_ = false;        // only to be placed again
+    bool layoutDirty_ = true;  // this subtree is laid out again at the next pass
+    bool childDirty_ = false;  // something below is
+    bool moved_ = false;       // only to be placed again
     bool placing_ = false;
     Transform* listened_ = nullptr;
     // Lookups every layout pass repeats: the parent's rectangle (for the parent it was found

@@ -126,7 +126,9 @@ void ScrollView::OnDrag(const PointerEvent& e) {
     c->SetAnchoredPosition(ClampOffset(dragStartContent_ + d));
 }
 
-void ScrollView::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollView::OnEndDrag(const PointerEvent&) {
+    dragging_ = false;
+}
 
 void ScrollView::OnDisable() {
     dragging_ = false;

@@ -15,7 +15,7 @@ namespace cs {
 enum class MovementType { Unrestricted, Clamped };
 
 class ScrollView : public PointerTarget {
-public:
+  public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // null: this object's rectangle
     bool horizontal = false;
@@ -44,11 +44,11 @@ public:
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
 
-protected:
+  protected:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     // Content bounds and viewport in the viewport's local units.
     void Bounds(UiRect& view, UiRect& contentBounds) const;
     glm::vec2 ClampOffset(glm::vec2 anchored) const;

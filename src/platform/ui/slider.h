@@ -13,7 +13,7 @@ namespace cs {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public PointerTarget {
-public:
+  public:
     float minValue = 0.f;
     float maxValue = 1.f;
     bool wholeNumbers = false;
@@ -40,10 +40,10 @@ public:
     // The value as content files hold it (before clamping).
     float& storedValue() { return value_; }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     float Constrain(float v) const;
     void Set(float v, bool notify);
     void UpdateVisuals();

@@ -26,10 +26,12 @@ ComponentTypeBuilder<G> LinearGroup(const std::string& name) {
 }  // namespace
 
 void RegisterUiComponents() {
-    DefineEnum<FillMethod>({{FillMethod::Horizontal, "Horizontal"}, {FillMethod::Vertical, "Vertical"},
+    DefineEnum<FillMethod>({{FillMethod::Horizontal, "Horizontal"},
+                            {FillMethod::Vertical, "Vertical"},
                             {FillMethod::Radial360, "Radial360"}});
-    const std::vector<std::string> nine = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                           "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    const std::vector<std::string> nine = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                           "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                           "LowerLeft",  "LowerCenter",  "LowerRight"};
     std::vector<std::pair<TextAlignment, std::string>> ta;
     std::vector<std::pair<ChildAlignment, std::string>> ca;
     for (size_t i = 0; i < nine.size(); ++i) {
@@ -42,12 +44,14 @@ void RegisterUiComponents() {
                                  {SliderDirection::RightToLeft, "RightToLeft"},
                                  {SliderDirection::BottomToTop, "BottomToTop"},
                                  {SliderDirection::TopToBottom, "TopToBottom"}});
-    DefineEnum<MovementType>({{MovementType::Unrestricted, "Unrestricted"}, {MovementType::Clamped, "Clamped"}});
+    DefineEnum<MovementType>(
+        {{MovementType::Unrestricted, "Unrestricted"}, {MovementType::Clamped, "Clamped"}});
     DefineEnum<GridConstraint>({{GridConstraint::Flexible, "Flexible"},
                                 {GridConstraint::FixedColumnCount, "FixedColumnCount"},
                                 {GridConstraint::FixedRowCount, "FixedRowCount"}});
     DefineEnum<GridAxis>({{GridAxis::Horizontal, "Horizontal"}, {GridAxis::Vertical, "Vertical"}});
-    DefineEnum<FitMode>({{FitMode::Unconstrained, "Unconstrained"}, {FitMode::PreferredSize, "PreferredSize"}});
+    DefineEnum<FitMode>(
+        {{FitMode::Unconstrained, "Unconstrained"}, {FitMode::PreferredSize, "PreferredSize"}});
 
     RegisterComponent<RectTransform>("RectTransform")
         .Field("anchorMin", &RectTransform::anchorMin)
@@ -83,8 +87,8 @@ void RegisterUiComponents() {
 
     RegisterComponent<Button>("Button")
         .Field("interactable", &Button::interactable)
-        .Accessor<std::vector<PersistentCall>>("onClick",
-                                               [](Button& b) -> std::vector<PersistentCall>& { return b.onClick.persistentCalls; });
+        .Accessor<std::vector<PersistentCall>>(
+            "onClick", [](Button& b) -> std::vector<PersistentCall>& { return b.onClick.persistentCalls; });
 
     RegisterComponent<Slider>("Slider")
         .Field("minValue", &Slider::minValue)
@@ -96,7 +100,8 @@ void RegisterUiComponents() {
         .Field("fillRect", &Slider::fillRect)
         .Field("handleRect", &Slider::handleRect)
         .Accessor<std::vector<PersistentCall>>(
-            "onValueChanged", [](Slider& s) -> std::vector<PersistentCall>& { return s.onValueChanged.persistentCalls; })
+            "onValueChanged",
+            [](Slider& s) -> std::vector<PersistentCall>& { return s.onValueChanged.persistentCalls; })
         .Method("SetValue", &Slider::SetValue);
 
     RegisterComponent<ScrollView>("ScrollView")

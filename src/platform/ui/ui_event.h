@@ -12,7 +12,7 @@ namespace cs {
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     std::vector<PersistentCall> persistentCalls;
 
     ListenerId AddListener(std::function<void(Args...)> fn) { return listeners_.Subscribe(std::move(fn)); }
@@ -32,7 +32,7 @@ public:
     size_t listenerCount() const { return listeners_.Count(); }
     size_t persistentCallCount() const { return persistentCalls.size(); }
 
-private:
+  private:
     Event<Args...> listeners_;
 };
 

@@ -37,7 +37,7 @@ bool Overlap(glm::vec2 lo, glm::vec2 hi, const UiRect& r) {
 // them are skipped (a point query also skips every mask that does not hold the point).
 template <class Visit>
 class Walker {
-public:
+  public:
     Walker(float screenHeight, bool reverse, const glm::vec2* point, Visit& visit)
         : height_(screenHeight), reverse_(reverse), point_(point), visit_(visit) {}
 
@@ -49,7 +49,7 @@ public:
         return Walk(go, above, WalkState{});
     }
 
-private:
+  private:
     bool Walk(GameObject& go, const glm::mat4& above, WalkState s) {
         if (!go.activeInHierarchy() || go.IsPendingDestroy()) return false;
         RectTransform* rt = go.GetComponent<RectTransform>();
@@ -128,11 +128,13 @@ private:
     }
 
     // The slots of `group` that may show through `clip` (pixels, y down).
-    bool Visible(const glm::mat4& world, const UiRect& clip, const LayoutGroup& group, size_t& first, size_t& last) const {
+    bool Visible(const glm::mat4& world, const UiRect& clip, const LayoutGroup& group, size_t& first,
+                 size_t& last) const {
         const float det = glm::determinant(world);
         if (!(std::abs(det) > 1e-12f)) return false;
         const glm::mat4 inv = glm::inverse(world);
-        const glm::vec2 screen[4] = {clip.min, {clip.min.x, clip.max().y}, clip.max(), {clip.max().x, clip.min.y}};
+        const glm::vec2 screen[4] = {
+            clip.min, {clip.min.x, clip.max().y}, clip.max(), {clip.max().x, clip.min.y}};
         glm::vec2 lo(1e30f), hi(-1e30f);
         for (const glm::vec2& p : screen) {
             const glm::vec2 l = glm::vec2(inv * glm::vec4(p.x, height_ - p.y, 0.f, 1.f));

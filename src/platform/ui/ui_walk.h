@@ -3,9 +3,8 @@
 // order), each in hierarchy order (a parent before its children, siblings in order), through
 // objects with rectangles (an object without one hides its subtree from the canvas). Used by
 // hit testing and by the renderer, which draws each item as given.
-#include <glm/glm.hpp>
-
 #include <array>
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "platform/ui/rect_transform.h"
@@ -24,12 +23,13 @@ struct UiDrawItem {
     Text* text = nullptr;
     RectTransform* rect = nullptr;
     Canvas* canvas = nullptr;
-    std::array<glm::vec2, 4> screenCorners{};  // pixels, y down: bottom-left, top-left, top-right, bottom-right
-    float alpha = 1.f;                         // colour alpha times every fading group's alpha
-    bool clipped = false;                      // inside a masking scroll view
-    UiRect clip;                               // then: the intersection of their viewports, pixels, y down
-    bool blocksRaycasts = true;                // no fading group above lets the pointer through
-    float scaleFactor = 1.f;                   // pixels per canvas unit (text sizes)
+    std::array<glm::vec2, 4>
+        screenCorners{};         // pixels, y down: bottom-left, top-left, top-right, bottom-right
+    float alpha = 1.f;           // colour alpha times every fading group's alpha
+    bool clipped = false;        // inside a masking scroll view
+    UiRect clip;                 // then: the intersection of their viewports, pixels, y down
+    bool blocksRaycasts = true;  // no fading group above lets the pointer through
+    float scaleFactor = 1.f;     // pixels per canvas unit (text sizes)
 };
 
 // Active, enabled graphics of every canvas, in draw order (lays out what changed first unless
