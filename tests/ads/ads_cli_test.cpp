@@ -9,39 +9,25 @@
 #include <sstream>
 
 #include "support/case_name.h"
+#include "support/run_cardsmith.h"
 #include "support/temp_dir.h"
 
 namespace cs {
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
-
 // Each run plays on a save file of its own, never the player's.
-Result RunCardsmith(const std::string& args) {
+test::Result RunCardsmith(const std::string& args) {
     test::TempDir save;
-    const std::string cmd = "'" + std::string(CS_BINARY_DIR) +
-                            "/app/cardsmith' --headless --seed 1 --scene AdsTest --save '" +
-                            save.File("save.db") + "' " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunCardsmith("--headless --seed 1 --scene AdsTest --save '" + save.File("save.db") + "' " +
+                              args);
 }
 
-bool Has(const Result& r, const std::string& text) {
+bool Has(const test::Result& r, const std::string& text) {
     return r.out.find(text) != std::string::npos;
 }
 
 TEST(AdsCli, TheDefaultConfigurationLoadsEveryAdAndStartsAnalytics) {
-    Result r = RunCardsmith("--frames 90");
+    test::Result r = RunCardsmith("--frames 90");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(Has(r, "Interstitial ad loaded with response : "));
     EXPECT_TRUE(Has(r, "App open ad loaded with response : "));
@@ -51,7 +37,7 @@ TEST(AdsCli, TheDefaultConfigurationLoadsEveryAdAndStartsAnalytics) {
 }
 
 TEST(AdsCli, FillZeroMeansNoAdIsEverReadyAndNothingIsRetried) {
-    Result r = RunCardsmith("--ads fill=0 --frames 240");
+    test::Result r = RunCardsmith("--ads fill=0 --frames 240");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(Has(r, "interstitial ad failed to load an ad with error : No fill"));
     EXPECT_TRUE(Has(r, "app open ad failed to load an ad with error : No fill"));
@@ -65,7 +51,7 @@ TEST(AdsCli, FillZeroMeansNoAdIsEverReadyAndNothingIsRetried) {
 }
 
 TEST(AdsCli, TheAnalyticsOutcomeComesFromTheFlag) {
-    Result r = RunCardsmith("--analytics UnavailableMissing --frames 60");
+    test::Result r = RunCardsmith("--analytics UnavailableMissing --frames 60");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(Has(r, "Could not resolve all Firebase dependencies: UnavailableMissing"));
     EXPECT_TRUE(Has(r, "Firebase Analytics not initialized"));
@@ -79,7 +65,7 @@ struct BadFlag {
 class AdsCliBadFlag : public ::testing::TestWithParam<BadFlag> {};
 
 TEST_P(AdsCliBadFlag, IsAUsageErrorThatSaysWhy) {
-    Result r = RunCardsmith(std::string(GetParam().args) + " --frames 5");
+    test::Result r = RunCardsmith(std::string(GetParam().args) + " --frames 5");
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(Has(r, GetParam().message)) << r.out;
 }
@@ -100,7 +86,7 @@ TEST(AdsCli, TheAdsScriptWatchesOneRewardedAdToItsEndAndClosesOneEarly) {
     test::TempDir dir;
     const std::string script = dir.File("ads.txt");
     std::ofstream(script) << kept.str();
-    Result r = RunCardsmith("--script '" + script + "'");
+    test::Result r = RunCardsmith("--script '" + script + "'");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(Has(r, "Reward to user. id : 1"));
     EXPECT_TRUE(Has(r, "passed"));
@@ -110,7 +96,7 @@ TEST(AdsCli, ExpectAdFailsWhenTheAdIsNotThere) {
     test::TempDir dir;
     const std::string script = dir.File("ads.txt");
     std::ofstream(script) << "wait 1\ntap /Canvas/Buttons/RewardedButton\nexpect-ad interstitial\n";
-    Result r = RunCardsmith("--script '" + script + "'");
+    test::Result r = RunCardsmith("--script '" + script + "'");
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_TRUE(Has(r, "expect-ad interstitial: on screen: rewarded")) << r.out;
     std::ofstream(script) << "ad-close\n";

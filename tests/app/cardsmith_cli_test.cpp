@@ -14,7 +14,7 @@
 
 #include "platform/render/image_io.h"
 #include "platform/save/save_store.h"
-#include "run_cardsmith.h"
+#include "support/run_cardsmith.h"
 #include "support/temp_dir.h"
 
 namespace cs {

@@ -14,7 +14,7 @@
 
 #include "catalogue/card_data.h"
 #include "platform/save/save_store.h"
-#include "run_cardsmith.h"
+#include "support/run_cardsmith.h"
 #include "support/temp_dir.h"
 
 namespace cs {

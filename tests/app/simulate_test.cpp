@@ -14,6 +14,7 @@
 #include "simulate/bot.h"
 #include "simulate/simulation.h"
 #include "simulate/time_model.h"
+#include "support/run_cardsmith.h"
 #include "support/temp_dir.h"
 
 namespace cs::simulate {
@@ -359,22 +360,8 @@ TEST(BalanceChart, OneLinePerBotEndingAtItsLastBalance) {
 
 // --- the command ---
 
-struct CommandRun {
-    int code = -1;
-    std::string out;
-};
-
-CommandRun Cardsmith(const std::string& args) {
-    const std::string cmd = "timeout 120 '" CS_BINARY_DIR "/app/cardsmith' " + args + " 2>&1";
-    CommandRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+test::Result Cardsmith(const std::string& args) {
+    return test::RunCardsmith(args);
 }
 
 struct UsageCase {
@@ -389,7 +376,7 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 class SimulateUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(SimulateUsage, RefusedWithOneLine) {
-    const CommandRun r = Cardsmith("simulate " + GetParam().args);
+    const test::Result r = Cardsmith("simulate " + GetParam().args);
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_EQ(r.out.rfind(GetParam().message, 0), 0u) << r.out;
     EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
@@ -408,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SimulateCommand, PrintsTheTablesAndWritesTheChart) {
     test::TempDir tmp{"cs-simulate"};
     const std::string chart = (tmp.Path() / "balance.svg").string();
-    const CommandRun r = Cardsmith(
+    const test::Result r = Cardsmith(
         "simulate --players 2 --hours 0.05 --seed 4 --strategy spender --appraisal-packs 3 --chart '" +
         chart + "'");
     ASSERT_EQ(r.code, 0) << r.out;

@@ -10,6 +10,7 @@
 #include "catalogue/card_data.h"
 #include "collection/prepared_save.h"
 #include "platform/save/save_store.h"
+#include "support/run_cardsmith.h"
 #include "support/shipped_content.h"
 #include "support/temp_dir.h"
 
@@ -18,26 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBinary = std::string(CS_BINARY_DIR) + "/app/cardsmith";
-
-struct RunResult {
-    int code = -1;
-    std::string out;
-};
-
-RunResult Script(const std::string& save, const std::string& script, const std::string& output) {
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen timeout 120 '" + kBinary + "' --headless --save '" +
-                            save + "' --scene MainMenu --script '" + std::string(CS_CONTENT_DIR) +
-                            "/scripts/" + script + "' --output '" + output + "' 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+test::Result Script(const std::string& save, const std::string& script, const std::string& output) {
+    return test::RunCardsmith("--headless --save '" + save + "' --scene MainMenu --script '" +
+                                  std::string(CS_CONTENT_DIR) + "/scripts/" + script + "' --output '" +
+                                  output + "'",
+                              "SDL_VIDEODRIVER=offscreen");
 }
 
 int Count(const IntMap& map, int id) {
@@ -49,12 +35,12 @@ int Count(const IntMap& map, int id) {
 class MenuScripts : public ::testing::Test {
   protected:
     test::TempDir dir{"cs-menu"};
-    void SetUp() override { ASSERT_TRUE(fs::exists(kBinary)) << "build the cardsmith target first"; }
+    void SetUp() override { ASSERT_TRUE(fs::exists(test::kBinary)) << "build the cardsmith target first"; }
 };
 
 TEST_F(MenuScripts, TheWalkSellsACardAndExchangesAPartAndTheSaveHoldsBoth) {
     PreparedSaveCopy save;
-    const RunResult r = Script(save.Path(), "main_menu.txt", dir.Path().string());
+    const test::Result r = Script(save.Path(), "main_menu.txt", dir.Path().string());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("passed"), std::string::npos) << r.out;
 
@@ -78,7 +64,7 @@ TEST_F(MenuScripts, TheWalkSellsACardAndExchangesAPartAndTheSaveHoldsBoth) {
 }
 
 TEST_F(MenuScripts, ANewSaveMeetsThePromptAtTheCardMakerAndItsFreePackDealsEveryKind) {
-    const RunResult r = Script(dir.File("new.db"), "main_menu_first_run.txt", dir.Path().string());
+    const test::Result r = Script(dir.File("new.db"), "main_menu_first_run.txt", dir.Path().string());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(fs::exists(dir.Path() / "menu-prompt.png"));
     SaveStore store(dir.File("new.db"));

@@ -15,6 +15,7 @@
 #include "packs/cardpack.h"
 #include "platform/render/image_io.h"
 #include "platform/save/save_store.h"
+#include "support/run_cardsmith.h"
 #include "support/temp_dir.h"
 
 namespace cs::testing {
@@ -25,17 +26,10 @@ namespace fs = std::filesystem;
 // The executable draws with OpenGL: under the address sanitizer, Mesa's software driver leaks a few
 // blocks at exit from a module it has already unloaded, so leak checking is off for it alone.
 std::pair<int, std::string> RunCardsmith(const std::string& args) {
-    const std::string cmd =
-        "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" +
-        std::string(CS_BINARY_DIR) + "/app/cardsmith' " + args + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, "popen failed"};
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    const test::Result r = test::RunCardsmith(
+        args, "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"",
+        600);
+    return {r.code, r.out};
 }
 
 // Share of the sampled pixels of a region that pass `test`.

@@ -16,8 +16,10 @@ struct Result {
 inline const std::string kBinary = std::string(CS_BINARY_DIR) + "/app/cardsmith";
 
 // A run that does not end (a regression of a bound) fails with code 124 instead of hanging.
-inline Result RunCardsmith(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " timeout 120 '" + kBinary + "' " + args + " 2>&1";
+// `env` is prefixed to the command (variable assignments for the child).
+inline Result RunCardsmith(const std::string& args, const std::string& env = "", int timeoutSeconds = 120) {
+    std::string cmd =
+        env + " timeout " + std::to_string(timeoutSeconds) + " '" + kBinary + "' " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
