@@ -137,6 +137,29 @@ TEST_F(Scenes, AFailedBuildLeavesNothingHalfMade) {
     Make("StillWorks");
 }
 
+TEST_F(Scenes, AFailedBuildKeepsTheScenesItWouldHaveReplaced) {
+    LogCapture capture;
+    engine.scenes().Register("Broken", [](Engine& e, Scene&) {
+        e.CreateObject("Half");
+        return false;
+    });
+    engine.scenes().LoadScene("Menu");
+    Step();
+    Ref<GameObject> menu(engine.FindObject("MenuRoot"));
+    ASSERT_TRUE(menu);
+    engine.scenes().LoadScene("Broken");
+    Step();
+    EXPECT_TRUE(menu);
+    EXPECT_TRUE(menu->activeInHierarchy());
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "Menu");
+    EXPECT_EQ(engine.FindObject("Half"), nullptr);
+    // The game goes on from there.
+    engine.scenes().LoadScene("Trade");
+    Step();
+    EXPECT_FALSE(menu);
+    EXPECT_THAT(loaded, ElementsAre("Menu:single", "Trade:single"));
+}
+
 TEST_F(Scenes, ABackgroundLoadThatCannotBeBuiltEndsAsFailed) {
     LogCapture capture;
     engine.scenes().Register("Broken", [](Engine&, Scene&) { return false; });

@@ -96,12 +96,9 @@ void SceneManager::EndOfFrame() {
 }
 
 bool SceneManager::Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder) {
-    if (mode == LoadSceneMode::Single) {
-        auto old = std::move(loaded_);
-        loaded_.clear();
-        for (auto& s : old) UnloadScene(*s);
-        active_ = nullptr;
-    }
+    // Built before the scenes it replaces go, so that a scene that cannot be built leaves the
+    // player where they were rather than on an empty screen. Built objects stay inactive until
+    // the old scenes are unloaded, so the old scene still ends before the new one awakes.
     auto scene = std::unique_ptr<Scene>(new Scene(engine_, name, false));
     Scene* s = scene.get();
     engine_.buildTarget_ = s;
@@ -110,11 +107,13 @@ bool SceneManager::Activate(const std::string& name, LoadSceneMode mode, const S
     if (!ok) {
         Log::Error("Scene '" + name + "' could not be built");
         UnloadScene(*s);
-        if (!active_) {
-            loaded_.emplace_back(new Scene(engine_, "Untitled", true));
-            active_ = loaded_.back().get();
-        }
         return false;
+    }
+    if (mode == LoadSceneMode::Single) {
+        auto old = std::move(loaded_);
+        loaded_.clear();
+        for (auto& o : old) UnloadScene(*o);
+        active_ = nullptr;
     }
     loaded_.push_back(std::move(scene));
     if (mode == LoadSceneMode::Single || !active_) active_ = s;

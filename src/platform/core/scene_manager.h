@@ -78,7 +78,7 @@ class SceneManager {
 
   private:
     SceneBuilder Resolve(const std::string& name) const;
-    // False (logged) when the builder failed: the scenes loaded before are gone for a Single load.
+    // False (logged) when the builder failed; the scenes loaded before then stay as they were.
     bool Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder);
     void UnloadScene(Scene& s);
 
