@@ -2,31 +2,19 @@
 // one card and checks the screen on the way; this test then reads the save file it left and has
 // the inventory screen show the new card.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "catalogue/card_data.h"
 #include "platform/save/save_store.h"
+#include "support/run_cardsmith.h"
 #include "support/temp_dir.h"
 
 namespace cs::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunCommand(const std::string& command, std::string* out) {
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out->append(buf.data(), n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 int Count(SaveStore& store, const char* key, int id) {
     for (auto [k, v] : store.Load<IntMap>(key, {}))
@@ -43,13 +31,10 @@ TEST(CardMakerScript, MakesACardFromThePreparedSave) {
         SaveStore before(save);
         cardsBefore = before.Load<std::vector<CardData>>("ownCard", {}).size();
     }
-    std::string out;
-    const int code = RunCommand("'" + std::string(CS_BINARY_DIR) +
-                                    "/app/cardsmith' --headless --seed 7 --scene CardMaker --save '" + save +
-                                    "' --script '" + CS_CONTENT_DIR + "/scripts/card_maker.txt' --output '" +
-                                    dir.Path().string() + "'",
-                                &out);
-    ASSERT_EQ(code, 0) << out;
+    const test::Result run = test::RunCardsmith(
+        "--headless --seed 7 --scene CardMaker --save '" + save + "' --script '" + CS_CONTENT_DIR +
+        "/scripts/card_maker.txt' --output '" + dir.Path().string() + "'");
+    ASSERT_EQ(run.code, 0) << run.out;
     for (const char* shot : {"maker-selection.png", "maker-counting.png", "maker-reveal.png"})
         EXPECT_TRUE(fs::exists(dir.Path() / shot)) << shot;
 
@@ -73,13 +58,10 @@ TEST(CardMakerScript, MakesACardFromThePreparedSave) {
     std::ofstream(check) << "wait 0.1\n"
                          << "expect-text \"/Canvas/Lists/List5/Scroll/Viewport/Content/Card " << card.cardId
                          << "/Texts/Name\" \"Blaze Fox\"\n";
-    out.clear();
-    EXPECT_EQ(RunCommand("'" + std::string(CS_BINARY_DIR) +
-                             "/app/cardsmith' --headless --scene Inventory --save '" + save + "' --script '" +
-                             check + "' --output '" + dir.Path().string() + "'",
-                         &out),
-              0)
-        << out;
+    const test::Result shown =
+        test::RunCardsmith("--headless --scene Inventory --save '" + save + "' --script '" + check +
+                           "' --output '" + dir.Path().string() + "'");
+    EXPECT_EQ(shown.code, 0) << shown.out;
 }
 
 }  // namespace

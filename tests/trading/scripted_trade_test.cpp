@@ -1,18 +1,16 @@
 // The shipped trade script played by the cardsmith executable on a copy of the prepared save:
 // two cards thrown, the scam card, a deal, the ending screen; then the save file itself.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "catalogue/card_data.h"
 #include "platform/save/save_store.h"
+#include "support/run_cardsmith.h"
 
 namespace cs {
 namespace {
@@ -20,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ScriptedTrade, PlaysToTheEndingAndSavesTheExchange) {
-    const std::string binary = std::string(CS_BINARY_DIR) + "/app/cardsmith";
-    ASSERT_TRUE(fs::exists(binary)) << "build the cardsmith target first";
+    ASSERT_TRUE(fs::exists(test::kBinary)) << "build the cardsmith target first";
     const fs::path dir = fs::temp_directory_path() / ("cs_trade_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -29,17 +26,12 @@ TEST(ScriptedTrade, PlaysToTheEndingAndSavesTheExchange) {
     fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", save);
 
     // Leak checks stay off in the child: the offscreen GL driver leaks at exit.
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 timeout 300 '" + binary +
-                            "' --headless --scene TradeScene --seed 7 --save '" + save.string() +
-                            "' --script '" + std::string(CS_CONTENT_DIR) + "/scripts/trade.txt' --output '" +
-                            dir.string() + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    std::array<char, 4096> buf;
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const test::Result run = test::RunCardsmith(
+        "--headless --scene TradeScene --seed 7 --save '" + save.string() + "' --script '" +
+            std::string(CS_CONTENT_DIR) + "/scripts/trade.txt' --output '" + dir.string() + "'",
+        "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", 300);
+    ASSERT_EQ(run.code, 0) << run.out;
+    const std::string& out = run.out;
     EXPECT_NE(out.find("Script"), std::string::npos);
     for (const char* shot : {"opponent_smiles.png", "opponent_deal.png", "table.png", "scam_on_table.png",
                              "scam_reveal.png", "scam_caught.png", "ending.png"})
