@@ -13,7 +13,8 @@ void AddAppOptions(CLI::App& app, AppOptions& o) {
         ->check(NotEmpty("a file name"));
     app.add_option("--content", o.content, "Content folder (default: the one the game was built with)")
         ->check(NotEmpty("a folder"));
-    app.add_option("--scene", o.scene, "Start in this scene instead of Start, the game's start scene "
+    app.add_option("--scene", o.scene,
+                   "Start in this scene instead of Start, the game's start scene "
                    "(e.g. Showcase: the renderer showcase)")
         ->check(NotEmpty("a scene name"));
     app.add_option("--seed", o.seed, "Seed of the engine's random generator (default: from the clock)");

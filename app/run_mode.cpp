@@ -60,9 +60,10 @@ std::optional<RunMode> ChooseRunMode(const AppOptions& o, int* exitCode) {
     const std::string tour = (fs::path(o.content) / "scripts" / "tour.txt").string();
     if (!(mode.script = ReadScript(tour, exitCode))) return std::nullopt;
     if (o.save.empty() && !(mode.save = FreshTourSave(mode.output, exitCode))) return std::nullopt;
-    std::cout << fmt::format("cardsmith: no display available ({}); playing the tour {} headless on the save {}, "
-                             "screenshots in {}",
-                             display.reason, tour, mode.save ? *mode.save : o.save, mode.output.string())
+    std::cout << fmt::format(
+                     "cardsmith: no display available ({}); playing the tour {} headless on the save {}, "
+                     "screenshots in {}",
+                     display.reason, tour, mode.save ? *mode.save : o.save, mode.output.string())
               << std::endl;
     return mode;
 }
