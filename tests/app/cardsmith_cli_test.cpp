@@ -372,6 +372,16 @@ TEST_F(CliScene, TappingAButtonChangesALabel) {
     EXPECT_LT(mid.r, 80);
 }
 
+// "#N" in a path is the parent's N-th active child: a script can press the first cell of a list
+// whatever it holds.
+TEST_F(CliScene, AHashSegmentIsTheNthActiveChild) {
+    Result r = RunScript("tap Canvas/#1\nexpect-text Canvas/#0 Tapped\nexpect-text Canvas/#1/#0 Open\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    Result beyond = RunScript("tap Canvas/#4\n");
+    EXPECT_EQ(beyond.code, 1) << beyond.out;
+    EXPECT_NE(beyond.out.find(":1: tap Canvas/#4: no object at Canvas/#4"), std::string::npos) << beyond.out;
+}
+
 TEST_F(CliScene, FailingStepsStopWithTheirLine) {
     struct Case {
         std::string script, message;
