@@ -7,11 +7,15 @@
 namespace cs {
 
 void AddAppOptions(CLI::App& app, AppOptions& o) {
-    app.add_option("--save", o.save, "Save file (default: $XDG_DATA_HOME/cardsmith/save.db)")
+    app.add_option("--save", o.save,
+                   "Save file (default: $XDG_DATA_HOME/cardsmith/save.db; the tour played with no "
+                   "display starts a new one in its output folder)")
         ->check(NotEmpty("a file name"));
     app.add_option("--content", o.content, "Content folder (default: the one the game was built with)")
         ->check(NotEmpty("a folder"));
-    app.add_option("--scene", o.scene, "Start in this scene instead of the start scene")
+    app.add_option("--scene", o.scene,
+                   "Start in this scene instead of Start, the game's start scene "
+                   "(e.g. Showcase: the renderer showcase)")
         ->check(NotEmpty("a scene name"));
     app.add_option("--seed", o.seed, "Seed of the engine's random generator (default: from the clock)");
     app.add_flag("--headless", o.headless, "No window: fixed 1/60 s frames as fast as possible");
@@ -22,10 +26,11 @@ void AddAppOptions(CLI::App& app, AppOptions& o) {
     frames->excludes(seconds);
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame after the run")
         ->check(NotEmpty("a file name"));
-    app.add_option("--script", o.script, "Run an automation script (see content/scripts/demo.txt)")
+    app.add_option("--script", o.script, "Run an automation script (see content/scripts/tour.txt)")
         ->check(NotEmpty("a file name"));
     app.add_option("--output", o.output,
-                   "Folder for a script's screenshots and dumps (default: current folder)")
+                   "Folder for a script's screenshots and dumps (default: current folder; "
+                   "for the tour played with no display: cardsmith-tour in the temporary folder)")
         ->check(NotEmpty("a folder"));
     app.add_option("--time-scale", o.timeScale, "Game time scale (1 = normal)")
         ->check(NumberFrom(0.0, kMaxTimeScale));

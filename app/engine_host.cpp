@@ -13,16 +13,46 @@
 
 namespace cs {
 
+std::string EngineHost::Resolve(const std::string& path) {
+    if (path.find("/#") == std::string::npos) return path;
+    std::string resolved;
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t end = path.find('/', from);
+        if (end == std::string::npos) end = path.size();
+        std::string segment = path.substr(from, end - from);
+        if (segment.size() > 1 && segment.size() <= 7 && segment[0] == '#' && !resolved.empty() &&
+            segment.find_first_not_of("0123456789", 1) == std::string::npos) {
+            // The N-th active child: list cells are named after what they hold, which a script
+            // played on any draw cannot know.
+            GameObject* parent = engine_.FindObject(resolved.substr(0, resolved.size() - 1));
+            size_t wanted = std::stoul(segment.substr(1));
+            for (size_t i = 0; parent && i < parent->childCount(); ++i) {
+                GameObject* child = parent->child(i);
+                if (!child->activeInHierarchy()) continue;
+                if (wanted-- == 0) {
+                    segment = child->name();
+                    break;
+                }
+            }
+        }
+        resolved += segment;
+        if (end < path.size()) resolved += '/';
+        from = end + 1;
+    }
+    return resolved;
+}
+
 GameObject* EngineHost::Find(const std::string& path) {
-    return engine_.FindObject(path);
+    return engine_.FindObject(Resolve(path));
 }
 
 bool EngineHost::Tap(const std::string& path, std::string* why) {
-    return TapObject(engine_, path, why);
+    return TapObject(engine_, Resolve(path), why);
 }
 
 std::optional<bool> EngineHost::IsActive(const std::string& path) {
-    return ObjectActive(engine_, path);
+    return ObjectActive(engine_, Resolve(path));
 }
 
 std::optional<std::string> EngineHost::LabelText(const std::string& path, std::string* why) {
@@ -32,7 +62,7 @@ std::optional<std::string> EngineHost::LabelText(const std::string& path, std::s
         return std::nullopt;
     }
     // Labels on a canvas first, then text in the world.
-    if (go->GetComponent<Text>()) return cs::LabelText(engine_, path, why);
+    if (go->GetComponent<Text>()) return cs::LabelText(engine_, Resolve(path), why);
     if (auto* w = go->GetComponent<WorldText>()) return w->text;
     *why = "no text label on " + path;
     return std::nullopt;

@@ -24,6 +24,10 @@ class EngineHost : public automation::AutomationHost {
     std::vector<std::string> AdsOnScreen() override;
     AdClose CloseAd() override;
 
+    // `path` with every "#N" segment replaced by the name of its parent's N-th active child
+    // (from 0); a segment that names none stays as it is.
+    std::string Resolve(const std::string& path);
+
   private:
     GameObject* Find(const std::string& path);
     Engine& engine_;

@@ -44,6 +44,7 @@ int RunGame(AppOptions o) {
     int exitCode = automation::kExitOk;
     std::optional<RunMode> mode = ChooseRunMode(o, &exitCode);
     if (!mode) return exitCode;
+    if (mode->save) o.save = *mode->save;
 
     const std::uint64_t seed = Seed(o);
     Engine engine(seed);

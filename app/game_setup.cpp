@@ -15,7 +15,6 @@
 #include "platform/core/random.h"
 #include "platform/data/scene_files.h"
 #include "platform/save/save_store.h"
-#include "showcase/showcase_components.h"
 #include "trading/trade_card_pools.h"
 
 namespace cs {
@@ -72,8 +71,7 @@ int SetUpAds(Engine& engine, const AppOptions& o, std::uint64_t seed, bool headl
 }
 
 std::string StartScene(const AppOptions& o) {
-    // The renderer showcase stands in for the game's start scene until that exists.
-    return o.scene.empty() ? std::string(kShowcaseSceneName) : o.scene;
+    return o.scene.empty() ? std::string(kStartSceneName) : o.scene;
 }
 
 }  // namespace cs

@@ -23,7 +23,11 @@ void SetUpEngine(Engine& engine, const AppOptions& options, Catalogue&& catalogu
 // or the exit code after printing why (a wrong flag, a broken advertising file).
 int SetUpAds(Engine& engine, const AppOptions& options, std::uint64_t seed, bool headless);
 
-// The scene the run opens: the one named, or the renderer showcase.
+// The game's start scene: the persistent managers, the analytics start-up and the loading
+// overlay's request for the main menu.
+inline constexpr const char* kStartSceneName = "Start";
+
+// The scene the run opens: the one named, or the start scene.
 std::string StartScene(const AppOptions& options);
 
 }  // namespace cs

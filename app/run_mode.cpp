@@ -10,6 +10,8 @@
 namespace cs {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::optional<automation::Script> ReadScript(const std::string& path, int* exitCode) {
     std::string error;
     auto script = automation::LoadScript(path, &error);
@@ -20,25 +22,49 @@ std::optional<automation::Script> ReadScript(const std::string& path, int* exitC
     return script;
 }
 
+// A new save for the tour in its output folder: the player's own save is never played by it.
+std::optional<std::string> FreshTourSave(const fs::path& output, int* exitCode) {
+    std::error_code ec;
+    fs::create_directories(output, ec);
+    const fs::path save = output / kTourSaveFile;
+    fs::remove(save, ec);
+    if (ec || fs::exists(save)) {
+        std::cerr << fmt::format("cardsmith: cannot start a new save at {}: {}\n", save.string(),
+                                 ec ? ec.message() : "the file stays");
+        *exitCode = automation::kExitUsage;
+        return std::nullopt;
+    }
+    return save.string();
+}
+
 }  // namespace
 
 std::optional<RunMode> ChooseRunMode(const AppOptions& o, int* exitCode) {
     RunMode mode;
     mode.headless = o.headless;
-    mode.output = o.output.empty() ? std::filesystem::path(".") : std::filesystem::path(o.output);
+    mode.output = o.output.empty() ? fs::path(".") : fs::path(o.output);
     if (!o.script.empty() && !(mode.script = ReadScript(o.script, exitCode))) return std::nullopt;
     if (mode.headless) return mode;
 
     DisplayInfo display = ProbeDisplay();
     if (display.available) return mode;
     mode.headless = true;
-    mode.output = o.output.empty() ? std::filesystem::temp_directory_path() / "cardsmith-demo"
-                                   : std::filesystem::path(o.output);
-    const std::string demo = (std::filesystem::path(o.content) / "scripts" / "demo.txt").string();
-    std::cout << fmt::format("cardsmith: no display available ({}); running {} headless, screenshots in {}",
-                             display.reason, mode.script ? o.script : demo, mode.output.string())
+    if (mode.script || !o.scene.empty()) {
+        // The run asked for its own script or scene: it plays that, headless.
+        std::cout << fmt::format("cardsmith: no display available ({}); running {} headless", display.reason,
+                                 mode.script ? o.script : "scene " + o.scene)
+                  << std::endl;
+        return mode;
+    }
+    mode.output = o.output.empty() ? fs::temp_directory_path() / "cardsmith-tour" : fs::path(o.output);
+    const std::string tour = (fs::path(o.content) / "scripts" / "tour.txt").string();
+    if (!(mode.script = ReadScript(tour, exitCode))) return std::nullopt;
+    if (o.save.empty() && !(mode.save = FreshTourSave(mode.output, exitCode))) return std::nullopt;
+    std::cout << fmt::format(
+                     "cardsmith: no display available ({}); playing the tour {} headless on the save {}, "
+                     "screenshots in {}",
+                     display.reason, tour, mode.save ? *mode.save : o.save, mode.output.string())
               << std::endl;
-    if (!mode.script && !(mode.script = ReadScript(demo, exitCode))) return std::nullopt;
     return mode;
 }
 

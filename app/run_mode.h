@@ -1,7 +1,7 @@
 #pragma once
 // How a run plays: in a window or headless, and which script it follows. With no display the
-// run falls back to headless and, unless it has a script of its own, plays the bundled demo
-// (content/scripts/demo.txt) with its screenshots.
+// run falls back to headless and, unless it has a script or a scene of its own, plays the tour
+// of the whole game (content/scripts/tour.txt) on a new save of its own, with its screenshots.
 #include <filesystem>
 #include <optional>
 
@@ -14,7 +14,12 @@ struct RunMode {
     bool headless = false;
     std::optional<automation::Script> script;
     std::filesystem::path output;  // where the script's files go
+    // The save the run plays on instead of the one the options name (the tour's new save).
+    std::optional<std::string> save;
 };
+
+// The save file the tour starts afresh in its output folder when no --save is given.
+inline constexpr const char* kTourSaveFile = "tour-save.db";
 
 // The mode for these options; nullopt after printing why the run cannot start (the exit code
 // in `exitCode`).

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <set>
+#include <vector>
 
 #include "platform/render/image_io.h"
 #include "platform/save/save_store.h"
@@ -52,32 +54,114 @@ std::pair<float, size_t> Variety(const Bitmap& img) {
     return {float(sum / ((img.width / 4) * (img.height / 4))), colours.size()};
 }
 
-TEST_F(Cli, WithoutADisplayItSaysSoAndRunsTheDemoHeadless) {
-    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
-                            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
-        fs::remove_all(dir / "shots");
-        Result r = RunCardsmith("--save :memory: --output '" + (dir / "shots").string() + "'", env);
-        EXPECT_EQ(r.code, 0) << env << "\n" << r.out;
-        std::string first = r.out.substr(0, r.out.find('\n'));
-        EXPECT_EQ(first.rfind("cardsmith: no display available (", 0), 0u) << r.out;
-        EXPECT_NE(first.find("headless, screenshots in " + (dir / "shots").string()), std::string::npos)
-            << first;
+// With no display, `cardsmith` alone plays the tour of the whole game from the start scene on a
+// new save in its output folder: every screen's screenshot is drawn, the trade leads back to the
+// menu, and the player's own save is not touched.
+TEST_F(Cli, WithoutADisplayItSaysSoAndPlaysTheTourOnANewSave) {
+    const fs::path shots = dir / "shots";
+    fs::create_directories(shots);
+    std::ofstream(shots / "tour-save.db") << "left from an earlier tour";  // replaced by a new save
+    const auto playerSave = fs::exists(SaveStore::DefaultPath())
+                                ? std::optional(fs::last_write_time(SaveStore::DefaultPath()))
+                                : std::nullopt;
+    Result r = RunCardsmith("--output '" + shots.string() + "'",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 300);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string first = r.out.substr(0, r.out.find('\n'));
+    EXPECT_EQ(first.rfind("cardsmith: no display available (", 0), 0u) << r.out;
+    EXPECT_NE(first.find("tour.txt headless on the save " + (shots / "tour-save.db").string() +
+                         ", screenshots in " + shots.string()),
+              std::string::npos)
+        << first;
+    for (const char* shot :
+         {"tour-01-loading.png", "tour-02-menu.png", "tour-03-packs.png", "tour-04-pack-opening.png",
+          "tour-05-pack-result.png", "tour-06-maker-choice.png", "tour-07-maker-card.png",
+          "tour-08-inventory.png", "tour-09-sell.png", "tour-10-sell-confirm.png", "tour-11-exchange.png",
+          "tour-12-trade.png", "tour-13-back-at-menu.png"}) {
         Bitmap img;
-        ASSERT_TRUE(LoadImageFile((dir / "shots" / "demo-1-start.png").string(), img, nullptr)) << r.out;
+        ASSERT_TRUE(LoadImageFile((shots / shot).string(), img, nullptr)) << shot << "\n" << r.out;
         EXPECT_EQ(img.width, 540);
         EXPECT_EQ(img.height, 960);
-        EXPECT_GT(Variety(img).second, 20u) << "the demo screenshot looks blank";
-        EXPECT_TRUE(fs::exists(dir / "shots" / "demo-state.json"));
+        EXPECT_GT(Variety(img).second, 20u) << shot << " looks blank";
+    }
+    // The tour's own save: a new player's pack bought, a card made and sold.
+    SaveStore store((shots / "tour-save.db").string());
+    EXPECT_TRUE(store.KeyExists("ownImage"));
+    EXPECT_GT(store.Load<int>("Coin", 0), 0) << "the sale paid";
+    std::ifstream in(shots / "tour-state.json");
+    const auto state = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_TRUE(state["cards"].empty()) << "the one card made was sold";
+    if (playerSave) {
+        EXPECT_EQ(fs::last_write_time(SaveStore::DefaultPath()), *playerSave)
+            << "the player's save was played";
+    } else {
+        EXPECT_FALSE(fs::exists(SaveStore::DefaultPath())) << "the tour made the player's save";
     }
 }
+
+// A run that names its own scene or script plays that headless instead of the tour.
+TEST_F(Cli, WithoutADisplayANamedSceneRunsHeadless) {
+    Result r = RunCardsmith("--save :memory: --scene Showcase --frames 3",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("cardsmith: no display available (", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("running scene Showcase headless"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("tour"), std::string::npos) << r.out;
+}
+
+// The start scene starts the analytics SDK; every outcome of its check is logged.
+struct AnalyticsCase {
+    const char* name;
+    const char* analytics;  // --analytics; empty: the SDK's own outcome
+    std::vector<std::string> lines;
+};
+void PrintTo(const AnalyticsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliStartAnalytics : public Cli, public ::testing::WithParamInterface<AnalyticsCase> {};
+
+TEST_P(CliStartAnalytics, TheStartSceneLogsTheOutcome) {
+    const AnalyticsCase& c = GetParam();
+    std::string args = "--headless --save :memory: --frames 400";
+    if (*c.analytics) args += std::string(" --analytics ") + c.analytics;
+    Result r = RunCardsmith(args);
+    EXPECT_EQ(r.code, 0) << r.out;
+    size_t at = 0;
+    for (const std::string& line : c.lines) {
+        at = r.out.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find(c.lines.size() == 1 ? "not initialized" : "Analytics initialized"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Showing app open ad."), std::string::npos) << "the menu came all the same\n"
+                                                                     << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliStartAnalytics,
+    ::testing::Values(
+        AnalyticsCase{"Available", "", {"[info] Firebase Analytics initialized"}},
+        AnalyticsCase{"Missing",
+                      "UnavailableMissing",
+                      {"[error] Could not resolve all Firebase dependencies: UnavailableMissing",
+                       "[info] Firebase Analytics not initialized"}},
+        AnalyticsCase{"AnswerAfterTheStartSceneIsGone",
+                      "UnavailableMissing,delay=3",
+                      {"[info] Showing app open ad.",
+                       "[error] Could not resolve all Firebase dependencies: UnavailableMissing",
+                       "[info] Firebase Analytics not initialized"}}),
+    [](const ::testing::TestParamInfo<AnalyticsCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Cli, FailingExpectationStopsWithLineAndReason) {
     std::string script = Write("s.txt",
                                "wait 0.1\n"
                                "expect-text \"Table/Cards/Card 1/Name\" \"Frost Giant\"\n"
                                "screenshot never.png\n");
-    Result r =
-        RunCardsmith("--headless --save :memory: --script '" + script + "' --output '" + dir.string() + "'");
+    Result r = RunCardsmith("--headless --save :memory: --scene Showcase --script '" + script +
+                            "' --output '" + dir.string() + "'");
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(
         r.out.find("cardsmith: script failed: " + script +
@@ -92,8 +176,8 @@ TEST_F(Cli, PassingScriptAndFinalScreenshot) {
     std::string script =
         Write("s.txt", "wait-active \"Table/Cards/Card 2\" 1\nexpect-text \"Table/Sign\" \"Trade table\"\n");
     std::string shot = (dir / "end.png").string();
-    Result r = RunCardsmith("--headless --save :memory: --seed 7 --script '" + script + "' --screenshot '" +
-                            shot + "'");
+    Result r = RunCardsmith("--headless --save :memory: --seed 7 --scene Showcase --script '" + script +
+                            "' --screenshot '" + shot + "'");
     EXPECT_EQ(r.code, 0) << r.out;
     Bitmap img;
     ASSERT_TRUE(LoadImageFile(shot, img, nullptr)) << r.out;
@@ -286,6 +370,16 @@ TEST_F(CliScene, TappingAButtonChangesALabel) {
     glm::u8vec4 mid = img.At(img.width / 2 - 80, img.height / 2);
     EXPECT_GT(mid.g, 120) << "button colour at the centre";
     EXPECT_LT(mid.r, 80);
+}
+
+// "#N" in a path is the parent's N-th active child: a script can press the first cell of a list
+// whatever it holds.
+TEST_F(CliScene, AHashSegmentIsTheNthActiveChild) {
+    Result r = RunScript("tap Canvas/#1\nexpect-text Canvas/#0 Tapped\nexpect-text Canvas/#1/#0 Open\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    Result beyond = RunScript("tap Canvas/#4\n");
+    EXPECT_EQ(beyond.code, 1) << beyond.out;
+    EXPECT_NE(beyond.out.find(":1: tap Canvas/#4: no object at Canvas/#4"), std::string::npos) << beyond.out;
 }
 
 TEST_F(CliScene, FailingStepsStopWithTheirLine) {
