@@ -147,12 +147,18 @@ class TutorialGame : public ::testing::Test {
     }
     void Play(Step step) {
         switch (step) {
-            case Step::CardPack: return PlayCardPack();
-            case Step::Exchange: return PlayExchange();
-            case Step::Inventory: return PlayInventory();
-            case Step::CardMaker: return PlayCardMaker();
-            case Step::CardSell: return PlayCardSell();
-            case Step::Complete: return;
+            case Step::CardPack:
+                return PlayCardPack();
+            case Step::Exchange:
+                return PlayExchange();
+            case Step::Inventory:
+                return PlayInventory();
+            case Step::CardMaker:
+                return PlayCardMaker();
+            case Step::CardSell:
+                return PlayCardSell();
+            case Step::Complete:
+                return;
         }
     }
     // Plays every step from the saved one to the end.
@@ -161,7 +167,8 @@ class TutorialGame : public ::testing::Test {
             const Step at = Stored().value_or(Step::CardPack);
             Play(at);
             if (::testing::Test::HasFatalFailure()) return;
-            ASSERT_NE(Stored().value_or(Step::CardPack), at) << "step " << TutorialStateName(at) << " did not end";
+            ASSERT_NE(Stored().value_or(Step::CardPack), at)
+                << "step " << TutorialStateName(at) << " did not end";
         }
     }
 };

@@ -14,8 +14,9 @@ namespace cs::testing {
 namespace {
 
 // What the tutorial's pack gives: one each.
-const std::vector<std::pair<const char*, int>> kPackParts = {
-    {"ownImage", 8}, {"ownImageMat", 1}, {"ownBackground", 4}, {"ownBackground", 6}, {"ownExtraItem", 2}, {"ownFrame", 1}};
+const std::vector<std::pair<const char*, int>> kPackParts = {{"ownImage", 8},      {"ownImageMat", 1},
+                                                             {"ownBackground", 4}, {"ownBackground", 6},
+                                                             {"ownExtraItem", 2},  {"ownFrame", 1}};
 const char* const kPartKeys[] = {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"};
 
 int Count(const IntMap& map, int id) {
@@ -78,7 +79,8 @@ TEST_F(TutorialGame, ANewPlayerIsLedThroughEveryStepByTapsToComplete) {
     Tap("/Canvas/MainScreen/ExchangeButton");
     Wait(0.5f);
     EXPECT_EQ(Hints(), H{"Recipe"});
-    const std::string recipe = "/Canvas/ExchangeScreen/List/Scroll/Viewport/Content/Recipe Background 9/CraftButton";
+    const std::string recipe =
+        "/Canvas/ExchangeScreen/List/Scroll/Viewport/Content/Recipe Background 9/CraftButton";
     ExpectPulsing(*this, recipe);
     Tap(recipe);
     Wait(2.f);
@@ -105,7 +107,8 @@ TEST_F(TutorialGame, ANewPlayerIsLedThroughEveryStepByTapsToComplete) {
     const CardData made = Inventory().ownedCards()[0];
     EXPECT_EQ(Stored(), Step::CardSell);
     for (const char* key : kPartKeys)
-        EXPECT_TRUE(store->Load<IntMap>(key).value_or(IntMap{{0, 0}}).empty()) << key << ": all went into the card";
+        EXPECT_TRUE(store->Load<IntMap>(key).value_or(IntMap{{0, 0}}).empty())
+            << key << ": all went into the card";
 
     Wait(0.5f);
     EXPECT_EQ(Hints(), H{"Sell"});
@@ -147,11 +150,13 @@ TEST_F(TutorialGame, ANewPlayerIsLedThroughEveryStepByTapsToComplete) {
 
 struct ResumeCase {
     std::string name;
-    Step step;                // reached before the restart
+    Step step;                       // reached before the restart
     std::vector<std::string> hints;  // shown after it
-    std::string icon;         // pulsing after it
+    std::string icon;                // pulsing after it
 };
-void PrintTo(const ResumeCase& c, std::ostream* os) { *os << "restart at " << TutorialStateName(c.step); }
+void PrintTo(const ResumeCase& c, std::ostream* os) {
+    *os << "restart at " << TutorialStateName(c.step);
+}
 
 class TutorialRestart : public TutorialGame, public ::testing::WithParamInterface<ResumeCase> {};
 
@@ -174,12 +179,13 @@ TEST_P(TutorialRestart, ResumesAtTheSavedStepAndPlaysOnToTheSameEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, TutorialRestart,
-    ::testing::Values(ResumeCase{"card_pack", Step::CardPack, {"Packs"}, kBottom + "1/Icon"},
-                      ResumeCase{"exchange", Step::Exchange, {"ExchangeButton"}, "/Canvas/MainScreen/ExchangeButton"},
-                      ResumeCase{"inventory", Step::Inventory, {"Inventory"}, kBottom + "0/Icon"},
-                      ResumeCase{"card_maker", Step::CardMaker, {"CardMaker"}, kBottom + "3/Icon"},
-                      ResumeCase{"card_sell", Step::CardSell, {"Sell"}, kBottom + "4/Icon"},
-                      ResumeCase{"complete", Step::Complete, {}, ""}),
+    ::testing::Values(
+        ResumeCase{"card_pack", Step::CardPack, {"Packs"}, kBottom + "1/Icon"},
+        ResumeCase{"exchange", Step::Exchange, {"ExchangeButton"}, "/Canvas/MainScreen/ExchangeButton"},
+        ResumeCase{"inventory", Step::Inventory, {"Inventory"}, kBottom + "0/Icon"},
+        ResumeCase{"card_maker", Step::CardMaker, {"CardMaker"}, kBottom + "3/Icon"},
+        ResumeCase{"card_sell", Step::CardSell, {"Sell"}, kBottom + "4/Icon"},
+        ResumeCase{"complete", Step::Complete, {}, ""}),
     ByName());
 
 // ---- the first pack across a restart -----------------------------------------------------------
@@ -191,7 +197,8 @@ struct PackRestartCase {
     int packsGiven;
 };
 void PrintTo(const PackRestartCase& c, std::ostream* os) {
-    *os << "resumes at " << TutorialStateName(c.resumed) << " with the pack given " << c.packsGiven << " time(s)";
+    *os << "resumes at " << TutorialStateName(c.resumed) << " with the pack given " << c.packsGiven
+        << " time(s)";
 }
 
 class FirstPackRestart : public TutorialGame, public ::testing::WithParamInterface<PackRestartCase> {};
@@ -221,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                             ASSERT_FALSE(g.Active(kOpening)) << "restarts before the pack opens";
                         },
                         Step::CardPack, 0},
-        PackRestartCase{"the_pack_waiting_for_its_tap", [](TutorialGame& g) { g.OpenPack(); }, Step::Exchange, 1},
+        PackRestartCase{"the_pack_waiting_for_its_tap", [](TutorialGame& g) { g.OpenPack(); }, Step::Exchange,
+                        1},
         PackRestartCase{"cards_turning",
                         [](TutorialGame& g) {
                             g.OpenPack();
