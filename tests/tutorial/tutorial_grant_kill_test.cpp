@@ -54,7 +54,8 @@ TEST(TutorialPackKilled, LeavesThePartsAndTheStepTogether) {
         }
         close(fds[1]);
         int first = 0;
-        ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first)) << "the child gave nothing";
+        ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first))
+            << "the child gave nothing";
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
         kill(child, SIGKILL);
         int status = 0;
@@ -65,9 +66,12 @@ TEST(TutorialPackKilled, LeavesThePartsAndTheStepTogether) {
         SaveStore store(path);
         const int times = Count(store.Load<IntMap>("ownImage").value_or(IntMap{}), 8);
         EXPECT_GE(times, given) << "round " << round << ": nothing saved is lost";
-        EXPECT_EQ(Count(store.Load<IntMap>("ownBackground").value_or(IntMap{}), 4), times) << "round " << round;
-        EXPECT_EQ(Count(store.Load<IntMap>("ownBackground").value_or(IntMap{}), 6), times) << "round " << round;
-        EXPECT_EQ(Count(store.Load<IntMap>("ownExtraItem").value_or(IntMap{}), 2), times) << "round " << round;
+        EXPECT_EQ(Count(store.Load<IntMap>("ownBackground").value_or(IntMap{}), 4), times)
+            << "round " << round;
+        EXPECT_EQ(Count(store.Load<IntMap>("ownBackground").value_or(IntMap{}), 6), times)
+            << "round " << round;
+        EXPECT_EQ(Count(store.Load<IntMap>("ownExtraItem").value_or(IntMap{}), 2), times)
+            << "round " << round;
         EXPECT_EQ(store.Load<State>(TutorialManager::kProgressKey), static_cast<State>(times % 6))
             << "round " << round << ": the step saved with the " << times << "th pack";
         given = times;

@@ -18,11 +18,11 @@ TEST(TutorialScript, PlaysTheTutorialOnANewSaveWithAPicturePerStep) {
     ASSERT_TRUE(fs::exists(test::kBinary)) << "build the cardsmith target first";
     test::TempDir dir{"cs-tutorial-script"};
     const std::string save = dir.File("new.db");
-    const test::Result r = test::RunCardsmith("--headless --seed 7 --save '" + save + "' --scene MainMenu --script '" +
-                                                  std::string(CS_CONTENT_DIR) + "/scripts/tutorial.txt' --output '" +
-                                                  dir.Path().string() + "'",
-                                              // Mesa's software driver leaks at exit (see tests/CMakeLists.txt).
-                                              "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
+    const test::Result r = test::RunCardsmith(
+        "--headless --seed 7 --save '" + save + "' --scene MainMenu --script '" +
+            std::string(CS_CONTENT_DIR) + "/scripts/tutorial.txt' --output '" + dir.Path().string() + "'",
+        // Mesa's software driver leaks at exit (see tests/CMakeLists.txt).
+        "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(r.code, 0) << r.out;
     for (const char* shot : {"tutorial-1-packs.png", "tutorial-1-opening.png", "tutorial-2-recipe.png",
                              "tutorial-3-part-tab.png", "tutorial-4-make.png", "tutorial-5-confirm.png",
