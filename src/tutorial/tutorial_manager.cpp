@@ -46,6 +46,12 @@ const char* TutorialStateName(State state) {
     return info ? info->name : "?";
 }
 
+std::optional<State> TutorialStateNamed(const std::string& name) {
+    for (size_t i = 0; i < kStates.size(); ++i)
+        if (name == kStates[i].name) return static_cast<State>(i);
+    return std::nullopt;
+}
+
 const char* TutorialManager::ProgressEvent(State state) {
     const StateInfo* info = Info(state);
     return info ? info->event : nullptr;
@@ -138,36 +144,6 @@ void TutorialManager::OnDisable() {
     // Tweens die with their component.
     if (IconAlphaTween.IsActive()) IconAlphaTween.Kill(false);
     if (IconScaleTween.IsActive()) IconScaleTween.Kill(false);
-}
-
-void TutorialManager::Awake() {
-    FlowStateMachine* machine = fsm.Get();
-    if (!machine) return;
-    // The state machine calls everything by name; these live while this component does.
-    FlowOperations& ops = machine->operations();
-    ops.Bind("LoadTutorialProgress", *this, [this](const FlowCall&) { LoadTutorialProgress(); });
-    ops.Bind("SaveCurrentState", *this, [this](const FlowCall& c) {
-        if (!c.args.empty() && c.args[0].is_string()) {
-            const std::string name = c.String(0);
-            for (size_t i = 0; i < kStates.size(); ++i)
-                if (name == kStates[i].name) return SaveCurrentState(static_cast<State>(i));
-            Log::Error("TutorialManager: SaveCurrentState has no step \"" + name + "\"");
-            return;
-        }
-        SaveCurrentState(static_cast<State>(c.Int(0)));
-    });
-    ops.Bind("OpenTutorialCardpack", *this, [this](const FlowCall&) { OpenTutorialCardpack(); });
-    ops.Bind("AddIteminInventory", *this, [this](const FlowCall&) { AddIteminInventory(); });
-    ops.Bind("IconHighlight", *this, [this](const FlowCall& c) {
-        GameObject* go = c.Object(0);
-        Image* image = go ? go->GetComponent<Image>() : nullptr;
-        if (!image) Log::Error("TutorialManager: IconHighlight names no image");
-        IconHighlight(image);
-    });
-    ops.Bind("KillCurrentTween", *this, [this](const FlowCall&) { KillCurrentTween(); });
-    ops.BindRoutine("CheckExchangeToken", *this, [this](const FlowCall&) { return CheckExchangeToken(); });
-    ops.BindRoutine("CheckSelectPartTab", *this, [this](const FlowCall&) { return CheckSelectPartTab(); });
-    ops.BindRoutine("CheckSellCard", *this, [this](const FlowCall&) { return CheckSellCard(); });
 }
 
 }  // namespace cs

@@ -5,6 +5,7 @@
 // to draw the eye. No game code calls it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "catalogue/sprite_data.h"
@@ -15,6 +16,7 @@
 
 namespace cs {
 
+class Button;
 class CardpackAnimation;
 class FlowStateMachine;
 class GameObject;
@@ -61,6 +63,19 @@ class TutorialManager : public Component {
     void IconHighlight(Image* iconimage);
     void KillCurrentTween();
 
+    // What the tutorial's graph uses besides the operations above.
+    // AddIteminInventory and SaveCurrentState(reached) as one save: a restart finds the pack's
+    // parts given and the step past the pack, or neither, so the parts are never given twice.
+    void GiveTutorialCardpack(TutorialState reached);
+    // The number of cards the player owns, into the machine's integer variable `variable`: a
+    // player who already made cards is not led through the first pack again.
+    void CountOwnedCards(const std::string& variable);
+    // Send `event` once `button` is pressed, or once `object` is shown (or hidden) in the
+    // hierarchy; both end quietly when the machine enters another state first, so a step
+    // listens only while it is current.
+    Routine WaitForPress(Ref<Button> button, std::string event);
+    Routine WaitForShown(Ref<GameObject> object, std::string event, bool shown = true);
+
   protected:
     void Awake() override;
     void OnDisable() override;
@@ -73,5 +88,6 @@ class TutorialManager : public Component {
 
 // The names the graph and scene files use.
 const char* TutorialStateName(TutorialManager::TutorialState state);
+std::optional<TutorialManager::TutorialState> TutorialStateNamed(const std::string& name);
 
 }  // namespace cs

@@ -9,6 +9,7 @@
 #include "platform/render/render_components.h"
 #include "platform/ui/ui_components.h"
 #include "presentation/presentation_components.h"
+#include "tutorial/tutorial_components.h"
 
 namespace cs::testing {
 
@@ -22,6 +23,7 @@ inline void RegisterMainMenuComponents() {
     RegisterMenuComponents();
     RegisterPacksComponents();
     RegisterMakerComponents();
+    RegisterTutorialComponents();
 }
 
 }  // namespace cs::testing
