@@ -88,6 +88,12 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
         Step step;
         step.line = lineNo;
         step.source = line;
+        if (cmd == "try") {
+            step.tried = true;
+            NextArg(rest, cmd);
+            if (cmd.empty()) return fail("try needs a step, e.g. \"try tap PATH\"");
+            if (cmd == "try") return fail("try takes one step, not another try");
+        }
         if (cmd == "tap" || cmd == "expect-active" || cmd == "expect-inactive") {
             step.kind = cmd == "tap"             ? Step::Kind::Tap
                         : cmd == "expect-active" ? Step::Kind::ExpectActive
@@ -144,7 +150,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
             return fail(
                 "unknown step \"" + cmd +
                 "\" (tap, wait, wait-active, expect-active, expect-inactive, expect-log, expect-text, "
-                "dump-state, screenshot, ad-close, expect-ad)");
+                "dump-state, screenshot, ad-close, expect-ad, try)");
         }
         if ((step.kind == Step::Kind::DumpState || step.kind == Step::Kind::Screenshot) &&
             !StaysInOutput(step.path))

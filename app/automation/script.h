@@ -14,6 +14,8 @@
 //   ad-close                     press the full-screen ad's close button (waits up to 10 s for it)
 //   expect-ad FORMAT|none        that ad is on screen (interstitial, appOpen, rewarded, banner);
 //                                none: no full-screen ad is showing
+//   try STEP                     the step, whose failure is logged and skipped (for a tour whose
+//                                screens depend on the draw, e.g. which price band holds a card)
 // Files are written into the run's output folder: absolute paths and paths that climb out of it
 // are refused.
 #include <optional>
@@ -48,6 +50,7 @@ struct Step {
     std::string path;    // object path or file
     std::string text;
     double seconds = 0.0;
+    bool tried = false;  // "try": a failure is logged and the script goes on
 };
 
 struct Script {

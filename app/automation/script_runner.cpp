@@ -32,8 +32,13 @@ std::optional<std::filesystem::path> ScriptRunner::OutputPath(const std::string&
 }
 
 void ScriptRunner::Fail(const Step& s, const std::string& why) {
+    const std::string where = fmt::format("{}:{}: {}: {}", script_.name, s.line, s.source, why);
+    if (s.tried) {
+        Log::Info("Skipped " + where);
+        return;
+    }
     status_ = Status::Failed;
-    failure_ = fmt::format("{}:{}: {}: {}", script_.name, s.line, s.source, why);
+    failure_ = where;
 }
 
 ScriptRunner::Status ScriptRunner::Tick(double dt) {

@@ -64,7 +64,8 @@ TEST_F(Cli, WithoutADisplayItSaysSoAndPlaysTheTourOnANewSave) {
     const auto playerSave = fs::exists(SaveStore::DefaultPath())
                                 ? std::optional(fs::last_write_time(SaveStore::DefaultPath()))
                                 : std::nullopt;
-    Result r = RunCardsmith("--output '" + shots.string() + "'",
+    // Seed 1: an opponent that deals (some draws make it keep negotiating; the tour then denies).
+    Result r = RunCardsmith("--seed 1 --output '" + shots.string() + "'",
                             "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 300);
     ASSERT_EQ(r.code, 0) << r.out;
     std::string first = r.out.substr(0, r.out.find('\n'));
@@ -76,22 +77,28 @@ TEST_F(Cli, WithoutADisplayItSaysSoAndPlaysTheTourOnANewSave) {
     for (const char* shot :
          {"tour-01-loading.png", "tour-02-menu.png", "tour-03-packs.png", "tour-04-pack-opening.png",
           "tour-05-pack-result.png", "tour-06-maker-choice.png", "tour-07-maker-card.png",
-          "tour-08-inventory.png", "tour-09-sell.png", "tour-10-sell-confirm.png", "tour-11-exchange.png",
-          "tour-12-trade.png", "tour-13-back-at-menu.png"}) {
+          "tour-08-inventory.png", "tour-09-trade.png", "tour-10-trade-offer.png", "tour-11-trade-ending.png",
+          "tour-12-menu-after-trade.png", "tour-13-sell.png", "tour-14-sell-confirm.png",
+          "tour-15-exchange.png", "tour-16-menu.png"}) {
         Bitmap img;
         ASSERT_TRUE(LoadImageFile((shots / shot).string(), img, nullptr)) << shot << "\n" << r.out;
         EXPECT_EQ(img.width, 540);
         EXPECT_EQ(img.height, 960);
         EXPECT_GT(Variety(img).second, 20u) << shot << " looks blank";
     }
-    // The tour's own save: a new player's pack bought, a card made and sold.
+    EXPECT_NE(r.out.find("Trade End signal"), std::string::npos) << "the trade was dealt";
+    // The tour's own save: a new player's pack bought, a card made and traded, the card received sold.
     SaveStore store((shots / "tour-save.db").string());
     EXPECT_TRUE(store.KeyExists("ownImage"));
     EXPECT_GT(store.Load<int>("Coin", 0), 0) << "the sale paid";
     std::ifstream in(shots / "tour-state.json");
     const auto state = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(state.is_discarded());
-    EXPECT_TRUE(state["cards"].empty()) << "the one card made was sold";
+    EXPECT_TRUE(state["cards"].empty()) << "the card received in the trade was sold";
+    std::ifstream traded(shots / "tour-after-trade.json");
+    const auto afterTrade = nlohmann::json::parse(traded, nullptr, false);
+    ASSERT_FALSE(afterTrade.is_discarded());
+    EXPECT_EQ(afterTrade["cards"].size(), 1u) << "the made card went over the table and one came back";
     if (playerSave) {
         EXPECT_EQ(fs::last_write_time(SaveStore::DefaultPath()), *playerSave)
             << "the player's save was played";

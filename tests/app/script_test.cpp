@@ -113,6 +113,10 @@ TEST(ScriptParse, BadLinesNameTheLineAndReason) {
         {"dump-state /tmp/x.json\n", "t.txt:1: files are written inside the output folder"},
         {"screenshot a/../../x.png\n", "t.txt:1: files are written inside the output folder"},
         {"screenshot \"/abs/shot.png\"\n", "t.txt:1: files are written inside the output folder"},
+        {"try\n", "t.txt:1: try needs a step"},
+        {"try try tap A\n", "t.txt:1: try takes one step, not another try"},
+        {"try fly\n", "t.txt:1: unknown step \"fly\""},
+        {"try wait 1e300\n", "t.txt:1: wait is at most 600 s"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -209,6 +213,20 @@ TEST_F(Runner, ExpectationsPassAndFailWithLineAndReason) {
             EXPECT_EQ(r.failure(), c.failure);
         }
     }
+}
+
+TEST_F(Runner, ATriedStepThatFailsIsLoggedAndTheRunGoesOn) {
+    host.active = {{"A", true}, {"Popup", false}};
+    LogCapture log;
+    ScriptRunner r(Parse("try tap Ghost\ntry wait-active Popup 0.3\ntry tap A\nexpect-active A\n"), host,
+                   out);
+    Run(r);
+    EXPECT_EQ(r.status(), ScriptRunner::Status::Passed) << r.failure();
+    EXPECT_EQ(host.taps, std::vector<std::string>{"A"}) << "a tried step that can run, runs";
+    EXPECT_TRUE(log.ContainsSubstring("Skipped t.txt:1: try tap Ghost: no object at Ghost"));
+    EXPECT_TRUE(
+        log.ContainsSubstring("Skipped t.txt:2: try wait-active Popup 0.3: still inactive after 0.3 s"));
+    EXPECT_FALSE(log.ContainsSubstring("Skipped t.txt:3"));
 }
 
 TEST_F(Runner, FailureStopsTheRun) {

@@ -27,12 +27,15 @@ class TutorialWaits : public TutorialTest, public ::testing::WithParamInterface<
 
 TEST_P(TutorialWaits, SendOnceAndOnlyWhileTheirStateIsCurrent) {
     const WaitCase& c = GetParam();
-    const char* routine = c.wait == Wait::Press ? "WaitForPress" : c.wait == Wait::Shown ? "WaitForShown" : "WaitForHidden";
+    const char* routine = c.wait == Wait::Press   ? "WaitForPress"
+                          : c.wait == Wait::Shown ? "WaitForShown"
+                                                  : "WaitForHidden";
     GameObject* target = Make("Target");
     Button& button = target->AddComponent<Button>();
     target->SetActive(c.wait != Wait::Shown);
     const std::string graph = std::string(R"({"start": "Listen", "states": {
-        "Listen": {"actions": [{"routine": ")") + routine + R"(", "args": ["/Target", "Heard"]}],
+        "Listen": {"actions": [{"routine": ")") +
+                              routine + R"(", "args": ["/Target", "Heard"]}],
                    "on": {"Heard": "Heard", "Leave": "Away"}},
         "Heard": {"on": {"Heard": "Twice"}}, "Away": {"on": {"Heard": "Late"}}, "Twice": {}, "Late": {}}})";
     FlowGraphParse parse = ParseFlowGraphText(graph, "waits.json");
@@ -46,9 +49,15 @@ TEST_P(TutorialWaits, SendOnceAndOnlyWhileTheirStateIsCurrent) {
     if (c.leaveFirst) machine->SendEvent("Leave");
     for (int i = 0; i < 2; ++i) {  // the player acts twice
         switch (c.wait) {
-            case Wait::Press: button.onClick.Invoke(); break;
-            case Wait::Shown: target->SetActive(i == 0); break;
-            case Wait::Hidden: target->SetActive(i != 0); break;
+            case Wait::Press:
+                button.onClick.Invoke();
+                break;
+            case Wait::Shown:
+                target->SetActive(i == 0);
+                break;
+            case Wait::Hidden:
+                target->SetActive(i != 0);
+                break;
         }
         Step(kFrame, 2);
     }
@@ -67,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Graph, TutorialWaits,
 
 // The cards a player owns, counted into the graph's variable.
 TEST_F(TutorialTest, CountsOwnedCardsIntoTheMachinesVariable) {
-    FlowGraphParse parse = ParseFlowGraphText(R"({"start": "A", "variables": {"Cards": 7}, "states": {"A": {}}})", "v.json");
+    FlowGraphParse parse =
+        ParseFlowGraphText(R"({"start": "A", "variables": {"Cards": 7}, "states": {"A": {}}})", "v.json");
     ASSERT_TRUE(parse.problems.ok());
     machine->SetGraph(parse.graph);
     Step();
@@ -86,7 +96,8 @@ TEST_F(TutorialTest, GivesThePackAndSavesTheStepReachedWithIt) {
     EXPECT_EQ(inventory->imageCounts().Get(8), 2) << "a part listed twice is given twice";
     EXPECT_EQ(store->Load<TutorialManager::TutorialState>(TutorialManager::kProgressKey),
               TutorialManager::TutorialState::Exchange);
-    EXPECT_EQ(tutorial->tutorialState, TutorialManager::TutorialState::CardPack) << "the step read is not changed";
+    EXPECT_EQ(tutorial->tutorialState, TutorialManager::TutorialState::CardPack)
+        << "the step read is not changed";
 }
 
 }  // namespace
