@@ -36,6 +36,8 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr float kTradeFrame = 0.02f;  // one fixed step a frame, as the table's turn expects
 constexpr int kPlentyOfCoins = 50'000'000;
+constexpr int kPlentyOfParts = 400;
+constexpr std::size_t kCards = 40;
 
 struct ActionName {
     Action action;
@@ -425,8 +427,31 @@ bool PrepareSave(const World& world, const std::string& save, std::string* why) 
         if (why) *why = "cannot copy the prepared save to " + save;
         return false;
     }
+    // Every part of the catalogue, plenty of each, so that every recipe and every choice of the
+    // card maker stays open for many rounds.
     SaveStore store(save);
-    if (!store.Save(save_keys::kCoin, kPlentyOfCoins)) {
+    const SpriteList* lists[] = {&world.catalogue->illustrations, &world.catalogue->illustMats,
+                                 &world.catalogue->backgrounds, &world.catalogue->frames,
+                                 &world.catalogue->extraItems};
+    bool saved = true;
+    for (std::size_t k = 0; k < save_keys::kPartMaps.size(); ++k) {
+        IntMap counts = store.Load<IntMap>(save_keys::kPartMaps[k], {});
+        for (const SpriteDataPtr& part : *lists[k])
+            if (std::none_of(counts.begin(), counts.end(), [&](const auto& e) { return e.first == part->id; }))
+                counts.emplace_back(part->id, kPlentyOfParts);
+        saved = saved && store.Save(save_keys::kPartMaps[k], counts);
+    }
+    // And more cards to sell and trade: copies of the prepared ones under fresh ids.
+    std::vector<CardData> cards = store.Load<std::vector<CardData>>(save_keys::kOwnCard, {});
+    int nextId = 0;
+    for (const CardData& c : cards) nextId = std::max(nextId, c.cardId + 1);
+    for (std::size_t i = 0; !cards.empty() && cards.size() < kCards; ++i) {
+        CardData copy = cards[i];
+        copy.cardId = nextId++;
+        cards.push_back(copy);
+    }
+    saved = saved && store.Save(save_keys::kOwnCard, cards);
+    if (!saved || !store.Save(save_keys::kCoin, kPlentyOfCoins)) {
         if (why) *why = "cannot write " + save;
         return false;
     }
