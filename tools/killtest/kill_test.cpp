@@ -8,8 +8,8 @@
 #include <random>
 #include <set>
 
-#include "kill_child.h"
 #include "save_file.h"
+#include "support/kill_child.h"
 
 namespace cs::killtest {
 namespace {
@@ -56,7 +56,8 @@ class Checker {
 
     void Fault(const Round& r, ActionFigures& a, int ActionFigures::*counter, const std::string& what) {
         ++(a.*counter);
-        f_.faults.push_back(fmt::format("round {} ({}, seed {}): {}", r.number, Name(r.action), r.seed, what));
+        f_.faults.push_back(
+            fmt::format("round {} ({}, seed {}): {}", r.number, Name(r.action), r.seed, what));
         if (o_.log) *o_.log << "kill test: " << f_.faults.back() << std::endl;
     }
 
@@ -83,7 +84,8 @@ class Checker {
             const std::string* x = Find(after, key);
             const bool isBefore = Same(n, b), isAfter = Same(n, x);
             if (!isBefore && !isAfter) {
-                Fault(r, a, &ActionFigures::mixed, "\"" + key + "\" holds neither its value before nor after");
+                Fault(r, a, &ActionFigures::mixed,
+                      "\"" + key + "\" holds neither its value before nor after");
                 continue;
             }
             if (Same(b, x)) continue;
@@ -91,7 +93,8 @@ class Checker {
         }
         if (atBefore && atAfter)
             Fault(r, a, &ActionFigures::half,
-                  fmt::format("half the action is on disk: {} changed keys after it, {} before", atAfter, atBefore));
+                  fmt::format("half the action is on disk: {} changed keys after it, {} before", atAfter,
+                              atBefore));
         else if (atAfter)
             ++a.wholly;
         else
@@ -155,7 +158,9 @@ KillFigures RunKillTest(const World& world, const KillOptions& o) {
             break;
         }
         const ChildEnd ref = RunChild(
-            [&](const ChildChannel& ch) { return RunAction(world, reference, {r.action, r.seed, true}, ch); },
+            [&](const ChildChannel& ch) {
+                return RunAction(world, reference, {r.action, r.seed, true}, ch);
+            },
             [&](char) { before = ReadKeys(reference, &why).value_or(KeyValues{}); });
         if (ref.exitCode == kNothingToDo) {
             ++a.skipped;
@@ -164,8 +169,8 @@ KillFigures RunKillTest(const World& world, const KillOptions& o) {
         const std::size_t held = ref.marks.find('r'), done = ref.marks.find('d');
         if (ref.exitCode != kActionDone || held == std::string::npos || done == std::string::npos) {
             checker.Fault(r, a, &ActionFigures::broken,
-                          fmt::format("the action did not play to its end (exit {}, marks \"{}\")", ref.exitCode,
-                                      ref.marks));
+                          fmt::format("the action did not play to its end (exit {}, marks \"{}\")",
+                                      ref.exitCode, ref.marks));
             continue;
         }
         std::optional<KeyValues> after = ReadKeys(reference, &why);
@@ -176,20 +181,23 @@ KillFigures RunKillTest(const World& world, const KillOptions& o) {
 
         // The kill, at a moment of the action.
         const auto span = std::chrono::duration_cast<std::chrono::nanoseconds>(ref.at[done] - ref.at[held]);
-        const auto delay = KillsItself(r.action)
-                               ? std::chrono::nanoseconds(std::chrono::seconds(10))
-                               : std::chrono::nanoseconds(static_cast<long long>(moment * static_cast<double>(span.count())));
+        const auto delay = KillsItself(r.action) ? std::chrono::nanoseconds(std::chrono::seconds(10))
+                                                 : std::chrono::nanoseconds(static_cast<long long>(
+                                                       moment * static_cast<double>(span.count())));
         const ChildEnd end = KillChild(
-            [&](const ChildChannel& ch) { return RunAction(world, save, {r.action, r.seed, false}, ch); }, 'r',
-            delay);
+            [&](const ChildChannel& ch) {
+                return RunAction(world, save, {r.action, r.seed, false}, ch);
+            },
+            'r', delay);
         if (end.killed) {
             ++a.kills;
             ++kills;
         } else if (end.exitCode == kActionDone) {
             ++a.finished;
         } else {
-            checker.Fault(r, a, &ActionFigures::broken,
-                          fmt::format("the killed run ended otherwise than the reference (exit {})", end.exitCode));
+            checker.Fault(
+                r, a, &ActionFigures::broken,
+                fmt::format("the killed run ended otherwise than the reference (exit {})", end.exitCode));
         }
         if (!checker.Check(r, save, before, *after, a)) break;
         if (o.log && end.killed && kills % 100 == 0)
@@ -210,8 +218,8 @@ void PrintFigures(std::ostream& out, const KillFigures& f) {
     };
     for (const auto& [action, figures] : f.byAction) line(Name(action), figures);
     line("total", f.total);
-    out << fmt::format("{} kills in {:.1f} s: {} corrupt files, {} mixed keys, {} half actions\n", f.total.kills,
-                       f.seconds, f.total.corrupt, f.total.mixed, f.total.half);
+    out << fmt::format("{} kills in {:.1f} s: {} corrupt files, {} mixed keys, {} half actions\n",
+                       f.total.kills, f.seconds, f.total.corrupt, f.total.mixed, f.total.half);
 }
 
 }  // namespace cs::killtest

@@ -15,23 +15,23 @@
 namespace cs::killtest {
 
 struct KillOptions {
-    int kills = 100;          // children killed during an action
-    std::uint64_t seed = 1;   // the actions, their choices and the moments of the kills
-    std::string saveDir;      // holds the save and the reference copy; empty: a fresh temporary folder
+    int kills = 100;         // children killed during an action
+    std::uint64_t seed = 1;  // the actions, their choices and the moments of the kills
+    std::string saveDir;     // holds the save and the reference copy; empty: a fresh temporary folder
     std::vector<Action> actions{std::begin(kPlayerActions), std::end(kPlayerActions)};
     std::ostream* log = nullptr;  // each fault as it is found, and a line per 100 kills
 };
 
 struct ActionFigures {
-    int kills = 0;       // children killed during the action
-    int finished = 0;    // children that finished before the kill came
-    int skipped = 0;     // rounds the save offered nothing for (no card to sell, ...)
-    int broken = 0;      // rounds the action could not be played
-    int corrupt = 0;     // files failing the integrity check, or the game failing to start on them
-    int mixed = 0;       // keys holding neither their value before nor after
-    int half = 0;        // actions on disk in part
-    int wholly = 0;      // kills after which the action was wholly on disk
-    int notAtAll = 0;    // kills after which none of it was
+    int kills = 0;     // children killed during the action
+    int finished = 0;  // children that finished before the kill came
+    int skipped = 0;   // rounds the save offered nothing for (no card to sell, ...)
+    int broken = 0;    // rounds the action could not be played
+    int corrupt = 0;   // files failing the integrity check, or the game failing to start on them
+    int mixed = 0;     // keys holding neither their value before nor after
+    int half = 0;      // actions on disk in part
+    int wholly = 0;    // kills after which the action was wholly on disk
+    int notAtAll = 0;  // kills after which none of it was
     void Add(const ActionFigures& o);
     int Faults() const { return broken + corrupt + mixed + half; }
 };

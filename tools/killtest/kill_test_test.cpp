@@ -1,10 +1,10 @@
 // The kill test's own checks: a child that saves half a sale outside a scope, or a balance no
 // player ever had, and dies there, is caught every time; the sell screen's sale is not.
+#include "kill_test.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-#include "kill_test.h"
 
 namespace cs::killtest {
 namespace {

@@ -2,7 +2,6 @@
 // save file after each kill (kill_test.h). Exits 1 on any fault.
 //   cs_kill_test --kills 1000 --seed 7 [--save-dir DIR] [--actions sale,pack] [--content DIR]
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "kill_test.h"
@@ -13,10 +12,13 @@ int main(int argc, char** argv) {
     std::string content = CS_CONTENT_DIR;
     std::vector<std::string> actions;
     CLI::App app{"Kills the game in the middle of player actions and checks its save after each kill"};
-    app.add_option("--kills", options.kills, "Children to kill during an action")->check(CLI::Range(1, 1'000'000));
+    app.add_option("--kills", options.kills, "Children to kill during an action")
+        ->check(CLI::Range(1, 1'000'000));
     app.add_option("--seed", options.seed, "Seed of the actions, their choices and the moments of the kills");
-    app.add_option("--save-dir", options.saveDir, "Folder for the save and its reference copy (default: a fresh one)");
-    app.add_option("--actions", actions, "Actions to play (sale, made-card, pack, exchange, trade)")->delimiter(',');
+    app.add_option("--save-dir", options.saveDir,
+                   "Folder for the save and its reference copy (default: a fresh one)");
+    app.add_option("--actions", actions, "Actions to play (sale, made-card, pack, exchange, trade)")
+        ->delimiter(',');
     app.add_option("--content", content, "The content folder");
     CLI11_PARSE(app, argc, argv);
     if (!actions.empty()) {

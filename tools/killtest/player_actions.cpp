@@ -1,14 +1,13 @@
 #include "player_actions.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 #include <iostream>
-
-#include <fmt/format.h>
 
 #include "ads/admob.h"
 #include "ads/ads_components.h"
@@ -68,7 +67,8 @@ class Game {
         ads.settleEachFrame = true;
         ads.autoClose = true;
         ads.drawOverlay = false;
-        if (std::string why; !InstallAdServices(engine_, world.ads, ads, &why)) Log::Error("kill test: " + why);
+        if (std::string why; !InstallAdServices(engine_, world.ads, ads, &why))
+            Log::Error("kill test: " + why);
     }
     ~Game() {
         ADMob::OnRewardAdComplete.Clear();
@@ -93,7 +93,8 @@ class Game {
 
     // A tap on the button of an object on screen; false when there is none to tap.
     bool Tap(GameObject* go) {
-        Button* b = go && go->activeInHierarchy() && !go->IsPendingDestroy() ? go->GetComponent<Button>() : nullptr;
+        Button* b =
+            go && go->activeInHierarchy() && !go->IsPendingDestroy() ? go->GetComponent<Button>() : nullptr;
         if (!b || !b->interactable) return false;
         b->onClick.Invoke();
         return true;
@@ -169,7 +170,8 @@ int CardIdOf(const GameObject& cell) {
 int OpenSaleConfirmation(Game& g, int* cardId) {
     if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button4")) return Broken(162);
     g.Seconds(0.3f);
-    const std::vector<GameObject*> buttons = g.Tappable("/Canvas/SellScreen/List/Scroll/Viewport/Content", "SellButton");
+    const std::vector<GameObject*> buttons =
+        g.Tappable("/Canvas/SellScreen/List/Scroll/Viewport/Content", "SellButton");
     if (buttons.empty()) return kNothingToDo;
     GameObject* button = g.Choose(buttons, 1);
     *cardId = CardIdOf(*button->parent());
@@ -195,7 +197,8 @@ int PlantedSale(Game& g, const ChildChannel& ch, bool strayValue, bool strike) {
     int cardId = -1;
     if (int code = OpenSaleConfirmation(g, &cardId)) return code;
     const auto& owned = Inventory()->ownedCards();
-    auto card = std::find_if(owned.begin(), owned.end(), [&](const CardData& c) { return c.cardId == cardId; });
+    auto card =
+        std::find_if(owned.begin(), owned.end(), [&](const CardData& c) { return c.cardId == cardId; });
     if (card == owned.end()) return Broken(191);
     const int price = card->price;
     std::shared_ptr<ObservableInt> coin = g.coin();
@@ -217,7 +220,8 @@ int MadeCard(Game& g, const ChildChannel& ch) {
         // A tab that cannot be tapped is a part the card does without (a background under a full image).
         if (list > 0 && !g.Tap("/Canvas/CardMaker/Selection/Tabs/Tab" + std::to_string(list))) continue;
         g.Step();
-        const std::vector<GameObject*> cells = g.Tappable(lists + std::to_string(list) + "/Scroll/Viewport/Content");
+        const std::vector<GameObject*> cells =
+            g.Tappable(lists + std::to_string(list) + "/Scroll/Viewport/Content");
         if (!cells.empty() && g.Tap(g.Choose(cells, 10 + static_cast<std::uint64_t>(list)))) g.Step();
     }
     GameObject* finish = g.engine().FindObject("/Canvas/CardMaker/Selection/Finish");
@@ -292,7 +296,8 @@ int TradeExchange(Game& g, const ChildChannel& ch) {
     g.Step(2, kTradeFrame);
     Ref<TradeManager> tm(TradeManager::Instance());
     if (!tm) return Broken(285);
-    if (!g.Until([&] { return !tm->isPlayingAnim && tm->EnemyCost > 0; }, 5.f, kTradeFrame)) return Broken(286);
+    if (!g.Until([&] { return !tm->isPlayingAnim && tm->EnemyCost > 0; }, 5.f, kTradeFrame))
+        return Broken(286);
     // The card the player throws: worth a little more than the opponent's offer, so that it deals
     // whatever it draws. Adding it is the table being set, not the action under test.
     const CardData& model = Inventory()->ownedCards().front();
@@ -320,7 +325,9 @@ int TradeExchange(Game& g, const ChildChannel& ch) {
     if (!g.Until(turned, 5.f, kTradeFrame)) return Broken(307);
     auto owned = [&] {
         const auto& cards = Inventory()->ownedCards();
-        return std::any_of(cards.begin(), cards.end(), [&](const CardData& c) { return c.cardId == offer.cardId && c.price == offer.price; });
+        return std::any_of(cards.begin(), cards.end(), [&](const CardData& c) {
+            return c.cardId == offer.cardId && c.price == offer.price;
+        });
     };
     ch.Hold('r');
     if (!g.Until([&] { return !owned(); }, 3.f, kTradeFrame)) return Broken(313);
@@ -364,7 +371,8 @@ std::optional<World> LoadWorld(const std::string& contentDir) {
     return w;
 }
 
-int RunAction(const World& world, const std::string& save, const ActionRun& run, const ChildChannel& channel) {
+int RunAction(const World& world, const std::string& save, const ActionRun& run,
+              const ChildChannel& channel) {
     // The game's console lines go nowhere (a thousand children would bury the figures); an error
     // that is not the advertising's is told on the real stderr.
     const int console = dup(STDERR_FILENO);
@@ -378,13 +386,27 @@ int RunAction(const World& world, const std::string& save, const ActionRun& run,
     {
         Game g(world, save, run.seed);
         switch (run.action) {
-            case Action::Sale: code = Sale(g, channel); break;
-            case Action::MadeCard: code = MadeCard(g, channel); break;
-            case Action::Pack: code = Pack(g, channel); break;
-            case Action::Exchange: code = Exchange(g, channel); break;
-            case Action::TradeExchange: code = TradeExchange(g, channel); break;
-            case Action::PlantedHalfSale: code = PlantedSale(g, channel, false, !run.reference); break;
-            case Action::PlantedStrayValue: code = PlantedSale(g, channel, true, !run.reference); break;
+            case Action::Sale:
+                code = Sale(g, channel);
+                break;
+            case Action::MadeCard:
+                code = MadeCard(g, channel);
+                break;
+            case Action::Pack:
+                code = Pack(g, channel);
+                break;
+            case Action::Exchange:
+                code = Exchange(g, channel);
+                break;
+            case Action::TradeExchange:
+                code = TradeExchange(g, channel);
+                break;
+            case Action::PlantedHalfSale:
+                code = PlantedSale(g, channel, false, !run.reference);
+                break;
+            case Action::PlantedStrayValue:
+                code = PlantedSale(g, channel, true, !run.reference);
+                break;
         }
     }
     if (code == kActionBroken) {
@@ -437,7 +459,8 @@ bool PrepareSave(const World& world, const std::string& save, std::string* why) 
     for (std::size_t k = 0; k < save_keys::kPartMaps.size(); ++k) {
         IntMap counts = store.Load<IntMap>(save_keys::kPartMaps[k], {});
         for (const SpriteDataPtr& part : *lists[k])
-            if (std::none_of(counts.begin(), counts.end(), [&](const auto& e) { return e.first == part->id; }))
+            if (std::none_of(counts.begin(), counts.end(),
+                             [&](const auto& e) { return e.first == part->id; }))
                 counts.emplace_back(part->id, kPlentyOfParts);
         saved = saved && store.Save(save_keys::kPartMaps[k], counts);
     }

@@ -13,9 +13,14 @@
 
 #include "ads/ad_configuration.h"
 #include "catalogue/catalogue.h"
-#include "kill_child.h"
+#include "support/kill_child.h"
 
 namespace cs::killtest {
+
+using test::ChildChannel;
+using test::ChildEnd;
+using test::KillChild;
+using test::RunChild;
 
 // What every game in a child plays with, read once in the parent before the children are made.
 struct World {
@@ -47,7 +52,7 @@ bool KillsItself(Action action);
 
 // Exit codes of a child's action.
 inline constexpr int kActionDone = 0;
-inline constexpr int kNothingToDo = 10;  // the save offers nothing for it (no card to sell, ...)
+inline constexpr int kNothingToDo = 10;   // the save offers nothing for it (no card to sell, ...)
 inline constexpr int kActionBroken = 20;  // a button or screen was missing, or the game logged an error
 
 struct ActionRun {

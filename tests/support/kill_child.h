@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace cs::killtest {
+namespace cs::test {
 
 // The child's side of the pipe.
 class ChildChannel {
@@ -130,14 +130,15 @@ inline ChildEnd RunChild(const ChildBody& body, const std::function<void(char)>&
     return detail::Reap(child, fds[0], std::move(end));
 }
 
-// Runs `body` in a child and kills it `delay` after it reported point `from` (at once if it
-// ends before that point). The child's holds do not wait: nobody looks.
+// Runs `body` in a child and kills it `delay` after it reported point `from` (kAtStart: after
+// it was made; at once if it ends before that point). The child's holds do not wait: nobody looks.
+inline constexpr char kAtStart = 0;
 inline ChildEnd KillChild(const ChildBody& body, char from, std::chrono::nanoseconds delay) {
     int fds[2];
     const pid_t child = detail::Spawn(body, fds, nullptr);
     if (child < 0) return {};
     ChildEnd end;
-    for (char m; detail::ReadMark(fds[0], m);) {
+    for (char m; from != kAtStart && detail::ReadMark(fds[0], m);) {
         end.marks += m;
         end.at.push_back(ChildEnd::Clock::now());
         if (m == from) break;
@@ -147,4 +148,4 @@ inline ChildEnd KillChild(const ChildBody& body, char from, std::chrono::nanosec
     return detail::Reap(child, fds[0], std::move(end));
 }
 
-}  // namespace cs::killtest
+}  // namespace cs::test
