@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "kill_test.h"
+#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
     using namespace cs::killtest;
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     }
     std::optional<World> world = LoadWorld(content);
     if (!world) return 2;
+    cs::Log::SetConsoleLevel(cs::LogLevel::Error);  // the game's start on each file says a lot
     options.log = &std::cerr;
     const KillFigures figures = RunKillTest(*world, options);
     PrintFigures(std::cout, figures);

@@ -137,9 +137,10 @@ bool IsAdvertisingLine(std::string_view text) {
     return false;
 }
 
-std::string brokenAt;
-int Broken(int line) {
-    brokenAt = std::to_string(line);
+// Why the action could not be played, told by RunAction.
+std::string brokenBecause;
+int Broken(const char* why) {
+    brokenBecause = why;
     return kActionBroken;
 }
 
@@ -149,6 +150,14 @@ PlayerInventory* Inventory() {
 
 std::size_t CardCount() {
     return Inventory() ? Inventory()->ownedCards().size() : 0;
+}
+
+std::vector<PartCountMap> Parts() {
+    std::vector<PartCountMap> maps;
+    if (PlayerInventory* inv = Inventory())
+        maps = {inv->imageCounts(), inv->imageMatCounts(), inv->backgroundCounts(), inv->frameCounts(),
+                inv->extraItems()};
+    return maps;
 }
 
 long long PartTotal() {
@@ -168,14 +177,15 @@ int CardIdOf(const GameObject& cell) {
 
 // The sell screen, with one card's confirmation open.
 int OpenSaleConfirmation(Game& g, int* cardId) {
-    if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button4")) return Broken(162);
+    if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button4"))
+        return Broken("the sell screen does not open");
     g.Seconds(0.3f);
     const std::vector<GameObject*> buttons =
         g.Tappable("/Canvas/SellScreen/List/Scroll/Viewport/Content", "SellButton");
     if (buttons.empty()) return kNothingToDo;
     GameObject* button = g.Choose(buttons, 1);
     *cardId = CardIdOf(*button->parent());
-    if (!g.Tap(button)) return Broken(168);
+    if (!g.Tap(button)) return Broken("the card's sell button does not tap");
     g.Step();
     return kActionDone;
 }
@@ -185,8 +195,9 @@ int Sale(Game& g, const ChildChannel& ch) {
     if (int code = OpenSaleConfirmation(g, &cardId)) return code;
     const std::size_t cards = CardCount();
     ch.Hold('r');
-    if (!g.Tap("/Canvas/SellScreen/Confirm/Panel/SellButton")) return Broken(178);
-    if (CardCount() + 1 != cards) return Broken(179);
+    if (!g.Tap("/Canvas/SellScreen/Confirm/Panel/SellButton"))
+        return Broken("the confirmation's sell button does not tap");
+    if (CardCount() + 1 != cards) return Broken("the sale took no card");
     ch.Mark('d');
     g.Step(3);
     return kActionDone;
@@ -199,7 +210,7 @@ int PlantedSale(Game& g, const ChildChannel& ch, bool strayValue, bool strike) {
     const auto& owned = Inventory()->ownedCards();
     auto card =
         std::find_if(owned.begin(), owned.end(), [&](const CardData& c) { return c.cardId == cardId; });
-    if (card == owned.end()) return Broken(191);
+    if (card == owned.end()) return Broken("the card shown is not owned");
     const int price = card->price;
     std::shared_ptr<ObservableInt> coin = g.coin();
     const int balance = coin->Value();
@@ -213,7 +224,8 @@ int PlantedSale(Game& g, const ChildChannel& ch, bool strayValue, bool strike) {
 }
 
 int MadeCard(Game& g, const ChildChannel& ch) {
-    if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button3")) return Broken(205);
+    if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button3"))
+        return Broken("the card maker does not open");
     g.Seconds(0.3f);
     const std::string lists = "/Canvas/CardMaker/Selection/Lists/List";
     for (int list = 0; list < 4; ++list) {
@@ -228,15 +240,17 @@ int MadeCard(Game& g, const ChildChannel& ch) {
     if (!finish || !finish->activeInHierarchy()) return kNothingToDo;  // the parts owned make no card
     const std::size_t cards = CardCount();
     ch.Hold('r');
-    if (!g.Tap(finish)) return Broken(218);
-    if (!g.Until([&] { return CardCount() == cards + 1; }, 10.f)) return Broken(219);
+    if (!g.Tap(finish)) return Broken("Finish does not tap");
+    if (!g.Until([&] { return CardCount() == cards + 1; }, 10.f))
+        return Broken("the card maker saved no card");
     ch.Mark('d');
     g.Step(3);
     return kActionDone;
 }
 
 int Pack(Game& g, const ChildChannel& ch) {
-    if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button1")) return Broken(226);
+    if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button1"))
+        return Broken("the pack screen does not open");
     g.Seconds(0.3f);
     std::vector<std::string> affordable;
     for (const char* pack : {"Pack0", "Pack1", "Pack2"}) {
@@ -250,25 +264,27 @@ int Pack(Game& g, const ChildChannel& ch) {
     const int balance = coin->Value();
     const long long parts = PartTotal();
     ch.Hold('r');
-    if (!g.Tap(g.Choose(affordable, 20))) return Broken(240);
-    if (!g.Until([&] { return coin->Value() < balance && PartTotal() > parts; }, 1.f)) return Broken(241);
+    if (!g.Tap(g.Choose(affordable, 20))) return Broken("the Buy button does not tap");
+    if (!g.Until([&] { return coin->Value() < balance && PartTotal() > parts; }, 1.f))
+        return Broken("the purchase took no coins or gave no parts");
     ch.Mark('d');
     g.Step(3);
     return kActionDone;
 }
 
 int Exchange(Game& g, const ChildChannel& ch) {
-    if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button2")) return Broken(248);
+    if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button2"))
+        return Broken("the main screen does not open");
     g.Seconds(0.3f);
-    if (!g.Tap("/Canvas/MainScreen/ExchangeButton")) return Broken(250);
+    if (!g.Tap("/Canvas/MainScreen/ExchangeButton")) return Broken("the exchange screen does not open");
     g.Seconds(0.3f);
     const std::vector<GameObject*> buttons =
         g.Tappable("/Canvas/ExchangeScreen/List/Scroll/Viewport/Content", "CraftButton");
     if (buttons.empty()) return kNothingToDo;
-    const long long parts = PartTotal();
+    const std::vector<PartCountMap> parts = Parts();
     ch.Hold('r');
-    if (!g.Tap(g.Choose(buttons, 30))) return Broken(257);
-    if (PartTotal() == parts) return Broken(258);  // every recipe takes more than it gives
+    if (!g.Tap(g.Choose(buttons, 30))) return Broken("the exchange button does not tap");
+    if (Parts() == parts) return Broken("the exchange changed no part");
     ch.Mark('d');
     g.Step(3);
     return kActionDone;
@@ -290,14 +306,15 @@ GameObject* TradeCell(Game& g, int cardId) {
 }
 
 int TradeExchange(Game& g, const ChildChannel& ch) {
-    if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button2")) return Broken(280);
+    if (!g.Open("MainMenu") || !g.Tap("/Overlay/BottomBar/Button2"))
+        return Broken("the main screen does not open");
     g.Seconds(0.3f);
     if (!g.Tap("/Canvas/MainScreen/TradeButton")) return kNothingToDo;  // no card to trade with
     g.Step(2, kTradeFrame);
     Ref<TradeManager> tm(TradeManager::Instance());
-    if (!tm) return Broken(285);
+    if (!tm) return Broken("the trading table does not open");
     if (!g.Until([&] { return !tm->isPlayingAnim && tm->EnemyCost > 0; }, 5.f, kTradeFrame))
-        return Broken(286);
+        return Broken("the opponent's opening never ends");
     // The card the player throws: worth a little more than the opponent's offer, so that it deals
     // whatever it draws. Adding it is the table being set, not the action under test.
     const CardData& model = Inventory()->ownedCards().front();
@@ -315,14 +332,14 @@ int TradeExchange(Game& g, const ChildChannel& ch) {
             g.Step(1, kTradeFrame);
             if ((cell = TradeCell(g, offer.cardId))) break;
         }
-    if (!cell) return Broken(1301);
-    if (!g.Tap(cell)) return Broken(301);
+    if (!cell) return Broken("the thrown card is in no list");
+    if (!g.Tap(cell)) return Broken("the thrown card's cell does not tap");
     g.Seconds(3.5f, kTradeFrame);
     if (tm->enemyState != TradeManager::TradeState::Deal) return kNothingToDo;  // the opponent held back
-    if (!g.Tap("/Canvas/Buttons/Deal")) return Broken(304);
+    if (!g.Tap("/Canvas/Buttons/Deal")) return Broken("Deal does not tap");
     // Held as the table turns, shortly before the exchange.
     auto turned = [&] { return tm && tm->Table && tm->Table->transform().eulerAngles().y >= 150.f; };
-    if (!g.Until(turned, 5.f, kTradeFrame)) return Broken(307);
+    if (!g.Until(turned, 5.f, kTradeFrame)) return Broken("the table does not turn");
     auto owned = [&] {
         const auto& cards = Inventory()->ownedCards();
         return std::any_of(cards.begin(), cards.end(), [&](const CardData& c) {
@@ -330,7 +347,7 @@ int TradeExchange(Game& g, const ChildChannel& ch) {
         });
     };
     ch.Hold('r');
-    if (!g.Until([&] { return !owned(); }, 3.f, kTradeFrame)) return Broken(313);
+    if (!g.Until([&] { return !owned(); }, 3.f, kTradeFrame)) return Broken("the cards were not exchanged");
     ch.Mark('d');
     g.Step(3, kTradeFrame);
     return kActionDone;
@@ -409,17 +426,15 @@ int RunAction(const World& world, const std::string& save, const ActionRun& run,
                 break;
         }
     }
-    if (code == kActionBroken) {
-        const std::string line = fmt::format("kill test: {} broken at {}\n", Name(run.action), brokenAt);
-        if (write(console, line.data(), line.size()) < 0) {
-        }
-    }
+    auto tell = [&](std::string_view what) {
+        const std::string line = fmt::format("kill test: {}: {}\n", Name(run.action), what);
+        return write(console, line.data(), line.size()) >= 0;
+    };
+    if (code == kActionBroken) tell("not played: " + brokenBecause);
     for (const LogLine& l : log.Lines())
         if (l.level == LogLevel::Error && !IsAdvertisingLine(l.text)) {
-            const std::string line = fmt::format("kill test: {} logged: {}\n", Name(run.action), l.text);
-            if (write(console, line.data(), line.size()) < 0) {
-            }
-            return Broken(378);
+            tell("the game logged an error: " + l.text);
+            return kActionBroken;
         }
     return code;
 }
