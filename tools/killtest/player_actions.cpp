@@ -162,10 +162,8 @@ std::vector<PartCountMap> Parts() {
 
 long long PartTotal() {
     long long total = 0;
-    if (PlayerInventory* inv = Inventory())
-        for (const PartCountMap* m : {&inv->imageCounts(), &inv->imageMatCounts(), &inv->backgroundCounts(),
-                                      &inv->frameCounts(), &inv->extraItems()})
-            for (const auto& [id, count] : *m) total += count;
+    for (const PartCountMap& counts : Parts())
+        for (const auto& [id, count] : counts) total += count;
     return total;
 }
 
