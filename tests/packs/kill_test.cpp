@@ -2,13 +2,9 @@
 // game is killed at any moment while buying finds whole purchases in the save, never coins gone
 // without their parts.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <random>
-#include <thread>
 
 #include "catalogue/sprite_repository.h"
 #include "frame/game_manager.h"
@@ -16,6 +12,7 @@
 #include "inventory/player_inventory.h"
 #include "packs/cardpack.h"
 #include "platform/save/save_store.h"
+#include "support/kill_child.h"
 #include "support/shipped_content.h"
 #include "support/temp_dir.h"
 
@@ -53,14 +50,10 @@ TEST(PackKill, AKilledPurchaseLeavesAllOfItOrNone) {
     std::mt19937 rng(11);
     int bought = 0;
     for (int round = 0; round < 25; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) BuyForever(path);
-        std::this_thread::sleep_for(std::chrono::microseconds(20000 + rng() % 60000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the buyer stopped on its own in round " << round;
+        const test::ChildEnd end =
+            test::KillChild([&](const test::ChildChannel&) -> int { BuyForever(path); }, test::kAtStart,
+                            std::chrono::microseconds(20000 + rng() % 60000));
+        ASSERT_TRUE(end.killed) << "the buyer stopped on its own in round " << round;
 
         SaveStore store(path);
         const int spent = kStartCoins - store.Load<int>(save_keys::kCoin, kStartCoins);

@@ -1,20 +1,18 @@
 // A process killed in the middle of saving leaves, for every key, the value before or after; and
 // a player action saved in one scope is on disk wholly or not at all.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
-#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/save/save_scope.h"
 #include "platform/save/save_store.h"
+#include "support/kill_child.h"
 #include "support/temp_dir.h"
 
 namespace cs {
@@ -39,38 +37,23 @@ std::vector<Card> CardsAt(long n) {
 
 using Step = std::function<bool(SaveStore&, long)>;
 
-[[noreturn]] void SaveForever(const std::string& path, long next, const Step& step, int reportFd) {
-    SaveStore store(path);
-    for (long n = next;; ++n) {
-        if (!step(store, n)) _exit(3);
-        if (write(reportFd, &n, sizeof n) != sizeof n) _exit(4);
-    }
-}
-
 // Forks a child that runs steps next, next + 1, ... on the file and kills it with SIGKILL after
 // `delay` (counted from its first finished step when `afterFirst`). Returns the last step the
 // child reported as done, or next - 1; false in `ok` if the child died otherwise.
 long KillWhileSaving(const std::string& path, long next, const Step& step, std::chrono::microseconds delay,
                      bool afterFirst, bool& ok) {
-    int fds[2];
-    ok = pipe(fds) == 0;
-    if (!ok) return next - 1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        SaveForever(path, next, step, fds[1]);
-    }
-    close(fds[1]);
-    long done = next - 1, n = 0;
-    if (afterFirst && read(fds[0], &n, sizeof n) == sizeof n) done = n;
-    std::this_thread::sleep_for(delay);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ok = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    while (read(fds[0], &n, sizeof n) == sizeof n) done = n;
-    close(fds[0]);
-    return done;
+    constexpr char kStepDone = 's';
+    const test::ChildEnd end = test::KillChild(
+        [&](const test::ChildChannel& channel) {
+            SaveStore store(path);
+            for (long n = next;; ++n) {
+                if (!step(store, n)) return 3;
+                channel.Mark(kStepDone);
+            }
+        },
+        afterFirst ? kStepDone : test::kAtStart, delay);
+    ok = end.killed;
+    return next - 1 + static_cast<long>(std::count(end.marks.begin(), end.marks.end(), kStepDone));
 }
 
 // ---- single saves ------------------------------------------------------------------------------
