@@ -324,7 +324,9 @@ bool Bot::Exchange() {
     craft_->gameObject().SetActive(true);
     Step();
     bool exchanged = false;
-    for (const SpriteDataPtr& result : craft_->craftList) {
+    // A copy: the exchange lists the recipes again.
+    const SpriteList recipes = craft_->craftList;
+    for (const SpriteDataPtr& result : recipes) {
         GameObject* cell = result ? craft_->CellOf(*result) : nullptr;
         CraftUICell* recipe = cell ? cell->GetComponent<CraftUICell>() : nullptr;
         if (!recipe || !recipe->craftButton || !recipe->craftButton->interactable || !Worthwhile(*result))

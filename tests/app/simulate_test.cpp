@@ -228,6 +228,7 @@ TEST_P(BotSells, TheDearestCardItDoesNotKeepForItsStoredPrice) {
         }
     }
     EXPECT_EQ(bot.record().cardsSold > 0, c.sells);
+    EXPECT_EQ(bot.record().screenRefusals, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BotSells,
@@ -260,6 +261,7 @@ TEST(BotExchanges, ARecipeWorthMoreThanItTakes) {
     const int had = bot.inventory().GetCountPlayerHas(*result);
     bot.Act();
     EXPECT_EQ(bot.record().exchanges, 1);
+    EXPECT_EQ(bot.record().screenRefusals, 0);
     EXPECT_EQ(bot.inventory().GetCountPlayerHas(*result), had + 1);
     for (const auto& in : result->exchangeData.ingredients)
         if (in.ingredient != result) {
