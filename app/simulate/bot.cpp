@@ -5,6 +5,10 @@
 #include "ads/admob.h"
 #include "ads/ads_components.h"
 #include "catalogue/sprite_repository.h"
+#include "collection/craft_ui.h"
+#include "collection/craft_ui_cell.h"
+#include "collection/sell_ui.h"
+#include "collection/sell_ui_cell.h"
 #include "content_components.h"
 #include "frame/game_manager.h"
 #include "inventory/player_inventory.h"
@@ -14,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/observable_int.h"
 #include "platform/core/random.h"
+#include "platform/data/load_report.h"
 #include "platform/data/scene_files.h"
 #include "platform/data/template.h"
 #include "platform/save/save_scope.h"
@@ -43,6 +48,26 @@ SpriteList Owned(const Catalogue& catalogue, const PartCountMap& counts, Categor
         if (count > 0)
             if (SpriteDataPtr part = catalogue.Find(category, id)) out.push_back(std::move(part));
     return out;
+}
+
+// A screen built from its template on the canvas, hidden from the start as the main menu holds it
+// (a screen shown even once would list, and sort, the inventory); null (logged) when it cannot be.
+template <class T>
+T* AddScreen(Engine& e, GameObject* canvas, const std::string& name) {
+    LoadReport report;
+    std::string why;
+    std::shared_ptr<Template> t = canvas ? e.Service<TemplateLibrary>().Get(name, report, &why) : nullptr;
+    GameObject* go = nullptr;
+    if (t) {
+        Json root = t->root();
+        root["active"] = false;
+        go = Instantiate(e, Template(t->name(), t->file(), std::move(root)), canvas, &report);
+    }
+    T* screen = go ? go->GetComponent<T>() : nullptr;
+    if (!screen)
+        Log::Error("simulate: no " + name + " screen on the home canvas" + (why.empty() ? "" : ": " + why) +
+                   (report.ok() ? "" : ": " + report.ToString()));
+    return screen;
 }
 
 int PartsPerPack(const Cardpack& p) {
@@ -78,6 +103,8 @@ Bot::Bot(const World& world, std::uint64_t seed, Strategy strategy)
 void Bot::EnterHome() {
     Engine& e = *engine_;
     maker_ = nullptr;
+    sell_ = nullptr;
+    craft_ = nullptr;
     packs_.clear();
     if (!e.scenes().LoadScene(kHomeScene))
         Log::Error(std::string("simulate: there is no scene ") + kHomeScene);
@@ -85,6 +112,10 @@ void Bot::EnterHome() {
     inventory_ = PlayerInventory::Instance();
     if (GameObject* go = e.FindObject("/Canvas/CardMaker")) maker_ = go->GetComponent<CardMakerUI>();
     if (!maker_) Log::Error(std::string("simulate: the scene ") + kHomeScene + " has no card maker screen");
+    // The sell and exchange screens, hidden until the bot goes to them, as the main menu holds them.
+    GameObject* canvas = e.FindObject("/Canvas");
+    sell_ = AddScreen<SellUI>(e, canvas, "SellScreen");
+    craft_ = AddScreen<CraftUI>(e, canvas, "ExchangeScreen");
     // The pack screen's packs, without their screen: the bot presses their buttons itself.
     for (const CardpackDefinition& d : world_.packs) {
         Cardpack& pack = e.CreateObject("Pack " + d.name)->AddComponent<Cardpack>();
@@ -124,15 +155,10 @@ double Bot::Spend(const char* kind, double seconds) {
 double Bot::Act() {
     double makeSeconds = 0;
     if (std::optional<CardData> card = MakeBestCard(&makeSeconds)) return Spend("make", makeSeconds);
-    if (const SpriteData* result = WorthwhileExchange()) {
-        Exchange(*result);
-        return Spend("exchange", kExchangeSeconds);
-    }
+    if (Exchange()) return Spend("exchange", kExchangeSeconds);
     if (TradeDue()) return Spend("trade", Trade());
-    if (std::optional<std::size_t> card = SellableCard()) {
-        Sell(*card);
+    if (std::optional<std::size_t> card = SellableCard(); card && Sell(*card))
         return Spend("sell", kSellSeconds);
-    }
     std::optional<std::size_t> buy =
         strategy_.freePacks == Strategy::FreePacks::Always ? std::nullopt : PackToBuy();
     const bool free = !buy;
@@ -207,11 +233,7 @@ GameObject* Bot::MakerObject(const std::string& relativePath) const {
 
 bool Bot::TapMaker(const std::string& relativePath) {
     GameObject* go = MakerObject(relativePath);
-    Button* b = go ? go->GetComponent<Button>() : nullptr;
-    if (!b || !b->interactable) return false;
-    b->onClick.Invoke();
-    Step();
-    return true;
+    return Tap(go ? go->GetComponent<Button>() : nullptr);
 }
 
 bool Bot::TapCell(int list, int id) {
@@ -260,68 +282,99 @@ std::optional<CardData> Bot::MakeBestCard(double* seconds) {
     return made;
 }
 
-const SpriteData* Bot::WorthwhileExchange() const {
-    // The recipes the exchange screen lists: the uses of every owned card part, in its order.
-    // Switch to the exchange screen's own component once it is in the game.
-    const Catalogue& cat = *world_.catalogue;
-    SpriteList results;
-    const std::pair<const PartCountMap*, Category> kinds[] = {
-        {&inventory_->imageCounts(), Category::Img},
-        {&inventory_->imageMatCounts(), Category::ImgMaterial},
-        {&inventory_->backgroundCounts(), Category::Background},
-        {&inventory_->frameCounts(), Category::CardFrame}};
-    for (const auto& [counts, category] : kinds)
-        for (const SpriteDataPtr& part : Owned(cat, *counts, category))
-            for (const SpriteDataPtr& r : part->usageList)
-                if (std::find(results.begin(), results.end(), r) == results.end()) results.push_back(r);
-    std::sort(results.begin(), results.end(), SpriteDataComparer{});
-    auto lacking = [&](Category c) {
-        for (const auto& [counts, category] : kinds)
-            if (category == c) return counts->Empty();
-        return false;
-    };
-    for (const SpriteDataPtr& r : results) {
-        long long cost = 0;
-        bool payable = true;
-        for (const SpriteData::IngredientData& in : r->exchangeData.ingredients) {
-            if (!in.ingredient || inventory_->GetCountPlayerHas(*in.ingredient) < in.count)
-                payable = false;
-            else
-                cost += static_cast<long long>(in.count) * in.ingredient->value;
-        }
-        if (!payable) continue;
-        if (r->value > cost || (!strategy_.exchangeForProfitOnly && lacking(r->category))) return r.get();
-    }
-    return nullptr;
-}
-
-void Bot::Exchange(const SpriteData& result) {
-    // The exchange screen's own steps: the result added, then each ingredient taken, all saved as
-    // one action. Switch to the exchange screen's own component once it is in the game.
-    SaveScope scope(store_);
-    inventory_->AddItemToInventory(result, 1, true);
+bool Bot::Worthwhile(const SpriteData& result) const {
+    long long cost = 0;
     for (const SpriteData::IngredientData& in : result.exchangeData.ingredients)
-        if (in.ingredient) inventory_->AddItemToInventory(*in.ingredient, in.count, false);
-    ++record_.exchanges;
+        if (in.ingredient) cost += static_cast<long long>(in.count) * in.ingredient->value;
+    if (result.value > cost) return true;
+    if (strategy_.exchangeForProfitOnly) return false;
+    // A part of a kind the bot lacks lets it make cards again.
+    const PartCountMap* counts = nullptr;
+    switch (result.category) {
+        case Category::Img:
+            counts = &inventory_->imageCounts();
+            break;
+        case Category::ImgMaterial:
+            counts = &inventory_->imageMatCounts();
+            break;
+        case Category::Background:
+            counts = &inventory_->backgroundCounts();
+            break;
+        case Category::CardFrame:
+            counts = &inventory_->frameCounts();
+            break;
+        case Category::ExtraItem:
+            break;
+    }
+    return counts && counts->Empty();
 }
 
-std::optional<std::size_t> Bot::SellableCard() {
-    // The sell screen lists the cards dearest first, sorting the inventory's own list.
-    inventory_->SortCardsByPriceDescending();
+bool Bot::Tap(Button* button) {
+    if (!button || !button->interactable || !button->gameObject().activeInHierarchy()) return false;
+    button->onClick.Invoke();
+    Step();
+    return true;
+}
+
+bool Bot::Exchange() {
+    if (!craft_) return false;
+    // Entering the screen lists the recipes of what is owned now, each with its exchange button
+    // interactable only when the ingredients are all there; the bot takes the first worthwhile
+    // one in the screen's order.
+    craft_->gameObject().SetActive(true);
+    Step();
+    bool exchanged = false;
+    // A copy: the exchange lists the recipes again.
+    const SpriteList recipes = craft_->craftList;
+    for (const SpriteDataPtr& result : recipes) {
+        GameObject* cell = result ? craft_->CellOf(*result) : nullptr;
+        CraftUICell* recipe = cell ? cell->GetComponent<CraftUICell>() : nullptr;
+        if (!recipe || !recipe->craftButton || !recipe->craftButton->interactable || !Worthwhile(*result))
+            continue;
+        const int had = inventory_->GetCountPlayerHas(*result);
+        if (Tap(recipe->craftButton.Get()) && inventory_->GetCountPlayerHas(*result) > had) {
+            ++record_.exchanges;
+            exchanged = true;
+        } else {
+            ++record_.screenRefusals;
+        }
+        break;
+    }
+    craft_->gameObject().SetActive(false);
+    Step();
+    return exchanged;
+}
+
+std::optional<std::size_t> Bot::SellableCard() const {
+    // The sell screen lists the cards dearest first: the bot keeps the first few.
     const std::size_t keep = static_cast<std::size_t>(std::max(0, strategy_.keepCards));
-    if (inventory_->ownedCards().size() <= keep) return std::nullopt;
+    if (!sell_ || inventory_->ownedCards().size() <= keep) return std::nullopt;
     return keep;
 }
 
-void Bot::Sell(std::size_t index) {
-    // The sell screen's sale: the stored price added to the balance, then the card deleted, as one
-    // action. Switch to the sell screen's own component once it is in the game.
-    const CardData card = inventory_->ownedCards().at(index);
-    SaveScope scope(store_);
-    coin_->SetValue(coin_->Value() + card.price);
-    inventory_->DeleteCardById(card.cardId);
-    ++record_.cardsSold;
-    record_.coinsFromSales += card.price;
+bool Bot::Sell(std::size_t index) {
+    // The sell screen's steps: the card's sell button in the list, then the confirmation.
+    sell_->gameObject().SetActive(true);
+    Step();
+    std::vector<SellUICell*> cells;
+    if (GameObject* content =
+            sell_->scrollViewContents.empty() ? nullptr : sell_->scrollViewContents[0].Get())
+        for (std::size_t i = 0; i < content->childCount(); ++i)
+            if (GameObject* cell = content->child(i); !cell->IsPendingDestroy())
+                if (auto* c = cell->GetComponent<SellUICell>()) cells.push_back(c);
+    const int coins = this->coins();
+    const std::size_t owned = inventory_->ownedCards().size();
+    const bool sold = index < cells.size() && Tap(cells[index]->sellButton.Get()) &&
+                      Tap(sell_->sellBtn.Get()) && inventory_->ownedCards().size() + 1 == owned;
+    if (sold) {
+        ++record_.cardsSold;
+        record_.coinsFromSales += this->coins() - coins;
+    } else {
+        ++record_.screenRefusals;
+    }
+    sell_->gameObject().SetActive(false);
+    Step();
+    return sold;
 }
 
 std::optional<std::size_t> Bot::PackToBuy() const {
@@ -375,6 +428,8 @@ double Bot::Trade() {
     auto frame = [&] { e.Step(kTradeFrameSeconds); };
     auto now = [&] { return e.time().unscaledTimeAsDouble(); };
     maker_ = nullptr;  // the home scene's objects go with the scene
+    sell_ = nullptr;
+    craft_ = nullptr;
     packs_.clear();
     const bool opened = e.scenes().LoadScene("TradeScene");
     frame();

@@ -1,9 +1,10 @@
 #pragma once
 // One bot player: its own engine with an in-memory save store and the simulated ad SDK, at home
-// in the card maker's scene (the persistent managers, the card maker screen) with one Cardpack
-// per shipped pack beside it, and off to the trading scene for trades: all the game's own
-// components run headless. A bot acts once per Act() and keeps its own game clock (see
-// time_model.h); everything random comes from its engine's generator, seeded by the bot's seed.
+// in the card maker's scene (the persistent managers, the card maker screen) with the sell and
+// exchange screens on its canvas and one Cardpack per shipped pack beside it, and off to the
+// trading scene for trades: all the game's own components run headless. A bot acts once per Act() and keeps
+// its own game clock (see time_model.h); everything random comes from its engine's generator, seeded by the
+// bot's seed.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,11 +21,14 @@
 namespace cs {
 class Cardpack;
 class CardMakerUI;
+class CraftUI;
+class Button;
 class Engine;
 class GameObject;
 class ObservableInt;
 class PlayerInventory;
 class SaveStore;
+class SellUI;
 }  // namespace cs
 
 namespace cs::simulate {
@@ -63,6 +67,7 @@ struct BotRecord {
     long long coinsOnPacks = 0;
     int exchanges = 0;
     int makerRefusals = 0;   // the maker screen did not reach its finish state with a full choice
+    int screenRefusals = 0;  // the sell or exchange screen did not carry out the chosen sale or exchange
     double idleSeconds = 0;  // time with nothing it could do
     TradeRecord trades;
 };
@@ -98,10 +103,10 @@ class Bot {
   private:
     struct PartChoice;
     std::optional<PartChoice> BestChoice() const;
-    const SpriteData* WorthwhileExchange() const;
-    void Exchange(const SpriteData& result);
-    std::optional<std::size_t> SellableCard();
-    void Sell(std::size_t index);
+    bool Worthwhile(const SpriteData& result) const;
+    bool Exchange();
+    std::optional<std::size_t> SellableCard() const;
+    bool Sell(std::size_t index);
     std::optional<std::size_t> PackToBuy() const;
     std::size_t DearestPack() const;
     void Step(int frames = 1);
@@ -110,6 +115,7 @@ class Bot {
     GameObject* MakerObject(const std::string& relativePath) const;
     bool TapMaker(const std::string& relativePath);
     bool TapCell(int list, int id);
+    bool Tap(Button* button);
     double Spend(const char* kind, double seconds);
 
     const World& world_;
@@ -120,6 +126,8 @@ class Bot {
     PlayerInventory* inventory_ = nullptr;
     std::vector<Cardpack*> packs_;
     CardMakerUI* maker_ = nullptr;
+    SellUI* sell_ = nullptr;
+    CraftUI* craft_ = nullptr;
     double clock_ = 0;
     double lastTrade_ = 0;
     const char* lastKind_ = "";

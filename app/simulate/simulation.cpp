@@ -144,6 +144,7 @@ Figures Simulate(const World& world, const Options& o, const std::function<void(
             s.cardsSoldPerHour += r.cardsSold * perHour;
             s.exchangesPerHour += r.exchanges * perHour;
             s.makerRefusals += r.makerRefusals;
+            s.screenRefusals += r.screenRefusals;
             s.trades.completed += r.trades.completed;
             s.trades.deniedByOpponent += r.trades.deniedByOpponent;
             s.trades.deniedByPlayer += r.trades.deniedByPlayer;
@@ -185,11 +186,15 @@ std::string FormatTable(const Figures& f, const Options& o) {
     out += "\n| cards made | p10 | p25 | median | p75 | p90 | dearest |\n|---|---|---|---|---|---|---|\n";
     out += fmt::format("| {} | {} | {} | {} | {} | {} | {} |\n", c.count, c.p10, c.p25, c.p50, c.p75, c.p90,
                        c.max);
-    int refusals = 0;
-    for (const StrategyFigures& s : f.strategies) refusals += s.makerRefusals;
+    int refusals = 0, screenRefusals = 0;
+    for (const StrategyFigures& s : f.strategies)
+        refusals += s.makerRefusals, screenRefusals += s.screenRefusals;
     if (refusals > 0)
         out +=
             fmt::format("\nThe card maker refused {} full choice{}.\n", refusals, refusals == 1 ? "" : "s");
+    if (screenRefusals > 0)
+        out += fmt::format("\nThe sell and exchange screens did not carry out {} chosen step{}.\n",
+                           screenRefusals, screenRefusals == 1 ? "" : "s");
     out +=
         "\n| strategy | trades | completed | denied by the opponent | denied by the player | unfinished | "
         "patience spent | given in completed trades | received | seconds per trade |\n";

@@ -31,7 +31,8 @@ struct StrategyFigures {
     int medianEndBalance = 0;
     int lowestBalance = 0;
     int makerRefusals = 0;
-    TradeRecord trades;  // summed over the bots
+    int screenRefusals = 0;  // sales and exchanges the sell or exchange screen did not carry out
+    TradeRecord trades;      // summed over the bots
 };
 
 // A pack opened alone: the cards its own parts make, dearest first while every kind lasts.

@@ -7,6 +7,7 @@
 namespace cs {
 
 void EffectMaterial::MakeCopy(GameObject& go) {
+    slotOwner_ = nullptr;  // a new copy may sit where the old one was
     image = go.GetComponent<Image>();
     spriteRenderer = go.GetComponent<PictureRenderer>();
     if (image) {
@@ -20,8 +21,14 @@ void EffectMaterial::MakeCopy(GameObject& go) {
     }
 }
 
-void EffectMaterial::SetFloat(const std::string& property, float value) const {
-    if (copy) copy->SetFloat(property, value);
+void EffectMaterial::SetFloat(const std::string& property, float value) {
+    if (!copy) return;
+    if (slotOwner_ != copy.get() || property != slotProperty_) {
+        slotOwner_ = copy.get();
+        slotProperty_ = property;
+        slot_ = copy->FloatSlot(property, value);
+    }
+    *slot_ = value;
 }
 
 }  // namespace cs

@@ -22,8 +22,14 @@ struct EffectMaterial {
     void MakeCopy(GameObject& go);
     // Writes one float property of the private copy. The copy is what the image or renderer draws
     // with unless someone has replaced its material since; the replacement (often a catalogue
-    // material shared by every card) is then left alone.
-    void SetFloat(const std::string& property, float value) const;
+    // material shared by every card) is then left alone. An effect writes the same property every
+    // frame of its animation: its place in the copy is looked up once.
+    void SetFloat(const std::string& property, float value);
+
+  private:
+    std::string slotProperty_;
+    const Material* slotOwner_ = nullptr;
+    float* slot_ = nullptr;  // slotProperty_'s value in slotOwner_
 };
 
 }  // namespace cs

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -228,6 +229,7 @@ TEST_P(BotSells, TheDearestCardItDoesNotKeepForItsStoredPrice) {
         }
     }
     EXPECT_EQ(bot.record().cardsSold > 0, c.sells);
+    EXPECT_EQ(bot.record().screenRefusals, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BotSells,
@@ -235,6 +237,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, BotSells,
                                            SaleCase{"SaverSellsTheFourthDearest", "saver", 4, true},
                                            SaleCase{"SaverKeepsThreeCards", "saver", 3, false}),
                          [](const auto& i) { return i.param.name; });
+
+// The sale is the sell screen's: its balance stops at the largest integer instead of wrapping.
+TEST(BotSellsOnTheScreen, ARichBotsBalanceStopsAtTheLargestInteger) {
+    Bot bot(ShippedWorld(), 11, Named("spender"));
+    ASSERT_TRUE(bot.OpenPack(PackIndex("Legend"), true));
+    ASSERT_TRUE(bot.MakeBestCard());
+    bot.DiscardParts();
+    const int top = std::numeric_limits<int>::max();
+    bot.SetCoins(top - 1);
+    for (int i = 0; i < 3 && bot.record().cardsSold == 0; ++i) bot.Act();
+    EXPECT_EQ(bot.record().cardsSold, 1);
+    EXPECT_EQ(bot.coins(), top);
+    EXPECT_TRUE(bot.inventory().ownedCards().empty());
+}
 
 // --- exchanges ---
 
@@ -260,6 +276,7 @@ TEST(BotExchanges, ARecipeWorthMoreThanItTakes) {
     const int had = bot.inventory().GetCountPlayerHas(*result);
     bot.Act();
     EXPECT_EQ(bot.record().exchanges, 1);
+    EXPECT_EQ(bot.record().screenRefusals, 0);
     EXPECT_EQ(bot.inventory().GetCountPlayerHas(*result), had + 1);
     for (const auto& in : result->exchangeData.ingredients)
         if (in.ingredient != result) {

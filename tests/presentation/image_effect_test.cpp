@@ -115,6 +115,21 @@ TEST_F(ImageEffects, InitializeTwiceLeavesOneTween) {
     EXPECT_EQ(tweens.ActiveCount(), one);
 }
 
+// Initializing again draws with a fresh copy: the animation writes that one from then on and the
+// copy it drew with before keeps its last value.
+TEST_F(ImageEffects, InitializeAgainAnimatesTheNewCopyAndLeavesTheOldOne) {
+    auto& r = Picture(pulseMat);
+    auto& fx = Attach(r, 1);
+    Step(0.25f);
+    const std::shared_ptr<Material> old = r.material;
+    fx.Initialize(cat.illustMats[1]->EffectData);
+    ASSERT_NE(r.material, old);
+    const float oldValue = old->GetFloat(kProp, -99.f);
+    const float start = Value(r);
+    Step(0.25f, 2);
+    EXPECT_NE(Value(r), start);
+    EXPECT_FLOAT_EQ(old->GetFloat(kProp, -99.f), oldValue);
+}
 TEST_F(ImageEffects, InitializeDuringTheRestartPauseCancelsThePendingRestart) {
     auto& r = Picture(restartMat);
     auto& fx = Attach(r, 2);

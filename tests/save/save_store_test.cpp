@@ -330,6 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongValueTest,
                                            WrongValueCase{"MapBadKey", "map", "{\"x\":1}"},
                                            WrongValueCase{"MapBadCount", "map", "{\"1\":\"two\"}"},
                                            WrongValueCase{"MapNotJson", "map", "{1:"},
+                                           WrongValueCase{"MapSameIdTwice", "map", "{\"02\":3,\"2\":2}"},
                                            WrongValueCase{"ListFromMap", "map", "{\"1\":1}"}),
                          cs::testing::ByName());
 

@@ -12,6 +12,9 @@ class Material {
   public:
     Material() = default;
     explicit Material(std::string shader) : shader_(std::move(shader)) {}
+    Material(const Material&) = default;
+    // Not assignable: an assignment would move the values FloatSlot hands out.
+    Material& operator=(const Material&) = delete;
 
     // An independent copy (as a new shared handle), e.g. for one card's animated effect.
     static std::shared_ptr<Material> CopyOf(const Material& m) { return std::make_shared<Material>(m); }
@@ -27,6 +30,10 @@ class Material {
         return it == floats_.end() ? fallback : it->second;
     }
     void SetFloat(const std::string& p, float v) { floats_[p] = v; }
+    // Where property p's value is kept (made with value v when missing). It stays put for the
+    // material's life, since properties are never removed: a writer every frame (an animated
+    // effect) looks the name up once.
+    float* FloatSlot(const std::string& p, float v) { return &floats_.try_emplace(p, v).first->second; }
 
     bool HasColor(const std::string& p) const { return colors_.count(p) != 0; }
     glm::vec4 GetColor(const std::string& p, glm::vec4 fallback = glm::vec4(1.f)) const {

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/log.h"
 
@@ -778,6 +779,7 @@ std::optional<IntMap> SaveStore::LoadMap(std::string_view key) {
     }
     IntMap map;
     map.reserve(j.size());
+    std::unordered_set<int> ids;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         int id = 0;
@@ -787,6 +789,11 @@ std::optional<IntMap> SaveStore::LoadMap(std::string_view key) {
         if (ec != std::errc() || end != k.data() + k.size() || !count || *count < INT_MIN ||
             *count > INT_MAX) {
             ReportUndecodable(key, "map of integers", fmt::format("entry \"{}\": {}", k, it.value().dump()));
+            return std::nullopt;
+        }
+        // "2" and "02" name one id: which count is meant cannot be told, and a save would keep one.
+        if (!ids.insert(id).second) {
+            ReportUndecodable(key, "map of integers", fmt::format("entry \"{}\" names id {} again", k, id));
             return std::nullopt;
         }
         map.emplace_back(id, static_cast<int>(*count));
