@@ -47,8 +47,8 @@ std::vector<ActionPicker::Target> ActionPicker::DraggableScrollViews(Engine& eng
         if (!view || !view->canvas() || !(s->horizontal || s->vertical)) continue;
         const glm::vec2 centre = view->ScreenRect().center();
         if (Reaches(engine, s->gameObject(), centre))
-            out.push_back({s->gameObject().Path(), centre,
-                           {s->horizontal ? 1.f : 0.f, s->vertical ? 1.f : 0.f}});
+            out.push_back(
+                {s->gameObject().Path(), centre, {s->horizontal ? 1.f : 0.f, s->vertical ? 1.f : 0.f}});
     }
     return out;
 }
@@ -85,7 +85,8 @@ MonkeyAction ActionPicker::Tap(const std::vector<Target>& buttons) {
         weights.push_back(total);
     }
     const double roll = random_.Unit() * total;
-    const size_t i = static_cast<size_t>(std::upper_bound(weights.begin(), weights.end(), roll) - weights.begin());
+    const size_t i =
+        static_cast<size_t>(std::upper_bound(weights.begin(), weights.end(), roll) - weights.begin());
     const Target& t = buttons[std::min(i, buttons.size() - 1)];
     ++taps_[t.path];
     MonkeyAction a;

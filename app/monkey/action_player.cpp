@@ -21,7 +21,8 @@ bool ActionPlayer::Play(const MonkeyAction& a, std::uint64_t restartSeed, std::s
             game_.Play(1);
             for (int i = 1; i <= kDragFrames; ++i) {
                 // The engine may have replaced its input with the scene: ask for it each frame.
-                game_.engine().Service<PointerInput>().Move(a.at + a.by * (static_cast<float>(i) / kDragFrames));
+                game_.engine().Service<PointerInput>().Move(a.at +
+                                                            a.by * (static_cast<float>(i) / kDragFrames));
                 game_.Play(1);
             }
             game_.engine().Service<PointerInput>().Release(a.at + a.by);
@@ -30,7 +31,8 @@ bool ActionPlayer::Play(const MonkeyAction& a, std::uint64_t restartSeed, std::s
         case Kind::Wait:
             break;
         case Kind::CloseAd:
-            if (auto* sdk = game_.engine().FindService<ads::AdSdk>(); sdk && sdk->CloseShowing()) ++adsClosed_;
+            if (auto* sdk = game_.engine().FindService<ads::AdSdk>(); sdk && sdk->CloseShowing())
+                ++adsClosed_;
             break;
         case Kind::Restart:
             if (!game_.Start(restartSeed, why)) return false;

@@ -99,7 +99,8 @@ std::optional<std::string> InvariantChecker::CheckCards(Engine& engine) {
     if (!inv) return std::nullopt;
     std::set<int> ids;
     for (const CardData& card : inv->ownedCards()) {
-        if (!ids.insert(card.cardId).second) return fmt::format("two owned cards have cardId {}", card.cardId);
+        if (!ids.insert(card.cardId).second)
+            return fmt::format("two owned cards have cardId {}", card.cardId);
         if (auto problems = catalogue_.CardProblems(card); !problems.empty())
             return fmt::format("card {}: {}", card.cardId, problems.front());
     }

@@ -10,8 +10,8 @@ std::string MonkeyAction::Describe() const {
         case Kind::Tap:
             return fmt::format("tap {} at ({:.0f}, {:.0f}) on {}{}", target, at.x, at.y, screen, after);
         case Kind::Drag:
-            return fmt::format("drag {} from ({:.0f}, {:.0f}) by ({:.0f}, {:.0f}) on {}{}", target, at.x, at.y,
-                               by.x, by.y, screen, after);
+            return fmt::format("drag {} from ({:.0f}, {:.0f}) by ({:.0f}, {:.0f}) on {}{}", target, at.x,
+                               at.y, by.x, by.y, screen, after);
         case Kind::Wait:
             return fmt::format("wait {} frame{} ({:.2f} s) on {}", frames, frames == 1 ? "" : "s",
                                frames / 60.0, screen);

@@ -209,8 +209,10 @@ class Engine {
         const size_t n = list.size();
         for (size_t i = 0; i < n; ++i)
             if (Component* c = list[i]; c && c->started_) {
-                if (DestroyedCallCheck::Enabled()) DestroyedCallCheck::Note(*c, kFrameCallNames[call]);
+                const bool doomed = DestroyedCallCheck::Enabled() && DestroyedCallCheck::Destroyed(*c);
                 f(*c);
+                // A type's first call of a base version only drops it from the list: not a call it takes.
+                if (doomed && list[i] == c) DestroyedCallCheck::Note(*c, kFrameCallNames[call]);
             }
     }
 
