@@ -12,7 +12,8 @@ namespace {
 
 TEST(MonkeyCommand, ACleanRunReportsItsFiguresAndLeavesNoSaveBehind) {
     test::TempDir home("cs-monkey-home"), tmp("cs-monkey-tmp");
-    const std::string env = "XDG_DATA_HOME='" + home.Path().string() + "' TMPDIR='" + tmp.Path().string() + "'";
+    const std::string env =
+        "XDG_DATA_HOME='" + home.Path().string() + "' TMPDIR='" + tmp.Path().string() + "'";
     const test::Result r = test::RunCardsmith("monkey --actions 150 --seed 4", env, 300);
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("150 actions, seed 4: every invariant held"), std::string::npos) << r.out;

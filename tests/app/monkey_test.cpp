@@ -1,5 +1,7 @@
 // The monkey soak: its checks catch a planted fault in memory, in the save file and in the error
 // log, and a failure replays from its seed with the same action number and the same last actions.
+#include "monkey/monkey.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include "game_setup.h"
 #include "monkey/error_log_watch.h"
 #include "monkey/invariant_checker.h"
-#include "monkey/monkey.h"
 #include "monkey/monkey_game.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -113,19 +114,21 @@ TEST_P(InvariantCheckerOnFile, SeesTheFileDifferFromMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InvariantCheckerOnFile,
-    ::testing::Values(
-        FileFault{"a count only the file has",
-                  [](SaveStore& s) { s.Save(save_keys::kOwnFrame, IntMap{{1, 2}}); },
-                  "\"ownFrame\" is {} in memory but {1: 2} in the save file"},
-        FileFault{"coins only the file has", [](SaveStore& s) { s.Save(save_keys::kCoin, 5000); },
-                  "the balance is 200 in memory but 5000 in the save file"},
-        FileFault{"a card only the file has",
-                  [](SaveStore& s) {
-                      CardData card;
-                      card.image = 1;
-                      s.Save(save_keys::kOwnCard, std::vector<CardData>{card});
-                  },
-                  "\"ownCard\" holds 0 cards in memory but 1 in the save file"}),
+    ::testing::Values(FileFault{"a count only the file has",
+                                [](SaveStore& s) {
+                                    s.Save(save_keys::kOwnFrame, IntMap{{1, 2}});
+                                },
+                                "\"ownFrame\" is {} in memory but {1: 2} in the save file"},
+                      FileFault{"coins only the file has",
+                                [](SaveStore& s) { s.Save(save_keys::kCoin, 5000); },
+                                "the balance is 200 in memory but 5000 in the save file"},
+                      FileFault{"a card only the file has",
+                                [](SaveStore& s) {
+                                    CardData card;
+                                    card.image = 1;
+                                    s.Save(save_keys::kOwnCard, std::vector<CardData>{card});
+                                },
+                                "\"ownCard\" holds 0 cards in memory but 1 in the save file"}),
     ByName());
 
 struct LogCase {
@@ -149,13 +152,14 @@ TEST_P(ErrorLogLines, OnlyTheAdvertisingLinesPass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ErrorLogLines,
-    ::testing::Values(LogCase{"no fill", "Rewarded ad failed to load an ad with error : No fill", true},
-                      LogCase{"not ready", "Interstitial ad is not ready yet.", true},
-                      LogCase{"failed to open",
-                              "Rewarded ad failed to open full screen content. id : 1 with error : expired", true},
-                      LogCase{"a wrong index is the game's fault", "Invalid ad index: 3", false},
-                      LogCase{"a save problem", "Save store: the saves of one action were rolled back", false},
-                      LogCase{"a missing service", "No SaveStore is installed", false}),
+    ::testing::Values(
+        LogCase{"no fill", "Rewarded ad failed to load an ad with error : No fill", true},
+        LogCase{"not ready", "Interstitial ad is not ready yet.", true},
+        LogCase{"failed to open",
+                "Rewarded ad failed to open full screen content. id : 1 with error : expired", true},
+        LogCase{"a wrong index is the game's fault", "Invalid ad index: 3", false},
+        LogCase{"a save problem", "Save store: the saves of one action were rolled back", false},
+        LogCase{"a missing service", "No SaveStore is installed", false}),
     ByName());
 
 }  // namespace

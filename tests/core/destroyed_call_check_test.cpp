@@ -1,9 +1,10 @@
-// The debug check that counts calls reaching destroyed objects: each way a call is delivered
-// (a notification, a routine, a per-frame call) is counted once its target is destroyed, never
-// while it lives, and not at all while the check is off.
+// The debug check that counts calls reaching destroyed objects: a notification or a per-frame
+// call is counted once its target is destroyed, never while it lives, and not at all while the
+// check is off; a destroyed object's routines are stopped at once and reach nothing.
+#include "platform/core/destroyed_call_check.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/core/destroyed_call_check.h"
 #include "platform/core/event.h"
 #include "support/case_name.h"
 #include "support/harness.h"
@@ -71,7 +72,8 @@ TEST_P(DestroyedCalls, AreCountedOnlyForADestroyedTargetWhileTheCheckIsOn) {
             break;
         case Delivery::Routine:
         case Delivery::Update:
-            Step(kNoFixedStep);  // the destroy takes effect at the end of this frame: the calls still reach it
+            Step(
+                kNoFixedStep);  // the destroy takes effect at the end of this frame: the calls still reach it
             break;
     }
     const bool counted = *c.report != '\0';
@@ -89,31 +91,35 @@ INSTANTIATE_TEST_SUITE_P(
         // Per-frame calls run in list order: the routine is resumed after Update, so Update is first.
         CallCase{"FrameCallsToADestroyedScreensCell", Delivery::Update, true, true,
                  "Update reached Target on /Screen/Cell"},
-        CallCase{"FrameCallsToALiveCell", Delivery::Routine, false, true, ""},
+        CallCase{"RoutineAndFrameCallsToALiveCell", Delivery::Routine, false, true, ""},
         CallCase{"FrameCallsWithTheCheckOff", Delivery::Update, true, false, ""}),
     ByName());
 
-TEST(DestroyedCallCheckOnRoutines, ARoutineOfADestroyedComponentIsCounted) {
+// The engine stops a destroyed object's routines at the Destroy call, not at the end of the frame:
+// the check has nothing to count.
+TEST(DestroyedCallCheckOnRoutines, ARoutineOfADestroyedScreenNeverResumesAgain) {
     Engine engine(1);
-    // A component with no Update: only its routine can reach it.
     struct Waiter : Component {
-        std::string TypeName() const override { return "Waiter"; }
-        void Start() override {
-            StartRoutine([]() -> Routine {
-                for (;;) co_await NextFrame{};
-            }());
+        int resumes = 0;
+        void Start() override { StartRoutine(Wait()); }
+        Routine Wait() {
+            for (;;) {
+                co_await NextFrame{};
+                ++resumes;
+            }
         }
     };
-    auto& w = engine.CreateObject("W")->AddComponent<Waiter>();
+    GameObject* screen = engine.CreateObject("Screen");
+    auto& w = engine.CreateObject("Cell", screen)->AddComponent<Waiter>();
     engine.Step(kFrame);
+    engine.Step(kFrame);
+    ASSERT_EQ(w.resumes, 1);
     DestroyedCallCheck::Reset();
     DestroyedCallCheck::Enable(true);
-    engine.Destroy(&w);
-    engine.Step(kFrame);
-    EXPECT_EQ(DestroyedCallCheck::Count(), 1u);
-    EXPECT_EQ(DestroyedCallCheck::FirstReport(), "a routine reached Waiter on /W");
-    engine.Step(kFrame);
-    EXPECT_EQ(DestroyedCallCheck::Count(), 1u) << "once freed, nothing reaches it any more";
+    engine.Destroy(*screen);
+    EXPECT_EQ(w.RoutineCount(), 0u) << "stopped at the Destroy call";
+    engine.Step(kFrame);  // the cell is freed at the end of this frame
+    EXPECT_EQ(DestroyedCallCheck::Count(), 0u) << DestroyedCallCheck::FirstReport();
     DestroyedCallCheck::Enable(false);
     DestroyedCallCheck::Reset();
 }

@@ -195,6 +195,7 @@ class Engine {
     void ComponentGone(Component& c);
     void DropFrameCall(Component& c, FrameCall call);
     void Unlist(Component& c);
+    void StopRoutinesBelow(GameObject& go);
     void DestroyNow(GameObject& go);
     void DestroyComponentNow(Component& c);
     void CallOnDestroy(GameObject& go);
