@@ -59,6 +59,8 @@ MonkeyReport Monkey::Run() {
     AppOptions app;
     app.save = options_.save;
     app.content = options_.content;
+    app.ads = options_.ads;
+    app.analytics = options_.analytics;
     MonkeyGame game(app, catalogue_);
     ActionPicker picker(random);
     ActionPlayer player(game);

@@ -19,7 +19,9 @@ struct MonkeyOptions {
     // The save file played on (it must be a file: the checks read it through a second store).
     std::string save;
     std::string content;
-    bool trace = false;  // every action on standard error as it is done
+    std::string ads;        // --ads: the simulated ad SDK's behaviour, as for play
+    std::string analytics;  // --analytics
+    bool trace = false;     // every action on standard error as it is done
     // For the checker's own tests: after this action the first illustration count in memory is
     // set to zero, a fault the checks must catch. The command line cannot set it.
     std::optional<long long> plantFaultAfter;

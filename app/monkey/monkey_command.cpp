@@ -41,6 +41,8 @@ CLI::App* AddMonkeyCommand(CLI::App& app, MonkeyOptions& o) {
 
 int RunMonkeyCommand(MonkeyOptions o, const AppOptions& app) {
     o.content = app.content;
+    o.ads = app.ads;
+    o.analytics = app.analytics;
     const bool freshSave = app.save.empty();
     const std::filesystem::path save = freshSave ? FreshSavePath(o.seed) : std::filesystem::path(app.save);
     if (freshSave) RemoveSave(save);

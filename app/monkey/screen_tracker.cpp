@@ -11,16 +11,17 @@ std::string ScreenTracker::CurrentScreen(Engine& engine) {
     if (!scene) return "(no scene)";
     std::string name = scene->name();
     // Found, not asked for: the singleton's accessor would make a hidden manager where there is none.
-    // (Before its first frame the machine is in no state yet: the scene's name alone.)
-    if (auto* menu = engine.FindObjectOfType<UIManager>();
-        menu && menu->mainmenuFSM && !menu->mainmenuFSM->ActiveStateName().empty())
+    if (auto* menu = engine.FindObjectOfType<UIManager>(); menu && menu->mainmenuFSM) {
+        // Until its first frame the machine is in no state: the menu is not showing yet.
+        if (menu->mainmenuFSM->ActiveStateName().empty()) return "";
         name += "/" + menu->mainmenuFSM->ActiveStateName();
+    }
     return name;
 }
 
 const std::string& ScreenTracker::Observe(Engine& engine) {
     std::string now = CurrentScreen(engine);
-    if (now != current_) {
+    if (!now.empty() && now != current_) {
         ++visits_[now];
         current_ = std::move(now);
     }

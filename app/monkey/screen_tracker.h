@@ -13,6 +13,7 @@ namespace cs::monkey {
 
 class ScreenTracker {
   public:
+    // Empty while a scene is between its load and its first frame.
     static std::string CurrentScreen(Engine& engine);
 
     // Records the screen showing now; returns its name.
