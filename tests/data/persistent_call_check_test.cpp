@@ -31,7 +31,8 @@ TEST_P(WiredCallCheck, CountsACallToADestroyedTargetOnly) {
     call.Invoke();
     EXPECT_EQ(calls, 1) << "the check counts; it does not change what is called";
     EXPECT_EQ(DestroyedCallCheck::Count(), destroyed ? 1u : 0u);
-    EXPECT_EQ(DestroyedCallCheck::FirstReport(), destroyed ? "a call wired in data reached an object on /Tabs/Tab" : "");
+    EXPECT_EQ(DestroyedCallCheck::FirstReport(),
+              destroyed ? "a call wired in data reached an object on /Tabs/Tab" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WiredCallCheck, ::testing::Bool(),
