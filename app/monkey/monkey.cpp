@@ -1,12 +1,16 @@
 #include "monkey/monkey.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
 #include "inventory/player_inventory.h"
 #include "monkey/action_history.h"
 #include "monkey/action_picker.h"
 #include "monkey/action_player.h"
+#include "monkey/action_watchdog.h"
 #include "monkey/error_log_watch.h"
 #include "monkey/invariant_checker.h"
 #include "monkey/monkey_game.h"
@@ -91,7 +95,19 @@ MonkeyReport Monkey::Run() {
     };
     if (auto fault = check()) return finish(0, fault);
 
+    ActionWatchdog watchdog(options_.hangLimit, [&](long long n) {
+        MonkeyReport hung;  // the main thread is stuck in the game: nothing of its report is read here
+        hung.seed = options_.seed;
+        hung.actionsAsked = options_.actions;
+        hung.failure =
+            fmt::format("action {} has not ended after {} s: the game hangs", n, options_.hangLimit.count());
+        hung.failedAction = n;
+        hung.lastActions = history.Lines();
+        std::cout << hung.Format() << std::flush;
+        std::_Exit(1);
+    });
     for (long long n = 1; n <= options_.actions; ++n) {
+        watchdog.Begin(n);
         MonkeyAction action = picker.Pick(game.engine());
         action.screen = screens.current();
         history.Add(n, action.Describe());

@@ -2,6 +2,7 @@
 // The monkey soak: plays the real game from its start scene by random actions, all drawn from one
 // seed (the monkey's choices, the engine's generator, the ads' behaviour; frames of a fixed
 // length), and checks the invariants after every action. The same seed replays the same run.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,6 +23,8 @@ struct MonkeyOptions {
     std::string ads;        // --ads: the simulated ad SDK's behaviour, as for play
     std::string analytics;  // --analytics
     bool trace = false;     // every action on standard error as it is done
+    // One action taking longer than this (wall-clock) ends the process as a hang, with its report.
+    std::chrono::seconds hangLimit{120};
     // For the checker's own tests: after this action the first illustration count in memory is
     // set to zero, a fault the checks must catch. The command line cannot set it.
     std::optional<long long> plantFaultAfter;

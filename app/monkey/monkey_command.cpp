@@ -35,6 +35,10 @@ CLI::App* AddMonkeyCommand(CLI::App& app, MonkeyOptions& o) {
         ->capture_default_str();
     cmd->add_option("--seed", o.seed, "Seed of every draw: the same seed replays the same actions")
         ->capture_default_str();
+    cmd->add_option("--hang-seconds", o.hangLimit,
+                    "An action taking longer than this (wall-clock) fails the run as a hang")
+        ->check(CLI::Range(1, 86400))
+        ->capture_default_str();
     cmd->add_flag("--trace", o.trace, "Print every action on standard error as it is done");
     return cmd;
 }
