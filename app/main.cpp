@@ -9,6 +9,7 @@
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
 #include "game_run.h"
+#include "monkey/monkey_command.h"
 #include "packs/cardpack_definition.h"
 #include "platform/save/save_store.h"
 #include "save_transfer.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     save->require_subcommand(1, 1);
     simulate::CommandOptions simulateOptions;
     auto* simulateCmd = simulate::AddSimulateCommand(app, simulateOptions);
+    monkey::MonkeyOptions monkeyOptions;
+    auto* monkeyCmd = monkey::AddMonkeyCommand(app, monkeyOptions);
     app.require_subcommand(0, 1);
 
     try {
@@ -95,5 +98,6 @@ int main(int argc, char** argv) {
     if (*exportSave) return ExportSaveCommand(savePath, exportFile);
     if (*importSave) return ImportSaveCommand(savePath, o.content, importFile);
     if (*simulateCmd) return simulate::RunSimulateCommand(std::move(simulateOptions), o.content);
+    if (*monkeyCmd) return monkey::RunMonkeyCommand(std::move(monkeyOptions), o);
     return RunGame(std::move(o));
 }

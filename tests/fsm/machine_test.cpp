@@ -34,6 +34,22 @@ TEST_F(FsmTest, AnEventNoTransitionTakesIsIgnoredAndTraced) {
     EXPECT_EQ(logs.Count(LogLevel::Error) + logs.Count(LogLevel::Warning), 0u);
 }
 
+// Two states that send each other's event on entry would loop within one frame for ever: the
+// machine stops after its limit with one error line, and takes the next event as usual.
+TEST_F(FsmTest, StatesThatAnswerEachOtherAtOnceStopAtTheLimitWithAnError) {
+    Run(R"({"start":"Idle","global":{"Stop":"Idle"},"states":{
+        "Idle":{"on":{"Go":"Ping"}},
+        "Ping":{"actions":[{"send":"ToPong"}],"on":{"ToPong":"Pong"}},
+        "Pong":{"actions":[{"send":"ToPing"}],"on":{"ToPing":"Ping"}}}})");
+    LogCapture logs;
+    fsm->SendEvent("Go");
+    EXPECT_EQ(logs.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(logs.ContainsSubstring("more than 1000 transitions without a frame between them"));
+    fsm->SendEvent("Stop");
+    EXPECT_EQ(fsm->ActiveStateName(), "Idle") << "the machine still answers";
+    EXPECT_EQ(logs.Count(LogLevel::Error), 1u);
+}
+
 TEST_F(FsmTest, GlobalTransitionsApplyEverywhereButAStatesOwnComeFirst) {
     Run(R"({"start":"A","global":{"Home":"A","Go":"C"},"states":{
         "A":{"on":{"Go":"B"}},"B":{},"C":{}}})");

@@ -143,6 +143,19 @@ void Engine::Destroy(Object* object) {
     object->pendingDestroy_ = true;
     ++destroyGeneration_;
     destroyQueue_.push_back(object->anchor());
+    // Its routines stop at once: a destroyed object's routine never resumes, not even in the
+    // rest of this frame (its object is freed only at the end of it).
+    if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c->RoutineCount() > 0) routines_.StopAll(c);
+    } else if (auto* go = dynamic_cast<GameObject*>(object)) {
+        StopRoutinesBelow(*go);
+    }
+}
+
+void Engine::StopRoutinesBelow(GameObject& go) {
+    for (auto& c : go.components_)
+        if (c->RoutineCount() > 0) routines_.StopAll(c.get());
+    for (auto& ch : go.children_) StopRoutinesBelow(*ch);
 }
 
 void Engine::DontDestroyOnLoad(GameObject& go) {

@@ -26,6 +26,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/component.h"
+#include "platform/core/destroyed_call_check.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/main_thread_queue.h"
@@ -155,6 +156,7 @@ class Engine {
 
     // The per-frame calls, each with a list of the components whose type overrides it.
     enum FrameCall : int { kFixedUpdate, kUpdate, kLateUpdate, kFrameCallCount };
+    static constexpr const char* kFrameCallNames[kFrameCallCount] = {"FixedUpdate", "Update", "LateUpdate"};
 
   private:
     friend class Component;
@@ -193,6 +195,7 @@ class Engine {
     void ComponentGone(Component& c);
     void DropFrameCall(Component& c, FrameCall call);
     void Unlist(Component& c);
+    void StopRoutinesBelow(GameObject& go);
     void DestroyNow(GameObject& go);
     void DestroyComponentNow(Component& c);
     void CallOnDestroy(GameObject& go);
@@ -206,7 +209,12 @@ class Engine {
         std::vector<Component*>& list = calls_[call].list;
         const size_t n = list.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = list[i]; c && c->started_) f(*c);
+            if (Component* c = list[i]; c && c->started_) {
+                const bool doomed = DestroyedCallCheck::Enabled() && DestroyedCallCheck::Destroyed(*c);
+                f(*c);
+                // A type's first call of a base version only drops it from the list: not a call it takes.
+                if (doomed && list[i] == c) DestroyedCallCheck::Note(*c, kFrameCallNames[call]);
+            }
     }
 
     Time time_;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/destroyed_call_check.h"
 #include "platform/core/object.h"
 
 namespace cs {
@@ -46,6 +47,8 @@ class Event {
                 listeners_[i].removed = true;
                 continue;
             }
+            if (listeners_[i].bound && DestroyedCallCheck::Enabled())
+                DestroyedCallCheck::Note(*listeners_[i].owner->object, "a notification");
             Fn fn = listeners_[i].fn;  // the list may grow while it runs
             fn(args...);
         }

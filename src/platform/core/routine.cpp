@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/core/component.h"
+#include "platform/core/destroyed_call_check.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -86,6 +87,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::Resume(RoutineRecord* r) {
+    if (r->owner && DestroyedCallCheck::Enabled()) DestroyedCallCheck::Note(*r->owner, "a routine");
     r->wait = WaitKind::None;
     r->running = true;
     r->current.resume();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/destroyed_call_check.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/data/field_codec.h"
@@ -21,7 +22,10 @@ struct PersistentCall {
     std::function<Json(const DumpContext&)> writeArgument;  // null: the method takes none
 
     void Invoke() const {
-        if (invoke) invoke();
+        if (!invoke) return;
+        if (DestroyedCallCheck::Enabled())
+            if (GameObject* t = target.Get()) DestroyedCallCheck::Note(*t, "a call wired in data");
+        invoke();
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/fsm/flow_state_machine.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/component_registry.h"
@@ -159,6 +161,7 @@ void FlowStateMachine::RunActions(size_t from) {
 void FlowStateMachine::ProcessQueue() {
     if (processing_) return;
     processing_ = true;
+    int transitions = 0;
     while (!queue_.empty() && running_ && isActiveAndEnabled()) {
         const std::string event = std::move(queue_.front());
         queue_.pop_front();
@@ -167,6 +170,15 @@ void FlowStateMachine::ProcessQueue() {
             Log::Debug(Describe() + ": event '" + event + "' ignored in state '" +
                        graph_->states[state_].name + "'");
             continue;
+        }
+        // States whose entries answer each other at once would go round for ever in this frame.
+        if (++transitions > kMaxTransitionsAtOnce) {
+            Log::Error(fmt::format(
+                "{}: more than {} transitions without a frame between them (the graph goes "
+                "round at '{}' on '{}'); the {} waiting event(s) are dropped",
+                Describe(), kMaxTransitionsAtOnce, graph_->states[state_].name, event, queue_.size() + 1));
+            queue_.clear();
+            break;
         }
         Enter(target);
     }

@@ -25,6 +25,8 @@ namespace cs {
 
 class FlowStateMachine : public Component {
   public:
+    // Transitions one event can set off before the frame goes on: beyond them the graph loops.
+    static constexpr int kMaxTransitionsAtOnce = 1000;
     // The graph's asset name; read when the machine wakes (data files set it).
     std::string graph;
 

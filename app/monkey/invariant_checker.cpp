@@ -1,0 +1,126 @@
+#include "monkey/invariant_checker.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <set>
+
+#include "catalogue/catalogue.h"
+#include "frame/game_manager.h"
+#include "frame/save_keys.h"
+#include "inventory/player_inventory.h"
+#include "platform/core/destroyed_call_check.h"
+#include "platform/core/engine.h"
+#include "platform/save/save_store.h"
+
+namespace cs::monkey {
+namespace {
+
+// A save without "Coin" holds the first-run balance (save_keys.h).
+constexpr int kCoinWhenAbsent = 200;
+
+IntMap Sorted(IntMap m) {
+    std::sort(m.begin(), m.end());
+    return m;
+}
+
+IntMap Entries(const PartCountMap& counts) {
+    IntMap out;
+    for (const auto& [id, count] : counts) out.emplace_back(id, count);
+    return Sorted(std::move(out));
+}
+
+std::string Show(const IntMap& m) {
+    std::string out = "{";
+    for (const auto& [id, count] : m) out += fmt::format("{}{}: {}", out.size() > 1 ? ", " : "", id, count);
+    return out + "}";
+}
+
+const PartCountMap& CountsOf(const PlayerInventory& inv, int category) {
+    switch (category) {
+        case 0:
+            return inv.imageCounts();
+        case 1:
+            return inv.imageMatCounts();
+        case 2:
+            return inv.backgroundCounts();
+        case 3:
+            return inv.frameCounts();
+        default:
+            return inv.extraItems();
+    }
+}
+
+std::vector<CardData> ById(std::vector<CardData> cards) {
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const CardData& a, const CardData& b) { return a.cardId < b.cardId; });
+    return cards;
+}
+
+}  // namespace
+
+InvariantChecker::InvariantChecker(const Catalogue& catalogue, const std::string& savePath)
+    : catalogue_(catalogue), file_(std::make_unique<SaveStore>(savePath)) {}
+
+InvariantChecker::~InvariantChecker() = default;
+
+std::optional<std::string> InvariantChecker::Check(Engine& engine) {
+    if (DestroyedCallCheck::Count() > 0)
+        return "a call reached a destroyed object: " + DestroyedCallCheck::FirstReport();
+    if (auto* gm = engine.FindObjectOfType<GameManager>(); gm && gm->_coin && gm->_coin->Value() < 0)
+        return fmt::format("the coin balance is {}", gm->_coin->Value());
+    if (auto fault = CheckParts(engine)) return fault;
+    if (auto fault = CheckCards(engine)) return fault;
+    return CheckSavedCoins(engine);
+}
+
+std::optional<std::string> InvariantChecker::CheckParts(Engine& engine) {
+    auto* inv = engine.FindObjectOfType<PlayerInventory>();
+    if (!inv) return std::nullopt;  // not made yet (the first frame) or between engines
+    for (int category = 0; category < 5; ++category) {
+        const char* key = save_keys::kPartMaps[static_cast<size_t>(category)];
+        const PartCountMap& counts = CountsOf(*inv, category);
+        for (const auto& [id, count] : counts) {
+            if (count <= 0) return fmt::format("\"{}\" holds part {} with count {}", key, id, count);
+            if (!catalogue_.FindRecord(static_cast<SpriteData::Category>(category), id))
+                return fmt::format("\"{}\" holds part {}, which the catalogue does not have", key, id);
+        }
+        const IntMap inMemory = Entries(counts);
+        const IntMap onFile = Sorted(file_->Load<IntMap>(key, {}));
+        if (inMemory != onFile)
+            return fmt::format("\"{}\" is {} in memory but {} in the save file", key, Show(inMemory),
+                               Show(onFile));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> InvariantChecker::CheckCards(Engine& engine) {
+    auto* inv = engine.FindObjectOfType<PlayerInventory>();
+    if (!inv) return std::nullopt;
+    std::set<int> ids;
+    for (const CardData& card : inv->ownedCards()) {
+        if (!ids.insert(card.cardId).second)
+            return fmt::format("two owned cards have cardId {}", card.cardId);
+        if (auto problems = catalogue_.CardProblems(card); !problems.empty())
+            return fmt::format("card {}: {}", card.cardId, problems.front());
+    }
+    // The sell screen reorders the list in memory and the next save stores the order: compare
+    // the cards, not their order.
+    const std::vector<CardData> inMemory = ById(inv->ownedCards());
+    const std::vector<CardData> onFile = ById(file_->Load<std::vector<CardData>>(save_keys::kOwnCard, {}));
+    if (inMemory != onFile)
+        return fmt::format("\"{}\" holds {} cards in memory but {} in the save file (or they differ)",
+                           save_keys::kOwnCard, inMemory.size(), onFile.size());
+    return std::nullopt;
+}
+
+std::optional<std::string> InvariantChecker::CheckSavedCoins(Engine& engine) {
+    auto* gm = engine.FindObjectOfType<GameManager>();
+    if (!gm || !gm->_coin) return std::nullopt;
+    const int onFile = file_->Load<int>(save_keys::kCoin, kCoinWhenAbsent);
+    if (onFile != gm->_coin->Value())
+        return fmt::format("the balance is {} in memory but {} in the save file", gm->_coin->Value(), onFile);
+    return std::nullopt;
+}
+
+}  // namespace cs::monkey

@@ -1,0 +1,65 @@
+#include "monkey/monkey_command.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "automation/script_runner.h"
+#include "game_setup.h"
+#include "platform/core/log.h"
+
+namespace cs::monkey {
+namespace {
+
+std::filesystem::path FreshSavePath(std::uint64_t seed) {
+    return std::filesystem::temp_directory_path() /
+           fmt::format("cardsmith-monkey-{}-{}.db", static_cast<long>(getpid()), seed);
+}
+
+void RemoveSave(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(file.string() + suffix, ec);
+}
+
+}  // namespace
+
+CLI::App* AddMonkeyCommand(CLI::App& app, MonkeyOptions& o) {
+    CLI::App* cmd = app.add_subcommand(
+        "monkey",
+        "Play the game headless by random actions, checking the inventory, the save and the log after each");
+    cmd->add_option("--actions", o.actions, "Actions to play")
+        ->check(CLI::Range(1LL, 100'000'000LL))
+        ->capture_default_str();
+    cmd->add_option("--seed", o.seed, "Seed of every draw: the same seed replays the same actions")
+        ->capture_default_str();
+    cmd->add_option("--hang-seconds", o.hangLimit,
+                    "An action taking longer than this (wall-clock) fails the run as a hang")
+        ->check(CLI::Range(1, 86400))
+        ->capture_default_str();
+    cmd->add_flag("--trace", o.trace, "Print every action on standard error as it is done");
+    return cmd;
+}
+
+int RunMonkeyCommand(MonkeyOptions o, const AppOptions& app) {
+    o.content = app.content;
+    o.ads = app.ads;
+    o.analytics = app.analytics;
+    const bool freshSave = app.save.empty();
+    const std::filesystem::path save = freshSave ? FreshSavePath(o.seed) : std::filesystem::path(app.save);
+    if (freshSave) RemoveSave(save);
+    o.save = save.string();
+    std::optional<Catalogue> catalogue = LoadGameContent(o.content);
+    if (!catalogue) return automation::kExitBrokenContent;
+    // The game's information lines would bury the report; errors still show as they happen.
+    Log::SetConsoleLevel(LogLevel::Error);
+    const MonkeyReport report = Monkey(o, std::move(*catalogue)).Run();
+    std::cout << report.Format() << std::flush;
+    if (freshSave && !report.failure) RemoveSave(save);
+    if (report.failure) std::cout << "the save played on is kept: " << save.string() << '\n';
+    return report.failure ? automation::kExitScriptFailed : automation::kExitOk;
+}
+
+}  // namespace cs::monkey
