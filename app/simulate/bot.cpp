@@ -76,16 +76,10 @@ int PartsPerPack(const Cardpack& p) {
 
 }  // namespace
 
-struct Bot::PartChoice {
-    SpriteDataPtr image, imageMat, background, frame;  // background null under a full image
-    int price = 0;
-};
-
-Bot::Bot(const World& world, std::uint64_t seed, Strategy strategy)
-    : world_(world), strategy_(std::move(strategy)), engine_(std::make_unique<Engine>(seed)) {
+SaveStore& SetUpPlayedEngine(Engine& e, const World& world, const std::string& save, std::uint64_t seed,
+                             const std::string& who) {
     RegisterContentComponents();  // the scenes and screens are built from their files
-    Engine& e = *engine_;
-    store_ = &e.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
+    SaveStore& store = e.SetService(std::make_unique<SaveStore>(save));
     e.SetService(std::make_unique<ReplaySeed>(ReplaySeed{seed}));  // the opponent's own generator
     InstallCatalogue(e, world.catalogue);
     InstallSceneFiles(e, world.content);
@@ -94,7 +88,19 @@ Bot::Bot(const World& world, std::uint64_t seed, Strategy strategy)
     ads.settleEachFrame = true;
     ads.autoClose = true;
     ads.drawOverlay = false;
-    if (std::string why; !InstallAdServices(e, world.ads, ads, &why)) Log::Error("simulate: " + why);
+    if (std::string why; !InstallAdServices(e, world.ads, ads, &why)) Log::Error(who + ": " + why);
+    return store;
+}
+
+struct Bot::PartChoice {
+    SpriteDataPtr image, imageMat, background, frame;  // background null under a full image
+    int price = 0;
+};
+
+Bot::Bot(const World& world, std::uint64_t seed, Strategy strategy)
+    : world_(world), strategy_(std::move(strategy)), engine_(std::make_unique<Engine>(seed)) {
+    Engine& e = *engine_;
+    store_ = &SetUpPlayedEngine(e, world, std::string(SaveStore::kInMemory), seed, "simulate");
     coin_ = SharedInt(e.assets(), GameManager::kCoinAsset);
     EnterHome();
     record_.balance.push_back({0, coins()});

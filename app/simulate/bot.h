@@ -41,6 +41,12 @@ struct World {
     AdsContent ads;
 };
 
+// Readies an engine for a player the program plays itself: every component type, the save store
+// on `save`, the replay seed, the catalogue and scene files, and advertising stand-ins that
+// replay exactly for `seed` and close by themselves. `who` begins any error line.
+SaveStore& SetUpPlayedEngine(Engine& engine, const World& world, const std::string& save, std::uint64_t seed,
+                             const std::string& who);
+
 // How trades ended, and what they cost the opponent's patience.
 struct TradeRecord {
     int completed = 0;

@@ -10,10 +10,7 @@
 #include <iostream>
 
 #include "ads/admob.h"
-#include "ads/ads_components.h"
-#include "catalogue/content_loader.h"
 #include "catalogue/sprite_repository.h"
-#include "content_components.h"
 #include "frame/game_manager.h"
 #include "frame/save_keys.h"
 #include "inventory/player_inventory.h"
@@ -21,10 +18,10 @@
 #include "platform/core/log.h"
 #include "platform/core/observable_int.h"
 #include "platform/core/random.h"
-#include "platform/data/scene_files.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "save_file.h"
+#include "simulate/simulation.h"
 #include "trading/trade_manager.h"
 #include "trading/trade_player_scroll.h"
 #include "trading/trade_ui_manager.h"
@@ -57,18 +54,7 @@ constexpr ActionName kNames[] = {
 class Game {
   public:
     Game(const World& world, const std::string& save, std::uint64_t seed) : engine_(seed), seed_(seed) {
-        RegisterContentComponents();
-        engine_.SetService(std::make_unique<SaveStore>(save));
-        engine_.SetService(std::make_unique<ReplaySeed>(ReplaySeed{seed}));
-        InstallCatalogue(engine_, world.catalogue);
-        InstallSceneFiles(engine_, world.content);
-        AdServiceOptions ads;
-        ads.seed = seed;
-        ads.settleEachFrame = true;
-        ads.autoClose = true;
-        ads.drawOverlay = false;
-        if (std::string why; !InstallAdServices(engine_, world.ads, ads, &why))
-            Log::Error("kill test: " + why);
+        SetUpPlayedEngine(engine_, world, save, seed, "kill test");
     }
     ~Game() {
         ADMob::OnRewardAdComplete.Clear();
@@ -370,19 +356,9 @@ std::optional<Action> ParseAction(std::string_view name) {
 }
 
 std::optional<World> LoadWorld(const std::string& contentDir) {
-    CatalogueLoad load = LoadCatalogue(contentDir);
-    if (!load.report.ok()) {
-        std::cerr << "kill test: the content in " << contentDir << " does not load\n";
-        return std::nullopt;
-    }
-    World w;
-    w.content = contentDir;
-    w.catalogue = std::make_shared<const Catalogue>(std::move(load.catalogue));
-    w.ads = LoadAdsContent(contentDir);
-    if (!w.ads.report.ok()) {
-        std::cerr << "kill test: the advertising file in " << contentDir << " does not load\n";
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<World> w = simulate::LoadWorld(contentDir, &why);
+    if (!w) std::cerr << "kill test: the content in " << contentDir << " does not load: " << why << "\n";
     return w;
 }
 

@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/ad_configuration.h"
-#include "catalogue/catalogue.h"
+#include "simulate/bot.h"
 #include "support/kill_child.h"
 
 namespace cs::killtest {
@@ -22,12 +21,9 @@ using test::ChildEnd;
 using test::KillChild;
 using test::RunChild;
 
-// What every game in a child plays with, read once in the parent before the children are made.
-struct World {
-    std::string content;
-    std::shared_ptr<const Catalogue> catalogue;
-    AdsContent ads;
-};
+// What every game in a child plays with, read once in the parent before the children are made:
+// the simulator's, so that both ready their engines alike.
+using World = simulate::World;
 // Reads the content folder; nullopt after printing why.
 std::optional<World> LoadWorld(const std::string& contentDir);
 
