@@ -148,6 +148,10 @@ class ExchangeScreen : public ScreenTest {
             out.push_back(cell.ingredientParent->child(i)->GetComponent<IngredientCell>()->itemCount->text);
         return out;
     }
+    bool EmptyNoteShown() const {
+        GameObject* note = screen->gameObject().Find("List/Scroll/Empty");
+        return note && note->activeInHierarchy();
+    }
     GameObject* Flying() const {
         for (size_t i = 0; i < canvas->childCount(); ++i)
             if (canvas->child(i)->name().rfind("Flying", 0) == 0 && !canvas->child(i)->IsPendingDestroy())
@@ -156,10 +160,11 @@ class ExchangeScreen : public ScreenTest {
     }
 };
 
-TEST_F(ExchangeScreen, OwningNoCardPartListsNothingWhateverExtraItems) {
+TEST_F(ExchangeScreen, OwningNoCardPartListsNothingWhateverExtraItemsAndSaysSo) {
     Open({}, {}, {{7, 5}});
     EXPECT_TRUE(screen->craftList.empty());
     EXPECT_TRUE(CellObjects().empty());
+    EXPECT_TRUE(EmptyNoteShown());
 }
 
 TEST_F(ExchangeScreen, EachResultIsListedOnceByKindThenId) {
@@ -169,6 +174,7 @@ TEST_F(ExchangeScreen, EachResultIsListedOnceByKindThenId) {
               (std::vector<std::string>{"Recipe Img 3", "Recipe ImgMaterial 5", "Recipe Background 6"}));
     ASSERT_EQ(screen->craftList.size(), 3u);
     EXPECT_EQ(screen->craftList[0], r.r1);
+    EXPECT_FALSE(EmptyNoteShown());
 }
 
 TEST_F(ExchangeScreen, AnOwnedIdTheCatalogueDoesNotHaveBringsNoRecipe) {

@@ -82,6 +82,10 @@ class SellScreen : public ScreenTest {
             if (c->priceText->text == GameManager::FormatNumber(price)) return c;
         return nullptr;
     }
+    bool EmptyNoteShown() {
+        GameObject* note = screen->gameObject().Find("List/Scroll/Empty");
+        return note && note->activeInHierarchy();
+    }
     void Confirm() {
         screen->sellBtn->onClick.Invoke();
         Step();
@@ -97,10 +101,20 @@ TEST_F(SellScreen, ListsTheMostExpensiveFirstWithShortPrices) {
     EXPECT_FALSE(screen->sellCardUI->activeSelf());
 }
 
-TEST_F(SellScreen, WithoutCardsTheListIsEmpty) {
+TEST_F(SellScreen, WithoutCardsTheListIsEmptyAndSaysSo) {
     Open({});
     EXPECT_TRUE(Cells().empty());
     EXPECT_FALSE(screen->sellCardUI->activeSelf());
+    EXPECT_TRUE(EmptyNoteShown());
+}
+
+TEST_F(SellScreen, SellingTheLastCardBringsTheEmptyNote) {
+    Open({300});
+    EXPECT_FALSE(EmptyNoteShown());
+    Cells()[0]->sellButton->onClick.Invoke();
+    Confirm();
+    EXPECT_TRUE(Cells().empty());
+    EXPECT_TRUE(EmptyNoteShown());
 }
 
 TEST_F(SellScreen, TheConfirmationShowsTheCardAndItsPrice) {

@@ -3,6 +3,7 @@
 #include "platform/data/component_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/empty_list_note.h"
 #include "platform/ui/fading_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
@@ -141,6 +142,12 @@ void RegisterUiComponents() {
     RegisterComponent<ContentSizeFitter>("ContentSizeFitter")
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit);
+
+    RegisterComponent<EmptyListNote>("EmptyListNote")
+        .Field("note", &EmptyListNote::note)
+        .Check([](EmptyListNote& n, LoadContext& ctx) {
+            if (!n.note) ctx.Problem("an empty-list note needs its \"note\"");
+        });
 }
 
 }  // namespace cs
