@@ -7,6 +7,7 @@
 
 #include "packs/cardpack_definition.h"
 #include "platform/data/json.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "trade_fixture.h"
 
@@ -39,12 +40,13 @@ TEST_F(TradeListTest, EachTabListsItsPriceBandAndHidesTheOthers) {
     struct Tab {
         void (TradeUIManager::*show)();
         const char* list;
+        const char* button;
         std::vector<std::string> cells;
     };
-    const Tab tabs[] = {{&TradeUIManager::Rare, "TwoStar", {"Card 2", "Card 4"}},
-                        {&TradeUIManager::SuperRare, "ThreeStar", {}},
-                        {&TradeUIManager::Epic, "Epic", {"Card 5"}},
-                        {&TradeUIManager::Normal, "OneStar", {"Card 1", "Card 3"}}};
+    const Tab tabs[] = {{&TradeUIManager::Rare, "TwoStar", "Rare", {"Card 2", "Card 4"}},
+                        {&TradeUIManager::SuperRare, "ThreeStar", "SuperRare", {}},
+                        {&TradeUIManager::Epic, "Epic", "Epic", {"Card 5"}},
+                        {&TradeUIManager::Normal, "OneStar", "Normal", {"Card 1", "Card 3"}}};
     for (const Tab& tab : tabs) {
         SCOPED_TRACE(tab.list);
         (Tabs().*tab.show)();
@@ -52,6 +54,15 @@ TEST_F(TradeListTest, EachTabListsItsPriceBandAndHidesTheOthers) {
         EXPECT_EQ(ShownList(), &List(tab.list));
         EXPECT_EQ(CellNames(List(tab.list)), tab.cells);
         EXPECT_EQ(Find(std::string("/Canvas/Lists/") + tab.list + "/Empty")->activeSelf(), tab.cells.empty());
+        // The shown list lights its own tab: its mark lies over that tab button.
+        const UiRect mark = Find(std::string("/Canvas/Lists/") + tab.list + "/TabMark")
+                                ->GetComponent<RectTransform>()
+                                ->ScreenRect();
+        const UiRect button =
+            Find(std::string("/Canvas/Tabs/") + tab.button)->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_NEAR(mark.center().x, button.center().x, 0.5f);
+        EXPECT_NEAR(mark.center().y, button.center().y, 0.5f);
+        EXPECT_NEAR(mark.size.x, button.size.x, 0.5f);
     }
     // Cells show the card's price.
     GameObject* cell = Cell(1);

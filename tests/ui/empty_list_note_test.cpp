@@ -13,7 +13,8 @@ std::string ListScene(const std::string& cells) {
     return CanvasScene(R"({"name": "Scroll", "components": [{"type": "RectTransform"}], "children": [
         {"name": "Content", "components": [{"type": "RectTransform"},
                                            {"type": "EmptyListNote", "note": "/Canvas/Scroll/Empty"}],
-         "children": [)" + cells + R"(]},
+         "children": [)" +
+                       cells + R"(]},
         {"name": "Empty", "active": false, "components": [{"type": "RectTransform"}, {"type": "Text", "text": "Nothing yet"}]}
     ]})");
 }
@@ -75,9 +76,12 @@ TEST_F(EmptyListNoteTest, AListShownAgainIsJudgedAtOnce) {
 TEST_F(EmptyListNoteTest, ANoteIsRequired) {
     LoadReport report;
     EXPECT_FALSE(BuildSceneFromText(
-        engine, CanvasScene(R"({"name": "Content", "components": [{"type": "RectTransform"}, {"type": "EmptyListNote"}]})"),
+        engine,
+        CanvasScene(
+            R"({"name": "Content", "components": [{"type": "RectTransform"}, {"type": "EmptyListNote"}]})"),
         "test.json", report));
-    EXPECT_NE(report.ToString().find("an empty-list note needs its \"note\""), std::string::npos) << report.ToString();
+    EXPECT_NE(report.ToString().find("an empty-list note needs its \"note\""), std::string::npos)
+        << report.ToString();
 }
 
 }  // namespace
