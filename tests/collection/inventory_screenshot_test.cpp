@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
 #include "platform/render/image_io.h"
 #include "platform/render/scene_renderer.h"
@@ -29,11 +28,7 @@ class InventoryShots : public ScreenTest {
         Step(kFrame, 3);
     }
 
-    Bitmap Shot(const std::string& name) {
-        Bitmap img = CaptureFrame(engine);
-        KeepScreenshot(img, name);
-        return img;
-    }
+    Bitmap Shot(const std::string& name) { return CaptureAndKeep(engine, name); }
     // The screen rectangle (pixels, y down) of an object.
     UiRect Rect(const std::string& path) {
         Canvas::ForceUpdateCanvases(engine);
@@ -52,13 +47,7 @@ class InventoryShots : public ScreenTest {
     }
     // How many distinct coarse colours a rectangle holds: a drawn picture has many, a flat fill few.
     static int Colours(const Bitmap& img, UiRect r) {
-        std::set<int> seen;
-        for (int y = std::max(0, int(r.min.y)); y < std::min(img.height, int(r.max().y)); y += 2)
-            for (int x = std::max(0, int(r.min.x)); x < std::min(img.width, int(r.max().x)); x += 2) {
-                auto c = img.At(x, y);
-                seen.insert((c.r / 32) * 64 + (c.g / 32) * 8 + c.b / 32);
-            }
-        return int(seen.size());
+        return DistinctColours(img, {r.min.x, r.min.y, r.size.x, r.size.y});
     }
     static float Luma(glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 };

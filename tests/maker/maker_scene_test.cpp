@@ -59,20 +59,8 @@ class MakerScene : public ScreenTest {
         const glm::vec3 b = camera->WorldToScreenPoint(centre + glm::vec3(1.25f, -1.75f, 0), screen);
         return {a.x, a.y, b.x - a.x, b.y - a.y};
     }
-    static int Colours(const Bitmap& img, RectF r) {
-        std::set<int> seen;
-        for (int y = std::max(0, int(r.y)); y < std::min(img.height, int(r.y + r.h)); y += 2)
-            for (int x = std::max(0, int(r.x)); x < std::min(img.width, int(r.x + r.w)); x += 2) {
-                auto c = img.At(x, y);
-                seen.insert((c.r / 32) * 64 + (c.g / 32) * 8 + c.b / 32);
-            }
-        return int(seen.size());
-    }
-    Bitmap Shot(const std::string& name) {
-        Bitmap img = CaptureFrame(engine);
-        KeepScreenshot(img, name);
-        return img;
-    }
+    static int Colours(const Bitmap& img, RectF r) { return DistinctColours(img, r); }
+    Bitmap Shot(const std::string& name) { return CaptureAndKeep(engine, name); }
     void ChooseFourParts() {
         Tap(CellPath(0, 5));  // Blaze Fox, 4 owned
         Tap(kScreen + "/Selection/Tabs/Tab1");

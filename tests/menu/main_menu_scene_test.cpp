@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <set>
 
 #include "collection/prepared_save.h"
 #include "collection/sell_ui.h"
@@ -177,22 +176,12 @@ TEST_F(MainMenuScene, OnANewSaveTheMakerButtonShowsThePromptInstead) {
 
 // Distinct coarse colours in a rectangle (pixels, y down): a drawn screen has many, a flat fill few.
 size_t Colours(const Bitmap& img, UiRect r) {
-    std::set<int> seen;
-    for (int y = std::max(0, int(r.min.y)); y < std::min(img.height, int(r.max().y)); y += 2)
-        for (int x = std::max(0, int(r.min.x)); x < std::min(img.width, int(r.max().x)); x += 2) {
-            auto c = img.At(x, y);
-            seen.insert((c.r / 32) * 64 + (c.g / 32) * 8 + c.b / 32);
-        }
-    return seen.size();
+    return size_t(DistinctColours(img, {r.min.x, r.min.y, r.size.x, r.size.y}));
 }
 
 class MainMenuShots : public MainMenuScene {
   protected:
-    Bitmap Shot(const std::string& name) {
-        Bitmap img = CaptureFrame(engine);
-        KeepScreenshot(img, name);
-        return img;
-    }
+    Bitmap Shot(const std::string& name) { return CaptureAndKeep(engine, name); }
     UiRect Rect(const std::string& path) {
         Canvas::ForceUpdateCanvases(engine);
         return engine.FindObject(path)->GetComponent<RectTransform>()->ScreenRect();

@@ -3,8 +3,10 @@
 // captured on demand, and the mean colour of a region.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <set>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -39,6 +41,25 @@ inline void KeepScreenshot(const Bitmap& img, const std::string& name) {
     std::filesystem::create_directories(dir);
     std::string error;
     EXPECT_TRUE(SavePng(img, (dir / name).string(), &error)) << error;
+}
+
+// A captured frame, also kept in <build>/screenshots under `name`.
+inline Bitmap CaptureAndKeep(Engine& engine, const std::string& name) {
+    Bitmap img = CaptureFrame(engine);
+    KeepScreenshot(img, name);
+    return img;
+}
+
+// Distinct coarse colours in a rectangle (pixels, top-left origin, every second pixel): a drawn
+// picture has many, a flat fill few.
+inline int DistinctColours(const Bitmap& img, RectF r) {
+    std::set<int> seen;
+    for (int y = std::max(0, int(r.y)); y < std::min(img.height, int(r.y + r.h)); y += 2)
+        for (int x = std::max(0, int(r.x)); x < std::min(img.width, int(r.x + r.w)); x += 2) {
+            auto c = img.At(x, y);
+            seen.insert((c.r / 32) * 64 + (c.g / 32) * 8 + c.b / 32);
+        }
+    return int(seen.size());
 }
 
 // Mean colour (0..1) of a rectangle in pixels, top-left origin.

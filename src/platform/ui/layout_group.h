@@ -11,23 +11,14 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/ui/alignment.h"
 
 namespace cs {
 
 class RectTransform;
 class GameObject;
 
-enum class ChildAlignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+using ChildAlignment = Alignment;
 
 class LayoutGroup : public Component {
   public:

@@ -2,21 +2,12 @@
 // A text label drawn inside the object's rectangle. `fontSize` is in canvas units.
 #include <string>
 
+#include "platform/ui/alignment.h"
 #include "platform/ui/graphic.h"
 
 namespace cs {
 
-enum class TextAlignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+using TextAlignment = Alignment;
 
 class Text : public Graphic {
   public:

@@ -33,14 +33,9 @@ void RegisterUiComponents() {
     const std::vector<std::string> nine = {"UpperLeft",  "UpperCenter",  "UpperRight",
                                            "MiddleLeft", "MiddleCenter", "MiddleRight",
                                            "LowerLeft",  "LowerCenter",  "LowerRight"};
-    std::vector<std::pair<TextAlignment, std::string>> ta;
-    std::vector<std::pair<ChildAlignment, std::string>> ca;
-    for (size_t i = 0; i < nine.size(); ++i) {
-        ta.emplace_back(static_cast<TextAlignment>(i), nine[i]);
-        ca.emplace_back(static_cast<ChildAlignment>(i), nine[i]);
-    }
-    DefineEnum<TextAlignment>(ta);
-    DefineEnum<ChildAlignment>(ca);
+    std::vector<std::pair<Alignment, std::string>> places;
+    for (size_t i = 0; i < nine.size(); ++i) places.emplace_back(static_cast<Alignment>(i), nine[i]);
+    DefineEnum<Alignment>(places);  // text and layout groups alike
     DefineEnum<SliderDirection>({{SliderDirection::LeftToRight, "LeftToRight"},
                                  {SliderDirection::RightToLeft, "RightToLeft"},
                                  {SliderDirection::BottomToTop, "BottomToTop"},
