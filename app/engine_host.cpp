@@ -56,13 +56,14 @@ std::optional<bool> EngineHost::IsActive(const std::string& path) {
 }
 
 std::optional<std::string> EngineHost::LabelText(const std::string& path, std::string* why) {
-    GameObject* go = Find(path);
+    const std::string resolved = Resolve(path);
+    GameObject* go = engine_.FindObject(resolved);
     if (!go) {
         *why = "no object at " + path;
         return std::nullopt;
     }
     // Labels on a canvas first, then text in the world.
-    if (go->GetComponent<Text>()) return cs::LabelText(engine_, Resolve(path), why);
+    if (go->GetComponent<Text>()) return cs::LabelText(engine_, resolved, why);
     if (auto* w = go->GetComponent<WorldText>()) return w->text;
     *why = "no text label on " + path;
     return std::nullopt;

@@ -21,7 +21,7 @@ bool Reaches(Engine& engine, GameObject& go, glm::vec2 at) {
     const glm::vec2 screen = engine.Service<PointerInput>().screenSize();
     if (at.x < 0.f || at.y < 0.f || at.x > screen.x || at.y > screen.y) return false;
     Graphic* hit = engine.Service<PointerInput>().Raycast(at);
-    return hit && (&hit->gameObject() == &go || hit->gameObject().IsChildOf(go));
+    return hit && hit->gameObject().IsChildOf(go);  // the object itself counts
 }
 
 }  // namespace

@@ -16,9 +16,6 @@
 namespace cs::monkey {
 namespace {
 
-// A save without "Coin" holds the first-run balance (save_keys.h).
-constexpr int kCoinWhenAbsent = 200;
-
 IntMap Sorted(IntMap m) {
     std::sort(m.begin(), m.end());
     return m;
@@ -117,7 +114,7 @@ std::optional<std::string> InvariantChecker::CheckCards(Engine& engine) {
 std::optional<std::string> InvariantChecker::CheckSavedCoins(Engine& engine) {
     auto* gm = engine.FindObjectOfType<GameManager>();
     if (!gm || !gm->_coin) return std::nullopt;
-    const int onFile = file_->Load<int>(save_keys::kCoin, kCoinWhenAbsent);
+    const int onFile = file_->Load<int>(save_keys::kCoin, GameManager::kFirstRunCoins);
     if (onFile != gm->_coin->Value())
         return fmt::format("the balance is {} in memory but {} in the save file", gm->_coin->Value(), onFile);
     return std::nullopt;

@@ -31,12 +31,12 @@ bool MonkeyGame::Start(std::uint64_t seed, std::string* why) {
     }
     RunMode mode;
     mode.headless = true;  // the headless renderer: no frame is drawn
-    if (!ChooseRenderBackend(*engine_, options_, mode) || !engine_->scenes().Exists(kStartScene)) {
-        *why = std::string("there is no scene \"") + kStartScene + "\" to start from";
+    if (!ChooseRenderBackend(*engine_, options_, mode) || !engine_->scenes().Exists(kStartSceneName)) {
+        *why = std::string("there is no scene \"") + kStartSceneName + "\" to start from";
         engine_.reset();
         return false;
     }
-    engine_->scenes().LoadScene(kStartScene);
+    engine_->scenes().LoadScene(kStartSceneName);
     return true;
 }
 
@@ -45,7 +45,7 @@ void MonkeyGame::Stop() {
 }
 
 void MonkeyGame::Play(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Step(kFrame);
+    engine_->StepFrames(frames, kFrame);
     frames_ += frames;
 }
 

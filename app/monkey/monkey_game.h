@@ -18,7 +18,6 @@ namespace cs::monkey {
 class MonkeyGame {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
-    static constexpr const char* kStartScene = "Start";
 
     // `options` names the content and the save file; `catalogue` is the content, read once.
     MonkeyGame(AppOptions options, Catalogue catalogue);
@@ -28,7 +27,6 @@ class MonkeyGame {
     // false with the reason when it cannot start.
     bool Start(std::uint64_t seed, std::string* why);
     void Stop();
-    bool running() const { return engine_ != nullptr; }
 
     Engine& engine() { return *engine_; }
     const Catalogue& catalogue() const { return catalogue_; }

@@ -13,6 +13,7 @@
 #include "frame/game_manager.h"
 #include "inventory/player_inventory.h"
 #include "maker/card_maker_ui.h"
+#include "menu/ui_manager.h"
 #include "packs/cardpack.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -172,23 +173,21 @@ double Bot::Act() {
     if (!packs_.empty() && OpenPack(pack, free))
         return Spend("pack", (free ? kRewardedAdSeconds : 0.0) + kPackOpenSeconds +
                                  kPerPartSeconds * PartsPerPack(*packs_[pack]));
-    record_.idleSeconds += kNavigateSeconds;
     return Spend("idle", kNavigateSeconds);
 }
 
 bool Bot::OpenPack(std::size_t index, bool free) {
     if (index >= packs_.size()) return false;
     Cardpack& pack = *packs_[index];
-    const std::string& name = world_.packs[index].name;
     if (free) {
         // What the pack's reward listener does once the video has paid: the simulated ad SDK is
         // left out, its time is counted by the caller.
         pack.RewardButton();
-        ++record_.packsFree[name];
+        ++record_.packsFree;
     } else {
         if (coins() < pack.cost) return false;
         pack.CardPackButton();
-        ++record_.packsBought[name];
+        ++record_.packsBought;
         record_.coinsOnPacks += pack.cost;
     }
     Step();
@@ -437,7 +436,7 @@ double Bot::Trade() {
     sell_ = nullptr;
     craft_ = nullptr;
     packs_.clear();
-    const bool opened = e.scenes().LoadScene("TradeScene");
+    const bool opened = e.scenes().LoadScene(UIManager::kTradeScene);
     frame();
     frame();
     Ref<TradeManager> tm(opened ? TradeManager::Instance() : nullptr);

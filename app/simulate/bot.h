@@ -6,7 +6,6 @@
 // its own game clock (see time_model.h); everything random comes from its engine's generator, seeded by the
 // bot's seed.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,16 +64,15 @@ struct BalancePoint {
 
 // What a bot did, counted as it played.
 struct BotRecord {
-    std::vector<BalancePoint> balance;                  // after every action, from the start
-    std::vector<int> madePrices;                        // every card made, in order
-    std::map<std::string, int> packsBought, packsFree;  // by pack name
+    std::vector<BalancePoint> balance;  // after every action, from the start
+    std::vector<int> madePrices;        // every card made, in order
+    int packsBought = 0, packsFree = 0;
     int cardsSold = 0;
     long long coinsFromSales = 0;
     long long coinsOnPacks = 0;
     int exchanges = 0;
     int makerRefusals = 0;   // the maker screen did not reach its finish state with a full choice
     int screenRefusals = 0;  // the sell or exchange screen did not carry out the chosen sale or exchange
-    double idleSeconds = 0;  // time with nothing it could do
     TradeRecord trades;
 };
 

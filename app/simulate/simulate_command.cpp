@@ -23,7 +23,7 @@ CLI::App* AddSimulateCommand(CLI::App& app, CommandOptions& o) {
         ->capture_default_str();
     cmd->add_option("--seed", o.run.seed, "Seed of every draw: the same seed gives the same figures")
         ->capture_default_str();
-    cmd->add_option("--strategy", o.strategy,
+    cmd->add_option("--strategy", o.run.strategy,
                     "Every bot's strategy (" + StrategyNames() + "); default: in turn")
         ->check([](const std::string& s) {
             return FindStrategy(s) ? std::string()
@@ -38,7 +38,6 @@ CLI::App* AddSimulateCommand(CLI::App& app, CommandOptions& o) {
 }
 
 int RunSimulateCommand(CommandOptions o, const std::string& contentDir) {
-    if (!o.strategy.empty()) o.run.strategy = o.strategy;
     std::string why;
     const std::optional<World> world = LoadWorld(contentDir, &why);
     if (!world) {

@@ -10,7 +10,6 @@ namespace cs::simulate {
 
 struct CommandOptions {
     Options run;
-    std::string strategy;
     std::string chart = "simulate-balance.svg";
 };
 

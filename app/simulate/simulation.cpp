@@ -138,8 +138,8 @@ Figures Simulate(const World& world, const Options& o, const std::function<void(
             s.coinsPerHour += (r.balance.back().coins - r.balance.front().coins) * perHour;
             s.salesPerHour += static_cast<double>(r.coinsFromSales) * perHour;
             s.packCoinsPerHour += static_cast<double>(r.coinsOnPacks) * perHour;
-            for (const auto& [pack, n] : r.packsBought) s.packsBoughtPerHour += n * perHour;
-            for (const auto& [pack, n] : r.packsFree) s.freePacksPerHour += n * perHour;
+            s.packsBoughtPerHour += r.packsBought * perHour;
+            s.freePacksPerHour += r.packsFree * perHour;
             s.cardsMadePerHour += static_cast<double>(r.madePrices.size()) * perHour;
             s.cardsSoldPerHour += r.cardsSold * perHour;
             s.exchangesPerHour += r.exchanges * perHour;

@@ -23,12 +23,6 @@ int Saturate(float whole) {
     return static_cast<int>(whole);
 }
 
-int AddSaturated(int a, int b) {
-    const std::int64_t s = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 void LogMissing(SpriteData::Category category, int id) {
     Log::Error(fmt::format("Card part not found: {} {}", CategoryName(category), id));
 }
@@ -50,6 +44,12 @@ int RoundHalfToEven(float x) {
 
 int TruncateToInt(float x) {
     return Saturate(std::trunc(x));
+}
+
+int AddSaturated(int a, int b) {
+    const std::int64_t s = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool SharesElement(const SpriteData& a, const SpriteData& b) {

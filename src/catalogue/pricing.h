@@ -12,6 +12,8 @@ class Catalogue;
 int RoundHalfToEven(float x);
 // Toward zero; saturates at the int range (NaN gives 0).
 int TruncateToInt(float x);
+// a + b, held at the ends of the int range instead of wrapping round.
+int AddSaturated(int a, int b);
 
 // True when the two element lists have at least one element in common.
 bool SharesElement(const SpriteData& a, const SpriteData& b);

@@ -1,9 +1,8 @@
 #include "collection/sell_ui.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
+#include "catalogue/pricing.h"
 #include "collection/sell_ui_cell.h"
 #include "frame/game_manager.h"
 #include "platform/core/engine.h"
@@ -59,9 +58,7 @@ void SellUI::EnableSellCardUI(const CardData& cardData) {
 }
 
 int SellUI::AddSaturated(int balance, int price) {
-    const std::int64_t sum = std::int64_t{balance} + price;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return cs::AddSaturated(balance, price);
 }
 
 void SellUI::SellThisCard(const CardData& cardData) {

@@ -11,7 +11,6 @@ namespace cs {
 
 namespace {
 constexpr const char* kCoinKey = save_keys::kCoin;
-constexpr int kFirstRunCoins = 200;
 }  // namespace
 
 void GameManager::Start() {

@@ -15,6 +15,7 @@ class GameManager : public SingletonPersistent<GameManager> {
   public:
     // Name of the shared coin balance asset.
     static constexpr const char* kCoinAsset = "Coin";
+    static constexpr int kFirstRunCoins = 200;  // the balance of a save without "Coin"
 
     std::shared_ptr<ObservableInt> _coin;  // set by the scene; the shared balance when left empty
     float startTime = 0.f;                 // game clock when the advertisement interval last began

@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "catalogue/pricing.h"
 #include "catalogue/sprite_repository.h"
 #include "frame/save_keys.h"
 #include "platform/core/log.h"
@@ -205,8 +206,7 @@ void PlayerInventory::UpdateItemCount(PartCountMap& counts, const std::string& s
     const std::optional<int> old = counts.TryGet(itemId);
     if (add) {
         // Saturates rather than wrapping round to a negative count.
-        const long long sum = static_cast<long long>(old.value_or(0)) + count;
-        counts.Set(itemId, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+        counts.Set(itemId, AddSaturated(old.value_or(0), count));
     } else if (old) {
         const long long left = std::max<long long>(static_cast<long long>(*old) - count, 0);
         if (left == 0)

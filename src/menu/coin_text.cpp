@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
+#include "catalogue/pricing.h"
 #include "frame/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/fsm/flow_state_machine.h"
@@ -39,11 +39,8 @@ void CoinText::OnCoinChanged(int coin) {
 }
 
 int CoinText::CountValue(int start, int result, float t) {
-    const float v = static_cast<float>(start) + (static_cast<float>(result) - static_cast<float>(start)) * t;
-    // 2^31 is the first float above every int; the lowest int is itself a float.
-    if (!(v < 2147483648.f)) return std::numeric_limits<int>::max();
-    if (v < static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
+    return TruncateToInt(static_cast<float>(start) +
+                         (static_cast<float>(result) - static_cast<float>(start)) * t);
 }
 
 void CoinText::Show(int coins) {

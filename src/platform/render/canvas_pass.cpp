@@ -137,7 +137,6 @@ void AppendCanvasPass(Engine& engine, Renderer& renderer, glm::vec2 screenSize, 
             current = item.clip;
             if (clipping) list.Add(PushClip{{current.min.x, current.min.y, current.size.x, current.size.y}});
         }
-        if (clipping && (current.size.x <= 0.0f || current.size.y <= 0.0f)) continue;  // masked away entirely
         if (item.image)
             AddImage(item, renderer, list);
         else if (item.text)

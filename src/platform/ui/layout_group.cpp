@@ -31,7 +31,7 @@ glm::vec2 LayoutGroup::AlignOffset(glm::vec2 block) const {
     return {padding.x + free.x * 0.5f * float(a % 3), padding.z + free.y * 0.5f * float(a / 3)};
 }
 
-void LayoutGroup::PlaceChild(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) const {
+void LayoutGroup::PlaceChild(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) {
     child.anchorMin = child.anchorMax = glm::vec2(0.f, 1.f);
     child.sizeDelta = size;
     child.anchoredPosition = {topLeft.x + child.pivot.x * size.x,

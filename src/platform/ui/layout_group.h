@@ -51,13 +51,13 @@ class LayoutGroup : public Component {
     // Active children with a rectangle, in sibling order.
     std::vector<RectTransform*> Children() const;
     // Places a child's top-left corner at `topLeft` (from the group's top-left, y down) with `size`.
-    void PlaceChild(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) const;
+    void PlaceChild(RectTransform& child, glm::vec2 topLeft, glm::vec2 size);
     // Offset of a block of `blockSize` inside the padded area, by alignment.
     glm::vec2 AlignOffset(glm::vec2 blockSize) const;
     glm::vec2 InnerSize() const;
 
   private:
-    mutable std::vector<Slot> slots_;
+    std::vector<Slot> slots_;
     int sortedAxis_ = -1;  // the axis the slots run along, -1 none
     bool descending_ = false;
 };

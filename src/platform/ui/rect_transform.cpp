@@ -235,8 +235,4 @@ glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screen) const {
     return glm::vec2(transform().InverseTransformPoint({screen.x, h - screen.y, 0.f}));
 }
 
-bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
-    return rect().Contains(ScreenToLocal(screen));
-}
-
 }  // namespace cs

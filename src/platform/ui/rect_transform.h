@@ -101,8 +101,6 @@ class RectTransform : public Component, private TransformListener {
     std::array<glm::vec2, 4> ScreenCorners() const;
     // Axis-aligned bounds of ScreenCorners.
     UiRect ScreenRect() const;
-    // Is the screen point (pixels, y down) inside the rectangle (rotation and scale included)?
-    bool ContainsScreenPoint(glm::vec2 screen) const;
     // A screen point in this rectangle's local units, relative to its pivot.
     glm::vec2 ScreenToLocal(glm::vec2 screen) const;
 

@@ -63,20 +63,15 @@ void Slider::UpdateVisuals() {
     const int axis = vertical ? 1 : 0;
     const float t = normalizedValue();
     if (RectTransform* f = fillRect.Get()) {
-        if (reversed) {
-            f->anchorMin[axis] = 1.f - t;
-            f->anchorMax[axis] = 1.f;
-        } else {
-            f->anchorMin[axis] = 0.f;
-            f->anchorMax[axis] = t;
-        }
-        f->Place();
-        f->MarkLayoutDirty();  // the fill's own children follow its size
+        glm::vec2 mn = f->anchorMin, mx = f->anchorMax;
+        mn[axis] = reversed ? 1.f - t : 0.f;
+        mx[axis] = reversed ? 1.f : t;
+        f->SetAnchors(mn, mx);  // the fill's own children follow its size
     }
     if (RectTransform* h = handleRect.Get()) {
-        h->anchorMin[axis] = h->anchorMax[axis] = reversed ? 1.f - t : t;
-        h->Place();
-        h->MarkLayoutDirty();
+        glm::vec2 mn = h->anchorMin, mx = h->anchorMax;
+        mn[axis] = mx[axis] = reversed ? 1.f - t : t;
+        h->SetAnchors(mn, mx);
     }
 }
 

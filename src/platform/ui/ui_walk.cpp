@@ -175,8 +175,8 @@ bool InQuad(const std::array<glm::vec2, 4>& q, glm::vec2 p) {
 }
 }  // namespace
 
-std::vector<UiDrawItem> CollectUiDrawItems(Engine& engine, bool layOut) {
-    if (layOut) Canvas::ForceUpdateCanvases(engine);
+std::vector<UiDrawItem> CollectUiDrawItems(Engine& engine) {
+    Canvas::ForceUpdateCanvases(engine);
     std::vector<UiDrawItem> out;
     WalkCanvases(engine, false, nullptr, [&out](const UiDrawItem& item) {
         out.push_back(item);
@@ -189,7 +189,6 @@ Graphic* RaycastUi(Engine& engine, glm::vec2 screen) {
     Graphic* hit = nullptr;
     WalkCanvases(engine, true, &screen, [&](const UiDrawItem& item) {
         if (!item.graphic->raycastTarget || !item.blocksRaycasts) return false;
-        if (item.clipped && !item.clip.Contains(screen)) return false;
         if (!InQuad(item.screenCorners, screen)) return false;
         hit = item.graphic;
         return true;

@@ -32,13 +32,12 @@ struct UiDrawItem {
     float scaleFactor = 1.f;     // pixels per canvas unit (text sizes)
 };
 
-// Active, enabled graphics of every canvas, in draw order (lays out what changed first unless
-// told the layout is current, as it is right after the frame's input step or end of frame).
+// Active, enabled graphics of every canvas, in draw order (lays out what changed first).
 // Inside masking scroll views, objects whose rectangle (of some area) lies outside the
 // viewports are left out with everything below them: children are expected inside the cell
 // they belong to. Children a layout group placed are looked up by their places, so a long
 // list costs what it shows.
-std::vector<UiDrawItem> CollectUiDrawItems(Engine& engine, bool layOut = true);
+std::vector<UiDrawItem> CollectUiDrawItems(Engine& engine);
 
 // The topmost raycast target at a screen point under the same rules (see PointerInput::Raycast),
 // found by walking from the top without collecting anything.
