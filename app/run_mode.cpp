@@ -6,6 +6,7 @@
 
 #include "automation/script_runner.h"
 #include "platform/render/display.h"
+#include "platform/save/save_store.h"
 
 namespace cs {
 namespace {
@@ -27,7 +28,7 @@ std::optional<std::string> FreshTourSave(const fs::path& output, int* exitCode) 
     std::error_code ec;
     fs::create_directories(output, ec);
     const fs::path save = output / kTourSaveFile;
-    fs::remove(save, ec);
+    ec = SaveStore::RemoveFiles(save.string());  // journals of a tour cut off go too
     if (ec || fs::exists(save)) {
         std::cerr << fmt::format("cardsmith: cannot start a new save at {}: {}\n", save.string(),
                                  ec ? ec.message() : "the file stays");

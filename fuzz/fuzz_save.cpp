@@ -42,9 +42,7 @@ void Exec(sqlite3* db, const char* sql, const std::vector<std::string>& binds) {
 }
 
 void RemoveDb() {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(DbPath() + suffix, ec);
+    cs::SaveStore::RemoveFiles(DbPath());
 }
 
 template <class T>

@@ -33,21 +33,6 @@ std::string Show(const IntMap& m) {
     return out + "}";
 }
 
-const PartCountMap& CountsOf(const PlayerInventory& inv, int category) {
-    switch (category) {
-        case 0:
-            return inv.imageCounts();
-        case 1:
-            return inv.imageMatCounts();
-        case 2:
-            return inv.backgroundCounts();
-        case 3:
-            return inv.frameCounts();
-        default:
-            return inv.extraItems();
-    }
-}
-
 std::vector<CardData> ById(std::vector<CardData> cards) {
     std::stable_sort(cards.begin(), cards.end(),
                      [](const CardData& a, const CardData& b) { return a.cardId < b.cardId; });
@@ -76,7 +61,7 @@ std::optional<std::string> InvariantChecker::CheckParts(Engine& engine) {
     if (!inv) return std::nullopt;  // not made yet (the first frame) or between engines
     for (int category = 0; category < 5; ++category) {
         const char* key = save_keys::kPartMaps[static_cast<size_t>(category)];
-        const PartCountMap& counts = CountsOf(*inv, category);
+        const PartCountMap& counts = *inv->countsOf(static_cast<SpriteData::Category>(category));
         for (const auto& [id, count] : counts) {
             if (count <= 0) return fmt::format("\"{}\" holds part {} with count {}", key, id, count);
             if (!catalogue_.FindRecord(static_cast<SpriteData::Category>(category), id))

@@ -9,6 +9,7 @@
 #include "automation/script_runner.h"
 #include "game_setup.h"
 #include "platform/core/log.h"
+#include "platform/save/save_store.h"
 
 namespace cs::monkey {
 namespace {
@@ -16,12 +17,6 @@ namespace {
 std::filesystem::path FreshSavePath(std::uint64_t seed) {
     return std::filesystem::temp_directory_path() /
            fmt::format("cardsmith-monkey-{}-{}.db", static_cast<long>(getpid()), seed);
-}
-
-void RemoveSave(const std::filesystem::path& file) {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(file.string() + suffix, ec);
 }
 
 }  // namespace
@@ -49,7 +44,7 @@ int RunMonkeyCommand(MonkeyOptions o, const AppOptions& app) {
     o.analytics = app.analytics;
     const bool freshSave = app.save.empty();
     const std::filesystem::path save = freshSave ? FreshSavePath(o.seed) : std::filesystem::path(app.save);
-    if (freshSave) RemoveSave(save);
+    if (freshSave) SaveStore::RemoveFiles(save.string());
     o.save = save.string();
     std::optional<Catalogue> catalogue = LoadGameContent(o.content);
     if (!catalogue) return automation::kExitBrokenContent;
@@ -57,7 +52,7 @@ int RunMonkeyCommand(MonkeyOptions o, const AppOptions& app) {
     Log::SetConsoleLevel(LogLevel::Error);
     const MonkeyReport report = Monkey(o, std::move(*catalogue)).Run();
     std::cout << report.Format() << std::flush;
-    if (freshSave && !report.failure) RemoveSave(save);
+    if (freshSave && !report.failure) SaveStore::RemoveFiles(save.string());
     if (report.failure) std::cout << "the save played on is kept: " << save.string() << '\n';
     return report.failure ? automation::kExitScriptFailed : automation::kExitOk;
 }

@@ -294,23 +294,8 @@ bool Bot::Worthwhile(const SpriteData& result) const {
     if (result.value > cost) return true;
     if (strategy_.exchangeForProfitOnly) return false;
     // A part of a kind the bot lacks lets it make cards again.
-    const PartCountMap* counts = nullptr;
-    switch (result.category) {
-        case Category::Img:
-            counts = &inventory_->imageCounts();
-            break;
-        case Category::ImgMaterial:
-            counts = &inventory_->imageMatCounts();
-            break;
-        case Category::Background:
-            counts = &inventory_->backgroundCounts();
-            break;
-        case Category::CardFrame:
-            counts = &inventory_->frameCounts();
-            break;
-        case Category::ExtraItem:
-            break;
-    }
+    if (result.category == Category::ExtraItem) return false;  // extra items make no card
+    const PartCountMap* counts = inventory_->countsOf(result.category);
     return counts && counts->Empty();
 }
 
@@ -397,16 +382,11 @@ std::size_t Bot::DearestPack() const {
 
 void Bot::DiscardParts() {
     const Catalogue& cat = *world_.catalogue;
-    const std::pair<const PartCountMap*, Category> kinds[] = {
-        {&inventory_->imageCounts(), Category::Img},
-        {&inventory_->imageMatCounts(), Category::ImgMaterial},
-        {&inventory_->backgroundCounts(), Category::Background},
-        {&inventory_->frameCounts(), Category::CardFrame},
-        {&inventory_->extraItems(), Category::ExtraItem}};
     SaveScope scope(store_);
-    for (const auto& [counts, category] : kinds) {
-        std::vector<std::pair<int, int>> entries;
-        for (const auto& [id, count] : *counts) entries.emplace_back(id, count);
+    for (Category category : {Category::Img, Category::ImgMaterial, Category::Background, Category::CardFrame,
+                              Category::ExtraItem}) {
+        std::vector<std::pair<int, int>> entries;  // a copy: the removals change the map
+        for (const auto& [id, count] : *inventory_->countsOf(category)) entries.emplace_back(id, count);
         for (const auto& [id, count] : entries)
             if (SpriteDataPtr part = cat.Find(category, id))
                 inventory_->AddItemToInventory(*part, count, false);

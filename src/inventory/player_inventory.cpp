@@ -189,6 +189,11 @@ auto PlayerInventory::CountsFor(Self& self, SpriteData::Category category, const
     return nullptr;
 }
 
+const PartCountMap* PlayerInventory::countsOf(SpriteData::Category category) const {
+    const char* key = nullptr;
+    return CountsFor(*this, category, &key);
+}
+
 void PlayerInventory::AddItemToInventory(const SpriteData& item, int count, bool add) {
     const char* key = nullptr;
     PartCountMap* counts = CountsFor(*this, item.category, &key);

@@ -27,7 +27,9 @@ class PlayerInventory : public SingletonPersistent<PlayerInventory> {
     const PartCountMap& backgroundCounts() const { return backgroundCounts_; }  // "ownBackground"
     const PartCountMap& frameCounts() const { return frameCounts_; }            // "ownFrame"
     const PartCountMap& extraItems() const { return extraItems_; }              // "ownExtraItem"
-    const std::vector<CardData>& ownedCards() const { return ownedCards_; }     // "ownCard"
+    // The counts of one category; null for a value outside the five.
+    const PartCountMap* countsOf(SpriteData::Category category) const;
+    const std::vector<CardData>& ownedCards() const { return ownedCards_; }  // "ownCard"
 
     // Loads the six collections; entries no play can produce (a count below one, a part the
     // catalogue does not have, a cardId given twice) are repaired, logged once and saved repaired.

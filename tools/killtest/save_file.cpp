@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "platform/save/save_store.h"
+
 namespace cs::killtest {
 namespace {
-
-constexpr const char* kJournals[] = {"-wal", "-shm", "-journal"};
 
 // A read-only connection that never writes the file (a hot journal is still read).
 class Db {
@@ -88,15 +88,13 @@ bool CopySave(const std::string& from, const std::string& to) {
     RemoveSave(to);
     std::filesystem::copy_file(from, to, ec);
     if (ec) return false;
-    for (const char* j : kJournals)
+    for (const char* j : SaveStore::kJournalSuffixes)
         if (std::filesystem::exists(from + j)) std::filesystem::copy_file(from + j, to + j, ec);
     return !ec;
 }
 
 void RemoveSave(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    for (const char* j : kJournals) std::filesystem::remove(path + j, ec);
+    SaveStore::RemoveFiles(path);
 }
 
 }  // namespace cs::killtest

@@ -26,15 +26,8 @@ void Enable(bool on) {
     detail::enabled.store(on, std::memory_order_relaxed);
 }
 
-bool Destroyed(const Object& target) {
-    if (target.IsPendingDestroy()) return true;
-    for (const GameObject* g = ObjectOf(target); g; g = g->parent())
-        if (g->IsPendingDestroy()) return true;
-    return false;
-}
-
 void Note(const Object& target, const char* what) {
-    if (!Destroyed(target)) return;
+    if (!IsDoomed(target)) return;
     std::lock_guard lock(ReportMutex());
     if (g_count++ > 0) return;
     const GameObject* go = ObjectOf(target);

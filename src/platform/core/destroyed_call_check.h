@@ -23,10 +23,8 @@ inline bool Enabled() {
 }
 void Enable(bool on);
 
-// The object, or for a component its object or an ancestor, has been destroyed.
-bool Destroyed(const Object& target);
 // Counts a call of kind `what` ("a notification", "a routine", "Update", ...) when `target` is
-// destroyed. Callers test Enabled() first.
+// destroyed, or under a destroyed object (IsDoomed). Callers test Enabled() first.
 void Note(const Object& target, const char* what);
 
 std::uint64_t Count();

@@ -353,13 +353,6 @@ void Engine::RunPendingStarts() {
     }
 }
 
-bool Engine::IsDoomed(const Component& c) {
-    if (c.pendingDestroy_) return true;
-    for (const GameObject* g = c.owner_; g; g = g->parent_)
-        if (g->pendingDestroy_) return true;
-    return false;
-}
-
 void Engine::CallOnDestroy(GameObject& go) {
     for (size_t i = 0; i < go.components_.size(); ++i)
         if (go.components_[i]->awoken_) go.components_[i]->OnDestroy();

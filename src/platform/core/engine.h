@@ -200,7 +200,6 @@ class Engine {
     void DestroyComponentNow(Component& c);
     void CallOnDestroy(GameObject& go);
     void RunPendingStarts();
-    static bool IsDoomed(const Component& c);
     void ProcessDestroys();
     void CompactActive();
     // Components enabled during the pass wait for the next frame.
@@ -210,7 +209,7 @@ class Engine {
         const size_t n = list.size();
         for (size_t i = 0; i < n; ++i)
             if (Component* c = list[i]; c && c->started_) {
-                const bool doomed = DestroyedCallCheck::Enabled() && DestroyedCallCheck::Destroyed(*c);
+                const bool doomed = DestroyedCallCheck::Enabled() && IsDoomed(*c);
                 f(*c);
                 // A type's first call of a base version only drops it from the list: not a call it takes.
                 if (doomed && list[i] == c) DestroyedCallCheck::Note(*c, kFrameCallNames[call]);

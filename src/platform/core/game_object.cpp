@@ -146,4 +146,15 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> c) {
     return ref;
 }
 
+bool IsDoomed(const GameObject* go) {
+    for (; go; go = go->parent())
+        if (go->IsPendingDestroy()) return true;
+    return false;
+}
+
+bool IsDoomed(const Object& o) {
+    if (auto* c = dynamic_cast<const Component*>(&o)) return IsDoomed(*c);
+    return o.IsPendingDestroy() || IsDoomed(dynamic_cast<const GameObject*>(&o));
+}
+
 }  // namespace cs

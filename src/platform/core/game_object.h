@@ -136,4 +136,13 @@ T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
 
+// Destroy was called on `go` or on an object above it (it may not be freed yet): whatever lies
+// below is on its way out.
+bool IsDoomed(const GameObject* go);
+inline bool IsDoomed(const Component& c) {
+    return c.IsPendingDestroy() || IsDoomed(&c.gameObject());
+}
+// The same for any engine object: a game object, or a component through its object.
+bool IsDoomed(const Object& o);
+
 }  // namespace cs

@@ -92,10 +92,8 @@ bool EnsureParentDirectory(const std::string& file, std::string& why) {
     return true;
 }
 
-constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
-
 bool HasJournals(const std::string& file) {
-    for (const char* side : kJournalSuffixes)
+    for (const char* side : SaveStore::kJournalSuffixes)
         if (Exists(file + side)) return true;
     return false;
 }
@@ -107,7 +105,7 @@ bool MoveAside(const std::string& file, std::string& aside, std::string& why) {
     for (int n = 2; Exists(aside) || HasJournals(aside); ++n) aside = stem + "-" + std::to_string(n);
     std::error_code ec;
     if (Exists(file)) fs::rename(file, aside, ec);
-    for (const char* side : kJournalSuffixes)
+    for (const char* side : SaveStore::kJournalSuffixes)
         if (!ec && Exists(file + side)) fs::rename(file + side, aside + side, ec);
     if (ec) why = ec.message();
     return !ec;
@@ -425,6 +423,13 @@ bool Writable(const std::string& file) {
 }
 
 }  // namespace
+
+std::error_code SaveStore::RemoveFiles(const std::string& path) {
+    std::error_code ec, journal;
+    fs::remove(path, ec);
+    for (const char* side : kJournalSuffixes) fs::remove(path + side, journal);
+    return ec;
+}
 
 std::string SaveStore::DefaultPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

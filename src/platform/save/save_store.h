@@ -15,6 +15,7 @@
 // requested type is reported and treated as absent, and so are list rows left without their key.
 // A file this user may not write is read into memory: the saved progress is there for the run,
 // and nothing is written back.
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -74,6 +76,11 @@ class SaveStore {
 
     // $XDG_DATA_HOME/cardsmith/save.db, else ~/.local/share/cardsmith/save.db.
     static std::string DefaultPath();
+    // The files SQLite keeps beside a save while it is open or after it was cut off.
+    static constexpr std::array<const char*, 3> kJournalSuffixes = {"-wal", "-shm", "-journal"};
+    // Deletes a save file and its journals (a leftover journal would be replayed into a new file of
+    // the same name); the error of deleting the file itself, if any.
+    static std::error_code RemoveFiles(const std::string& path);
 
     const std::string& Path() const { return path_; }
     // False when the file could not be used and this run's saves live in memory only.

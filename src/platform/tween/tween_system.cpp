@@ -157,13 +157,7 @@ bool TweenSystem::Doomed(std::uint32_t i) {
     const Cold& c = cold(i);
     for (const Anchor* a : {c.target.get(), c.link.get()}) {
         if (!a) continue;
-        const Object* o = a->object;
-        if (!o || o->IsPendingDestroy()) return true;
-        const GameObject* g = dynamic_cast<const GameObject*>(o);
-        if (!g)
-            if (auto* comp = dynamic_cast<const Component*>(o)) g = &comp->gameObject();
-        for (; g; g = g->parent())
-            if (g->IsPendingDestroy()) return true;
+        if (!a->object || IsDoomed(*a->object)) return true;
     }
     k.clearAt = now;
     return false;
