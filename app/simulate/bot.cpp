@@ -29,7 +29,6 @@
 #include "simulate/time_model.h"
 #include "trading/enemy_ai.h"
 #include "trading/trade_manager.h"
-#include "trading/trade_player_scroll.h"
 #include "trading/trade_ui_manager.h"
 
 namespace cs::simulate {
@@ -450,21 +449,11 @@ double Bot::Trade() {
             (tabs->*show)();
             taps += kTapSeconds;
             frame();
-            for (std::size_t i = 0; i < lists->childCount(); ++i) {
-                GameObject* band = lists->child(i);
-                TradePlayerScroll* list =
-                    band->activeInHierarchy() ? band->GetComponent<TradePlayerScroll>() : nullptr;
-                GameObject* contents = list ? list->Contents.Get() : nullptr;
-                if (!contents) continue;
-                for (std::size_t j = 0; j < contents->childCount(); ++j) {
-                    GameObject* cell = contents->child(j);
-                    Button* b = cell->GetComponent<Button>();
-                    if (cell->name() != "Card " + std::to_string(cardId) || cell->IsPendingDestroy() || !b)
-                        continue;
-                    b->onClick.Invoke();
-                    taps += kTapSeconds;
-                    return true;
-                }
+            GameObject* cell = tabs->ShownCellOf(cardId);
+            if (Button* b = cell ? cell->GetComponent<Button>() : nullptr) {
+                b->onClick.Invoke();
+                taps += kTapSeconds;
+                return true;
             }
         }
         return false;

@@ -20,6 +20,15 @@ bool TradePlayerScroll::Lists(const CardData& card) const {
                         [&](const CardData& c) { return c.cardId == card.cardId; });
 }
 
+GameObject* TradePlayerScroll::CellOf(int cardId) const {
+    const std::string name = "Card " + std::to_string(cardId);
+    for (std::size_t i = 0; Contents && i < Contents->childCount(); ++i) {
+        GameObject* cell = Contents->child(i);
+        if (cell->name() == name && !cell->IsPendingDestroy()) return cell;
+    }
+    return nullptr;
+}
+
 void TradePlayerScroll::Rebuild() {
     tradeManager = TradeManager::Instance();
     inventory = PlayerInventory::Instance();

@@ -33,6 +33,8 @@ class TradePlayerScroll : public Component {
     // Destroys the cells and makes them again from the inventory.
     void Rebuild();
     bool Lists(const CardData& card) const;
+    // The live cell of this card ("Card <id>"), if the list holds one.
+    GameObject* CellOf(int cardId) const;
 
   protected:
     void OnEnable() override { Rebuild(); }

@@ -1,11 +1,21 @@
 #include "trading/trade_ui_manager.h"
 
 #include "trading/trade_manager.h"
+#include "trading/trade_player_scroll.h"
 
 namespace cs {
 
 void TradeUIManager::Awake() {
     tradeManager = TradeManager::Instance();
+}
+
+GameObject* TradeUIManager::ShownCellOf(int cardId) const {
+    for (const GameObject* list :
+         {OneStarScroll.Get(), TwoStarScroll.Get(), ThreeStarScroll.Get(), EpicScroll.Get()})
+        if (auto* scroll =
+                list && list->activeInHierarchy() ? list->GetComponent<TradePlayerScroll>() : nullptr)
+            if (GameObject* cell = scroll->CellOf(cardId)) return cell;
+    return nullptr;
 }
 
 void TradeUIManager::Show(int tab) {

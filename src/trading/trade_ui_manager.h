@@ -19,6 +19,9 @@ class TradeUIManager : public Component {
     void SuperRare() { Show(2); }
     void Epic() { Show(3); }
 
+    // The cell of this card in the list shown now, if it lists the card.
+    GameObject* ShownCellOf(int cardId) const;
+
   protected:
     void Awake() override;
 

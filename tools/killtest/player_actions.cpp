@@ -14,6 +14,7 @@
 #include "frame/game_manager.h"
 #include "frame/save_keys.h"
 #include "inventory/player_inventory.h"
+#include "monkey/error_log_watch.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/observable_int.h"
@@ -22,15 +23,15 @@
 #include "platform/ui/button.h"
 #include "save_file.h"
 #include "simulate/simulation.h"
+#include "simulate/time_model.h"
 #include "trading/trade_manager.h"
-#include "trading/trade_player_scroll.h"
 #include "trading/trade_ui_manager.h"
 
 namespace cs::killtest {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr float kTradeFrame = 0.02f;  // one fixed step a frame, as the table's turn expects
+constexpr float kTradeFrame = simulate::kTradeFrameSeconds;  // as the simulator plays the table
 constexpr int kPlentyOfCoins = 50'000'000;
 constexpr int kPlentyOfParts = 400;
 constexpr std::size_t kCards = 40;
@@ -114,14 +115,6 @@ class Game {
     Engine engine_;
     std::uint64_t seed_;
 };
-
-// The errors the advertising stand-ins log as the content configures them (ads not loaded yet,
-// failing to load or to show): part of the game's normal play, not a fault of the save.
-bool IsAdvertisingLine(std::string_view text) {
-    for (std::string_view mark : {"ad is not ready yet", "ad failed to", "Banner view failed"})
-        if (text.find(mark) != std::string_view::npos) return true;
-    return false;
-}
 
 // Why the action could not be played, told by RunAction.
 std::string brokenBecause;
@@ -277,16 +270,8 @@ int Exchange(Game& g, const ChildChannel& ch) {
 // The cell of an owned card in the band of the player's list shown now.
 GameObject* TradeCell(Game& g, int cardId) {
     GameObject* lists = g.engine().FindObject("/Canvas/Lists");
-    for (std::size_t i = 0; lists && i < lists->childCount(); ++i) {
-        GameObject* band = lists->child(i);
-        auto* scroll = band->activeInHierarchy() ? band->GetComponent<TradePlayerScroll>() : nullptr;
-        GameObject* contents = scroll ? scroll->Contents.Get() : nullptr;
-        for (std::size_t j = 0; contents && j < contents->childCount(); ++j) {
-            GameObject* cell = contents->child(j);
-            if (cell->name() == "Card " + std::to_string(cardId) && !cell->IsPendingDestroy()) return cell;
-        }
-    }
-    return nullptr;
+    auto* tabs = lists ? lists->GetComponent<TradeUIManager>() : nullptr;
+    return tabs ? tabs->ShownCellOf(cardId) : nullptr;
 }
 
 int TradeExchange(Game& g, const ChildChannel& ch) {
@@ -405,8 +390,9 @@ int RunAction(const World& world, const std::string& save, const ActionRun& run,
         return write(console, line.data(), line.size()) >= 0;
     };
     if (code == kActionBroken) tell("not played: " + brokenBecause);
+    // The advertising lines the content provokes are the game's normal play, as in the monkey run.
     for (const LogLine& l : log.Lines())
-        if (l.level == LogLevel::Error && !IsAdvertisingLine(l.text)) {
+        if (l.level == LogLevel::Error && !monkey::ErrorLogWatch::IsAllowed(l.text)) {
             tell("the game logged an error: " + l.text);
             return kActionBroken;
         }
