@@ -49,19 +49,21 @@ InvariantChecker::~InvariantChecker() = default;
 std::optional<std::string> InvariantChecker::Check(Engine& engine) {
     if (DestroyedCallCheck::Count() > 0)
         return "a call reached a destroyed object: " + DestroyedCallCheck::FirstReport();
-    if (auto* gm = engine.FindObjectOfType<GameManager>(); gm && gm->_coin && gm->_coin->Value() < 0)
-        return fmt::format("the coin balance is {}", gm->_coin->Value());
-    if (auto fault = CheckParts(engine)) return fault;
-    if (auto fault = CheckCards(engine)) return fault;
-    return CheckSavedCoins(engine);
+    // Either manager may not be made yet (the first frame) or be gone between engines.
+    auto* gm = engine.FindObjectOfType<GameManager>();
+    const std::shared_ptr<ObservableInt> coin = gm ? gm->_coin : nullptr;
+    if (coin && coin->Value() < 0) return fmt::format("the coin balance is {}", coin->Value());
+    if (auto* inv = engine.FindObjectOfType<PlayerInventory>()) {
+        if (auto fault = CheckParts(*inv)) return fault;
+        if (auto fault = CheckCards(*inv)) return fault;
+    }
+    return coin ? CheckSavedCoins(coin->Value()) : std::nullopt;
 }
 
-std::optional<std::string> InvariantChecker::CheckParts(Engine& engine) {
-    auto* inv = engine.FindObjectOfType<PlayerInventory>();
-    if (!inv) return std::nullopt;  // not made yet (the first frame) or between engines
+std::optional<std::string> InvariantChecker::CheckParts(const PlayerInventory& inv) {
     for (int category = 0; category < 5; ++category) {
         const char* key = save_keys::kPartMaps[static_cast<size_t>(category)];
-        const PartCountMap& counts = *inv->countsOf(static_cast<SpriteData::Category>(category));
+        const PartCountMap& counts = *inv.countsOf(static_cast<SpriteData::Category>(category));
         for (const auto& [id, count] : counts) {
             if (count <= 0) return fmt::format("\"{}\" holds part {} with count {}", key, id, count);
             if (!catalogue_.FindRecord(static_cast<SpriteData::Category>(category), id))
@@ -76,11 +78,9 @@ std::optional<std::string> InvariantChecker::CheckParts(Engine& engine) {
     return std::nullopt;
 }
 
-std::optional<std::string> InvariantChecker::CheckCards(Engine& engine) {
-    auto* inv = engine.FindObjectOfType<PlayerInventory>();
-    if (!inv) return std::nullopt;
+std::optional<std::string> InvariantChecker::CheckCards(const PlayerInventory& inv) {
     std::set<int> ids;
-    for (const CardData& card : inv->ownedCards()) {
+    for (const CardData& card : inv.ownedCards()) {
         if (!ids.insert(card.cardId).second)
             return fmt::format("two owned cards have cardId {}", card.cardId);
         if (auto problems = catalogue_.CardProblems(card); !problems.empty())
@@ -88,7 +88,7 @@ std::optional<std::string> InvariantChecker::CheckCards(Engine& engine) {
     }
     // The sell screen reorders the list in memory and the next save stores the order: compare
     // the cards, not their order.
-    const std::vector<CardData> inMemory = ById(inv->ownedCards());
+    const std::vector<CardData> inMemory = ById(inv.ownedCards());
     const std::vector<CardData> onFile = ById(file_->Load<std::vector<CardData>>(save_keys::kOwnCard, {}));
     if (inMemory != onFile)
         return fmt::format("\"{}\" holds {} cards in memory but {} in the save file (or they differ)",
@@ -96,12 +96,10 @@ std::optional<std::string> InvariantChecker::CheckCards(Engine& engine) {
     return std::nullopt;
 }
 
-std::optional<std::string> InvariantChecker::CheckSavedCoins(Engine& engine) {
-    auto* gm = engine.FindObjectOfType<GameManager>();
-    if (!gm || !gm->_coin) return std::nullopt;
+std::optional<std::string> InvariantChecker::CheckSavedCoins(int inMemory) {
     const int onFile = file_->Load<int>(save_keys::kCoin, GameManager::kFirstRunCoins);
-    if (onFile != gm->_coin->Value())
-        return fmt::format("the balance is {} in memory but {} in the save file", gm->_coin->Value(), onFile);
+    if (onFile != inMemory)
+        return fmt::format("the balance is {} in memory but {} in the save file", inMemory, onFile);
     return std::nullopt;
 }
 

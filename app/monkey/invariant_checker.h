@@ -10,6 +10,7 @@
 namespace cs {
 class Catalogue;
 class Engine;
+class PlayerInventory;
 class SaveStore;
 }  // namespace cs
 
@@ -24,9 +25,9 @@ class InvariantChecker {
     std::optional<std::string> Check(Engine& engine);
 
   private:
-    std::optional<std::string> CheckParts(Engine& engine);
-    std::optional<std::string> CheckCards(Engine& engine);
-    std::optional<std::string> CheckSavedCoins(Engine& engine);
+    std::optional<std::string> CheckParts(const PlayerInventory& inv);
+    std::optional<std::string> CheckCards(const PlayerInventory& inv);
+    std::optional<std::string> CheckSavedCoins(int inMemory);
 
     const Catalogue& catalogue_;
     std::unique_ptr<SaveStore> file_;
