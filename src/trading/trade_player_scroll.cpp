@@ -37,7 +37,6 @@ void TradePlayerScroll::Rebuild() {
         return;
     }
     for (size_t i = 0; i < Contents->childCount(); ++i) engine().Destroy(*Contents->child(i));
-    listed_ = 0;
     if (inventory && Button)
         for (const CardData& record : inventory->ownedCards()) {
             if (!Lists(record)) continue;
@@ -57,9 +56,7 @@ void TradePlayerScroll::Rebuild() {
             Ref<GameObject> self(cell);
             // The cell's own copy of the record: the inventory may change before the tap.
             button.onClick.AddListener(*this, [this, record, self] { SpawnCard(record, self.Get()); });
-            ++listed_;
         }
-    if (emptyNote) emptyNote->SetActive(listed_ == 0);
 }
 
 void TradePlayerScroll::SpawnCard(const CardData& card, GameObject* cardUI) {
@@ -75,10 +72,7 @@ void TradePlayerScroll::SpawnCard(const CardData& card, GameObject* cardUI) {
     if (made && ThrowPoint && GroundPoint)
         tm->ThrowOntoTable(*made, ThrowPoint->transform().position(), GroundPoint->transform().position(),
                            4.f);
-    if (cardUI) {
-        engine().Destroy(*cardUI);
-        if (--listed_ <= 0 && emptyNote) emptyNote->SetActive(true);
-    }
+    if (cardUI) engine().Destroy(*cardUI);
     tm->PlayerTradingCard.push_back(card);
     tm->setPlayerCost(tm->playerCost() + card.price);
     tm->StartEnemyIdle();

@@ -27,7 +27,6 @@ class TradePlayerScroll : public Component {
     // The band of prices this list shows, both ends included.
     int minPrice = 0;
     int maxPrice = INT_MAX;
-    Ref<GameObject> emptyNote;  // shown when no card is in the band
 
     void SpawnCard(const CardData& card, GameObject* cardUI);
     // Destroys the cells and makes them again from the inventory.
@@ -38,9 +37,6 @@ class TradePlayerScroll : public Component {
 
   protected:
     void OnEnable() override { Rebuild(); }
-
-  private:
-    int listed_ = 0;  // cells in the list
 };
 
 }  // namespace cs

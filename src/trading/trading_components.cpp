@@ -82,7 +82,6 @@ void RegisterTradingComponents() {
         .Field("GroundPoint", &TradePlayerScroll::GroundPoint)
         .Field("minPrice", &TradePlayerScroll::minPrice)
         .Field("maxPrice", &TradePlayerScroll::maxPrice)
-        .Field("emptyNote", &TradePlayerScroll::emptyNote)
         .Check([](TradePlayerScroll& s, LoadContext& ctx) {
             if (s.minPrice > s.maxPrice) ctx.Problem("\"minPrice\" is above \"maxPrice\"");
         });
