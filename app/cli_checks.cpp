@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <cmath>
+#include <optional>
+
+#include "platform/core/number_text.h"
 
 namespace cs {
 namespace {
@@ -33,11 +35,8 @@ CLI::Validator NumberFrom(double low, double high, bool aboveLow) {
                                           aboveLow ? "and at most" : "to", high);
     return CLI::Validator(
         [low, high, aboveLow, range](std::string& text) -> std::string {
-            double v = 0;
-            const char* end = text.data() + text.size();
-            auto [ptr, ec] = std::from_chars(text.data(), end, v);
-            const bool number = ec == std::errc() && ptr == end && std::isfinite(v);
-            if (number && (aboveLow ? v > low : v >= low) && v <= high) return {};
+            const std::optional<double> n = ParseFiniteNumber(text);
+            if (n && (aboveLow ? *n > low : *n >= low) && *n <= high) return {};
             return fmt::format("{} is not a number {}", text, range);
         },
         "number " + range);

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/window_input.h"
+#include "platform_host.h"
 
 namespace cs {
 namespace {
@@ -35,21 +36,20 @@ GameLoop::GameLoop(Engine& engine, const AppOptions& options, RunMode& mode, std
     if (headless_ && !frameLimit_ && !options.seconds && !runner_) frameLimit_ = kHeadlessDefaultFrames;
 }
 
-int GameLoop::Run() {
-    int exitCode = automation::kExitOk;
+std::optional<int> GameLoop::Frame() {
     float dt = kHeadlessFrame;
-    while (NextFrame(dt)) {
-        engine_.Step(dt);
-        ++frame_;
-        elapsed_ += dt;
-        if (frame_ == 1 && !engine_.scenes().GetSceneByName(scene_)) {
-            std::cerr << "cardsmith: scene \"" << scene_ << "\" did not load (see the errors above)\n";
-            return automation::kExitBrokenContent;
-        }
-        if (!TickScript(dt, exitCode) || !WithinBounds()) break;
-        WaitForFrameTime();
+    if (!NextFrame(dt)) return exitCode_;
+    engine_.Step(dt);
+    ++frame_;
+    elapsed_ += dt;
+    host::FrameDrawn(frame_);
+    if (frame_ == 1 && !engine_.scenes().GetSceneByName(scene_)) {
+        std::cerr << "cardsmith: scene \"" << scene_ << "\" did not load (see the errors above)\n";
+        return automation::kExitBrokenContent;
     }
-    return exitCode;
+    if (!TickScript(dt, exitCode_) || !WithinBounds()) return exitCode_;
+    WaitForFrameTime();
+    return std::nullopt;
 }
 
 bool GameLoop::NextFrame(float& dt) {
@@ -90,7 +90,7 @@ bool GameLoop::WithinBounds() const {
 }
 
 void GameLoop::WaitForFrameTime() const {
-    if (headless_) return;
+    if (headless_ || host::PacesFrames()) return;
     int fps = engine_.time().targetFrameRate();
     if (fps <= 0) return;
     auto target =

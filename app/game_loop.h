@@ -20,8 +20,10 @@ class GameLoop {
   public:
     // Plays `scene`, which the engine has been asked to load.
     GameLoop(Engine& engine, const AppOptions& options, RunMode& mode, std::string scene);
-    // Runs until the window closes, a bound is reached or the script ends; the exit code.
-    int Run();
+    // One frame; the exit code once the run is over (the window closed, a bound was reached or
+    // the script ended). The host calls it until then (platform_host.h).
+    std::optional<int> Frame();
+    EngineHost& host() { return host_; }
 
   private:
     // The duration of the next frame; false when the window was closed.
@@ -39,6 +41,7 @@ class GameLoop {
     std::unique_ptr<automation::ScriptRunner> runner_;
     std::optional<long long> frameLimit_;
     long long frame_ = 0;
+    int exitCode_ = 0;
     double elapsed_ = 0.0;
     std::chrono::steady_clock::time_point last_;
 };

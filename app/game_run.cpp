@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 
 #include "automation/script_runner.h"
 #include "catalogue/content_loader.h"
@@ -13,6 +14,7 @@
 #include "platform/data/scene_files.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
+#include "platform_host.h"
 #include "render_backend.h"
 #include "run_mode.h"
 
@@ -36,6 +38,17 @@ int Finish(Engine& engine, const AppOptions& o, int exitCode) {
     return exitCode;
 }
 
+// Everything a run holds, on the heap: in the browser the frames go on after RunGame's caller
+// has been left.
+struct GameSession {
+    GameSession(AppOptions o, RunMode m, std::uint64_t seed)
+        : options(std::move(o)), mode(std::move(m)), engine(seed) {}
+    AppOptions options;
+    RunMode mode;
+    Engine engine;
+    std::unique_ptr<GameLoop> loop;
+};
+
 }  // namespace
 
 int RunGame(AppOptions o) {
@@ -47,19 +60,26 @@ int RunGame(AppOptions o) {
     if (mode->save) o.save = *mode->save;
 
     const std::uint64_t seed = Seed(o);
-    Engine engine(seed);
-    SetUpEngine(engine, o, std::move(*catalogue));
-    if (int code = SetUpAds(engine, o, seed, mode->headless)) return code;
-    const std::string scene = StartScene(o);
+    auto session = std::make_shared<GameSession>(std::move(o), std::move(*mode), seed);
+    Engine& engine = session->engine;
+    const AppOptions& options = session->options;
+    SetUpEngine(engine, options, std::move(*catalogue));
+    if (int code = SetUpAds(engine, options, seed, session->mode.headless)) return code;
+    const std::string scene = StartScene(options);
     if (!engine.scenes().Exists(scene)) {
         std::cerr << "cardsmith: there is no scene \"" << scene << "\"\n";
         return automation::kExitUsage;
     }
-    if (!ChooseRenderBackend(engine, o, *mode)) return automation::kExitUsage;
+    if (!ChooseRenderBackend(engine, options, session->mode)) return automation::kExitUsage;
 
     engine.scenes().LoadScene(scene);
-    GameLoop loop(engine, o, *mode, scene);
-    return Finish(engine, o, loop.Run());
+    session->loop = std::make_unique<GameLoop>(engine, options, session->mode, scene);
+    host::AttachPage(engine, session->loop->host());
+    return host::RunFrames([session]() -> std::optional<int> {
+        std::optional<int> code = session->loop->Frame();
+        if (code) code = Finish(session->engine, session->options, *code);
+        return code;
+    });
 }
 
 int DumpScene(const AppOptions& o, const std::string& name) {

@@ -3,9 +3,9 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _PatternTex;
-uniform float _Scale = 4.0;
-uniform vec4 _ColorA = vec4(0.2, 0.4, 0.15, 1.0);
-uniform vec4 _ColorB = vec4(0.35, 0.25, 0.1, 1.0);
+uniform float _Scale;
+uniform vec4 _ColorA;
+uniform vec4 _ColorB;
 out vec4 fragColor;
 void main() {
     vec4 p = texture(_PatternTex, fract(v_uv * _Scale));

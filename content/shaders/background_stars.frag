@@ -3,9 +3,9 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform float _Time;
-uniform vec4 _TopColor = vec4(0.05, 0.03, 0.20, 1.0);
-uniform vec4 _BottomColor = vec4(0.30, 0.10, 0.45, 1.0);
-uniform float _Density = 14.0;
+uniform vec4 _TopColor;
+uniform vec4 _BottomColor;
+uniform float _Density;
 out vec4 fragColor;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 void main() {

@@ -3,11 +3,11 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform float _Time;
-uniform vec4 _RayColor = vec4(1.0, 0.78, 0.25, 1.0);
-uniform vec4 _GapColor = vec4(0.95, 0.45, 0.15, 1.0);
-uniform vec4 _EdgeColor = vec4(0.45, 0.12, 0.08, 1.0);
-uniform float _Rays = 12.0;
-uniform float _Speed = 0.25;
+uniform vec4 _RayColor;
+uniform vec4 _GapColor;
+uniform vec4 _EdgeColor;
+uniform float _Rays;
+uniform float _Speed;
 out vec4 fragColor;
 void main() {
     vec2 p = v_uv - 0.5;

@@ -3,10 +3,10 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform float _Time;
-uniform vec4 _ColorA = vec4(0.12, 0.32, 0.75, 1.0);
-uniform vec4 _ColorB = vec4(0.45, 0.85, 0.95, 1.0);
-uniform float _Speed = 0.6;
-uniform float _Frequency = 7.0;
+uniform vec4 _ColorA;
+uniform vec4 _ColorB;
+uniform float _Speed;
+uniform float _Frequency;
 out vec4 fragColor;
 void main() {
     float t = _Time * _Speed;

@@ -4,11 +4,11 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
-uniform float _ColorRampLuminosity = 0.0;
-uniform float _RampStrength = 0.85;
-uniform vec4 _RampColorA = vec4(0.10, 0.05, 0.35, 1.0);
-uniform vec4 _RampColorB = vec4(0.95, 0.25, 0.55, 1.0);
-uniform vec4 _RampColorC = vec4(1.00, 0.92, 0.45, 1.0);
+uniform float _ColorRampLuminosity;
+uniform float _RampStrength;
+uniform vec4 _RampColorA;
+uniform vec4 _RampColorB;
+uniform vec4 _RampColorC;
 out vec4 fragColor;
 vec3 ramp(float t) {
     t = clamp(t, 0.0, 1.0);

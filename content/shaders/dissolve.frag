@@ -5,9 +5,9 @@ in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
 uniform sampler2D _NoiseTex;
-uniform float _DissolveAmount = 0.0;
-uniform vec4 _EdgeColor = vec4(0.7, 0.4, 1.0, 1.0);
-uniform float _EdgeWidth = 0.08;
+uniform float _DissolveAmount;
+uniform vec4 _EdgeColor;
+uniform float _EdgeWidth;
 out vec4 fragColor;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 void main() {

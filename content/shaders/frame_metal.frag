@@ -3,8 +3,8 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
-uniform float _Shininess = 0.5;
-uniform vec4 _Tint = vec4(1.0, 0.8, 0.3, 1.0);
+uniform float _Shininess;
+uniform vec4 _Tint;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(_MainTex, v_uv) * v_color;

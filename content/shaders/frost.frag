@@ -4,7 +4,7 @@ in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
 uniform sampler2D _FrostTex;
-uniform float _FrostAmount = 0.3;
+uniform float _FrostAmount;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(_MainTex, v_uv) * v_color;

@@ -3,8 +3,8 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
-uniform float _GlowIntensity = 0.0;
-uniform vec4 _GlowColor = vec4(1.0, 0.85, 0.4, 1.0);
+uniform float _GlowIntensity;
+uniform vec4 _GlowColor;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(_MainTex, v_uv) * v_color;

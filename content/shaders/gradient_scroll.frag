@@ -6,8 +6,8 @@ in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
 uniform sampler2D _ColorRamp;
-uniform float _ColorRampLuminosity = 0.0;
-uniform float _GradientStrength = 0.65;
+uniform float _ColorRampLuminosity;
+uniform float _GradientStrength;
 out vec4 fragColor;
 vec3 hue(float h) {
     return clamp(abs(mod(h * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);

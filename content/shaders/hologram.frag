@@ -3,10 +3,10 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
-uniform float _ScanlineOffset = 0.0;
-uniform float _Alpha = 0.85;
-uniform vec4 _Tint = vec4(0.4, 1.0, 0.9, 1.0);
-uniform float _Lines = 60.0;
+uniform float _ScanlineOffset;
+uniform float _Alpha;
+uniform vec4 _Tint;
+uniform float _Lines;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(_MainTex, v_uv) * v_color;

@@ -3,7 +3,7 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
-uniform float _HueShift = 0.0;
+uniform float _HueShift;
 out vec4 fragColor;
 vec3 rotateHue(vec3 c, float turns) {
     float a = turns * 6.2831853;

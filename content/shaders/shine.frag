@@ -4,10 +4,10 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
-uniform float _ShineLocation = 0.0;
-uniform float _ShineWidth = 0.18;
-uniform float _ShineGloss = 0.9;
-uniform vec4 _ShineColor = vec4(1.0, 1.0, 0.92, 1.0);
+uniform float _ShineLocation;
+uniform float _ShineWidth;
+uniform float _ShineGloss;
+uniform vec4 _ShineColor;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(_MainTex, v_uv) * v_color;

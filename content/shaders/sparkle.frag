@@ -3,9 +3,9 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
-uniform float _SparklePhase = 0.0;
-uniform vec4 _SparkColor = vec4(0.6, 0.85, 1.0, 1.0);
-uniform float _SparkDensity = 9.0;
+uniform float _SparklePhase;
+uniform vec4 _SparkColor;
+uniform float _SparkDensity;
 out vec4 fragColor;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 void main() {

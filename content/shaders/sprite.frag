@@ -3,7 +3,7 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
-uniform vec4 _Color = vec4(1.0);
+uniform vec4 _Color;
 out vec4 fragColor;
 void main() {
     fragColor = texture(_MainTex, v_uv) * v_color * _Color;

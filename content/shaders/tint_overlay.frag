@@ -3,8 +3,8 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
-uniform float _Strength = 0.5;
-uniform vec4 _Tint = vec4(0.75, 0.6, 0.4, 1.0);
+uniform float _Strength;
+uniform vec4 _Tint;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(_MainTex, v_uv) * v_color;

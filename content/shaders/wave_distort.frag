@@ -4,9 +4,9 @@
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
-uniform float _WaveOffset = 0.0;
-uniform float _WaveStrength = 0.02;
-uniform float _WaveCount = 3.0;
+uniform float _WaveOffset;
+uniform float _WaveStrength;
+uniform float _WaveCount;
 out vec4 fragColor;
 void main() {
     float phase = (v_uv.y * _WaveCount + _WaveOffset) * 6.2831853;

@@ -5,6 +5,7 @@
 
 #include "ads/interstitial_ad_shower.h"
 #include "ads_fixture.h"
+#include "platform/core/timed_work_pool.h"
 #include "support/case_name.h"
 
 namespace cs::testing {
@@ -414,7 +415,11 @@ TEST_F(AdsTest, TheSdkAnswersOnItsWorkerAndEveryHandlerAndListenerRunsOnTheMainT
     admob->LoadBannerAd();
     Seconds(1);
     ASSERT_EQ(raisedOn.size(), 1u);
-    EXPECT_NE(raisedOn[0], main) << "the SDK raises its events on its own thread";
+    if (TimedWorkPool::DefaultMode() == TimedWorkPool::Mode::Threads) {
+        EXPECT_NE(raisedOn[0], main) << "the SDK raises its events on its own thread";
+    }
+    // Inline (the web build) the SDK's jobs run on the main thread too; the handlers still wait
+    // for the main-thread queue, as checked below.
     ASSERT_EQ(listenedOn.size(), 1u);
     EXPECT_EQ(listenedOn[0], main);
     ASSERT_GT(admob->handlerThreads().size(), 20u);

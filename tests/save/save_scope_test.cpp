@@ -122,6 +122,30 @@ TEST_F(SaveScopeTest, AFailureInAnInnerScopeLosesTheOuterActionToo) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "the failed save, then the rollback";
 }
 
+// The listener is where the browser build copies the file out: it must run once per action, after
+// the file holds all of it, and never for an action that was rolled back.
+TEST_F(SaveScopeTest, TheCommitListenerHearsEachCommitThatReachesTheFileOnce) {
+    std::vector<std::string> heard;
+    store.SetCommitListener([&] { heard.push_back(OnDisk()); });
+    store.Save("Coin", 120);
+    {
+        SaveScope outer(store);
+        store.Save("Coin", 110);
+        {
+            SaveScope inner(store);
+            store.Save("Cards", Recs(2));
+        }
+        store.Save("Coin", 105);
+    }
+    RefuseKey();
+    {
+        SaveScope lost(store);
+        store.Save("Coin", 1);
+        store.Save("Refused", 1);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"120 | 0 1 2", "105 | 0 1"}));
+}
+
 TEST_F(SaveScopeTest, LeavingByAnExceptionRollsBack) {
     try {
         SaveScope scope(store);

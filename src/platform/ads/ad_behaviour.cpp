@@ -1,16 +1,18 @@
 #include "platform/ads/ad_behaviour.h"
 
-#include <charconv>
-#include <cmath>
+#include <fmt/format.h>
+
+#include <optional>
+
+#include "platform/core/number_text.h"
 
 namespace cs::ads {
 namespace {
 
 bool Number(const std::string& s, double& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+    const std::optional<double> v = ParseFiniteNumber(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool Flag(const std::string& s, bool& out) {
@@ -24,9 +26,7 @@ std::string Text(const nlohmann::ordered_json& v) {
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
     if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
     if (v.is_number()) {
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, v.get<double>());
-        return std::string(buf, r.ptr);
+        return fmt::format("{}", v.get<double>());  // the shortest text that reads back the same
     }
     return v.dump();
 }

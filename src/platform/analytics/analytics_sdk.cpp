@@ -1,9 +1,9 @@
 #include "platform/analytics/analytics_sdk.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 #include "platform/core/timed_work_pool.h"
 
 namespace cs::analytics {
@@ -49,15 +49,14 @@ bool AnalyticsConfig::Apply(std::string_view text, std::string* why) {
     copy.outcome = *s;
     if (comma != std::string_view::npos) {
         std::string_view rest = text.substr(comma + 1);
-        double d = -1;
-        if (rest.substr(0, 6) != "delay=" ||
-            std::from_chars(rest.data() + 6, rest.data() + rest.size(), d).ptr != rest.data() + rest.size() ||
-            !std::isfinite(d) || d < 0) {
+        const std::optional<double> d =
+            rest.substr(0, 6) == "delay=" ? ParseFiniteNumber(rest.substr(6)) : std::nullopt;
+        if (!d || *d < 0) {
             if (why)
                 *why = "after the status only delay=SECONDS may follow, not \"" + std::string(rest) + "\"";
             return false;
         }
-        copy.delay = d;
+        copy.delay = *d;
     }
     *this = copy;
     return true;

@@ -9,11 +9,12 @@
 // A routine runs at once up to its first wait. Every wait resumes no earlier than the next
 // frame (a fixed-step wait: right after the next fixed step). When the owner is disabled or
 // destroyed the routine is stopped and its frame freed; it never resumes after that.
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/core/coroutine.h"
 
 namespace cs {
 

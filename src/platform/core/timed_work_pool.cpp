@@ -1,10 +1,22 @@
 #include "platform/core/timed_work_pool.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace cs {
 
-TimedWorkPool::TimedWorkPool(size_t threads) {
+TimedWorkPool::Mode TimedWorkPool::DefaultMode() {
+#ifdef __EMSCRIPTEN__
+    return Mode::Inline;
+#else
+    const char* asked = std::getenv("CS_WORK_POOL");
+    return asked && std::strcmp(asked, "inline") == 0 ? Mode::Inline : Mode::Threads;
+#endif
+}
+
+TimedWorkPool::TimedWorkPool(size_t threads, Mode mode) : inline_(mode == Mode::Inline) {
+    if (inline_) return;
     if (threads == 0) threads = 1;
     for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
@@ -28,16 +40,40 @@ void TimedWorkPool::Post(double due, std::function<void()> job) {
         });
         jobs_.insert(at, std::move(j));
     }
-    wake_.notify_all();
+    // No wake-up: a job is released only by the next AdvanceTo.
 }
 
 void TimedWorkPool::AdvanceTo(double now) {
+    bool ready = false;
     {
         std::lock_guard lock(mutex_);
         if (now > now_) now_ = now;
         released_ = nextSeq_;
+        ready = ReadyLocked();
     }
-    wake_.notify_all();
+    if (inline_) {
+        RunDueInline();
+    } else if (ready) {
+        wake_.notify_all();  // waking the workers every frame when nothing is due costs more than the jobs
+    }
+}
+
+void TimedWorkPool::RunDueInline() {
+    std::unique_lock lock(mutex_);
+    if (runningInline_) return;  // a job that moves the clock: the outer loop takes the rest
+    runningInline_ = true;
+    while (ReadyLocked()) {
+        auto next = NextLocked();
+        Job job = std::move(*next);
+        jobs_.erase(next);
+        ++running_;
+        lock.unlock();
+        job.fn();
+        job.fn = nullptr;
+        lock.lock();
+        --running_;
+    }
+    runningInline_ = false;
 }
 
 double TimedWorkPool::now() const {
@@ -52,6 +88,7 @@ std::vector<TimedWorkPool::Job>::iterator TimedWorkPool::NextLocked() {
 }
 
 void TimedWorkPool::Settle() {
+    if (inline_) return;           // AdvanceTo has run everything due
     if (OnWorkerThread()) return;  // a job cannot wait for itself
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return stopping_ || (!ReadyLocked() && running_ == 0); });
@@ -63,6 +100,10 @@ size_t TimedWorkPool::Pending() const {
 }
 
 bool TimedWorkPool::OnWorkerThread() const {
+    if (inline_) {
+        std::lock_guard lock(mutex_);
+        return runningInline_;
+    }
     const auto me = std::this_thread::get_id();
     return std::any_of(threads_.begin(), threads_.end(),
                        [me](const std::thread& t) { return t.get_id() == me; });

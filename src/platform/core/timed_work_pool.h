@@ -9,6 +9,10 @@
 // Settle() blocks until every job due by the clock has finished: a host that calls it after a
 // frame knows that whatever those jobs posted to the main-thread queue is there for the next
 // frame's drain. It waits for work, never for an amount of time.
+//
+// Inline mode has no threads: AdvanceTo itself runs the jobs it releases, on the caller's
+// thread, in the order one worker thread would take them up, so a run reaches the same jobs at
+// the same frames (a target without threads, the web build, always uses it).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -20,7 +24,11 @@ namespace cs {
 
 class TimedWorkPool {
   public:
-    explicit TimedWorkPool(size_t threads = 1);
+    enum class Mode { Threads, Inline };
+    // Inline where the target has no threads, or when CS_WORK_POOL=inline (tests run both ways).
+    static Mode DefaultMode();
+
+    explicit TimedWorkPool(size_t threads = 1, Mode mode = DefaultMode());
     // Jobs not yet started are dropped; running ones finish first.
     ~TimedWorkPool();
     TimedWorkPool(const TimedWorkPool&) = delete;
@@ -41,6 +49,7 @@ class TimedWorkPool {
         std::function<void()> fn;
     };
     void Run();
+    void RunDueInline();
     // The first job released and due, or end.
     std::vector<Job>::iterator NextLocked();
     bool ReadyLocked() { return NextLocked() != jobs_.end(); }
@@ -54,6 +63,8 @@ class TimedWorkPool {
     std::uint64_t released_ = 0;  // jobs with a smaller sequence number may run
     size_t running_ = 0;
     bool stopping_ = false;
+    bool inline_ = false;
+    bool runningInline_ = false;  // an inline job is running (it counts as the worker thread)
 };
 
 }  // namespace cs

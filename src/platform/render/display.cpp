@@ -9,6 +9,11 @@ namespace cs {
 
 DisplayInfo ProbeDisplay() {
     DisplayInfo info;
+#ifdef __EMSCRIPTEN__
+    info.available = true;  // the page's canvas
+    info.driver = "emscripten";
+    return info;
+#endif
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     auto unset = [](const char* var) {
         const char* v = std::getenv(var);

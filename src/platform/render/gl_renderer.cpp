@@ -2,7 +2,6 @@
 // commands sharing program, material, texture, clip and depth state become one draw call.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "platform/render/pointer_mapping.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_assets.h"
+#include "platform/render/web_canvas.h"
 
 namespace cs {
 namespace {
@@ -127,22 +127,34 @@ bool GlRenderer::Init(const RendererOptions& o, std::string* error) {
     sdlStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
     imgStarted_ = true;
+#ifdef __EMSCRIPTEN__
+    // WebGL2. The page sizes the canvas; the window keeps its first size (see FitCanvasToPage).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                o.height, flags);
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    if (!context_) return fail(std::string("no OpenGL 3.3 core (or WebGL2) context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window_, context_);
+#ifdef __EMSCRIPTEN__
+    FitCanvasToPage(window_);  // the browser paces frames itself
+#else
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 or newer is needed");
+#endif
 
     std::filesystem::path content =
         o.contentDir.empty() ? std::filesystem::path(".") : std::filesystem::path(o.contentDir);
@@ -498,6 +510,7 @@ void GlRenderer::PollEvents(std::vector<InputEvent>& out) {
         return m;
     };
     auto push = [&](InputEvent::Type type, glm::vec2 at) { out.push_back({type, at}); };
+    if (FitCanvasToPage(window_)) push(InputEvent::Type::Resized, glm::vec2(DrawableSize()));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -91,6 +91,13 @@ void DeleteTexture(GlTexture& t) {
 
 // --- shaders ---
 
+ShaderLibrary::ShaderLibrary(std::filesystem::path shaderDir, ShaderDialect dialect)
+    : dir_(std::move(shaderDir)), dialect_(dialect) {
+    LoadReport report;
+    defaults_ = UniformDefaults::Load(dir_, report);
+    report.LogErrors();
+}
+
 ShaderLibrary::~ShaderLibrary() {
     for (auto& [name, p] : programs_)
         if (p->id) glDeleteProgram(p->id);
@@ -142,9 +149,10 @@ GlProgram* ShaderLibrary::Build(const std::string& name, std::string* error) {
         *error = "no vertex shader " + vert.string() + " nor " + (dir_ / "sprite.vert").string();
         return nullptr;
     }
-    GLuint vs = Compile(GL_VERTEX_SHADER, vsrc, "vertex shader", error);
+    GLuint vs = Compile(GL_VERTEX_SHADER, ShaderForDialect(vsrc, dialect_, false), "vertex shader", error);
     if (!vs) return nullptr;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fsrc, frag.filename().string(), error);
+    GLuint fs =
+        Compile(GL_FRAGMENT_SHADER, ShaderForDialect(fsrc, dialect_, true), frag.filename().string(), error);
     if (!fs) {
         glDeleteShader(vs);
         return nullptr;
@@ -174,6 +182,9 @@ GlProgram* ShaderLibrary::Build(const std::string& name, std::string* error) {
     p->mainTex = glGetUniformLocation(prog, "_MainTex");
     GLint count = 0;
     glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(prog);  // glUniform needs the program current
     for (GLint i = 0; i < count; ++i) {
         char buf[128];
         GLint size = 0;
@@ -181,14 +192,18 @@ GlProgram* ShaderLibrary::Build(const std::string& name, std::string* error) {
         glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof buf, nullptr, &size, &type, buf);
         std::string uname = buf;
         if (uname == "u_mvp" || uname == "_Time" || uname == "_MainTex") continue;
-        GlProgram::Param param{uname, glGetUniformLocation(prog, buf), type, glm::vec4(0.0f)};
+        GlProgram::Param param{uname, glGetUniformLocation(prog, buf), type, defaults_.Get(name, uname)};
         if (type == GL_FLOAT || type == GL_FLOAT_VEC4) {
-            glGetUniformfv(prog, param.location, &param.initial[0]);
+            if (type == GL_FLOAT)
+                glUniform1f(param.location, param.initial.x);
+            else
+                glUniform4fv(param.location, 1, &param.initial[0]);
             p->params.push_back(param);
         } else if (type == GL_SAMPLER_2D) {
             p->samplers.push_back(param);
         }
     }
+    glUseProgram(static_cast<GLuint>(previous));
     GlProgram* raw = p.get();
     programs_[name] = std::move(p);
     return raw;

@@ -1,8 +1,6 @@
 #pragma once
 // GL objects the OpenGL renderer keeps between frames (internal to platform/render):
 // shader programs by name, picture textures by name, text textures by content.
-#include <epoxy/gl.h>
-
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <list>
@@ -12,7 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/gl_api.h"
 #include "platform/render/sdl_assets.h"
+#include "platform/render/shader_source.h"
 
 namespace cs {
 
@@ -27,8 +27,8 @@ GlTexture UploadTexture(SDL_Surface* rgba, bool mipmaps);
 void DeleteTexture(GlTexture& t);
 
 // A linked program with its uniforms. Float and vec4 uniforms that a material does not set are
-// restored to the values the shader source declares, so materials sharing a program never leak
-// values into each other.
+// restored to their defaults (shaders/uniform_defaults.json), so materials sharing a program
+// never leak values into each other.
 struct GlProgram {
     struct Param {
         std::string name;
@@ -44,7 +44,7 @@ struct GlProgram {
 
 class ShaderLibrary {
   public:
-    explicit ShaderLibrary(std::filesystem::path shaderDir) : dir_(std::move(shaderDir)) {}
+    explicit ShaderLibrary(std::filesystem::path shaderDir, ShaderDialect dialect = NativeShaderDialect());
     ~ShaderLibrary();
     // The program of that name, or the plain sprite program (with one logged error) when the
     // name is unknown or does not compile. Null only if even the sprite program fails.
@@ -57,6 +57,8 @@ class ShaderLibrary {
   private:
     GlProgram* Build(const std::string& name, std::string* error);
     std::filesystem::path dir_;
+    ShaderDialect dialect_;
+    UniformDefaults defaults_;
     std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs_;
     std::set<std::string> failed_;
     std::string lastError_;

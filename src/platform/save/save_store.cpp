@@ -175,6 +175,11 @@ struct SaveStore::Impl {
     bool refused = false;
     // Why the last statement failed, kept since the write began.
     std::string lastFailure;
+    std::function<void()> committed;
+
+    void Committed() const {
+        if (committed) committed();
+    }
 
     ~Impl() { Close(); }
 
@@ -359,6 +364,7 @@ class Transaction {
     bool Begun() const { return begun_; }
     bool Commit() {
         committed_ = begun_ && impl_.Exec(nested_ ? "RELEASE one_save" : "COMMIT");
+        if (committed_ && !nested_) impl_.Committed();
         return committed_;
     }
 
@@ -613,12 +619,16 @@ void SaveStore::BeginScope() {
     if (!impl_->Exec("BEGIN IMMEDIATE")) impl_->Fail(impl_->Why());
 }
 
+void SaveStore::SetCommitListener(std::function<void()> listener) {
+    impl_->committed = std::move(listener);
+}
+
 void SaveStore::EndScope(bool unwinding) {
     if (unwinding) impl_->Fail("the action was cut short by an exception");
     if (--impl_->scopeDepth > 0) return;
     if (impl_->scopeFailure.empty()) {
         impl_->lastFailure.clear();
-        if (impl_->InTransaction() && impl_->Exec("COMMIT")) return;
+        if (impl_->InTransaction() && impl_->Exec("COMMIT")) return impl_->Committed();
         impl_->Fail(impl_->InTransaction() ? impl_->Why() : "its transaction ended early");
     }
     if (impl_->InTransaction()) impl_->Exec("ROLLBACK");

@@ -89,6 +89,10 @@ class SaveStore {
     bool IsReadOnly() const { return readOnly_; }
     // A SaveScope is open on this store.
     bool InScope() const;
+    // Called after every commit that reaches the file: a save outside any scope, or the end of
+    // the outermost scope. A host whose files live in memory until it copies them out (the
+    // browser's storage) copies them from here, so a finished action is never left behind.
+    void SetCommitListener(std::function<void()> listener);
 
     bool KeyExists(std::string_view key) const;
     bool DeleteKey(std::string_view key);

@@ -33,6 +33,21 @@ bool TapObject(Engine& engine, const std::string& path, std::string* why) {
     return true;
 }
 
+std::optional<glm::vec4> ScreenBounds(Engine& engine, const std::string& path) {
+    GameObject* go = engine.FindObject(path);
+    if (!go || !go->activeInHierarchy()) return std::nullopt;
+    auto* rt = go->GetComponent<RectTransform>();
+    if (!rt || !rt->canvas()) return std::nullopt;
+    Canvas::ForceUpdateCanvases(engine);
+    const auto c = rt->ScreenCorners();
+    glm::vec2 lo = c[0], hi = c[0];
+    for (const glm::vec2& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return glm::vec4(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
 std::optional<std::string> LabelText(Engine& engine, const std::string& path, std::string* why) {
     GameObject* go = engine.FindObject(path);
     if (!go) {

@@ -1,0 +1,20 @@
+#pragma once
+// The page's canvas in the browser: the page's style decides its size on screen, and the drawing
+// buffer follows it at the device's pixel ratio, capped so that a frame stays cheap. Nothing on
+// the desktop, where the window is the drawing surface.
+struct SDL_Window;
+
+namespace cs {
+
+// A phone draws at most this many pixels per CSS pixel, and a frame at most the reference
+// canvas's pixel count (1080 x 1920).
+inline constexpr double kMaxPixelRatio = 2.0;
+inline constexpr double kMaxCanvasPixels = 1080.0 * 1920.0;
+
+// Sizes the drawing buffer for the canvas's current size on the page; true when it changed.
+bool FitCanvasToPage(SDL_Window* window);
+
+// The drawing-buffer ratio for a canvas of `cssWidth` x `cssHeight` on a screen of `devicePixelRatio`.
+double CanvasPixelRatio(double cssWidth, double cssHeight, double devicePixelRatio);
+
+}  // namespace cs
