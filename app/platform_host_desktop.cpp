@@ -7,7 +7,9 @@ int RunFrames(FrameFn frame) {
         if (std::optional<int> code = frame()) return *code;
 }
 
-bool PacesFrames() { return false; }
+bool PacesFrames() {
+    return false;
+}
 
 void AttachPage(Engine&, EngineHost&) {}  // there is no page
 

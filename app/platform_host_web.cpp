@@ -34,7 +34,11 @@ void OneFrame(void*) {
     Page& page = ThePage();
     if (std::optional<int> code = page.frame()) {
         emscripten_cancel_main_loop();
-        EM_ASM({ if (Module.csOnExit) Module.csOnExit($0); }, *code);
+        EM_ASM(
+            {
+                if (Module.csOnExit) Module.csOnExit($0);
+            },
+            *code);
     }
 }
 
@@ -73,24 +77,38 @@ std::string Answer(const std::string& request) {
 int RunFrames(FrameFn frame) {
     ThePage().frame = std::move(frame);
     emscripten_set_main_loop_arg(OneFrame, nullptr, 0, 1);  // 0: the browser's animation frames
-    return 0;                                                // not reached
+    return 0;                                               // not reached
 }
 
-bool PacesFrames() { return true; }
+bool PacesFrames() {
+    return true;
+}
 
 void AttachPage(Engine& engine, EngineHost& automation) {
     Page& page = ThePage();
     page.engine = &engine;
     page.automation = &automation;
     if (auto* store = engine.FindService<SaveStore>())
-        store->SetCommitListener([] { EM_ASM({ if (Module.csFlushSave) Module.csFlushSave(); }); });
+        store->SetCommitListener([] {
+            EM_ASM({
+                if (Module.csFlushSave) Module.csFlushSave();
+            });
+        });
     engine.scenes().sceneLoaded.Subscribe([](const Scene& scene, LoadSceneMode) {
-        EM_ASM({ if (Module.csOnScene) Module.csOnScene(UTF8ToString($0)); }, scene.name().c_str());
+        EM_ASM(
+            {
+                if (Module.csOnScene) Module.csOnScene(UTF8ToString($0));
+            },
+            scene.name().c_str());
     });
 }
 
 void FrameDrawn(long long frame) {
-    EM_ASM({ if (Module.csOnFrame) Module.csOnFrame($0); }, static_cast<double>(frame));
+    EM_ASM(
+        {
+            if (Module.csOnFrame) Module.csOnFrame($0);
+        },
+        static_cast<double>(frame));
 }
 
 }  // namespace cs::host

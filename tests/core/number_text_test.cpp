@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/number_text.h"
+
+#include <gtest/gtest.h>
 
 namespace cs {
 namespace {
@@ -11,7 +11,9 @@ struct NumberCase {
     std::optional<double> expected;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ParseFiniteNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
@@ -26,8 +28,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"Exponent", "1e3", 1000.0}, NumberCase{"LeadingDot", ".25", 0.25},
                       NumberCase{"Empty", "", std::nullopt}, NumberCase{"LeadingSpace", " 1", std::nullopt},
                       NumberCase{"TrailingSpace", "1 ", std::nullopt}, NumberCase{"Plus", "+1", std::nullopt},
-                      NumberCase{"Hexadecimal", "0x10", std::nullopt}, NumberCase{"Infinity", "inf", std::nullopt},
-                      NumberCase{"NotANumber", "nan", std::nullopt}, NumberCase{"Overflow", "1e999", std::nullopt},
+                      NumberCase{"Hexadecimal", "0x10", std::nullopt},
+                      NumberCase{"Infinity", "inf", std::nullopt},
+                      NumberCase{"NotANumber", "nan", std::nullopt},
+                      NumberCase{"Overflow", "1e999", std::nullopt},
                       NumberCase{"TwoDots", "1.2.3", std::nullopt}, NumberCase{"Word", "abc", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

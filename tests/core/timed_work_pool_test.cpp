@@ -1,11 +1,11 @@
+#include "platform/core/timed_work_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "platform/core/timed_work_pool.h"
 
 namespace cs {
 

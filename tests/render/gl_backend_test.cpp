@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/material.h"
+#include "platform/render/gl_resources.h"
 #include "platform/render/image_io.h"
 #include "platform/render/renderer.h"
 
@@ -126,6 +127,37 @@ namespace {
 TEST_F(GlBackend, EveryShaderCompiles) {
     std::vector<std::string> failures = renderer->CompileAllShaders();
     EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// The browser's WebGL2 takes GLSL ES 3.00, which refuses what desktop GL lets pass (uniform
+// initialisers among it); the desktop GL here accepts that dialect too, so it is checked here.
+TEST_F(GlBackend, EveryShaderCompilesAsGlslEsForTheBrowser) {
+    ShaderLibrary es(std::filesystem::path(CS_CONTENT_DIR) / "shaders", ShaderDialect::GlslEs300);
+    std::vector<std::string> failures = es.CompileAll();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// Each uniform the defaults name exists in its shader and holds its value once the program is
+// linked, before any material sets one.
+TEST_F(GlBackend, UniformsStartFromTheirDefaults) {
+    const std::filesystem::path dir = std::filesystem::path(CS_CONTENT_DIR) / "shaders";
+    LoadReport report;
+    const UniformDefaults defaults = UniformDefaults::Load(dir, report);
+    ASSERT_TRUE(report.ok()) << report.ToString();
+    ASSERT_FALSE(defaults.all().empty());
+    ShaderLibrary shaders(dir);
+    for (const auto& [shader, uniforms] : defaults.all()) {
+        GlProgram* p = shaders.Get(shader);
+        ASSERT_TRUE(p && (p != shaders.Sprite() || shader == "sprite")) << shader << " does not build";
+        for (const auto& [uniform, value] : uniforms) {
+            auto param = std::find_if(p->params.begin(), p->params.end(),
+                                      [&](const GlProgram::Param& q) { return q.name == uniform; });
+            ASSERT_NE(param, p->params.end()) << shader << " has no uniform " << uniform;
+            glm::vec4 held{0.0f};
+            glGetUniformfv(p->id, param->location, &held[0]);
+            EXPECT_EQ(held, value) << shader << "." << uniform;
+        }
+    }
 }
 
 // Every material of the catalogue names a shader that exists and exposes each of its properties,

@@ -34,7 +34,9 @@ bool FitCanvasToPage(SDL_Window*) {
     return true;
 }
 #else
-bool FitCanvasToPage(SDL_Window*) { return false; }
+bool FitCanvasToPage(SDL_Window*) {
+    return false;
+}
 #endif
 
 }  // namespace cs
