@@ -1,0 +1,39 @@
+# The web build (emscripten, WebGL2, no threads): the libraries come from the prefix that
+# scripts/web-deps builds from Debian's source packages (CS_WEB_DEPS); scripts/build web sets it.
+if(NOT CS_WEB_DEPS OR NOT EXISTS "${CS_WEB_DEPS}/.stamps/complete")
+  message(FATAL_ERROR "The web build needs CS_WEB_DEPS, the prefix scripts/web-deps builds "
+                      "(\"${CS_WEB_DEPS}\" is not one); build with scripts/build web")
+endif()
+list(PREPEND CMAKE_FIND_ROOT_PATH "${CS_WEB_DEPS}")
+list(PREPEND CMAKE_PREFIX_PATH "${CS_WEB_DEPS}")
+# pkg-config sees the prefix alone, never the machine's own libraries.
+set(ENV{PKG_CONFIG_LIBDIR} "${CS_WEB_DEPS}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+
+# Exceptions are caught (content and save errors are reported through them), and coroutines'
+# symmetric transfer needs tail calls.
+add_compile_options(-fexceptions -mtail-call)
+add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+                 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web)
+set(CS_BUILD_TESTS OFF)
+set(CS_BUILD_BENCH OFF)
+
+# What the page preloads into the browser's file system: the content the game reads and the
+# fonts, at the paths the desktop build uses (scripts/web-data).
+function(cs_web_preload target)
+  set(staging "${CMAKE_BINARY_DIR}/web-data")
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+  add_custom_command(OUTPUT "${staging}.stamp"
+                     COMMAND "${CMAKE_SOURCE_DIR}/scripts/web-data" "${staging}"
+                     COMMAND ${CMAKE_COMMAND} -E touch "${staging}.stamp"
+                     DEPENDS ${content_files} "${CMAKE_SOURCE_DIR}/scripts/web-data"
+                     COMMENT "Preloaded files for the web build")
+  add_custom_target(${target}_preload DEPENDS "${staging}.stamp")
+  add_dependencies(${target} ${target}_preload)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${staging}.stamp")
+  target_link_options(${target} PRIVATE "SHELL:--preload-file ${staging}@/" -lidbfs.js -sFORCE_FILESYSTEM=1
+                      "-sEXPORTED_FUNCTIONS=_main,_cs_web_query"
+                      "-sEXPORTED_RUNTIME_METHODS=ccall,FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+endfunction()
