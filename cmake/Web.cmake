@@ -13,7 +13,8 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
 # Exceptions are caught (content and save errors are reported through them), and coroutines'
 # symmetric transfer needs tail calls.
-add_compile_options(-fexceptions -mtail-call)
+# Its libc++ has only the pre-standard coroutine header, which clang 14 calls deprecated.
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
                  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web)
 set(CS_BUILD_TESTS OFF)
@@ -35,5 +36,6 @@ function(cs_web_preload target)
   target_link_options(${target} PRIVATE "SHELL:--preload-file ${staging}@/" -lidbfs.js -sFORCE_FILESYSTEM=1
                       "-sEXPORTED_FUNCTIONS=_main,_cs_web_query"
                       "-sEXPORTED_RUNTIME_METHODS=ccall,FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency")
-  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # index.html, cardsmith.js, .wasm and .data side by side at the top of the build folder.
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 endfunction()
