@@ -1,0 +1,28 @@
+# Writes the service worker next to the built page, with the list of files it caches and a
+# version that is the hash of them all: a new build is a new worker with its own cache.
+#   cmake -DDIR=<build dir> -DSW=<web/sw.js> -DFILES=<file>|<file>... -P WebPageStamp.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(v DIR SW FILES)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "WebPageStamp.cmake needs -D${v}=...")
+  endif()
+endforeach()
+string(REPLACE "|" ";" files "${FILES}")
+set(sums "")
+set(names "")
+foreach(f IN LISTS files)
+  if(NOT EXISTS "${DIR}/${f}")
+    message(FATAL_ERROR "web page: ${DIR}/${f} is missing; the service worker would cache an incomplete game")
+  endif()
+  file(SHA256 "${DIR}/${f}" sum)
+  string(APPEND sums "${f} ${sum}\n")
+  list(APPEND names "\"${f}\"")
+endforeach()
+file(SHA256 "${SW}" sum)
+string(APPEND sums "sw.js ${sum}\n")
+string(SHA256 version "${sums}")
+string(SUBSTRING "${version}" 0 16 CS_WEB_VERSION)
+list(JOIN names ", " CS_WEB_FILES)
+set(CS_WEB_FILES "[${CS_WEB_FILES}]")
+# Only a changed worker is written: the browser installs a worker whose bytes differ.
+configure_file("${SW}" "${DIR}/sw.js" @ONLY)

@@ -1,0 +1,571 @@
+// The web build in headless Chromium on a phone-sized touch screen: the loading overlay, the main
+// menu, the first tutorial step played by touch (the taps of content/scripts/tutorial.txt), the
+// save surviving a closed tab and a reload, the second-tab guard, offline play from the service
+// worker, and a new version taking over. Prints the timings; --bench adds three cold starts.
+//   node tests/web/smoke.mjs [--web DIR] [--output DIR] [--seed N] [--bench]
+// Chromium is $CHROMIUM or the first chromium on PATH (Debian's package); none is downloaded.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import puppeteer from 'puppeteer-core';
+
+import { screenContent } from './png_content.mjs';
+import { parseScript, scriptSection } from './script_steps.mjs';
+
+const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const TUTORIAL = path.join(REPO, 'content', 'scripts', 'tutorial.txt');
+const VIEWPORT = { width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const ALREADY_OPEN = 'Cardsmith is already open in another tab or window.';
+const TUTORIAL_EXCHANGE = 1; // TutorialManager::TutorialState::Exchange, the step after the first pack
+const LOAD_TIMEOUT_MS = 120000;
+
+// ---- command line ------------------------------------------------------------------------------
+
+function usage(message) {
+  if (message) console.error('smoke: ' + message);
+  console.error('usage: node tests/web/smoke.mjs [--web DIR] [--output DIR] [--seed N] [--bench]');
+  process.exit(2);
+}
+
+function parseArgs(argv) {
+  const o = {
+    web: path.join(REPO, 'build', 'web'),
+    output: path.join(REPO, 'build', 'web-smoke'),
+    seed: '7',
+    bench: false,
+  };
+  for (let i = 0; i < argv.length; ++i) {
+    const a = argv[i];
+    const value = () => (i + 1 < argv.length ? argv[++i] : usage(a + ' needs a value'));
+    if (a === '--web') o.web = path.resolve(value());
+    else if (a === '--output') o.output = path.resolve(value());
+    else if (a === '--seed') o.seed = value();
+    else if (a === '--bench') o.bench = true;
+    else usage('unknown argument ' + a);
+  }
+  if (!/^\d+$/.test(o.seed)) usage('--seed takes a whole number');
+  for (const f of ['index.html', 'cardsmith.js', 'cardsmith.wasm', 'sw.js']) {
+    if (!fs.existsSync(path.join(o.web, f))) {
+      usage(`${path.join(o.web, f)} is missing: build the web version first (scripts/build web)`);
+    }
+  }
+  return o;
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome-stable', 'google-chrome']) {
+      const p = path.join(dir, name);
+      try {
+        fs.accessSync(p, fs.constants.X_OK);
+        return p;
+      } catch {}
+    }
+  }
+  usage('no Chromium found: install Debian\'s chromium package or set CHROMIUM to its path');
+}
+
+// ---- the server -------------------------------------------------------------------------------
+
+// scripts/serve-web on a copy of the build, so the new-version check can change files.
+async function startServer(dir, port = 0) {
+  const child = spawn(process.execPath, [path.join(REPO, 'scripts', 'serve-web'), '--port', String(port), '--dir', dir],
+                      { stdio: ['ignore', 'pipe', 'pipe'] });
+  let err = '';
+  child.stderr.on('data', (d) => (err += d));
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', (code) => reject(new Error(`serve-web exited (${code}): ${err.trim()}`)));
+  });
+  return { child, url, stop: () => new Promise((r) => (child.exitCode !== null ? r() : (child.once('exit', r), child.kill()))) };
+}
+
+// ---- the browser ------------------------------------------------------------------------------
+
+async function launch(chromium, logFile) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cardsmith-chromium-'));
+  const args = [
+    // WebGL 2 without a GPU: ANGLE on SwiftShader.
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    // This machine reaches no outside host: no background connections.
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+  ];
+  if (process.getuid?.() === 0) args.push('--no-sandbox'); // Chromium will not start as root otherwise
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+  const log = fs.createWriteStream(logFile, { flags: 'a' });
+  const pageErrors = [];
+  const watch = (page, label) => {
+    page.on('console', (m) => log.write(`[${label}] ${m.type()}: ${m.text()}\n`));
+    page.on('pageerror', (e) => {
+      pageErrors.push(`${label}: ${e.message}`);
+      log.write(`[${label}] page error: ${e.message}\n`);
+    });
+  };
+  let pages = 0;
+  const open = async () => {
+    const page = await browser.newPage();
+    await page.setViewport(VIEWPORT);
+    watch(page, 'page' + ++pages);
+    return page;
+  };
+  const close = async () => {
+    await browser.close();
+    log.end();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, open, close, pageErrors };
+}
+
+// ---- talking to the game ----------------------------------------------------------------------
+
+async function query(page, request) {
+  return page.evaluate((r) => {
+    try {
+      return window.Module && window.Module.calledRun ? window.Module.ccall('cs_web_query', 'string', ['string'], [r]) : '';
+    } catch (e) {
+      return '';
+    }
+  }, request);
+}
+
+async function state(page) {
+  const text = await query(page, 'state');
+  if (!text) throw new Error('the game gave no state');
+  return JSON.parse(text);
+}
+
+async function stats(page) {
+  return page.evaluate(() => window.csStats);
+}
+
+async function waitFor(what, probe, timeoutMs = 15000, everyMs = 100) {
+  const until = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await probe();
+    if (last) return last;
+    if (Date.now() > until) throw new Error(`timed out after ${(timeoutMs / 1000).toFixed(1)} s waiting for ${what}`);
+    await sleep(everyMs);
+  }
+}
+
+async function isActive(page, objectPath) {
+  return (await query(page, 'active ' + objectPath)) === '1';
+}
+
+// The object's rectangle in page coordinates, or null while it is absent or inactive.
+async function rectOf(page, objectPath) {
+  const r = await query(page, 'rect ' + objectPath);
+  if (!r) return null;
+  const [x, y, w, h] = r.split(/\s+/).map(Number);
+  if (![x, y, w, h].every(Number.isFinite) || w <= 0 || h <= 0) return null;
+  const c = await canvasBox(page);
+  return { x: c.x + x, y: c.y + y, w, h };
+}
+
+async function canvasBox(page) {
+  return page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { x: b.left, y: b.top, w: b.width, h: b.height };
+  });
+}
+
+// A finger's tap: down, held for a few frames, up.
+async function touch(page, x, y) {
+  const finger = await page.touchscreen.touchStart(x, y);
+  await sleep(60);
+  await finger.end();
+}
+
+async function tap(page, objectPath) {
+  const r = await waitFor(`${objectPath} to be on screen`, () => rectOf(page, objectPath), 5000);
+  await touch(page, r.x + r.w / 2, r.y + r.h / 2);
+}
+
+async function logHas(page, text) {
+  return page.evaluate((t) => window.csLog.some((l) => l.includes(t)), text);
+}
+
+// ---- screenshots ------------------------------------------------------------------------------
+
+let outputDir;
+const shots = [];
+async function screenshot(page, name) {
+  const file = path.join(outputDir, name);
+  await page.screenshot({ path: file });
+  const c = screenContent(fs.readFileSync(file));
+  shots.push({ name, ...c });
+  if (c.blank) {
+    throw new Error(`screenshot ${name} is blank (${c.colours} colours, ${(c.dominant * 100).toFixed(1)}% one colour)`);
+  }
+}
+
+// ---- screens ----------------------------------------------------------------------------------
+
+// From navigation to the main menu, closing the app-open advertisement that may come over it.
+async function playToMainMenu(page, shotName) {
+  await waitFor('the first frame', async () => (await stats(page)).firstFrameMs !== null, LOAD_TIMEOUT_MS, 50);
+  await waitFor('the main menu', async () => (await stats(page)).scene === 'MainMenu' &&
+                (await isActive(page, '/Canvas/MainScreen')), LOAD_TIMEOUT_MS);
+  const ad = await closeAppOpenAd(page);
+  if (shotName) await screenshot(page, shotName);
+  return ad;
+}
+
+async function closeAppOpenAd(page) {
+  // The advertisement is shown as the menu's scene loads, if one has loaded by then.
+  await sleep(1500);
+  if (!(await logHas(page, 'App open ad full screen content opened.'))) return 'no app-open ad';
+  const c = await canvasBox(page);
+  const u = c.h / 1920; // the ad overlay's layout unit (src/platform/ads/ad_overlay.cpp)
+  const x = c.x + c.w - 150 * u;
+  const y = c.y + 115 * u;
+  await waitFor('the app-open ad to close by its close button', async () => {
+    if (await logHas(page, 'App open ad full screen content closed.')) return true;
+    await touch(page, x, y);
+    return false;
+  }, 15000, 500);
+  await sleep(300);
+  return 'app-open ad closed by touch';
+}
+
+// The steps of content/scripts/tutorial.txt's first section, taps made by touch. Waits are wall
+// time; checks poll a little past them, since a software-rendered frame may come late.
+async function playScriptSteps(page, steps, onStep) {
+  for (const s of steps) {
+    const where = `tutorial.txt:${s.line}`;
+    try {
+      await onStep?.(s);
+      switch (s.cmd) {
+        case 'wait':
+          await sleep(Number(s.args[0]) * 1000);
+          break;
+        case 'tap':
+          await tap(page, s.args[0]);
+          break;
+        case 'expect-active':
+          await waitFor(`${s.args[0]} to be active`, () => isActive(page, s.args[0]), 5000);
+          break;
+        case 'expect-inactive':
+          await waitFor(`${s.args[0]} to be inactive`, async () => !(await isActive(page, s.args[0])), 5000);
+          break;
+        case 'wait-active':
+          await waitFor(`${s.args[0]} to be active`, () => isActive(page, s.args[0]),
+                        2 * 1000 * Number(s.args[1] ?? 10));
+          break;
+        case 'expect-text': {
+          let text = '';
+          await waitFor(`${s.args[0]} to read "${s.args[1]}"`,
+                        async () => (text = await query(page, 'text ' + s.args[0])) === s.args[1], 5000)
+            .catch((e) => { throw new Error(`${e.message} (it reads "${text}")`); });
+          break;
+        }
+        case 'screenshot':
+          await screenshot(page, s.args[0]);
+          break;
+        default:
+          throw new Error(`the smoke test does not play "${s.cmd}"`);
+      }
+    } catch (e) {
+      throw new Error(`${where} ${s.cmd} ${s.args.join(' ')}: ${e.message}`);
+    }
+  }
+}
+
+async function tutorialStep(page) {
+  const s = await state(page);
+  return s.values?.TutorialProgress ?? 0;
+}
+
+// ---- the checks -------------------------------------------------------------------------------
+
+const results = [];
+const figures = {};
+
+async function runChecks(checks) {
+  let failed = false;
+  for (const [name, fn] of checks) {
+    if (failed) {
+      results.push({ name, status: 'skipped' });
+      console.log(`skip ${name}`);
+      continue;
+    }
+    const t0 = Date.now();
+    try {
+      const detail = await fn();
+      results.push({ name, status: 'passed', detail, seconds: (Date.now() - t0) / 1000 });
+      console.log(`ok   ${name}${detail ? ' (' + detail + ')' : ''}`);
+    } catch (e) {
+      failed = true;
+      results.push({ name, status: 'failed', reason: e.message });
+      console.log(`FAIL ${name}: ${e.message}`);
+    }
+  }
+}
+
+function median(xs) {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+}
+
+async function main() {
+  const o = parseArgs(process.argv.slice(2));
+  outputDir = o.output;
+  fs.rmSync(outputDir, { recursive: true, force: true });
+  fs.mkdirSync(outputDir, { recursive: true });
+  const chromium = findChromium();
+  const consoleLog = path.join(outputDir, 'browser-console.log');
+  const served = fs.mkdtempSync(path.join(os.tmpdir(), 'cardsmith-web-'));
+  fs.cpSync(o.web, served, { recursive: true });
+  const step1 = parseScript(scriptSection(fs.readFileSync(TUTORIAL, 'utf8'), '# 1.', '# 2.'));
+  if (!step1.some((s) => s.cmd === 'tap')) throw new Error(`no taps found in ${TUTORIAL}'s first step`);
+
+  let server = await startServer(served);
+  const url = server.url + '?seed=' + o.seed;
+  console.log(`smoke: ${chromium} against ${o.web} (served at ${server.url}), screenshots in ${outputDir}`);
+  const b = await launch(chromium, consoleLog);
+  let page;
+  let savedAt;
+
+  const checks = [
+    ['the page loads and draws its first frame', async () => {
+      page = await b.open();
+      await page.goto(url, { waitUntil: 'load' });
+      const gl = await page.evaluate(() => {
+        const g = document.createElement('canvas').getContext('webgl2');
+        const i = g && g.getExtension('WEBGL_debug_renderer_info');
+        return g ? (i ? g.getParameter(i.UNMASKED_RENDERER_WEBGL) : g.getParameter(g.RENDERER)) : null;
+      });
+      if (!gl) throw new Error('this Chromium offers no WebGL 2');
+      await waitFor('the first frame', async () => (await stats(page)).firstFrameMs !== null, LOAD_TIMEOUT_MS, 50);
+      figures.firstFrameMs = Math.round((await stats(page)).firstFrameMs);
+      return `WebGL 2 on ${gl}, first frame at ${figures.firstFrameMs} ms`;
+    }],
+    ['the loading overlay shows', async () => {
+      await waitFor('the loading overlay (/LoadingUI)', async () => {
+        if (await isActive(page, '/LoadingUI')) return true;
+        if ((await stats(page)).scene === 'MainMenu') throw new Error('the main menu came without the loading overlay');
+        return false;
+      }, 10000, 50);
+      const hidden = await page.evaluate(() => document.getElementById('loading').hidden);
+      if (!hidden) throw new Error("the page's loading indicator is still up after the first frame");
+      await screenshot(page, 'loading.png');
+      return `scene ${(await stats(page)).scene}`;
+    }],
+    ['the main menu comes', async () => {
+      const ad = await playToMainMenu(page, 'menu.png');
+      const s = await stats(page);
+      figures.mainMenuMs = Math.round(s.sceneTimes.MainMenu);
+      figures.memory = await page.evaluate(() => ({
+        wasmHeapBytes: window.Module.HEAPU8 ? window.Module.HEAPU8.length : null,
+        jsHeapUsedBytes: performance.memory ? performance.memory.usedJSHeapSize : null,
+        jsHeapTotalBytes: performance.memory ? performance.memory.totalJSHeapSize : null,
+      }));
+      if (await tutorialStep(page) !== 0) throw new Error('a new save does not start at the tutorial\'s first step');
+      return `at ${figures.mainMenuMs} ms; ${ad}`;
+    }],
+    ['tutorial step 1 by touch: Packs, the pack opening, Collect', async () => {
+      let opening = null;
+      let collect = null;
+      await playScriptSteps(page, step1, async (s) => {
+        const now = async () => page.evaluate(() => ({ t: performance.now(), frames: window.csStats.frames }));
+        if (!opening && s.cmd === 'tap' && s.args[0] === '/Canvas/CardpackScreen/Opening') opening = await now();
+        if (s.cmd === 'screenshot' && opening && !opening.end) opening.end = await now();
+        if (s.cmd === 'tap' && /\/Collect$/.test(s.args[0])) collect = s;
+      });
+      savedAt = Date.now();
+      if (!collect) throw new Error('the first step never taps Collect');
+      if (opening?.end) {
+        figures.packOpeningFps = +((opening.end.frames - opening.frames) / ((opening.end.t - opening.t) / 1000)).toFixed(1);
+      }
+      return `${step1.filter((s) => s.cmd === 'tap').length} taps, ${figures.packOpeningFps} fps while the pack opened`;
+    }],
+    ['the tutorial moves on and the save is written to storage', async () => {
+      await waitFor('the tutorial step to be saved as Exchange',
+                    async () => (await tutorialStep(page)) === TUTORIAL_EXCHANGE, 5000);
+      await waitFor("the save's sync to browser storage", async () => !(await page.evaluate(() => window.csSavePending())), 10000, 20);
+      figures.saveFlushedMs = Date.now() - savedAt;
+      await waitFor('the hint of step 2 (/Tutorial/Home)', () => isActive(page, '/Tutorial/Home'), 5000);
+      await screenshot(page, 'tutorial-2-home.png');
+      return `stored ${figures.saveFlushedMs} ms after Collect`;
+    }],
+    ['the action survives closing the tab at once', async () => {
+      await page.close({ runBeforeUnload: false });
+      page = await b.open();
+      await page.goto(url, { waitUntil: 'load' });
+      await playToMainMenu(page, null);
+      const step = await tutorialStep(page);
+      if (step !== TUTORIAL_EXCHANGE) throw new Error(`the reopened save is at tutorial step ${step}, not ${TUTORIAL_EXCHANGE}`);
+      return 'a new tab finds the step saved';
+    }],
+    ['a reload resumes at the saved tutorial step', async () => {
+      await page.reload({ waitUntil: 'load' });
+      await playToMainMenu(page, null);
+      await waitFor('the hint of step 2 (/Tutorial/Home)', () => isActive(page, '/Tutorial/Home'), 5000);
+      if (await isActive(page, '/Tutorial/Packs')) throw new Error("step 1's hint shows again");
+      await screenshot(page, 'reloaded.png');
+      return 'the hint of step 2 shows';
+    }],
+    ['a second tab says the game is already open', async () => {
+      const second = await b.open();
+      await second.goto(url, { waitUntil: 'load' });
+      await waitFor('the already-open message', () => second.evaluate((t) =>
+        !document.getElementById('message').hidden && document.getElementById('message-text').textContent === t,
+      ALREADY_OPEN), 10000);
+      const loaded = await second.evaluate(() => !!document.querySelector('script[src="cardsmith.js"]') || !!window.Module?.calledRun);
+      if (loaded) throw new Error('the second tab loaded the game anyway');
+      await screenshot(second, 'second-tab.png');
+      // Once the first tab is gone, Try again starts the game there.
+      await page.close({ runBeforeUnload: false });
+      page = second;
+      const b2 = await page.$('#message-button');
+      const box = await b2.boundingBox();
+      await touch(page, box.x + box.width / 2, box.y + box.height / 2);
+      await playToMainMenu(page, null);
+      const step = await tutorialStep(page);
+      if (step !== TUTORIAL_EXCHANGE) throw new Error(`after Try again the save is at step ${step}`);
+      return 'and Try again plays once the first tab is closed';
+    }],
+    ['the service worker holds the whole game', async () => {
+      const sw = await page.evaluate(async () => {
+        const reg = await Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(() => r(null), 10000))]);
+        if (!reg) return { error: 'no service worker became ready' };
+        const text = await (await fetch('sw.js', { cache: 'no-store' })).text();
+        const version = /const VERSION = '([^']*)'/.exec(text)?.[1];
+        const files = JSON.parse(/const FILES = (\[[^\]]*\])/.exec(text)?.[1] || '[]');
+        const cache = await caches.open('cardsmith-' + version);
+        const missing = [];
+        for (const f of files) if (!(await cache.match(f))) missing.push(f);
+        return { state: reg.active?.state, controlled: !!navigator.serviceWorker.controller, version, files: files.length,
+                 missing, caches: await caches.keys() };
+      });
+      if (sw.error) throw new Error(sw.error);
+      if (sw.state !== 'activated') throw new Error(`the worker is ${sw.state}`);
+      if (!sw.controlled) throw new Error('the page is not controlled by the worker');
+      if (!/^[0-9a-f]{16}$/.test(sw.version || '')) throw new Error(`sw.js carries no build version ("${sw.version}")`);
+      if (sw.missing.length) throw new Error(`not cached: ${sw.missing.join(', ')}`);
+      figures.serviceWorker = sw;
+      return `version ${sw.version}, ${sw.files} files cached`;
+    }],
+    ['the game starts offline', async () => {
+      await server.stop();
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load' });
+      await playToMainMenu(page, 'offline.png');
+      const step = await tutorialStep(page);
+      if (step !== TUTORIAL_EXCHANGE) throw new Error(`offline the save is at step ${step}`);
+      if (!(await isActive(page, '/Tutorial/Home'))) throw new Error('offline the hint of step 2 is missing');
+      return 'server stopped and network off';
+    }],
+    ['a new build served takes over when asked', async () => {
+      const before = figures.serviceWorker.version;
+      // A changed page: the build would stamp a new worker for it.
+      fs.appendFileSync(path.join(served, 'index.html'), '<!-- smoke: a new build -->\n');
+      execFileSync('cmake', [`-DDIR=${served}`, `-DSW=${path.join(REPO, 'web', 'sw.js')}`,
+        `-DFILES=${JSON.parse(/const FILES = (\[[^\]]*\])/.exec(fs.readFileSync(path.join(served, 'sw.js'), 'utf8'))[1]).join('|')}`,
+        '-P', path.join(REPO, 'cmake', 'WebPageStamp.cmake')]);
+      server = await startServer(served, new URL(server.url).port);
+      await page.setOfflineMode(false);
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await waitFor('"A new version is ready"', () => page.evaluate(() => !document.getElementById('update').hidden), 20000);
+      const box = await (await page.$('#update-button')).boundingBox();
+      const reloaded = page.waitForNavigation({ waitUntil: 'load', timeout: 30000 });
+      await touch(page, box.x + box.width / 2, box.y + box.height / 2);
+      await reloaded;
+      await playToMainMenu(page, 'new-version.png');
+      const now = await page.evaluate(async () => ({
+        caches: await caches.keys(),
+        page: await (await caches.match('index.html')).text(),
+      }));
+      if (now.caches.includes('cardsmith-' + before)) throw new Error(`the old cache is still there: ${now.caches.join(', ')}`);
+      if (!now.page.includes('smoke: a new build')) throw new Error('the cached page is the old one');
+      const step = await tutorialStep(page);
+      if (step !== TUTORIAL_EXCHANGE) throw new Error(`after the update the save is at step ${step}`);
+      return `${before} → ${now.caches.join(', ')}`;
+    }],
+    ['no uncaught error in the page', async () => {
+      if (b.pageErrors.length) throw new Error(b.pageErrors.join('; '));
+      return '';
+    }],
+  ];
+
+  try {
+    await runChecks(checks);
+  } finally {
+    await b.close().catch(() => {});
+    await server.stop();
+  }
+
+  if (o.bench && results.every((r) => r.status === 'passed')) {
+    // Cold starts: a new profile each time, so nothing comes from a cache.
+    const runs = [];
+    server = await startServer(served);
+    try {
+      for (let i = 0; i < 3; ++i) {
+        const cold = await launch(chromium, consoleLog);
+        try {
+          const p = await cold.open();
+          await p.goto(server.url + '?seed=' + o.seed, { waitUntil: 'load' });
+          await playToMainMenu(p, null);
+          const s = await stats(p);
+          runs.push({ firstFrameMs: Math.round(s.firstFrameMs), mainMenuMs: Math.round(s.sceneTimes.MainMenu) });
+        } finally {
+          await cold.close();
+        }
+      }
+    } finally {
+      await server.stop();
+    }
+    figures.bench = runs;
+  }
+  fs.rmSync(served, { recursive: true, force: true });
+
+  console.log('\nfigures:');
+  console.log(`  first frame            ${figures.firstFrameMs ?? '-'} ms after navigation`);
+  console.log(`  main menu              ${figures.mainMenuMs ?? '-'} ms after navigation`);
+  console.log(`  pack opening           ${figures.packOpeningFps ?? '-'} frames per second`);
+  console.log(`  save in storage        ${figures.saveFlushedMs ?? '-'} ms after Collect`);
+  if (figures.memory) {
+    const mb = (x) => (x == null ? '-' : (x / 1048576).toFixed(1) + ' MiB');
+    console.log(`  memory on the menu     wasm heap ${mb(figures.memory.wasmHeapBytes)}, ` +
+                `JS heap ${mb(figures.memory.jsHeapUsedBytes)} used of ${mb(figures.memory.jsHeapTotalBytes)}`);
+  }
+  if (figures.bench) {
+    const ff = figures.bench.map((r) => r.firstFrameMs);
+    const mm = figures.bench.map((r) => r.mainMenuMs);
+    console.log(`  cold starts (3)        first frame ${ff.join(', ')} ms (median ${median(ff)}), ` +
+                `main menu ${mm.join(', ')} ms (median ${median(mm)})`);
+  }
+  fs.writeFileSync(path.join(outputDir, 'report.json'),
+                   JSON.stringify({ url, checks: results, figures, screenshots: shots }, null, 2) + '\n');
+
+  const passed = results.filter((r) => r.status === 'passed').length;
+  const failed = results.filter((r) => r.status === 'failed');
+  const skipped = results.filter((r) => r.status === 'skipped').length;
+  console.log(`\nsmoke: ${passed} passed, ${failed.length} failed` + (skipped ? `, ${skipped} skipped` : ''));
+  if (failed.length) {
+    console.log(`smoke: failed check: "${failed[0].name}": ${failed[0].reason}`);
+    console.log(`smoke: screenshots, report.json and the browser console are in ${outputDir}`);
+  }
+  return failed.length ? 1 : 0;
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.error('smoke: ' + (e.stack || e));
+  process.exit(1);
+});
