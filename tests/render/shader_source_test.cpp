@@ -1,9 +1,10 @@
 // Shader text for each GL dialect, and the uniform defaults read from data.
+#include "platform/render/shader_source.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "platform/render/shader_source.h"
 #include "support/temp_dir.h"
 
 namespace cs {
@@ -52,7 +53,9 @@ struct BadFile {
     const char* location;
 };
 
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class UniformDefaultsBadFile : public UniformDefaultsFile, public ::testing::WithParamInterface<BadFile> {};
 
@@ -75,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"Text", R"({"shine": {"_Good": 2, "_W": "wide"}})", "field-type", "shine._W"},
                       BadFile{"ThreeNumbers", R"({"shine": {"_Good": 2, "_C": [1, 2, 3]}})", "field-type",
                               "shine._C"},
-                      BadFile{"TextInAColour", R"({"shine": {"_Good": 2, "_C": [1, 2, 3, "x"]}})", "field-type",
-                              "shine._C"}),
+                      BadFile{"TextInAColour", R"({"shine": {"_Good": 2, "_C": [1, 2, 3, "x"]}})",
+                              "field-type", "shine._C"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -182,7 +182,7 @@ bool GlRenderer::Init(const RendererOptions& o, std::string* error) {
 
 glm::ivec2 GlRenderer::DrawableSize() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (!CanvasPixels(w, h)) SDL_GL_GetDrawableSize(window_, &w, &h);
     return {w, h};
 }
 

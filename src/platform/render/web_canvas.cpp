@@ -33,8 +33,15 @@ bool FitCanvasToPage(SDL_Window*) {
     emscripten_set_canvas_element_size("#canvas", w, h);
     return true;
 }
+
+bool CanvasPixels(int& width, int& height) {
+    return emscripten_get_canvas_element_size("#canvas", &width, &height) == EMSCRIPTEN_RESULT_SUCCESS;
+}
 #else
 bool FitCanvasToPage(SDL_Window*) {
+    return false;
+}
+bool CanvasPixels(int&, int&) {
     return false;
 }
 #endif

@@ -14,6 +14,10 @@ inline constexpr double kMaxCanvasPixels = 1080.0 * 1920.0;
 // Sizes the drawing buffer for the canvas's current size on the page; true when it changed.
 bool FitCanvasToPage(SDL_Window* window);
 
+// The drawing buffer's size in the page (false on the desktop). SDL's own answer on the web is
+// the window's first size times the pixel ratio, not what FitCanvasToPage made it.
+bool CanvasPixels(int& width, int& height);
+
 // The drawing-buffer ratio for a canvas of `cssWidth` x `cssHeight` on a screen of `devicePixelRatio`.
 double CanvasPixelRatio(double cssWidth, double cssHeight, double devicePixelRatio);
 
