@@ -11,11 +11,14 @@ set(ENV{PKG_CONFIG_LIBDIR} "${CS_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
+# WebAssembly's own exceptions: the JavaScript emulation routes every call that may throw through
+# the page and costs size and speed.
+set(CS_WEB_EXCEPTIONS -fwasm-exceptions CACHE STRING "How the web build throws (-fwasm-exceptions or -fexceptions)")
 # Exceptions are caught (content and save errors are reported through them), and coroutines'
 # symmetric transfer needs tail calls.
 # Its libc++ has only the pre-standard coroutine header, which clang 14 calls deprecated.
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+add_compile_options(${CS_WEB_EXCEPTIONS} -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(${CS_WEB_EXCEPTIONS} -mtail-call -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
                  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web)
 set(CS_BUILD_TESTS OFF)
 set(CS_BUILD_BENCH OFF)
