@@ -219,6 +219,8 @@ async function screenshot(page, name) {
 
 // From navigation to the main menu, closing the app-open advertisement that may come over it.
 async function playToMainMenu(page, shotName) {
+  const here = await page.evaluate(() => (window.csStats ? null : document.title + ': ' + document.body.innerText.slice(0, 200)));
+  if (here !== null) throw new Error(`the game's page did not load; the browser shows "${here.replace(/\s+/g, ' ').trim()}"`);
   await waitFor('the first frame', async () => (await stats(page)).firstFrameMs !== null, LOAD_TIMEOUT_MS, 50);
   await waitFor('the main menu', async () => (await stats(page)).scene === 'MainMenu' &&
                 (await isActive(page, '/Canvas/MainScreen')), LOAD_TIMEOUT_MS);
@@ -285,6 +287,41 @@ async function playScriptSteps(page, steps, onStep) {
       throw new Error(`${where} ${s.cmd} ${s.args.join(' ')}: ${e.message}`);
     }
   }
+}
+
+// The save file as the game has it (in memory) and as browser storage holds it (IndexedDB, in
+// the layout of emscripten's IDBFS: one database per mount point, one record per file).
+async function saveCopies(page) {
+  return page.evaluate(async (file) => {
+    const digest = async (bytes) => bytes
+      ? Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)), (b) => b.toString(16).padStart(2, '0')).join('')
+      : null;
+    let memory = null;
+    try {
+      memory = (window.Module.FS || window.FS).readFile(file);
+    } catch {}
+    const stored = await new Promise((resolve) => {
+      const open = indexedDB.open('/save');
+      open.onerror = () => resolve(null);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) {
+          db.close();
+          return resolve(null);
+        }
+        const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(file);
+        get.onsuccess = () => {
+          db.close();
+          resolve(get.result ? get.result.contents : null);
+        };
+        get.onerror = () => {
+          db.close();
+          resolve(null);
+        };
+      };
+    });
+    return { memory: await digest(memory), stored: await digest(stored), bytes: memory ? memory.length : 0 };
+  }, '/save/save.db');
 }
 
 async function tutorialStep(page) {
@@ -400,9 +437,47 @@ async function main() {
                     async () => (await tutorialStep(page)) === TUTORIAL_EXCHANGE, 5000);
       await waitFor("the save's sync to browser storage", async () => !(await page.evaluate(() => window.csSavePending())), 10000, 20);
       figures.saveFlushedMs = Date.now() - savedAt;
+      // Nothing but the game's call may have written it: the page is still visible and open.
+      const copies = await saveCopies(page);
+      if (!copies.memory) throw new Error('the game wrote no /save/save.db');
+      if (copies.stored !== copies.memory) {
+        throw new Error(copies.stored ? 'browser storage holds an older save than the game\'s'
+                                      : 'browser storage holds no save');
+      }
       await waitFor('the hint of step 2 (/Tutorial/Home)', () => isActive(page, '/Tutorial/Home'), 5000);
       await screenshot(page, 'tutorial-2-home.png');
-      return `stored ${figures.saveFlushedMs} ms after Collect`;
+      return `${copies.bytes} bytes stored ${figures.saveFlushedMs} ms after Collect`;
+    }],
+    ['save requests during a sync wait for it, and run once', async () => {
+      const r = await page.evaluate(async () => {
+        const FS = window.Module.FS || window.FS;
+        const real = FS.syncfs;
+        let inFlight = 0;
+        let most = 0;
+        let runs = 0;
+        FS.syncfs = function (populate, done) {
+          ++runs;
+          most = Math.max(most, ++inFlight);
+          return real.call(FS, populate, (err) => {
+            --inFlight;
+            done(err);
+          });
+        };
+        try {
+          for (let i = 0; i < 3; ++i) window.Module.csFlushSave();
+          const pending = window.csSavePending();
+          const t0 = performance.now();
+          while (window.csSavePending() && performance.now() - t0 < 10000) await new Promise((res) => setTimeout(res, 5));
+          return { runs, most, pending, still: window.csSavePending() };
+        } finally {
+          FS.syncfs = real;
+        }
+      });
+      if (!r.pending) throw new Error('csSavePending() is false while a sync runs');
+      if (r.still) throw new Error('the syncs never ended');
+      if (r.most !== 1) throw new Error(`${r.most} syncs ran at once`);
+      if (r.runs !== 2) throw new Error(`three requests during a sync ran ${r.runs} syncs, not 2`);
+      return 'three requests: one sync, then one more';
     }],
     ['the action survives closing the tab at once', async () => {
       await page.close({ runBeforeUnload: false });
