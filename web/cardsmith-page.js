@@ -188,6 +188,11 @@
       // The game draws its own loading overlay from here on.
       $('loading').hidden = true;
     },
+    csOnExit(code) {
+      flushSave();
+      showMessage(code === 0 ? 'Cardsmith has closed.' : 'Cardsmith stopped (exit code ' + code + ').',
+                  { label: 'Play again', action: () => location.reload() });
+    },
     csOnScene(name) {
       csStats.scene = name;
       if (!(name in csStats.sceneTimes)) csStats.sceneTimes[name] = performance.now();

@@ -21,6 +21,9 @@ const TUTORIAL = path.join(REPO, 'content', 'scripts', 'tutorial.txt');
 const VIEWPORT = { width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const ALREADY_OPEN = 'Cardsmith is already open in another tab or window.';
 const TUTORIAL_EXCHANGE = 1; // TutorialManager::TutorialState::Exchange, the step after the first pack
+// Step 2's hint (content/graphs/tutorial.json): Home away from the menu, the Exchange button on it.
+const STEP2_HINTS = ['/Tutorial/Home', '/Tutorial/ExchangeButton'];
+const STEP1_HINTS = ['/Tutorial/Packs', '/Tutorial/Opening'];
 const LOAD_TIMEOUT_MS = 120000;
 
 // ---- command line ------------------------------------------------------------------------------
@@ -217,11 +220,27 @@ async function screenshot(page, name) {
 
 // ---- screens ----------------------------------------------------------------------------------
 
+// The page's own message (a load failure, a missing WebGL 2, a stopped game) ends the wait.
+async function pageMessage(page) {
+  return page.evaluate(() => {
+    const m = document.getElementById('message');
+    return m && !m.hidden ? document.getElementById('message-text').textContent : null;
+  });
+}
+
+async function waitForFirstFrame(page) {
+  await waitFor('the first frame', async () => {
+    const shown = await pageMessage(page);
+    if (shown) throw new Error(`the page says "${shown}"`);
+    return (await stats(page)).firstFrameMs !== null;
+  }, LOAD_TIMEOUT_MS, 50);
+}
+
 // From navigation to the main menu, closing the app-open advertisement that may come over it.
 async function playToMainMenu(page, shotName) {
   const here = await page.evaluate(() => (window.csStats ? null : document.title + ': ' + document.body.innerText.slice(0, 200)));
   if (here !== null) throw new Error(`the game's page did not load; the browser shows "${here.replace(/\s+/g, ' ').trim()}"`);
-  await waitFor('the first frame', async () => (await stats(page)).firstFrameMs !== null, LOAD_TIMEOUT_MS, 50);
+  await waitForFirstFrame(page);
   await waitFor('the main menu', async () => (await stats(page)).scene === 'MainMenu' &&
                 (await isActive(page, '/Canvas/MainScreen')), LOAD_TIMEOUT_MS);
   const ad = await closeAppOpenAd(page);
@@ -324,6 +343,19 @@ async function saveCopies(page) {
   }, '/save/save.db');
 }
 
+async function activeOf(page, paths) {
+  for (const p of paths) if (await isActive(page, p)) return p;
+  return null;
+}
+
+// The hint of the second step shows, and none of the first's.
+async function expectStep2Hint(page) {
+  const hint = await waitFor(`a hint of step 2 (${STEP2_HINTS.join(' or ')})`, () => activeOf(page, STEP2_HINTS), 5000);
+  const old = await activeOf(page, STEP1_HINTS);
+  if (old) throw new Error(`step 1's hint ${old} shows too`);
+  return hint;
+}
+
 async function tutorialStep(page) {
   const s = await state(page);
   return s.values?.TutorialProgress ?? 0;
@@ -389,7 +421,7 @@ async function main() {
         return g ? (i ? g.getParameter(i.UNMASKED_RENDERER_WEBGL) : g.getParameter(g.RENDERER)) : null;
       });
       if (!gl) throw new Error('this Chromium offers no WebGL 2');
-      await waitFor('the first frame', async () => (await stats(page)).firstFrameMs !== null, LOAD_TIMEOUT_MS, 50);
+      await waitForFirstFrame(page);
       figures.firstFrameMs = Math.round((await stats(page)).firstFrameMs);
       return `WebGL 2 on ${gl}, first frame at ${figures.firstFrameMs} ms`;
     }],
@@ -444,9 +476,9 @@ async function main() {
         throw new Error(copies.stored ? 'browser storage holds an older save than the game\'s'
                                       : 'browser storage holds no save');
       }
-      await waitFor('the hint of step 2 (/Tutorial/Home)', () => isActive(page, '/Tutorial/Home'), 5000);
-      await screenshot(page, 'tutorial-2-home.png');
-      return `${copies.bytes} bytes stored ${figures.saveFlushedMs} ms after Collect`;
+      const hint = await expectStep2Hint(page);
+      await screenshot(page, 'tutorial-2-hint.png');
+      return `${hint} shows; ${copies.bytes} bytes stored ${figures.saveFlushedMs} ms after Collect`;
     }],
     ['save requests during a sync wait for it, and run once', async () => {
       const r = await page.evaluate(async () => {
@@ -491,10 +523,9 @@ async function main() {
     ['a reload resumes at the saved tutorial step', async () => {
       await page.reload({ waitUntil: 'load' });
       await playToMainMenu(page, null);
-      await waitFor('the hint of step 2 (/Tutorial/Home)', () => isActive(page, '/Tutorial/Home'), 5000);
-      if (await isActive(page, '/Tutorial/Packs')) throw new Error("step 1's hint shows again");
+      const hint = await expectStep2Hint(page);
       await screenshot(page, 'reloaded.png');
-      return 'the hint of step 2 shows';
+      return `${hint} shows`;
     }],
     ['a second tab says the game is already open', async () => {
       const second = await b.open();
@@ -544,7 +575,7 @@ async function main() {
       await playToMainMenu(page, 'offline.png');
       const step = await tutorialStep(page);
       if (step !== TUTORIAL_EXCHANGE) throw new Error(`offline the save is at step ${step}`);
-      if (!(await isActive(page, '/Tutorial/Home'))) throw new Error('offline the hint of step 2 is missing');
+      await expectStep2Hint(page);
       return 'server stopped and network off';
     }],
     ['a new build served takes over when asked', async () => {
