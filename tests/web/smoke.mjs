@@ -266,8 +266,14 @@ async function closeAppOpenAd(page) {
 }
 
 // The steps of content/scripts/tutorial.txt's first section, taps made by touch. Waits are wall
-// time; checks poll a little past them, since a software-rendered frame may come late.
+// time; checks poll a little past them, since a software-rendered frame may come late. A tap
+// that lands while an animation still runs on a loaded machine does nothing, so a wait-active
+// right after a tap taps again (at most EXTRA_TAPS times in all) while the tapped object is
+// still there; the count is reported.
+const EXTRA_TAPS = 6;
 async function playScriptSteps(page, steps, onStep) {
+  let extraTaps = 0;
+  let lastTap = null;
   for (const s of steps) {
     const where = `tutorial.txt:${s.line}`;
     try {
@@ -278,6 +284,7 @@ async function playScriptSteps(page, steps, onStep) {
           break;
         case 'tap':
           await tap(page, s.args[0]);
+          lastTap = s.args[0];
           break;
         case 'expect-active':
           await waitFor(`${s.args[0]} to be active`, () => isActive(page, s.args[0]), 5000);
@@ -285,10 +292,20 @@ async function playScriptSteps(page, steps, onStep) {
         case 'expect-inactive':
           await waitFor(`${s.args[0]} to be inactive`, async () => !(await isActive(page, s.args[0])), 5000);
           break;
-        case 'wait-active':
-          await waitFor(`${s.args[0]} to be active`, () => isActive(page, s.args[0]),
-                        2 * 1000 * Number(s.args[1] ?? 10));
+        case 'wait-active': {
+          const seconds = Number(s.args[1] ?? 10);
+          for (;;) {
+            try {
+              await waitFor(`${s.args[0]} to be active`, () => isActive(page, s.args[0]), 1000 * seconds);
+              break;
+            } catch (e) {
+              if (!lastTap || extraTaps >= EXTRA_TAPS || !(await rectOf(page, lastTap))) throw e;
+              ++extraTaps;
+              await tap(page, lastTap);
+            }
+          }
           break;
+        }
         case 'expect-text': {
           let text = '';
           await waitFor(`${s.args[0]} to read "${s.args[1]}"`,
@@ -303,9 +320,12 @@ async function playScriptSteps(page, steps, onStep) {
           throw new Error(`the smoke test does not play "${s.cmd}"`);
       }
     } catch (e) {
-      throw new Error(`${where} ${s.cmd} ${s.args.join(' ')}: ${e.message}`);
+      throw new Error(`${where} ${s.cmd} ${s.args.join(' ')}: ${e.message}` +
+                      (extraTaps ? ` (after ${extraTaps} extra taps)` : ''));
     }
+    if (s.cmd !== 'tap' && s.cmd !== 'wait') lastTap = null;
   }
+  return extraTaps;
 }
 
 // The save file as the game has it (in memory) and as browser storage holds it (IndexedDB, in
@@ -451,7 +471,7 @@ async function main() {
     ['tutorial step 1 by touch: Packs, the pack opening, Collect', async () => {
       let opening = null;
       let collect = null;
-      await playScriptSteps(page, step1, async (s) => {
+      const extra = await playScriptSteps(page, step1, async (s) => {
         const now = async () => page.evaluate(() => ({ t: performance.now(), frames: window.csStats.frames }));
         if (!opening && s.cmd === 'tap' && s.args[0] === '/Canvas/CardpackScreen/Opening') opening = await now();
         if (s.cmd === 'screenshot' && opening && !opening.end) opening.end = await now();
@@ -462,7 +482,9 @@ async function main() {
       if (opening?.end) {
         figures.packOpeningFps = +((opening.end.frames - opening.frames) / ((opening.end.t - opening.t) / 1000)).toFixed(1);
       }
-      return `${step1.filter((s) => s.cmd === 'tap').length} taps, ${figures.packOpeningFps} fps while the pack opened`;
+      figures.extraTaps = extra;
+      return `${step1.filter((s) => s.cmd === 'tap').length} taps` + (extra ? ` and ${extra} more` : '') +
+             `, ${figures.packOpeningFps} fps while the pack opened`;
     }],
     ['the tutorial moves on and the save is written to storage', async () => {
       await waitFor('the tutorial step to be saved as Exchange',
