@@ -569,6 +569,29 @@ async function main() {
       if (step !== TUTORIAL_EXCHANGE) throw new Error(`after Try again the save is at step ${step}`);
       return 'and Try again plays once the first tab is closed';
     }],
+    ['without Web Locks a second tab is still refused', async () => {
+      // As over plain http from the LAN, where the browser offers no navigator.locks.
+      const context = await b.browser.createBrowserContext();
+      try {
+        const open = async () => {
+          const p = await context.newPage();
+          await p.setViewport(VIEWPORT);
+          await p.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+          await p.goto(url, { waitUntil: 'load' });
+          return p;
+        };
+        const first = await open();
+        await waitForFirstFrame(first);
+        const second = await open();
+        await waitFor('the already-open message', async () => (await pageMessage(second)) === ALREADY_OPEN, 10000);
+        if (await second.evaluate(() => !!document.querySelector('script[src="cardsmith.js"]'))) {
+          throw new Error('the second tab loaded the game anyway');
+        }
+      } finally {
+        await context.close();
+      }
+      return 'told apart on a broadcast channel';
+    }],
     ['the service worker holds the whole game', async () => {
       const sw = await page.evaluate(async () => {
         const reg = await Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(() => r(null), 10000))]);
