@@ -434,7 +434,16 @@ async function main() {
   const checks = [
     ['the page loads and draws its first frame', async () => {
       page = await b.open();
-      await page.goto(url, { waitUntil: 'load' });
+      await page.goto(url, { waitUntil: 'domcontentloaded' });
+      // Until the game's first frame the page shows its own indicator.
+      const early = await page.evaluate(() => ({
+        frame: window.csStats.firstFrameMs !== null,
+        indicator: !document.getElementById('loading').hidden,
+      }));
+      if (!early.frame) {
+        if (!early.indicator) throw new Error('nothing shows while the game loads');
+        await screenshot(page, 'page-loading.png');
+      }
       const gl = await page.evaluate(() => {
         const g = document.createElement('canvas').getContext('webgl2');
         const i = g && g.getExtension('WEBGL_debug_renderer_info');
@@ -649,6 +658,73 @@ async function main() {
       if (step !== TUTORIAL_EXCHANGE) throw new Error(`after the update the save is at step ${step}`);
       return `${before} → ${now.caches.join(', ')}`;
     }],
+    ['the canvas fills a portrait screen and is a 9:16 column on a landscape one', async () => {
+      const layout = async () => page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect();
+        const d = document.documentElement;
+        return { x: r.left, y: r.top, w: r.width, h: r.height, bufferW: c.width, bufferH: c.height,
+                 vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio,
+                 scrolls: d.scrollWidth > innerWidth || d.scrollHeight > innerHeight };
+      });
+      const near = (a, b) => Math.abs(a - b) <= 1;
+      const origin = await page.evaluate(() => performance.timeOrigin);
+      const portrait = await layout();
+      if (!near(portrait.w, portrait.vw) || !near(portrait.h, portrait.vh) || portrait.x !== 0 || portrait.y !== 0) {
+        throw new Error(`in portrait the canvas is ${portrait.w}x${portrait.h} at ${portrait.x},${portrait.y}, the screen ${portrait.vw}x${portrait.vh}`);
+      }
+      if (portrait.scrolls) throw new Error('the page scrolls');
+      // The game sizes the drawing buffer from the canvas box (capped), keeping its shape.
+      if (!(portrait.bufferW > 0) || !near(portrait.bufferW / portrait.w, portrait.bufferH / portrait.h) ||
+          portrait.bufferW > portrait.w * portrait.dpr + 1) {
+        throw new Error(`the drawing buffer is ${portrait.bufferW}x${portrait.bufferH} for a ${portrait.w}x${portrait.h} canvas at ${portrait.dpr}x`);
+      }
+      figures.drawingBuffer = `${portrait.bufferW}x${portrait.bufferH}`;
+      // The same touch screen turned: a change of isMobile or hasTouch would reload the page.
+      const landscape = { ...VIEWPORT, width: 1280, height: 720, deviceScaleFactor: 1 };
+      await page.setViewport(landscape);
+      await sleep(1000);
+      const wide = await layout();
+      const column = Math.round(720 * 9 / 16);
+      if (!near(wide.w, column) || !near(wide.h, 720) || !near(wide.x, (1280 - column) / 2) || wide.scrolls) {
+        throw new Error(`on 1280x720 the canvas is ${wide.w}x${wide.h} at ${wide.x},${wide.y}, not a centred ${column}x720 column`);
+      }
+      await screenshot(page, 'landscape.png');
+      await page.setViewport(VIEWPORT);
+      if ((await page.evaluate(() => performance.timeOrigin)) !== origin) {
+        throw new Error('turning the screen reloaded the page');
+      }
+      return `buffer ${figures.drawingBuffer}; landscape ${wide.w}x${wide.h} (buffer ${wide.bufferW}x${wide.bufferH})`;
+    }],
+    ['the page says so when WebGL 2 is missing or a game file does not load', async () => {
+      const context = await b.browser.createBrowserContext();
+      const broken = path.join(served, '..', path.basename(served) + '-nowasm');
+      fs.cpSync(served, broken, { recursive: true });
+      fs.rmSync(path.join(broken, 'cardsmith.wasm'));
+      const other = await startServer(broken);
+      try {
+        const noGl = await context.newPage();
+        await noGl.evaluateOnNewDocument(() => {
+          const get = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+          };
+        });
+        await noGl.goto(url, { waitUntil: 'load' });
+        const glText = await waitFor('a message', () => pageMessage(noGl), 10000);
+        if (!/needs WebGL 2/.test(glText)) throw new Error(`without WebGL 2 the page says "${glText}"`);
+        const noWasm = await context.newPage();
+        await noWasm.goto(other.url, { waitUntil: 'load' });
+        const wasmText = await waitFor('a message', () => pageMessage(noWasm), 30000);
+        if (!/could not start/.test(wasmText)) throw new Error(`without cardsmith.wasm the page says "${wasmText}"`);
+        await screenshot(noWasm, 'no-wasm.png');
+        return `"${glText.slice(0, 40)}…", "${wasmText.slice(0, 60)}…"`;
+      } finally {
+        await context.close();
+        await other.stop();
+        fs.rmSync(broken, { recursive: true, force: true });
+      }
+    }],
     ['no uncaught error in the page', async () => {
       if (b.pageErrors.length) throw new Error(b.pageErrors.join('; '));
       return '';
@@ -691,6 +767,7 @@ async function main() {
   console.log(`  main menu              ${figures.mainMenuMs ?? '-'} ms after navigation`);
   console.log(`  pack opening           ${figures.packOpeningFps ?? '-'} frames per second`);
   console.log(`  save in storage        ${figures.saveFlushedMs ?? '-'} ms after Collect`);
+  console.log(`  drawing buffer         ${figures.drawingBuffer ?? '-'} on the 540x960 screen at 2x`);
   if (figures.memory) {
     const mb = (x) => (x == null ? '-' : (x / 1048576).toFixed(1) + ' MiB');
     console.log(`  memory on the menu     wasm heap ${mb(figures.memory.wasmHeapBytes)}, ` +
