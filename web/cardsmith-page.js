@@ -35,9 +35,11 @@
   let started = false; // cardsmith.js was asked for
   let firstFrame = false;
 
-  function showMessage(text, button) {
+  function showMessage(text, button, detail) {
     $('loading').hidden = true;
     $('message-text').textContent = text;
+    $('message-detail').textContent = detail || '';
+    $('message-detail').hidden = !detail;
     const b = $('message-button');
     b.hidden = !button;
     if (button) {
@@ -62,10 +64,13 @@
   }
 
   function loadFailed(what) {
+    printErr('cardsmith: ' + what);
     if (firstFrame) {
-      showMessage('Cardsmith stopped: ' + what, reload);
+      showMessage('Cardsmith stopped because of an error. Your progress up to the last action is saved.',
+                  reload, what);
     } else {
-      showMessage('Cardsmith could not start: ' + what + '. Check the connection and reload.', reload);
+      showMessage('Cardsmith could not start: its files did not load completely. ' +
+                  'Check the connection and reload.', reload, what);
     }
   }
 
@@ -187,6 +192,11 @@
       csStats.firstFrameMs = performance.now();
       // The game draws its own loading overlay from here on.
       $('loading').hidden = true;
+    },
+    csOnExit(code) {
+      flushSave();
+      showMessage(code === 0 ? 'Cardsmith has closed.' : 'Cardsmith stopped (exit code ' + code + ').',
+                  { label: 'Play again', action: () => location.reload() });
     },
     csOnScene(name) {
       csStats.scene = name;

@@ -21,6 +21,9 @@ const TUTORIAL = path.join(REPO, 'content', 'scripts', 'tutorial.txt');
 const VIEWPORT = { width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const ALREADY_OPEN = 'Cardsmith is already open in another tab or window.';
 const TUTORIAL_EXCHANGE = 1; // TutorialManager::TutorialState::Exchange, the step after the first pack
+// Step 2's hint (content/graphs/tutorial.json): Home away from the menu, the Exchange button on it.
+const STEP2_HINTS = ['/Tutorial/Home', '/Tutorial/ExchangeButton'];
+const STEP1_HINTS = ['/Tutorial/Packs', '/Tutorial/Opening'];
 const LOAD_TIMEOUT_MS = 120000;
 
 // ---- command line ------------------------------------------------------------------------------
@@ -217,9 +220,27 @@ async function screenshot(page, name) {
 
 // ---- screens ----------------------------------------------------------------------------------
 
+// The page's own message (a load failure, a missing WebGL 2, a stopped game) ends the wait.
+async function pageMessage(page) {
+  return page.evaluate(() => {
+    const m = document.getElementById('message');
+    return m && !m.hidden ? document.getElementById('message-text').textContent : null;
+  });
+}
+
+async function waitForFirstFrame(page) {
+  await waitFor('the first frame', async () => {
+    const shown = await pageMessage(page);
+    if (shown) throw new Error(`the page says "${shown}"`);
+    return (await stats(page)).firstFrameMs !== null;
+  }, LOAD_TIMEOUT_MS, 50);
+}
+
 // From navigation to the main menu, closing the app-open advertisement that may come over it.
 async function playToMainMenu(page, shotName) {
-  await waitFor('the first frame', async () => (await stats(page)).firstFrameMs !== null, LOAD_TIMEOUT_MS, 50);
+  const here = await page.evaluate(() => (window.csStats ? null : document.title + ': ' + document.body.innerText.slice(0, 200)));
+  if (here !== null) throw new Error(`the game's page did not load; the browser shows "${here.replace(/\s+/g, ' ').trim()}"`);
+  await waitForFirstFrame(page);
   await waitFor('the main menu', async () => (await stats(page)).scene === 'MainMenu' &&
                 (await isActive(page, '/Canvas/MainScreen')), LOAD_TIMEOUT_MS);
   const ad = await closeAppOpenAd(page);
@@ -245,8 +266,14 @@ async function closeAppOpenAd(page) {
 }
 
 // The steps of content/scripts/tutorial.txt's first section, taps made by touch. Waits are wall
-// time; checks poll a little past them, since a software-rendered frame may come late.
+// time; checks poll a little past them, since a software-rendered frame may come late. A tap
+// that lands while an animation still runs on a loaded machine does nothing, so a wait-active
+// right after a tap taps again (at most EXTRA_TAPS times in all) while the tapped object is
+// still there; the count is reported.
+const EXTRA_TAPS = 6;
 async function playScriptSteps(page, steps, onStep) {
+  let extraTaps = 0;
+  let lastTap = null;
   for (const s of steps) {
     const where = `tutorial.txt:${s.line}`;
     try {
@@ -257,6 +284,7 @@ async function playScriptSteps(page, steps, onStep) {
           break;
         case 'tap':
           await tap(page, s.args[0]);
+          lastTap = s.args[0];
           break;
         case 'expect-active':
           await waitFor(`${s.args[0]} to be active`, () => isActive(page, s.args[0]), 5000);
@@ -264,10 +292,20 @@ async function playScriptSteps(page, steps, onStep) {
         case 'expect-inactive':
           await waitFor(`${s.args[0]} to be inactive`, async () => !(await isActive(page, s.args[0])), 5000);
           break;
-        case 'wait-active':
-          await waitFor(`${s.args[0]} to be active`, () => isActive(page, s.args[0]),
-                        2 * 1000 * Number(s.args[1] ?? 10));
+        case 'wait-active': {
+          const seconds = Number(s.args[1] ?? 10);
+          for (;;) {
+            try {
+              await waitFor(`${s.args[0]} to be active`, () => isActive(page, s.args[0]), 1000 * seconds);
+              break;
+            } catch (e) {
+              if (!lastTap || extraTaps >= EXTRA_TAPS || !(await rectOf(page, lastTap))) throw e;
+              ++extraTaps;
+              await tap(page, lastTap);
+            }
+          }
           break;
+        }
         case 'expect-text': {
           let text = '';
           await waitFor(`${s.args[0]} to read "${s.args[1]}"`,
@@ -282,9 +320,60 @@ async function playScriptSteps(page, steps, onStep) {
           throw new Error(`the smoke test does not play "${s.cmd}"`);
       }
     } catch (e) {
-      throw new Error(`${where} ${s.cmd} ${s.args.join(' ')}: ${e.message}`);
+      throw new Error(`${where} ${s.cmd} ${s.args.join(' ')}: ${e.message}` +
+                      (extraTaps ? ` (after ${extraTaps} extra taps)` : ''));
     }
+    if (s.cmd !== 'tap' && s.cmd !== 'wait') lastTap = null;
   }
+  return extraTaps;
+}
+
+// The save file as the game has it (in memory) and as browser storage holds it (IndexedDB, in
+// the layout of emscripten's IDBFS: one database per mount point, one record per file).
+async function saveCopies(page) {
+  return page.evaluate(async (file) => {
+    const digest = async (bytes) => bytes
+      ? Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)), (b) => b.toString(16).padStart(2, '0')).join('')
+      : null;
+    let memory = null;
+    try {
+      memory = (window.Module.FS || window.FS).readFile(file);
+    } catch {}
+    const stored = await new Promise((resolve) => {
+      const open = indexedDB.open('/save');
+      open.onerror = () => resolve(null);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) {
+          db.close();
+          return resolve(null);
+        }
+        const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(file);
+        get.onsuccess = () => {
+          db.close();
+          resolve(get.result ? get.result.contents : null);
+        };
+        get.onerror = () => {
+          db.close();
+          resolve(null);
+        };
+      };
+    });
+    return { memory: await digest(memory), stored: await digest(stored), bytes: memory ? memory.length : 0 };
+  }, '/save/save.db');
+}
+
+async function activeOf(page, paths) {
+  for (const p of paths) if (await isActive(page, p)) return p;
+  return null;
+}
+
+// The hint of the second step shows, and none of the first's.
+async function expectStep2Hint(page) {
+  const hint = await waitFor(`a hint of step 2 (${STEP2_HINTS.join(' or ')})`, () => activeOf(page, STEP2_HINTS), 5000);
+  const old = await activeOf(page, STEP1_HINTS);
+  if (old) throw new Error(`step 1's hint ${old} shows too`);
+  return hint;
 }
 
 async function tutorialStep(page) {
@@ -345,14 +434,23 @@ async function main() {
   const checks = [
     ['the page loads and draws its first frame', async () => {
       page = await b.open();
-      await page.goto(url, { waitUntil: 'load' });
+      await page.goto(url, { waitUntil: 'domcontentloaded' });
+      // Until the game's first frame the page shows its own indicator.
+      const early = await page.evaluate(() => ({
+        frame: window.csStats.firstFrameMs !== null,
+        indicator: !document.getElementById('loading').hidden,
+      }));
+      if (!early.frame) {
+        if (!early.indicator) throw new Error('nothing shows while the game loads');
+        await screenshot(page, 'page-loading.png');
+      }
       const gl = await page.evaluate(() => {
         const g = document.createElement('canvas').getContext('webgl2');
         const i = g && g.getExtension('WEBGL_debug_renderer_info');
         return g ? (i ? g.getParameter(i.UNMASKED_RENDERER_WEBGL) : g.getParameter(g.RENDERER)) : null;
       });
       if (!gl) throw new Error('this Chromium offers no WebGL 2');
-      await waitFor('the first frame', async () => (await stats(page)).firstFrameMs !== null, LOAD_TIMEOUT_MS, 50);
+      await waitForFirstFrame(page);
       figures.firstFrameMs = Math.round((await stats(page)).firstFrameMs);
       return `WebGL 2 on ${gl}, first frame at ${figures.firstFrameMs} ms`;
     }],
@@ -382,7 +480,7 @@ async function main() {
     ['tutorial step 1 by touch: Packs, the pack opening, Collect', async () => {
       let opening = null;
       let collect = null;
-      await playScriptSteps(page, step1, async (s) => {
+      const extra = await playScriptSteps(page, step1, async (s) => {
         const now = async () => page.evaluate(() => ({ t: performance.now(), frames: window.csStats.frames }));
         if (!opening && s.cmd === 'tap' && s.args[0] === '/Canvas/CardpackScreen/Opening') opening = await now();
         if (s.cmd === 'screenshot' && opening && !opening.end) opening.end = await now();
@@ -393,16 +491,56 @@ async function main() {
       if (opening?.end) {
         figures.packOpeningFps = +((opening.end.frames - opening.frames) / ((opening.end.t - opening.t) / 1000)).toFixed(1);
       }
-      return `${step1.filter((s) => s.cmd === 'tap').length} taps, ${figures.packOpeningFps} fps while the pack opened`;
+      figures.extraTaps = extra;
+      return `${step1.filter((s) => s.cmd === 'tap').length} taps` + (extra ? ` and ${extra} more` : '') +
+             `, ${figures.packOpeningFps} fps while the pack opened`;
     }],
     ['the tutorial moves on and the save is written to storage', async () => {
       await waitFor('the tutorial step to be saved as Exchange',
                     async () => (await tutorialStep(page)) === TUTORIAL_EXCHANGE, 5000);
       await waitFor("the save's sync to browser storage", async () => !(await page.evaluate(() => window.csSavePending())), 10000, 20);
       figures.saveFlushedMs = Date.now() - savedAt;
-      await waitFor('the hint of step 2 (/Tutorial/Home)', () => isActive(page, '/Tutorial/Home'), 5000);
-      await screenshot(page, 'tutorial-2-home.png');
-      return `stored ${figures.saveFlushedMs} ms after Collect`;
+      // Nothing but the game's call may have written it: the page is still visible and open.
+      const copies = await saveCopies(page);
+      if (!copies.memory) throw new Error('the game wrote no /save/save.db');
+      if (copies.stored !== copies.memory) {
+        throw new Error(copies.stored ? 'browser storage holds an older save than the game\'s'
+                                      : 'browser storage holds no save');
+      }
+      const hint = await expectStep2Hint(page);
+      await screenshot(page, 'tutorial-2-hint.png');
+      return `${hint} shows; ${copies.bytes} bytes stored ${figures.saveFlushedMs} ms after Collect`;
+    }],
+    ['save requests during a sync wait for it, and run once', async () => {
+      const r = await page.evaluate(async () => {
+        const FS = window.Module.FS || window.FS;
+        const real = FS.syncfs;
+        let inFlight = 0;
+        let most = 0;
+        let runs = 0;
+        FS.syncfs = function (populate, done) {
+          ++runs;
+          most = Math.max(most, ++inFlight);
+          return real.call(FS, populate, (err) => {
+            --inFlight;
+            done(err);
+          });
+        };
+        try {
+          for (let i = 0; i < 3; ++i) window.Module.csFlushSave();
+          const pending = window.csSavePending();
+          const t0 = performance.now();
+          while (window.csSavePending() && performance.now() - t0 < 10000) await new Promise((res) => setTimeout(res, 5));
+          return { runs, most, pending, still: window.csSavePending() };
+        } finally {
+          FS.syncfs = real;
+        }
+      });
+      if (!r.pending) throw new Error('csSavePending() is false while a sync runs');
+      if (r.still) throw new Error('the syncs never ended');
+      if (r.most !== 1) throw new Error(`${r.most} syncs ran at once`);
+      if (r.runs !== 2) throw new Error(`three requests during a sync ran ${r.runs} syncs, not 2`);
+      return 'three requests: one sync, then one more';
     }],
     ['the action survives closing the tab at once', async () => {
       await page.close({ runBeforeUnload: false });
@@ -416,10 +554,9 @@ async function main() {
     ['a reload resumes at the saved tutorial step', async () => {
       await page.reload({ waitUntil: 'load' });
       await playToMainMenu(page, null);
-      await waitFor('the hint of step 2 (/Tutorial/Home)', () => isActive(page, '/Tutorial/Home'), 5000);
-      if (await isActive(page, '/Tutorial/Packs')) throw new Error("step 1's hint shows again");
+      const hint = await expectStep2Hint(page);
       await screenshot(page, 'reloaded.png');
-      return 'the hint of step 2 shows';
+      return `${hint} shows`;
     }],
     ['a second tab says the game is already open', async () => {
       const second = await b.open();
@@ -440,6 +577,29 @@ async function main() {
       const step = await tutorialStep(page);
       if (step !== TUTORIAL_EXCHANGE) throw new Error(`after Try again the save is at step ${step}`);
       return 'and Try again plays once the first tab is closed';
+    }],
+    ['without Web Locks a second tab is still refused', async () => {
+      // As over plain http from the LAN, where the browser offers no navigator.locks.
+      const context = await b.browser.createBrowserContext();
+      try {
+        const open = async () => {
+          const p = await context.newPage();
+          await p.setViewport(VIEWPORT);
+          await p.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+          await p.goto(url, { waitUntil: 'load' });
+          return p;
+        };
+        const first = await open();
+        await waitForFirstFrame(first);
+        const second = await open();
+        await waitFor('the already-open message', async () => (await pageMessage(second)) === ALREADY_OPEN, 10000);
+        if (await second.evaluate(() => !!document.querySelector('script[src="cardsmith.js"]'))) {
+          throw new Error('the second tab loaded the game anyway');
+        }
+      } finally {
+        await context.close();
+      }
+      return 'told apart on a broadcast channel';
     }],
     ['the service worker holds the whole game', async () => {
       const sw = await page.evaluate(async () => {
@@ -469,7 +629,7 @@ async function main() {
       await playToMainMenu(page, 'offline.png');
       const step = await tutorialStep(page);
       if (step !== TUTORIAL_EXCHANGE) throw new Error(`offline the save is at step ${step}`);
-      if (!(await isActive(page, '/Tutorial/Home'))) throw new Error('offline the hint of step 2 is missing');
+      await expectStep2Hint(page);
       return 'server stopped and network off';
     }],
     ['a new build served takes over when asked', async () => {
@@ -497,6 +657,73 @@ async function main() {
       const step = await tutorialStep(page);
       if (step !== TUTORIAL_EXCHANGE) throw new Error(`after the update the save is at step ${step}`);
       return `${before} → ${now.caches.join(', ')}`;
+    }],
+    ['the canvas fills a portrait screen and is a 9:16 column on a landscape one', async () => {
+      const layout = async () => page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect();
+        const d = document.documentElement;
+        return { x: r.left, y: r.top, w: r.width, h: r.height, bufferW: c.width, bufferH: c.height,
+                 vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio,
+                 scrolls: d.scrollWidth > innerWidth || d.scrollHeight > innerHeight };
+      });
+      const near = (a, b) => Math.abs(a - b) <= 1;
+      const origin = await page.evaluate(() => performance.timeOrigin);
+      const portrait = await layout();
+      if (!near(portrait.w, portrait.vw) || !near(portrait.h, portrait.vh) || portrait.x !== 0 || portrait.y !== 0) {
+        throw new Error(`in portrait the canvas is ${portrait.w}x${portrait.h} at ${portrait.x},${portrait.y}, the screen ${portrait.vw}x${portrait.vh}`);
+      }
+      if (portrait.scrolls) throw new Error('the page scrolls');
+      // The game sizes the drawing buffer from the canvas box (capped), keeping its shape.
+      if (!(portrait.bufferW > 0) || !near(portrait.bufferW / portrait.w, portrait.bufferH / portrait.h) ||
+          portrait.bufferW > portrait.w * portrait.dpr + 1) {
+        throw new Error(`the drawing buffer is ${portrait.bufferW}x${portrait.bufferH} for a ${portrait.w}x${portrait.h} canvas at ${portrait.dpr}x`);
+      }
+      figures.drawingBuffer = `${portrait.bufferW}x${portrait.bufferH}`;
+      // The same touch screen turned: a change of isMobile or hasTouch would reload the page.
+      const landscape = { ...VIEWPORT, width: 1280, height: 720, deviceScaleFactor: 1 };
+      await page.setViewport(landscape);
+      await sleep(1000);
+      const wide = await layout();
+      const column = Math.round(720 * 9 / 16);
+      if (!near(wide.w, column) || !near(wide.h, 720) || !near(wide.x, (1280 - column) / 2) || wide.scrolls) {
+        throw new Error(`on 1280x720 the canvas is ${wide.w}x${wide.h} at ${wide.x},${wide.y}, not a centred ${column}x720 column`);
+      }
+      await screenshot(page, 'landscape.png');
+      await page.setViewport(VIEWPORT);
+      if ((await page.evaluate(() => performance.timeOrigin)) !== origin) {
+        throw new Error('turning the screen reloaded the page');
+      }
+      return `buffer ${figures.drawingBuffer}; landscape ${wide.w}x${wide.h} (buffer ${wide.bufferW}x${wide.bufferH})`;
+    }],
+    ['the page says so when WebGL 2 is missing or a game file does not load', async () => {
+      const context = await b.browser.createBrowserContext();
+      const broken = path.join(served, '..', path.basename(served) + '-nowasm');
+      fs.cpSync(served, broken, { recursive: true });
+      fs.rmSync(path.join(broken, 'cardsmith.wasm'));
+      const other = await startServer(broken);
+      try {
+        const noGl = await context.newPage();
+        await noGl.evaluateOnNewDocument(() => {
+          const get = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+          };
+        });
+        await noGl.goto(url, { waitUntil: 'load' });
+        const glText = await waitFor('a message', () => pageMessage(noGl), 10000);
+        if (!/needs WebGL 2/.test(glText)) throw new Error(`without WebGL 2 the page says "${glText}"`);
+        const noWasm = await context.newPage();
+        await noWasm.goto(other.url, { waitUntil: 'load' });
+        const wasmText = await waitFor('a message', () => pageMessage(noWasm), 30000);
+        if (!/could not start/.test(wasmText)) throw new Error(`without cardsmith.wasm the page says "${wasmText}"`);
+        await screenshot(noWasm, 'no-wasm.png');
+        return `"${glText.slice(0, 40)}…", "${wasmText.slice(0, 60)}…"`;
+      } finally {
+        await context.close();
+        await other.stop();
+        fs.rmSync(broken, { recursive: true, force: true });
+      }
     }],
     ['no uncaught error in the page', async () => {
       if (b.pageErrors.length) throw new Error(b.pageErrors.join('; '));
@@ -540,6 +767,7 @@ async function main() {
   console.log(`  main menu              ${figures.mainMenuMs ?? '-'} ms after navigation`);
   console.log(`  pack opening           ${figures.packOpeningFps ?? '-'} frames per second`);
   console.log(`  save in storage        ${figures.saveFlushedMs ?? '-'} ms after Collect`);
+  console.log(`  drawing buffer         ${figures.drawingBuffer ?? '-'} on the 540x960 screen at 2x`);
   if (figures.memory) {
     const mb = (x) => (x == null ? '-' : (x / 1048576).toFixed(1) + ' MiB');
     console.log(`  memory on the menu     wasm heap ${mb(figures.memory.wasmHeapBytes)}, ` +
