@@ -42,7 +42,6 @@ std::optional<int> GameLoop::Frame() {
     engine_.Step(dt);
     ++frame_;
     elapsed_ += dt;
-    host::FrameDrawn(frame_);
     if (frame_ == 1 && !engine_.scenes().GetSceneByName(scene_)) {
         std::cerr << "cardsmith: scene \"" << scene_ << "\" did not load (see the errors above)\n";
         return automation::kExitBrokenContent;

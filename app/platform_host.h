@@ -19,10 +19,10 @@ using FrameFn = std::function<std::optional<int>()>;
 int RunFrames(FrameFn frame);
 // The host already paces frames to the display (the browser): the loop must not wait itself.
 bool PacesFrames();
-// Lets the page follow the running game: scenes loaded, frames drawn, the save copied to the
-// browser's storage after every commit, and the page's queries answered by `automation`.
+// Lets the page follow the running game: scenes loaded, frames drawn (with the time the game's
+// own work took), the save copied to the browser's storage after every commit, and the page's
+// queries answered by `automation`.
 void AttachPage(Engine& engine, EngineHost& automation);
-void FrameDrawn(long long frame);
 
 }  // namespace host
 }  // namespace cs

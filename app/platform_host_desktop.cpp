@@ -13,6 +13,4 @@ bool PacesFrames() {
 
 void AttachPage(Engine&, EngineHost&) {}  // there is no page
 
-void FrameDrawn(long long) {}
-
 }  // namespace cs::host

@@ -23,6 +23,7 @@ struct Page {
     Engine* engine = nullptr;
     EngineHost* automation = nullptr;
     std::string answer;  // cs_web_query's last answer, alive until the next query
+    long long frames = 0;
 };
 
 Page& ThePage() {

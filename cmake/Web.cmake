@@ -4,6 +4,18 @@ if(NOT CS_WEB_DEPS OR NOT EXISTS "${CS_WEB_DEPS}/.stamps/complete")
   message(FATAL_ERROR "The web build needs CS_WEB_DEPS, the prefix scripts/web-deps builds "
                       "(\"${CS_WEB_DEPS}\" is not one); build with scripts/build web")
 endif()
+# A new prefix (new library versions): what the last configure found in the old one is forgotten.
+if(CS_WEB_DEPS_USED AND NOT CS_WEB_DEPS_USED STREQUAL CS_WEB_DEPS)
+  set(old_prefix "${CS_WEB_DEPS_USED}")
+  get_cmake_property(cached CACHE_VARIABLES)
+  foreach(var IN LISTS cached)
+    string(FIND "${${var}}" "${old_prefix}" at)
+    if(at EQUAL 0)
+      unset(${var} CACHE)
+    endif()
+  endforeach()
+endif()
+set(CS_WEB_DEPS_USED "${CS_WEB_DEPS}" CACHE INTERNAL "The prefix the cached library paths come from")
 list(PREPEND CMAKE_FIND_ROOT_PATH "${CS_WEB_DEPS}")
 list(PREPEND CMAKE_PREFIX_PATH "${CS_WEB_DEPS}")
 # pkg-config sees the prefix alone, never the machine's own libraries.
@@ -19,7 +31,7 @@ set(CS_WEB_EXCEPTIONS -fwasm-exceptions CACHE STRING "How the web build throws (
 # Its libc++ has only the pre-standard coroutine header, which clang 14 calls deprecated.
 add_compile_options(${CS_WEB_EXCEPTIONS} -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(${CS_WEB_EXCEPTIONS} -mtail-call -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-                 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web)
+                 -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web)
 set(CS_BUILD_TESTS OFF)
 set(CS_BUILD_BENCH OFF)
 

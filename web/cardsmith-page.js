@@ -15,7 +15,7 @@
   const canvas = $('canvas');
 
   const csLog = (window.csLog = []);
-  const csStats = (window.csStats = { firstFrameMs: null, frames: 0, scene: '', sceneTimes: {} });
+  const csStats = (window.csStats = { firstFrameMs: null, frames: 0, gameMs: 0, scene: '', sceneTimes: {} });
 
   function keep(line) {
     csLog.push(String(line));
@@ -185,8 +185,9 @@
     setStatus: showProgress,
     onAbort: (what) => loadFailed(String(what)),
     csFlushSave: flushSave,
-    csOnFrame(n) {
+    csOnFrame(n, ms) {
       csStats.frames = n;
+      csStats.gameMs += ms; // the game's own work per frame, summed (see the smoke test's figures)
       if (firstFrame) return;
       firstFrame = true;
       csStats.firstFrameMs = performance.now();

@@ -481,7 +481,8 @@ async function main() {
       let opening = null;
       let collect = null;
       const extra = await playScriptSteps(page, step1, async (s) => {
-        const now = async () => page.evaluate(() => ({ t: performance.now(), frames: window.csStats.frames }));
+        const now = async () =>
+          page.evaluate(() => ({ t: performance.now(), frames: window.csStats.frames, gameMs: window.csStats.gameMs }));
         if (!opening && s.cmd === 'tap' && s.args[0] === '/Canvas/CardpackScreen/Opening') opening = await now();
         if (s.cmd === 'screenshot' && opening && !opening.end) opening.end = await now();
         if (s.cmd === 'tap' && /\/Collect$/.test(s.args[0])) collect = s;
@@ -489,7 +490,10 @@ async function main() {
       savedAt = Date.now();
       if (!collect) throw new Error('the first step never taps Collect');
       if (opening?.end) {
-        figures.packOpeningFps = +((opening.end.frames - opening.frames) / ((opening.end.t - opening.t) / 1000)).toFixed(1);
+        const frames = opening.end.frames - opening.frames;
+        figures.packOpeningFps = +(frames / ((opening.end.t - opening.t) / 1000)).toFixed(1);
+        // The game's own work per frame; the rest of a frame is the browser's and the GPU's.
+        figures.packOpeningGameMs = +((opening.end.gameMs - opening.gameMs) / Math.max(1, frames)).toFixed(2);
       }
       figures.extraTaps = extra;
       return `${step1.filter((s) => s.cmd === 'tap').length} taps` + (extra ? ` and ${extra} more` : '') +
@@ -765,7 +769,8 @@ async function main() {
   console.log('\nfigures:');
   console.log(`  first frame            ${figures.firstFrameMs ?? '-'} ms after navigation`);
   console.log(`  main menu              ${figures.mainMenuMs ?? '-'} ms after navigation`);
-  console.log(`  pack opening           ${figures.packOpeningFps ?? '-'} frames per second`);
+  console.log(`  pack opening           ${figures.packOpeningFps ?? '-'} frames per second ` +
+              `(the game's own work ${figures.packOpeningGameMs ?? '-'} ms a frame)`);
   console.log(`  save in storage        ${figures.saveFlushedMs ?? '-'} ms after Collect`);
   console.log(`  drawing buffer         ${figures.drawingBuffer ?? '-'} on the 540x960 screen at 2x`);
   if (figures.memory) {
