@@ -725,6 +725,26 @@ async function main() {
         fs.rmSync(broken, { recursive: true, force: true });
       }
     }],
+    ['without browser storage the game plays and says progress is not kept', async () => {
+      const context = await b.browser.createBrowserContext();
+      try {
+        const p = await context.newPage();
+        await p.setViewport(VIEWPORT);
+        await p.evaluateOnNewDocument(() => {
+          IDBFactory.prototype.open = () => {
+            throw new DOMException('storage is off', 'SecurityError');
+          };
+        });
+        await p.goto(url, { waitUntil: 'load' });
+        await playToMainMenu(p, 'no-storage.png');
+        const notice = await p.evaluate(() => !document.getElementById('notice').hidden &&
+                                               document.getElementById('notice-text').textContent);
+        if (!notice || !/progress is lost/.test(notice)) throw new Error('no notice that progress is not kept');
+        return `"${notice.slice(0, 50)}…"`;
+      } finally {
+        await context.close();
+      }
+    }],
     ['no uncaught error in the page', async () => {
       if (b.pageErrors.length) throw new Error(b.pageErrors.join('; '));
       return '';
