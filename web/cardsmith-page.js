@@ -8,7 +8,7 @@
   const SAVE_DIR = '/save';
   const LOCK_NAME = 'cardsmith-save';
   // A reload takes the lock again while the browser may not yet have released the old page's.
-  const LOCK_TRIES = 8;
+  const LOCK_TRIES = 12;
   const LOCK_RETRY_MS = 250;
 
   const $ = (id) => document.getElementById(id);
