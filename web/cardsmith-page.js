@@ -8,7 +8,7 @@
   const SAVE_DIR = '/save';
   const LOCK_NAME = 'cardsmith-save';
   // A reload takes the lock again while the browser may not yet have released the old page's.
-  const LOCK_TRIES = 8;
+  const LOCK_TRIES = 12;
   const LOCK_RETRY_MS = 250;
 
   const $ = (id) => document.getElementById(id);
@@ -51,6 +51,14 @@
   function hideMessage() {
     $('message').hidden = true;
   }
+  // A note at the bottom that leaves the game playing.
+  function showNotice(text) {
+    $('notice-text').textContent = text;
+    $('notice-button').onclick = () => ($('notice').hidden = true);
+    $('notice').hidden = false;
+  }
+  const NOT_SAVED = 'This browser keeps no saved game here (its storage is unavailable): ' +
+                    'progress is lost when the page closes.';
   const reload = { label: 'Reload', action: () => location.reload() };
 
   function showProgress(text) {
@@ -66,17 +74,20 @@
   function loadFailed(what) {
     printErr('cardsmith: ' + what);
     if (firstFrame) {
+      flushSave();
       showMessage('Cardsmith stopped because of an error. Your progress up to the last action is saved.',
                   reload, what);
-    } else {
+    } else if (/fetch|network|load/i.test(what)) {
       showMessage('Cardsmith could not start: its files did not load completely. ' +
                   'Check the connection and reload.', reload, what);
+    } else {
+      showMessage('Cardsmith could not start because of an error.', reload, what);
     }
   }
 
   window.addEventListener('error', (e) => {
-    // Before the first frame any uncaught error means the game's files did not load
-    // (the data package throws from its request handler).
+    // Before the first frame an uncaught error means the game could not start (the data
+    // package, for one, throws from its request handler when it does not arrive).
     if (started && !firstFrame) loadFailed(e.message || 'a script error');
   });
   window.addEventListener('unhandledrejection', (e) => {
@@ -126,6 +137,7 @@
       FS.mount(IDBFS, {}, SAVE_DIR);
     } catch (e) {
       printErr('cardsmith: cannot mount the save folder: ' + e);
+      showNotice(NOT_SAVED);
       return;
     }
     const addDependency = Module.addRunDependency || window.addRunDependency;
@@ -136,6 +148,7 @@
         // Never write an empty folder over a save that could not be read.
         printErr('cardsmith: the saved game could not be read from browser storage (' + err +
                  '); this session will not be saved');
+        showNotice(NOT_SAVED);
       } else {
         saveMounted = true;
       }

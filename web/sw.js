@@ -45,7 +45,7 @@ self.addEventListener('fetch', (event) => {
       // Every file of one version comes from that version's cache, so a page never mixes
       // a script of one build with the wasm of another.
       const key = request.mode === 'navigate' && isPage(url) ? INDEX : request;
-      const hit = await cache.match(key, { ignoreSearch: true });
+      const hit = await cache.match(key, { ignoreSearch: true, ignoreVary: true });
       return hit || fetch(request);
     }));
 });

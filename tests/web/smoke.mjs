@@ -248,10 +248,18 @@ async function playToMainMenu(page, shotName) {
   return ad;
 }
 
+async function logLine(page, texts) {
+  return page.evaluate((ts) => ts.find((t) => window.csLog.some((l) => l.includes(t))) || null, texts);
+}
+
 async function closeAppOpenAd(page) {
-  // The advertisement is shown as the menu's scene loads, if one has loaded by then.
-  await sleep(1500);
-  if (!(await logHas(page, 'App open ad full screen content opened.'))) return 'no app-open ad';
+  // The menu's scene load shows the advertisement when one has loaded, and says so either way
+  // (src/ads/admob.cpp); a game that says neither within a few seconds shows none.
+  const SHOWING = ['Showing app open ad.', 'App open ad full screen content opened.'];
+  const said = await waitFor('the app-open ad to show or not', () => logLine(page, [...SHOWING, 'App open ad is not ready yet.']),
+                             5000).catch(() => null);
+  if (!said || !SHOWING.includes(said)) return 'no app-open ad';
+  await waitFor('the app-open ad to open', () => logHas(page, SHOWING[1]), 10000);
   const c = await canvasBox(page);
   const u = c.h / 1920; // the ad overlay's layout unit (src/platform/ads/ad_overlay.cpp)
   const x = c.x + c.w - 150 * u;
@@ -435,15 +443,13 @@ async function main() {
     ['the page loads and draws its first frame', async () => {
       page = await b.open();
       await page.goto(url, { waitUntil: 'domcontentloaded' });
-      // Until the game's first frame the page shows its own indicator.
+      // Until the game's first frame the page shows its own indicator. (No screenshot: one
+      // taken while the wasm compiles comes back after the first frame.)
       const early = await page.evaluate(() => ({
         frame: window.csStats.firstFrameMs !== null,
         indicator: !document.getElementById('loading').hidden,
       }));
-      if (!early.frame) {
-        if (!early.indicator) throw new Error('nothing shows while the game loads');
-        await screenshot(page, 'page-loading.png');
-      }
+      if (!early.frame && !early.indicator) throw new Error('nothing shows while the game loads');
       const gl = await page.evaluate(() => {
         const g = document.createElement('canvas').getContext('webgl2');
         const i = g && g.getExtension('WEBGL_debug_renderer_info');
@@ -727,6 +733,26 @@ async function main() {
         await context.close();
         await other.stop();
         fs.rmSync(broken, { recursive: true, force: true });
+      }
+    }],
+    ['without browser storage the game plays and says progress is not kept', async () => {
+      const context = await b.browser.createBrowserContext();
+      try {
+        const p = await context.newPage();
+        await p.setViewport(VIEWPORT);
+        await p.evaluateOnNewDocument(() => {
+          IDBFactory.prototype.open = () => {
+            throw new DOMException('storage is off', 'SecurityError');
+          };
+        });
+        await p.goto(url, { waitUntil: 'load' });
+        await playToMainMenu(p, 'no-storage.png');
+        const notice = await p.evaluate(() => !document.getElementById('notice').hidden &&
+                                               document.getElementById('notice-text').textContent);
+        if (!notice || !/progress is lost/.test(notice)) throw new Error('no notice that progress is not kept');
+        return `"${notice.slice(0, 50)}…"`;
+      } finally {
+        await context.close();
       }
     }],
     ['no uncaught error in the page', async () => {
