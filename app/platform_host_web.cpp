@@ -1,6 +1,8 @@
 // The browser page around the game (web/index.html): it calls back through Module.cs* hooks and
 // asks questions through cs_web_query.
 #include <emscripten.h>
+#include <emscripten/heap.h>
+#include <malloc.h>
 #include <fmt/format.h>
 
 #include <memory>
@@ -33,7 +35,15 @@ Page& ThePage() {
 
 void OneFrame(void*) {
     Page& page = ThePage();
-    if (std::optional<int> code = page.frame()) {
+    const double start = emscripten_get_now();
+    std::optional<int> code = page.frame();
+    // The time the game's own work took, apart from what the browser and the GPU do after it.
+    EM_ASM(
+        {
+            if (Module.csOnFrame) Module.csOnFrame($0, $1);
+        },
+        static_cast<double>(++page.frames), emscripten_get_now() - start);
+    if (code) {
         emscripten_cancel_main_loop();
         EM_ASM(
             {
@@ -61,6 +71,11 @@ std::string Answer(const std::string& request) {
     const std::string verb = request.substr(0, space);
     const std::string path = space == std::string::npos ? "" : request.substr(space + 1);
     if (verb == "state") return page.automation->DumpState();
+    if (verb == "memory") {
+        // Bytes the game has allocated, and the size of the WebAssembly memory it lives in.
+        const struct mallinfo m = mallinfo();
+        return fmt::format("{} {}", static_cast<unsigned long>(m.uordblks), emscripten_get_heap_size());
+    }
     if (verb == "rect") return Rect(path);
     if (verb == "active") {
         std::optional<bool> active = page.automation->IsActive(path);
@@ -104,17 +119,10 @@ void AttachPage(Engine& engine, EngineHost& automation) {
     });
 }
 
-void FrameDrawn(long long frame) {
-    EM_ASM(
-        {
-            if (Module.csOnFrame) Module.csOnFrame($0);
-        },
-        static_cast<double>(frame));
-}
-
 }  // namespace cs::host
 
-// "rect PATH" (x y w h in the canvas's CSS pixels), "active PATH", "text PATH" or "state".
+// "rect PATH" (x y w h in the canvas's CSS pixels), "active PATH", "text PATH", "state" or
+// "memory" (bytes allocated, bytes of WebAssembly memory).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cs_web_query(const char* request) {
     cs::host::Page& page = cs::host::ThePage();
     page.answer = cs::host::Answer(request ? request : "");

@@ -40,6 +40,7 @@ function parseArgs(argv) {
     output: path.join(REPO, 'build', 'web-smoke'),
     seed: '7',
     bench: false,
+    benchSaves: [], // saves whose memory on the main menu --bench measures
   };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
@@ -48,6 +49,7 @@ function parseArgs(argv) {
     else if (a === '--output') o.output = path.resolve(value());
     else if (a === '--seed') o.seed = value();
     else if (a === '--bench') o.bench = true;
+    else if (a === '--bench-save') o.benchSaves.push(path.resolve(value()));
     else usage('unknown argument ' + a);
   }
   if (!/^\d+$/.test(o.seed)) usage('--seed takes a whole number');
@@ -413,6 +415,42 @@ async function runChecks(checks) {
       console.log(`FAIL ${name}: ${e.message}`);
     }
   }
+}
+
+// The game's memory on the main menu with each --bench-save: the file replaces the page's save
+// in its storage (with no journal beside it), then the page is loaded again.
+async function measureSaves(chromium, consoleLog, served, o) {
+  const out = [];
+  const server = await startServer(served);
+  try {
+    for (const save of o.benchSaves) {
+      const b = await launch(chromium, consoleLog);
+      try {
+        const p = await b.open();
+        await p.goto(server.url + '?seed=' + o.seed, { waitUntil: 'load' });
+        await playToMainMenu(p, null);
+        const bytes = [...fs.readFileSync(save)];
+        await p.evaluate(async (data) => {
+          const FS = window.Module.FS;
+          for (const f of ['/save/save.db-wal', '/save/save.db-shm', '/save/save.db-journal']) {
+            try { FS.unlink(f); } catch (e) { /* not there */ }
+          }
+          FS.writeFile('/save/save.db', new Uint8Array(data));
+          await new Promise((done, fail) => FS.syncfs(false, (err) => (err ? fail(err) : done())));
+        }, bytes);
+        await p.goto(server.url + '?seed=' + o.seed, { waitUntil: 'load' });
+        await playToMainMenu(p, null);
+        await sleep(2000); // the menu's lists built
+        const [used, heap] = (await query(p, 'memory')).split(' ').map(Number);
+        out.push({ save, usedBytes: used, heapBytes: heap });
+      } finally {
+        await b.close();
+      }
+    }
+  } finally {
+    await server.stop();
+  }
+  return out;
 }
 
 function median(xs) {
@@ -789,6 +827,7 @@ async function main() {
       await server.stop();
     }
     figures.bench = runs;
+    figures.saveMemory = await measureSaves(chromium, consoleLog, served, o);
   }
   fs.rmSync(served, { recursive: true, force: true });
 
@@ -803,6 +842,10 @@ async function main() {
     const mb = (x) => (x == null ? '-' : (x / 1048576).toFixed(1) + ' MiB');
     console.log(`  memory on the menu     wasm heap ${mb(figures.memory.wasmHeapBytes)}, ` +
                 `JS heap ${mb(figures.memory.jsHeapUsedBytes)} used of ${mb(figures.memory.jsHeapTotalBytes)}`);
+  }
+  for (const m of figures.saveMemory ?? []) {
+    console.log(`  memory with a save     ${path.basename(m.save)}: ${(m.usedBytes / 1048576).toFixed(1)} MiB allocated ` +
+                `of ${(m.heapBytes / 1048576).toFixed(1)} MiB wasm memory on the main menu`);
   }
   if (figures.bench) {
     const ff = figures.bench.map((r) => r.firstFrameMs);

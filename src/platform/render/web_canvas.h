@@ -6,10 +6,12 @@ struct SDL_Window;
 
 namespace cs {
 
-// A phone draws at most this many pixels per CSS pixel, and a frame at most the reference
-// canvas's pixel count (1080 x 1920).
+// A phone draws at most this many pixels per CSS pixel, and a frame at most a 720 x 1280 frame's
+// pixels: a phone's browser composites every frame, and a software-rendered one (measured in
+// headless Chromium on SwiftShader) opened a pack at 18 frames per second at 1080 x 1920 and at
+// 53 at 720 x 1280, where text and pictures stay sharp at a phone's size.
 inline constexpr double kMaxPixelRatio = 2.0;
-inline constexpr double kMaxCanvasPixels = 1080.0 * 1920.0;
+inline constexpr double kMaxCanvasPixels = 720.0 * 1280.0;
 
 // Sizes the drawing buffer for the canvas's current size on the page; true when it changed.
 bool FitCanvasToPage(SDL_Window* window);
