@@ -143,6 +143,7 @@ void CraftUI::ProcessCraft(const SpriteDataPtr& resultItem, GameObject* itemCell
             if (part) pInventory->AddItemToInventory(*part, count, false);
     }
     CraftAnimation(*resultItem, itemCell);
+    exchanged.Invoke(*resultItem);
     // A screen left before a rewarded exchange arrived is built afresh when it is shown again.
     if (isActiveAndEnabled()) LoadPlayerInventory();
 }
@@ -162,6 +163,22 @@ void CraftUI::ProcessCraftWrapper() {
 GameObject* CraftUI::CellOf(const SpriteData& resultItem) const {
     for (const auto& [part, cell] : cells_)
         if (part == &resultItem && cell && !cell->IsPendingDestroy()) return cell.Get();
+    return nullptr;
+}
+
+bool CraftUI::OffersExchange() const {
+    return FirstOffer() != nullptr;
+}
+
+Button* CraftUI::FirstOffer() const {
+    for (const auto& [part, cell] : cells_) {
+        if (!cell || cell->IsPendingDestroy()) continue;
+        const auto* view = cell->GetComponent<CraftUICell>();
+        if (!view) continue;
+        if (view->craftButton && view->craftButton->interactable) return view->craftButton.Get();
+        if (view->rewardButton && view->rewardButton->gameObject().activeSelf())
+            return view->rewardButton.Get();
+    }
     return nullptr;
 }
 
