@@ -127,6 +127,11 @@ TEST_F(PackScreen, BuyingOpensThePackCardByCardAndListsEveryPart) {
 
 TEST_F(PackScreen, TheFreeButtonPlaysAVideoAndThenOpensThePack) {
     Seconds(5.f);  // the rewarded ads have loaded
+    // The last pack lies below the fold of this screen: the list is scrolled to its end first.
+    engine.FindObject(kScreen + "/Shop/Packs")
+        ->GetComponent<ScrollView>()
+        ->SetVerticalNormalizedPosition(0.f);
+    Step(kFrame, 2);
     Tap("/Shop/Packs/Pack2/Free");
     EXPECT_FALSE(Active("/Opening")) << "nothing opens before the reward";
     for (int i = 0; i < 60 * 40 && !Active("/Opening"); ++i) Step();

@@ -20,7 +20,10 @@ const std::string kRecipes = kExchange + "/List/Scroll/Viewport/Content/";
 
 class TutorialExchangePaths : public TutorialGame {
   public:
-    void SetUp() override { ads = true; TutorialGame::SetUp(); }
+    void SetUp() override {
+        ads = true;
+        TutorialGame::SetUp();
+    }
 
     void ToExchangeScreen() {
         Tap(kBottom + "2");

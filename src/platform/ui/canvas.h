@@ -19,6 +19,9 @@ class Canvas : public Component {
   public:
     glm::vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.5f;
+    // The whole reference resolution always fits (the smaller of the two scales; the match is
+    // not used): a taller or wider screen only adds room around it, never cuts it.
+    bool expand = false;
     int sortingOrder = 0;
 
     // Screen pixels per canvas unit.
@@ -54,6 +57,7 @@ class Canvas : public Component {
     // The scale is asked for by every rectangle below: remembered for the last screen.
     mutable glm::vec2 memoScreen_{-1.f}, memoReference_{-1.f};
     mutable float memoMatch_ = -1.f, memoScale_ = 1.f;
+    mutable bool memoExpand_ = false;
     // What the last layout pass laid out for.
     glm::vec2 laidOutScreen_{-1.f};
     float laidOutScale_ = -1.f;

@@ -60,6 +60,7 @@ void RegisterUiComponents() {
     RegisterComponent<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("expand", &Canvas::expand)
         .Field("sortingOrder", &Canvas::sortingOrder);
 
     RegisterComponent<Image>("Image")
