@@ -4,6 +4,7 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_files.h"
 #include "platform/physics/physics_components.h"
+#include "platform/ui/text.h"
 #include "trading/animation_manager.h"
 #include "trading/enemy_ai.h"
 #include "trading/trade_manager.h"
@@ -44,6 +45,7 @@ void RegisterTradingComponents() {
         .Method("Deal", &TradeManager::Deal)
         .Method("SpawnScamCard", &TradeManager::SpawnScamCard)
         .Method("GoRun", &TradeManager::GoRun)
+        .Method("Back", &TradeManager::Back)
         .Check([](TradeManager& tm, LoadContext& ctx) {
             if (!tm.Table || !tm.enemy || !tm.ThrowPoint || !tm.GroundPoint)
                 ctx.Problem("a trade needs its \"Table\", \"enemy\", \"ThrowPoint\" and \"GroundPoint\"");
@@ -82,6 +84,8 @@ void RegisterTradingComponents() {
         .Field("GroundPoint", &TradePlayerScroll::GroundPoint)
         .Field("minPrice", &TradePlayerScroll::minPrice)
         .Field("maxPrice", &TradePlayerScroll::maxPrice)
+        .Field("emptyText", &TradePlayerScroll::emptyText)
+        .Field("noCardsText", &TradePlayerScroll::noCardsText)
         .Check([](TradePlayerScroll& s, LoadContext& ctx) {
             if (s.minPrice > s.maxPrice) ctx.Problem("\"minPrice\" is above \"maxPrice\"");
         });

@@ -104,8 +104,9 @@ TEST_P(PackScreenFit, EveryButtonIsFullyInViewAndPressable) {
             EXPECT_TRUE(Inside(r, view)) << "fully in view";
             EXPECT_TRUE(Inside(r, {{0.f, 0.f}, c.pixels})) << "on the screen";
             const glm::vec2 in(4.f, -4.f);
-            for (glm::vec2 p : {r.center(), r.min - in * glm::vec2(-1.f, 1.f), r.max() + in * glm::vec2(-1.f, 1.f),
-                                glm::vec2(r.min.x, r.max().y) + in, glm::vec2(r.max().x, r.min.y) - in})
+            for (glm::vec2 p :
+                 {r.center(), r.min - in * glm::vec2(-1.f, 1.f), r.max() + in * glm::vec2(-1.f, 1.f),
+                  glm::vec2(r.min.x, r.max().y) + in, glm::vec2(r.max().x, r.min.y) - in})
                 EXPECT_TRUE(Hits(p, path)) << "at " << p.x << ", " << p.y;
         }
     }
