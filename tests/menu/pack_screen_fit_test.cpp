@@ -4,6 +4,7 @@
 // to the last pack by a drag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "catalogue/sprite_repository.h"
@@ -115,9 +116,29 @@ TEST_P(PackScreenFit, EveryButtonIsFullyInViewAndPressable) {
     }
 }
 
+// A window resized to this size after the start: the title bar, the bottom bar and the packs
+// stay inside the 9:16 column the screen's backdrop draws.
+TEST_P(PackScreenFit, AResizedWindowKeepsTheBarsInTheColumn) {
+    engine.Service<PointerInput>().SetScreenSize({540.f, 960.f});
+    Step(kFrame, 2);
+    engine.Service<PointerInput>().SetScreenSize(GetParam().pixels);
+    Step(kFrame, 2);
+    const glm::vec2 screen = GetParam().pixels;
+    const float width = std::min(screen.x, screen.y * 9.f / 16.f);
+    const UiRect column{{(screen.x - width) * 0.5f, 0.f}, {width, screen.y}};
+    for (const std::string& path : {std::string("/Overlay/TopBar"), std::string("/Overlay/BottomBar"),
+                                    kShop + "/PackView", kShop + "/Packs/Pack0"}) {
+        const UiRect r = Rect(path);
+        EXPECT_GT(r.size.x, 0.f) << path;
+        EXPECT_TRUE(Inside(r, column)) << path << " spans x " << r.min.x << " to " << r.max().x
+                                       << ", the column " << column.min.x << " to " << column.max().x;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PackScreenFit,
                          ::testing::Values(ScreenCase{"short", {540.f, 960.f}, true},
-                                           ScreenCase{"tall", {540.f, 1170.f}, false}),
+                                           ScreenCase{"tall", {540.f, 1170.f}, false},
+                                           ScreenCase{"wide_window", {900.f, 700.f}, true}),
                          ByName());
 
 }  // namespace

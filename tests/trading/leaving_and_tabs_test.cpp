@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "platform/ui/back_action.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
 #include "support/case_name.h"
@@ -50,6 +51,20 @@ TEST_F(TradeBackTest, BackWhileTheOpponentIsStillAnsweringLeavesToo) {
     EXPECT_TRUE(logs.ContainsSubstring(std::string("\"") + kNoMenu + "\" does not exist yet"));
 }
 
+TEST_F(TradeBackTest, TheBackKeyPressesTheTablesBackAndOnTheEndingScreenItsOwn) {
+    OpenTradeAndSettle();
+    BackInput& keys = engine.Service<BackInput>();
+    ASSERT_NE(keys.Answerer(), nullptr);
+    EXPECT_EQ(keys.Answerer()->button->gameObject().Path(), kBack);
+    tm->EndingUI->SetActive(true);  // as the end sequence shows it
+    ASSERT_NE(keys.Answerer(), nullptr);
+    EXPECT_EQ(keys.Answerer()->button->gameObject().Path(), "/Canvas/Ending/Panel/Back");
+    tm->EndingUI->SetActive(false);
+    keys.Press();
+    Frame();
+    EXPECT_TRUE(tm->isLeaving);
+}
+
 TEST_F(TradeBackTest, BackDoesNothingOnceTheEndSequenceHasBegun) {
     OpenTradeAndSettle();
     tm->isEnding = true;
@@ -87,7 +102,8 @@ TEST_P(FirstTabTest, TheFirstBandHoldingACardIsShown) {
         GameObject* list = Find(std::string("/Canvas/Lists/") + band);
         list->SetActive(true);
         Frame();
-        const std::string note = Find(std::string("/Canvas/Lists/") + band + "/Empty")->GetComponent<Text>()->text;
+        const std::string note =
+            Find(std::string("/Canvas/Lists/") + band + "/Empty")->GetComponent<Text>()->text;
         if (c.noCardsNote) {
             EXPECT_EQ(note.find("another tab"), std::string::npos) << band << ": " << note;
             EXPECT_NE(note.find("no cards"), std::string::npos) << band << ": " << note;

@@ -139,6 +139,24 @@ TEST_F(ScrollTest, SmallMovesStillTap) {
     EXPECT_THAT(clicks, ::testing::ElementsAre("A"));
 }
 
+TEST_F(ScrollTest, TheWheelScrollsTheListUnderThePointerClampedAndNothingElse) {
+    auto* sv = Get<ScrollView>("/Canvas/Scroll");
+    sv->wheelStep = 100.f;
+    input().Wheel({540, 900}, 2.f);  // two notches down the list
+    Step();
+    EXPECT_NEAR(ContentY(), 200.f, 1e-3f);
+    EXPECT_TRUE(clicks.empty());
+    input().Wheel({540, 900}, 10.f);  // beyond the end: 800 of content, 300 shown
+    Step();
+    EXPECT_NEAR(ContentY(), 500.f, 1e-3f);
+    input().Wheel({540, 900}, -1.f);
+    Step();
+    EXPECT_NEAR(ContentY(), 400.f, 1e-3f);
+    input().Wheel({100, 100}, -3.f);  // over what lies behind: no list moves
+    Step();
+    EXPECT_NEAR(ContentY(), 400.f, 1e-3f);
+}
+
 TEST_F(ScrollTest, DragIsClampedToTheContent) {
     Drag({540, 900}, {540, 1300});  // pulling down at the top
     EXPECT_FLOAT_EQ(ContentY(), 0.f);

@@ -28,6 +28,12 @@ glm::vec2 Canvas::screenSize() const {
     return input_ ? input_->screenSize() : engine().Service<PointerInput>().screenSize();
 }
 
+glm::vec2 Canvas::canvasSize() const {
+    glm::vec2 size = screenSize() / scaleFactor();
+    if (expand) size.x = std::min(size.x, referenceResolution.x);
+    return size;
+}
+
 float Canvas::scaleFactor() const {
     const glm::vec2 screen = screenSize();
     if (screen == memoScreen_ && referenceResolution == memoReference_ && matchWidthOrHeight == memoMatch_ &&

@@ -20,7 +20,8 @@ class Canvas : public Component {
     glm::vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.5f;
     // The whole reference resolution always fits (the smaller of the two scales; the match is
-    // not used): a taller or wider screen only adds room around it, never cuts it.
+    // not used), and the canvas keeps to the reference's width: a taller screen adds height, a
+    // wider one leaves the sides to the bars of a centred column, title bar and all.
     bool expand = false;
     int sortingOrder = 0;
 
@@ -28,7 +29,7 @@ class Canvas : public Component {
     float scaleFactor() const;
     // The screen in pixels (from PointerInput) and in canvas units.
     glm::vec2 screenSize() const;
-    glm::vec2 canvasSize() const { return screenSize() / scaleFactor(); }
+    glm::vec2 canvasSize() const;
     RectTransform* rectTransform() const;
 
     // Places the canvas on the screen and lays out what changed below it since the last pass

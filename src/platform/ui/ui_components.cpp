@@ -1,6 +1,7 @@
 #include "platform/ui/ui_components.h"
 
 #include "platform/data/component_registry.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/empty_list_note.h"
@@ -86,6 +87,11 @@ void RegisterUiComponents() {
         .Field("interactable", &Button::interactable)
         .Accessor<std::vector<PersistentCall>>(
             "onClick", [](Button& b) -> std::vector<PersistentCall>& { return b.onClick.persistentCalls; });
+
+    RegisterComponent<BackHandler>("BackHandler")
+        .Field("button", &BackHandler::button)
+        .Field("shownWith", &BackHandler::shownWith)
+        .Field("priority", &BackHandler::priority);
 
     RegisterComponent<Slider>("Slider")
         .Field("minValue", &Slider::minValue)
