@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -127,7 +128,11 @@ void InventoryScene::InventoryButtons(int i) {
 
 void InventoryScene::ViewThisCard(const CardData& card) {
     if (!cardView) return;
-    if (auto* view = cardView->GetComponent<InventoryPrefab>()) view->SetupComplete(card);
+    if (auto* view = cardView->GetComponent<InventoryPrefab>()) {
+        view->SetupComplete(card);
+        // The viewer's count label is the card's price: what a sale would bring.
+        if (view->quantity) view->quantity->SetText(GameManager::FormatNumber(card.price));
+    }
     cardView->SetActive(true);
 }
 

@@ -2,9 +2,11 @@
 // automation interface: every tab, and a card opened in the viewer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "collection/inventory_scene.h"
+#include "frame/game_manager.h"
 #include "platform/ui/pointer_input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
@@ -73,6 +75,30 @@ TEST_F(InventoryScenario, OpensOnTheCardTabWithEveryOwnedThing) {
         " ");
 }
 
+// Every part cell reads the catalogue's name of its part.
+TEST_F(InventoryScenario, EveryPartCellShowsItsPartsName) {
+    const SpriteData::Category kinds[] = {SpriteData::Category::Img, SpriteData::Category::ImgMaterial,
+                                          SpriteData::Category::Background, SpriteData::Category::CardFrame,
+                                          SpriteData::Category::ExtraItem};
+    for (int tab = 0; tab < 5; ++tab) {
+        Tap("/Canvas/Tabs/Tab" + std::to_string(tab));
+        GameObject* c = Content(tab);
+        ASSERT_NE(c, nullptr);
+        ASSERT_GT(c->childCount(), 0u);
+        for (size_t i = 0; i < c->childCount(); ++i) {
+            const std::string cell = c->child(i)->name();  // "Cell <id>"
+            const int id = std::stoi(cell.substr(5));
+            const SpriteData* part = ShippedCatalogue().FindRecord(kinds[tab], id);
+            ASSERT_NE(part, nullptr) << cell;
+            const std::string label = "/Canvas/Lists/List" + std::to_string(tab) +
+                                      "/Scroll/Viewport/Content/" + cell + "/Name/Label";
+            EXPECT_TRUE(Active(label)) << label;
+            EXPECT_EQ(LabelText(engine, label, nullptr).value_or("<none>"), part->name) << label;
+            EXPECT_FALSE(part->name.empty()) << label;
+        }
+    }
+}
+
 TEST_F(InventoryScenario, EachTabButtonShowsItsOwnList) {
     for (int tab = 0; tab < 6; ++tab) {
         Tap("/Canvas/Tabs/Tab" + std::to_string(tab));
@@ -89,6 +115,13 @@ TEST_F(InventoryScenario, TappingACardOpensItEnlargedAndTheCloseButtonHidesIt) {
     Tap("/Canvas/Lists/List5/Scroll/Viewport/Content/Card 1");
     ASSERT_TRUE(Active("/Canvas/CardViewer"));
     EXPECT_EQ(*LabelText(engine, "/Canvas/CardViewer/Card/Texts/Name", nullptr), "Reef Siren");
+    const PreparedInventory saved(ShippedCatalogue());
+    const auto card =
+        std::find_if(saved.cards.begin(), saved.cards.end(), [](const CardData& c) { return c.cardId == 1; });
+    ASSERT_NE(card, saved.cards.end());
+    EXPECT_EQ(*LabelText(engine, "/Canvas/CardViewer/Price/Value", nullptr),
+              GameManager::FormatNumber(card->price))
+        << "the viewer shows what the card would sell for";
     auto* view = engine.FindObject("/Canvas/CardViewer")->GetComponent<InventoryPrefab>();
     EXPECT_EQ(view->mainImage->picture, ShippedCatalogue().getIllustrationByID(9));
     EXPECT_EQ(view->cardFrame->picture, ShippedCatalogue().getFrameByID(6));

@@ -169,5 +169,26 @@ TEST_F(PackScreen, TheOddsPanelListsEveryPoolSummingToAHundred) {
     EXPECT_EQ(content->childCount(), 0u);
 }
 
+// Every row of every pack's odds names its part as the catalogue does: no "Effect #10".
+TEST_F(PackScreen, EveryOddsRowNamesItsPart) {
+    for (int pack = 0; pack < 3; ++pack) {
+        Tap("/Shop/Packs/Pack" + std::to_string(pack) + "/Odds");
+        ASSERT_TRUE(Active("/Odds"));
+        GameObject* content = engine.FindObject(kScreen + "/Odds/Panel/Scroll/Viewport/Content");
+        int rows = 0;
+        for (size_t i = 0; i < content->childCount(); ++i) {
+            auto* r = content->child(i)->GetComponent<OddsRow>();
+            if (!r || content->child(i)->IsPendingDestroy()) continue;
+            ++rows;
+            const std::string name = r->label->text;
+            EXPECT_FALSE(name.empty()) << "pack " << pack << " row " << i;
+            EXPECT_EQ(name.find('#'), std::string::npos) << "pack " << pack << ": " << name;
+        }
+        EXPECT_GT(rows, 10) << "pack " << pack;
+        Tap("/Odds/Panel/Close");
+        Step();
+    }
+}
+
 }  // namespace
 }  // namespace cs::testing

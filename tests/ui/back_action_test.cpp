@@ -1,11 +1,12 @@
 // The phone's back action: the handler of the highest priority whose button can be pressed and
 // whose screen is shown presses that button, once per back press, in the frame's input step.
+#include "platform/ui/back_action.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "ui_fixture.h"
 

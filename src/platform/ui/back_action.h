@@ -14,7 +14,7 @@ class Button;
 
 class BackHandler : public Component {
   public:
-    Ref<Button> button;          // pressed on back, as a finger would press it
+    Ref<Button> button;         // pressed on back, as a finger would press it
     Ref<GameObject> shownWith;  // answers only while this is shown (null: always)
     int priority = 0;
 
