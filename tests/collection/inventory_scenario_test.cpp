@@ -99,6 +99,48 @@ TEST_F(InventoryScenario, EveryPartCellShowsItsPartsName) {
     }
 }
 
+// A tapped part opens its details: name, kind, the count owned, the value and the recipes
+// that use it; Close hides them.
+TEST_F(InventoryScenario, TappingAPartShowsItsDetails) {
+    const SpriteData::Category kinds[] = {SpriteData::Category::Img, SpriteData::Category::ImgMaterial,
+                                          SpriteData::Category::Background, SpriteData::Category::CardFrame,
+                                          SpriteData::Category::ExtraItem};
+    const char* const kindNames[] = {"Monster", "Effect", "Background", "Frame", "Item"};
+    bool sawARecipe = false;
+    for (int tab = 0; tab < 5; ++tab) {
+        Tap("/Canvas/Tabs/Tab" + std::to_string(tab));
+        GameObject* c = Content(tab);
+        ASSERT_NE(c, nullptr);
+        for (size_t i = 0; i < c->childCount(); ++i) {
+            const std::string cell = c->child(i)->name();
+            SCOPED_TRACE(cell);
+            const SpriteData* part = ShippedCatalogue().FindRecord(kinds[tab], std::stoi(cell.substr(5)));
+            ASSERT_NE(part, nullptr);
+            Tap("/Canvas/Lists/List" + std::to_string(tab) + "/Scroll/Viewport/Content/" + cell);
+            ASSERT_TRUE(Active("/Canvas/PartViewer"));
+            auto text = [&](const std::string& name) {
+                return LabelText(engine, "/Canvas/PartViewer/Panel/" + name, nullptr).value_or("<none>");
+            };
+            EXPECT_EQ(text("Name"), part->name);
+            EXPECT_EQ(text("Kind"), kindNames[tab]);
+            EXPECT_EQ(text("Count"),
+                      "You own " + std::to_string(PlayerInventory::Instance()->GetCountPlayerHas(*part)));
+            EXPECT_EQ(text("Value"), "Worth " + GameManager::FormatNumber(part->value) + " coins");
+            if (part->usageList.empty()) {
+                EXPECT_EQ(text("Recipes"), "No recipe uses it");
+            } else {
+                sawARecipe = true;
+                EXPECT_EQ(text("Recipes").rfind("Used in: " + part->usageList[0]->name, 0), 0u)
+                    << text("Recipes");
+            }
+            Tap("/Canvas/PartViewer/Panel/Close");
+            EXPECT_FALSE(Active("/Canvas/PartViewer"));
+            if (i == 2) break;  // a few of each kind
+        }
+    }
+    EXPECT_TRUE(sawARecipe);
+}
+
 TEST_F(InventoryScenario, EachTabButtonShowsItsOwnList) {
     for (int tab = 0; tab < 6; ++tab) {
         Tap("/Canvas/Tabs/Tab" + std::to_string(tab));
