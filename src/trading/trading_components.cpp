@@ -74,6 +74,8 @@ void RegisterTradingComponents() {
         .Field("EnemyArm", &AnimationManager::EnemyArm);
 
     RegisterComponent<ValueSlider>("ValueSlider")
+        .Field("playerTotal", &ValueSlider::playerTotal)
+        .Field("enemyTotal", &ValueSlider::enemyTotal)
         .Method("UpdateSliderValue", &ValueSlider::UpdateSliderValue);
 
     RegisterComponent<TradePlayerScroll>("TradePlayerScroll")
