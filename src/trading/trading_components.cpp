@@ -104,7 +104,10 @@ void RegisterTradingComponents() {
 
     RegisterComponent<TradingEndingUI>("TradingEndingUI")
         .Field("RewardPrefab", &TradingEndingUI::RewardPrefab)
-        .Field("Content", &TradingEndingUI::Content);
+        .Field("Content", &TradingEndingUI::Content)
+        .Field("GivenContent", &TradingEndingUI::GivenContent)
+        .Field("receivedTotal", &TradingEndingUI::receivedTotal)
+        .Field("givenTotal", &TradingEndingUI::givenTotal);
 }
 
 }  // namespace cs
