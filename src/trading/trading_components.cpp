@@ -4,9 +4,11 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_files.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "trading/animation_manager.h"
 #include "trading/enemy_ai.h"
+#include "trading/table_card_viewer.h"
 #include "trading/trade_manager.h"
 #include "trading/trade_player_scroll.h"
 #include "trading/trade_ui_manager.h"
@@ -72,6 +74,12 @@ void RegisterTradingComponents() {
     RegisterComponent<AnimationManager>("AnimationManager")
         .Field("PlayerArm", &AnimationManager::PlayerArm)
         .Field("EnemyArm", &AnimationManager::EnemyArm);
+
+    RegisterComponent<TableCardViewer>("TableCardViewer")
+        .Field("tableCamera", &TableCardViewer::tableCamera)
+        .Field("Table", &TableCardViewer::Table)
+        .Field("viewer", &TableCardViewer::viewer)
+        .Field("pickRadius", &TableCardViewer::pickRadius);
 
     RegisterComponent<ValueSlider>("ValueSlider")
         .Field("playerTotal", &ValueSlider::playerTotal)

@@ -6,11 +6,15 @@
 
 #include <ostream>
 
+#include "frame/game_manager.h"
+#include "platform/render/camera.h"
 #include "platform/ui/back_action.h"
+#include "platform/ui/pointer_input.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
 #include "support/case_name.h"
 #include "trade_fixture.h"
+#include "trading/table_card_viewer.h"
 
 namespace cs::testing {
 namespace {
@@ -72,6 +76,43 @@ TEST_F(TradeBackTest, BackDoesNothingOnceTheEndSequenceHasBegun) {
     Seconds(1.f);
     EXPECT_FALSE(tm->isLeaving);
     EXPECT_FALSE(logs.ContainsSubstring("does not exist yet"));
+}
+
+// ---- a card on the table, shown large ---------------------------------------------------------
+
+TEST_F(TradeBackTest, ATapOnATableCardShowsItLargeAndBackClosesIt) {
+    engine.Service<PointerInput>().SetScreenSize({540.f, 960.f});
+    OpenTradeAndSettle();
+    Tap(Cell(2));
+    ASSERT_TRUE(Until([&] { return !tm->isPlayingAnim; }, 5.f));
+    Seconds(2.f);  // the thrown card has come to rest
+    auto* picker = Find("/Canvas/TableTouch")->GetComponent<TableCardViewer>();
+    ASSERT_NE(picker, nullptr);
+    // Where the player's thrown card lies on screen, as the camera sees it.
+    GameObject* thrown = nullptr;
+    for (size_t i = 0; i < tm->Table->childCount(); ++i) {
+        auto* card = tm->Table->child(i)->GetComponent<Card>();
+        if (card && card->cardData && card->cardData->cardId == 2) thrown = tm->Table->child(i);
+    }
+    ASSERT_NE(thrown, nullptr);
+    const glm::vec3 at =
+        picker->tableCamera->WorldToScreenPoint(thrown->transform().position(), {540.f, 960.f});
+    EXPECT_EQ(picker->CardAt({at.x + 5.f, at.y - 5.f}), thrown->GetComponent<Card>());
+    EXPECT_EQ(picker->CardAt({at.x + 400.f, at.y + 400.f}), nullptr) << "far from every card";
+    auto& input = engine.Service<PointerInput>();
+    input.Press({at.x, at.y});
+    input.Release({at.x, at.y});
+    Frame();
+    Frame();
+    ASSERT_TRUE(Find("/Canvas/CardViewer")->activeSelf()) << "tapped at " << at.x << ", " << at.y;
+    EXPECT_EQ(Find("/Canvas/CardViewer/Card/Texts/Name")->GetComponent<Text>()->text,
+              thrown->GetComponent<Card>()->cardData->cardName);
+    EXPECT_EQ(Find("/Canvas/CardViewer/Price/Value")->GetComponent<Text>()->text,
+              GameManager::FormatNumber(thrown->GetComponent<Card>()->cardData->price));
+    engine.Service<BackInput>().Press();
+    Frame();
+    EXPECT_FALSE(Find("/Canvas/CardViewer")->activeSelf()) << "Back closes the viewer first";
+    EXPECT_FALSE(tm->isLeaving);
 }
 
 // ---- the first tab and the empty note ------------------------------------------------------
