@@ -98,9 +98,12 @@ void CraftUI::InstantiateCraftList() {
         }
         if (!payable && cell->craftButton) {
             cell->craftButton->interactable = false;
-            // Buttons have no look of their own for this: the cell greys its button out.
+            // Buttons have no look of their own for this: the cell greys its button and its
+            // label out, so that it reads as one that cannot be pressed.
             if (auto* look = cell->craftButton->GetComponent<Image>())
-                look->color = {0.45f, 0.45f, 0.45f, 1.f};
+                look->color = {0.4f, 0.4f, 0.4f, 0.55f};
+            if (auto* label = cell->craftButton->gameObject().GetComponentInChildren<Text>())
+                label->color = {0.75f, 0.75f, 0.75f, 0.6f};
         }
         const bool craftable = cell->craftButton && cell->craftButton->interactable;
         if (!craftable && cell->rewardButton && CalculateRewardAvailable(*result)) {

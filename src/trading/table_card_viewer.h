@@ -15,8 +15,8 @@ class Card;
 class TableCardViewer : public PointerTarget {
   public:
     Ref<Camera> tableCamera;
-    Ref<GameObject> Table;   // the thrown cards are its children
-    Ref<GameObject> viewer;  // the enlarged card (InventoryPrefab), hidden until a tap
+    Ref<GameObject> Table;    // the thrown cards are its children
+    Ref<GameObject> viewer;   // the enlarged card (InventoryPrefab), hidden until a tap
     float pickRadius = 90.f;  // screen pixels around a card's centre
 
     // The card on the table whose centre lies nearest `screen` within pickRadius; null if none.

@@ -224,6 +224,46 @@ TEST_F(ButtonTest, WiredCallsRunBeforeCodeListenersInOrder) {
     EXPECT_THAT(order, ::testing::ElementsAre("code1:wired", "code2"));
 }
 
+TEST_F(ButtonTest, AHeldButtonLooksPressedUntilReleased) {
+    Image* look = Get<Image>("/Canvas/Button");
+    look->color = {0.8f, 0.6f, 0.4f, 1.f};
+    input().Press(centre);
+    Step();
+    EXPECT_NEAR(look->color.r, 0.8f * button->pressedTint, 1e-5f);
+    EXPECT_NEAR(look->color.b, 0.4f * button->pressedTint, 1e-5f);
+    EXPECT_FLOAT_EQ(look->color.a, 1.f);
+    input().Release(centre);
+    Step();
+    EXPECT_EQ(look->color, glm::vec4(0.8f, 0.6f, 0.4f, 1.f));
+    // Dragged off and let go elsewhere: restored all the same, and no click.
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    input().Press(centre);
+    Step();
+    input().Move({100, 100});
+    input().Release({100, 100});
+    Step();
+    EXPECT_EQ(look->color, glm::vec4(0.8f, 0.6f, 0.4f, 1.f));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ButtonTest, ADisabledButtonDoesNotLookPressedAndAColourSetMeanwhileStays) {
+    Image* look = Get<Image>("/Canvas/Button");
+    button->interactable = false;
+    input().Press(centre);
+    Step();
+    EXPECT_EQ(look->color, glm::vec4(1.f));
+    input().Release(centre);
+    Step();
+    button->interactable = true;
+    input().Press(centre);
+    Step();
+    look->color = {0.f, 1.f, 0.f, 1.f};  // the screen greys it out, say, while it is held
+    input().Release(centre);
+    Step();
+    EXPECT_EQ(look->color, glm::vec4(0.f, 1.f, 0.f, 1.f));
+}
+
 TEST_F(ButtonTest, RemoveAllListenersKeepsTheWiringOfTheScene) {
     int code = 0;
     button->onClick.AddListener([&] { ++code; });

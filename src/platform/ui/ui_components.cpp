@@ -85,6 +85,7 @@ void RegisterUiComponents() {
 
     RegisterComponent<Button>("Button")
         .Field("interactable", &Button::interactable)
+        .Field("pressedTint", &Button::pressedTint)
         .Accessor<std::vector<PersistentCall>>(
             "onClick", [](Button& b) -> std::vector<PersistentCall>& { return b.onClick.persistentCalls; });
 
