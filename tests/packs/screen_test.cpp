@@ -65,12 +65,13 @@ class PackScreen : public PacksTest {
         return n;
     }
     // Taps through a whole opening: the pack, then every card.
+    // Taps until the result list shows, and stops on the frame it does.
     void OpenEveryCard() {
         Tap("/Opening");
         Seconds(2.8f);
         for (int i = 0; i < 20 && !Active("/Result"); ++i) {
             Tap("/Opening");
-            Seconds(1.2f);
+            for (int f = 0; f < 72 && !Active("/Result"); ++f) Step();
         }
     }
 };
@@ -107,6 +108,7 @@ TEST_F(PackScreen, BuyingOpensThePackCardByCardAndListsEveryPart) {
     ASSERT_EQ(dealt.size(), 5u);
     OpenEveryCard();
     ASSERT_TRUE(Active("/Result"));
+    Step(kFrame, 2);  // the list lays itself out
     GameObject* content = engine.FindObject(kScreen + "/Result/Panel/Scroll/Viewport/Content");
     ASSERT_EQ(content->childCount(), dealt.size());
     for (size_t i = 0; i < dealt.size(); ++i) {
@@ -118,6 +120,10 @@ TEST_F(PackScreen, BuyingOpensThePackCardByCardAndListsEveryPart) {
     EXPECT_TRUE(anim->contents->empty()) << "the sequence has cleaned up behind the list";
     auto* scroll = engine.FindObject(kScreen + "/Result/Panel/Scroll")->GetComponent<ScrollView>();
     EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.f, 1e-3f) << "the list starts at its first part";
+    // A tap meant for the last card, landing on Collect as the list comes up, collects nothing.
+    Tap("/Result/Panel/Collect");
+    EXPECT_TRUE(Active("/Result")) << "Collect waits a moment before it takes a press";
+    Seconds(0.5f);
     Tap("/Result/Panel/Collect");
     EXPECT_TRUE(Active("/Shop"));
     EXPECT_FALSE(Active("/Opening"));

@@ -119,6 +119,7 @@ class TutorialGame : public ::testing::Test {
         ASSERT_TRUE(WaitActive("/Canvas/CardpackScreen/Result", 3.f));
     }
     void Collect() {
+        Wait(0.6f);  // Collect takes presses a moment after the list shows
         Tap("/Canvas/CardpackScreen/Result/Panel/Collect");
         Wait(0.3f);
     }
