@@ -131,6 +131,27 @@ TEST_F(PackScreen, BuyingOpensThePackCardByCardAndListsEveryPart) {
     EXPECT_FALSE(BuyEnabled(0)) << "no coins left";
 }
 
+TEST_F(PackScreen, OpenAllTurnsTheRestAtOnceAndListsEveryPart) {
+    Tap("/Shop/Packs/Pack0/Buy");
+    auto* anim = engine.FindObject(kScreen + "/Opening")->GetComponent<CardpackAnimation>();
+    ASSERT_TRUE(anim->contents);
+    const size_t dealt = anim->contents->size();
+    Tap("/Opening");
+    Seconds(2.8f);
+    Tap("/Opening");  // one card turned by hand
+    Seconds(1.2f);
+    ASSERT_FALSE(Active("/Result"));
+    Tap("/TapHint/OpenAll");
+    Step(kFrame, 2);
+    ASSERT_TRUE(Active("/Result"));
+    EXPECT_EQ(engine.FindObject(kScreen + "/Result/Panel/Scroll/Viewport/Content")->childCount(), dealt);
+    EXPECT_FALSE(Active("/TapHint"));
+    Seconds(0.6f);
+    Tap("/Result/Panel/Collect");
+    EXPECT_TRUE(Active("/Shop"));
+    EXPECT_FALSE(Active("/Opening"));
+}
+
 TEST_F(PackScreen, TheFreeButtonPlaysAVideoAndThenOpensThePack) {
     Seconds(5.f);  // the rewarded ads have loaded
     // The last pack lies below the fold of this screen: the list is scrolled to its end first.
