@@ -6,8 +6,10 @@
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/window_input.h"
 #include "platform/render/world_text.h"
 #include "platform/save/save_store.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
 
@@ -49,6 +51,24 @@ GameObject* EngineHost::Find(const std::string& path) {
 
 bool EngineHost::Tap(const std::string& path, std::string* why) {
     return TapObject(engine_, Resolve(path), why);
+}
+
+// Keys and the wheel take the window's own way in, as a player's would.
+bool EngineHost::Back(std::string*) {
+    DeliverWindowEvents(engine_, {InputEvent{InputEvent::Type::Back, {}, 0.f}});
+    return true;
+}
+
+bool EngineHost::Wheel(const std::string& path, double lines, std::string* why) {
+    GameObject* go = Find(path);
+    RectTransform* rect = go ? go->GetComponent<RectTransform>() : nullptr;
+    if (!rect || !go->activeInHierarchy()) {
+        *why = go ? path + " is not shown on the canvas" : "no object at " + path;
+        return false;
+    }
+    DeliverWindowEvents(engine_, {InputEvent{InputEvent::Type::Wheel, rect->ScreenRect().center(),
+                                             static_cast<float>(lines)}});
+    return true;
 }
 
 std::optional<bool> EngineHost::IsActive(const std::string& path) {

@@ -23,6 +23,8 @@ class EngineHost : public automation::AutomationHost {
     bool Screenshot(const std::string& file, std::string* why) override;
     std::vector<std::string> AdsOnScreen() override;
     AdClose CloseAd() override;
+    bool Back(std::string* why) override;
+    bool Wheel(const std::string& path, double lines, std::string* why) override;
 
     // `path` with every "#N" segment replaced by the name of its parent's N-th active child
     // (from 0); a segment that names none stays as it is.

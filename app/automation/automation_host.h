@@ -27,6 +27,18 @@ class AutomationHost {
     enum class AdClose { Closed, NotYet, NoAd };
     // Presses the full-screen ad's close button; NotYet while the button is not there.
     virtual AdClose CloseAd() { return AdClose::NoAd; }
+    // The phone's back action, as the window reports Escape or Backspace.
+    virtual bool Back(std::string* why) {
+        *why = "this host has no keys";
+        return false;
+    }
+    // The mouse wheel turned by `lines` notches with the pointer over the object at `path`.
+    virtual bool Wheel(const std::string& path, double lines, std::string* why) {
+        (void)path;
+        (void)lines;
+        *why = "this host has no mouse wheel";
+        return false;
+    }
 };
 
 }  // namespace cs::automation

@@ -59,6 +59,14 @@ bool ParseSeconds(const std::string& s, double& out) {
     return in && in.eof() && std::isfinite(out) && out >= 0.0;
 }
 
+// A wheel's turn: a finite number of notches, not zero, at most 100 either way.
+bool ParseNotches(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    std::istringstream in(s);
+    in >> out;
+    return in && in.eof() && std::isfinite(out) && out != 0.0 && std::abs(out) <= 100.0;
+}
+
 // A file a step writes: relative, and not climbing out of the output folder.
 bool StaysInOutput(const std::string& file) {
     std::filesystem::path p(file);
@@ -146,11 +154,22 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
             if (step.text != "interstitial" && step.text != "appOpen" && step.text != "rewarded" &&
                 step.text != "banner" && step.text != "none")
                 return fail("expect-ad needs interstitial, appOpen, rewarded, banner or none");
+        } else if (cmd == "key") {
+            step.kind = Step::Kind::Key;
+            if (!NextArg(rest, step.text) || !Trim(rest).empty() ||
+                (step.text != "escape" && step.text != "backspace"))
+                return fail("key needs escape or backspace");
+        } else if (cmd == "wheel") {
+            step.kind = Step::Kind::Wheel;
+            if (!NextArg(rest, step.path)) return fail("unclosed quote");
+            if (step.path.empty()) return fail("wheel needs an object path and a number of notches");
+            if (!NextArg(rest, arg) || !ParseNotches(arg, step.seconds) || !Trim(rest).empty())
+                return fail("wheel needs a number of notches after the path, e.g. \"wheel PATH 3\"");
         } else {
             return fail(
                 "unknown step \"" + cmd +
                 "\" (tap, wait, wait-active, expect-active, expect-inactive, expect-log, expect-text, "
-                "dump-state, screenshot, ad-close, expect-ad, try)");
+                "dump-state, screenshot, ad-close, expect-ad, key, wheel, try)");
         }
         if ((step.kind == Step::Kind::DumpState || step.kind == Step::Kind::Screenshot) &&
             !StaysInOutput(step.path))

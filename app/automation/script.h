@@ -2,6 +2,9 @@
 // Automation scripts: one step a line; '#' starts a comment. Arguments with spaces are quoted.
 //
 //   tap PATH                     tap the object at PATH (e.g. "Canvas/Menu/PackButton")
+//   key escape|backspace         press the key: the phone's back action
+//   wheel PATH LINES             turn the mouse wheel LINES notches (negative: up the list) with
+//                                the pointer over the object at PATH
 //   wait SECONDS                 let SECONDS of real time pass (at most kMaxWaitSeconds)
 //   wait-active PATH [TIMEOUT]   wait until the object is active (fails after TIMEOUT s, default 10,
 //                                at most kMaxWaitSeconds)
@@ -42,15 +45,17 @@ struct Step {
         DumpState,
         Screenshot,
         AdClose,
-        ExpectAd
+        ExpectAd,
+        Key,
+        Wheel
     };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string source;  // the line as written, for messages
     std::string path;    // object path or file
     std::string text;
-    double seconds = 0.0;
-    bool tried = false;  // "try": a failure is logged and the script goes on
+    double seconds = 0.0;  // or the wheel's notches
+    bool tried = false;    // "try": a failure is logged and the script goes on
 };
 
 struct Script {

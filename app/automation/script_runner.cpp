@@ -52,7 +52,8 @@ ScriptRunner::Status ScriptRunner::Tick(double dt) {
             stepStarted_ = true;
             stepElapsed_ = 0.0;
         }
-        bool tapped = s.kind == Step::Kind::Tap;
+        // Input steps: the game sees them before the next step.
+        bool tapped = s.kind == Step::Kind::Tap || s.kind == Step::Kind::Key || s.kind == Step::Kind::Wheel;
         if (!RunStep(s)) break;
         ++next_;
         stepStarted_ = false;
@@ -73,6 +74,12 @@ bool ScriptRunner::RunStep(const Step& s) {
     switch (s.kind) {
         case Step::Kind::Tap:
             if (!host_.Tap(s.path, &why)) Fail(s, why.empty() ? "cannot tap " + s.path : why);
+            return true;
+        case Step::Kind::Key:
+            if (!host_.Back(&why)) Fail(s, why.empty() ? "cannot press " + s.text : why);
+            return true;
+        case Step::Kind::Wheel:
+            if (!host_.Wheel(s.path, s.seconds, &why)) Fail(s, why.empty() ? "cannot scroll " + s.path : why);
             return true;
         case Step::Kind::Wait:
             return stepElapsed_ + 1e-9 >= s.seconds;

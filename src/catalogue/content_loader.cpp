@@ -274,9 +274,12 @@ class Loader {
             if (category == C::Img) {
                 auto m = std::make_shared<MonsterData>();
                 ReadMonster(f, *m);
+                m->name = m->monsterName;
                 r = m;
             } else {
                 r = std::make_shared<SpriteData>();
+                // Every part is shown by name in the lists, the pack reveal and the odds.
+                r->name = f.String("name", true);
             }
             r->category = category;
             r->id = id.value_or(0);

@@ -44,6 +44,7 @@ struct SpriteData {
     Category category = Category::Img;
     std::vector<Element> elements;
     int id = 0;
+    std::string name;                    // what the player reads; an illustration's is its monster's
     std::string sprite;                  // picture name; empty: none
     std::shared_ptr<Material> material;  // the catalogue's shared material; never changed; null: none
     // Img: fills the whole card.

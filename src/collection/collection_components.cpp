@@ -6,6 +6,7 @@
 #include "collection/craft_ui_cell.h"
 #include "collection/ingredient_cell.h"
 #include "collection/inventory_scene.h"
+#include "collection/part_detail_ui.h"
 #include "collection/sell_ui.h"
 #include "collection/sell_ui_cell.h"
 #include "frame/game_manager.h"
@@ -32,6 +33,7 @@ void RegisterCollectionComponents() {
         .Field("cardsPrefab", &InventoryScene::cardsPrefab)
         .Picture("baseCardImage", &InventoryScene::baseCardImage)
         .Field("cardView", &InventoryScene::cardView)
+        .Field("partView", &InventoryScene::partView)
         .Method("InventoryButtons", &InventoryScene::InventoryButtons)
         .Method("LoadPlayerInventory", &InventoryScene::LoadPlayerInventory)
         .Method("ClearContents", &InventoryScene::ClearContents)
@@ -46,6 +48,14 @@ void RegisterCollectionComponents() {
                     (i < screen.scrollViews.size() && !screen.scrollViews[i]))
                     ctx.Problem("tab " + std::to_string(i) + " has no scroll view or no content holder");
         });
+
+    RegisterComponent<PartDetailUI>("PartDetailUI")
+        .Field("cell", &PartDetailUI::cell)
+        .Field("partName", &PartDetailUI::partName)
+        .Field("kind", &PartDetailUI::kind)
+        .Field("count", &PartDetailUI::count)
+        .Field("value", &PartDetailUI::value)
+        .Field("recipes", &PartDetailUI::recipes);
 
     RegisterComponent<SellUI>("SellUI")
         .Inherit<InventoryScene>()

@@ -98,9 +98,12 @@ void CraftUI::InstantiateCraftList() {
         }
         if (!payable && cell->craftButton) {
             cell->craftButton->interactable = false;
-            // Buttons have no look of their own for this: the cell greys its button out.
+            // Buttons have no look of their own for this: the cell greys its button and its
+            // label out, so that it reads as one that cannot be pressed.
             if (auto* look = cell->craftButton->GetComponent<Image>())
-                look->color = {0.45f, 0.45f, 0.45f, 1.f};
+                look->color = {0.4f, 0.4f, 0.4f, 0.55f};
+            if (auto* label = cell->craftButton->gameObject().GetComponentInChildren<Text>())
+                label->color = {0.75f, 0.75f, 0.75f, 0.6f};
         }
         const bool craftable = cell->craftButton && cell->craftButton->interactable;
         if (!craftable && cell->rewardButton && CalculateRewardAvailable(*result)) {
@@ -143,6 +146,7 @@ void CraftUI::ProcessCraft(const SpriteDataPtr& resultItem, GameObject* itemCell
             if (part) pInventory->AddItemToInventory(*part, count, false);
     }
     CraftAnimation(*resultItem, itemCell);
+    exchanged.Invoke(*resultItem);
     // A screen left before a rewarded exchange arrived is built afresh when it is shown again.
     if (isActiveAndEnabled()) LoadPlayerInventory();
 }
@@ -162,6 +166,22 @@ void CraftUI::ProcessCraftWrapper() {
 GameObject* CraftUI::CellOf(const SpriteData& resultItem) const {
     for (const auto& [part, cell] : cells_)
         if (part == &resultItem && cell && !cell->IsPendingDestroy()) return cell.Get();
+    return nullptr;
+}
+
+bool CraftUI::OffersExchange() const {
+    return FirstOffer() != nullptr;
+}
+
+Button* CraftUI::FirstOffer() const {
+    for (const auto& [part, cell] : cells_) {
+        if (!cell || cell->IsPendingDestroy()) continue;
+        const auto* view = cell->GetComponent<CraftUICell>();
+        if (!view) continue;
+        if (view->craftButton && view->craftButton->interactable) return view->craftButton.Get();
+        if (view->rewardButton && view->rewardButton->gameObject().activeSelf())
+            return view->rewardButton.Get();
+    }
     return nullptr;
 }
 

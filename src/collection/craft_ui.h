@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "collection/inventory_scene.h"
+#include "platform/core/event.h"
 #include "platform/data/template.h"
 
 namespace cs {
 
+class Button;
 class InventoryPrefab;
 
 class CraftUI : public InventoryScene {
@@ -44,6 +46,14 @@ class CraftUI : public InventoryScene {
 
     // The live recipe cell listing this result, if the list shows it.
     GameObject* CellOf(const SpriteData& resultItem) const;
+    // Whether the list shown now has a recipe to press: one paid in full, or one for a video.
+    bool OffersExchange() const;
+    // The button of the first such recipe (its exchange button, else its video button); null
+    // when there is none.
+    Button* FirstOffer() const;
+
+    // After every exchange, direct or rewarded, with its result (the tutorial follows it).
+    Event<const SpriteData&> exchanged;
 
   protected:
     void OnEnable() override;

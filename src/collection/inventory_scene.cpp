@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "collection/part_detail_ui.h"
+#include "frame/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -72,6 +74,11 @@ std::vector<std::pair<InventoryPrefab*, int>> InventoryScene::ListParts(
         if (!cell) break;
         (cell->*setup)(id);
         if (cell->quantity) cell->quantity->text = std::to_string(count);
+        if (partView) {
+            auto& button = cell->gameObject().AddComponent<Button>();
+            const auto category = static_cast<SpriteData::Category>(tab);
+            button.onClick.AddListener(*this, [this, category, id = id] { ViewThisPart(category, id); });
+        }
         made.emplace_back(cell, id);
     }
     return made;
@@ -127,8 +134,20 @@ void InventoryScene::InventoryButtons(int i) {
 
 void InventoryScene::ViewThisCard(const CardData& card) {
     if (!cardView) return;
-    if (auto* view = cardView->GetComponent<InventoryPrefab>()) view->SetupComplete(card);
+    if (auto* view = cardView->GetComponent<InventoryPrefab>()) {
+        view->SetupComplete(card);
+        // The viewer's count label is the card's price: what a sale would bring.
+        if (view->quantity) view->quantity->SetText(GameManager::FormatNumber(card.price));
+    }
     cardView->SetActive(true);
+}
+
+void InventoryScene::ViewThisPart(SpriteData::Category category, int id) {
+    PartDetailUI* view = partView.Get();
+    if (!view || !repository || !pInventory) return;
+    const SpriteData* part = repository->catalogue().FindRecord(category, id);
+    if (!part) return;
+    view->Show(*part, pInventory->GetCountPlayerHas(*part));
 }
 
 void InventoryScene::ClearContents() {

@@ -16,6 +16,7 @@
 namespace cs {
 
 class InventoryPrefab;
+class PartDetailUI;
 
 class InventoryScene : public Component {
   public:
@@ -29,7 +30,8 @@ class InventoryScene : public Component {
     std::string baseCardImage;                        // not read by this screen
     Ref<PlayerInventory> pInventory;
     Ref<SpriteRepository> repository;
-    Ref<GameObject> cardView;  // the enlarged card (InventoryPrefab)
+    Ref<GameObject> cardView;    // the enlarged card (InventoryPrefab)
+    Ref<PartDetailUI> partView;  // a tapped part's details; null: part cells take no taps
 
     virtual void LoadPlayerInventory();
     virtual void LoadCardImage();
@@ -42,6 +44,7 @@ class InventoryScene : public Component {
     virtual void InventoryButtons(int i);
 
     void ViewThisCard(const CardData& card);
+    void ViewThisPart(SpriteData::Category category, int id);
     void ClearContents();
 
   protected:

@@ -28,9 +28,7 @@ constexpr CategoryLook kLooks[kCategoryCount] = {
 };
 
 std::string PartName(const SpriteData& part) {
-    if (const auto* monster = dynamic_cast<const MonsterData*>(&part);
-        monster && !monster->monsterName.empty())
-        return monster->monsterName;
+    if (!part.name.empty()) return part.name;
     const int c = static_cast<int>(part.category);
     return fmt::format("{} #{}", c >= 0 && c < kCategoryCount ? kLooks[c].single : "Part", part.id);
 }

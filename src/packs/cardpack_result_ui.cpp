@@ -2,6 +2,7 @@
 
 #include "packs/cardpack_animation.h"
 #include "platform/core/engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 #include "presentation/inventory_prefab.h"
 
@@ -18,6 +19,15 @@ void CardpackResultUI::OnEnable() {
         }
     if (ScrollView* scroll = Scroll.Get()) scroll->SetHorizontalNormalizedPosition(0.f);
     rescroll_ = true;
+    if (Button* button = collect.Get()) {
+        button->interactable = false;
+        StartRoutine(EnableCollect());
+    }
+}
+
+Routine CardpackResultUI::EnableCollect() {
+    co_await WaitRealtime(collectDelay);
+    if (Button* button = collect.Get()) button->interactable = true;
 }
 
 void CardpackResultUI::LateUpdate() {
@@ -27,6 +37,8 @@ void CardpackResultUI::LateUpdate() {
 }
 
 void CardpackResultUI::OnDisable() {
+    // Hidden before the delay ran out: the button is ready when the list shows next time.
+    if (Button* button = collect.Get()) button->interactable = true;
     if (GameObject* holder = Content.Get())
         for (size_t i = 0; i < holder->childCount(); ++i) engine().Destroy(*holder->child(i));
 }

@@ -1,14 +1,18 @@
 #pragma once
 // The list at the end of an opening: one cell per part the pack dealt, in the order dealt, built
 // each time the result screen is shown (from the sequence's list, before the sequence empties it)
-// and destroyed each time it is hidden.
+// and destroyed each time it is hidden. Its Collect button takes presses only a moment after the
+// list shows: the player was tapping the cards just there, and a tap meant for the last card must
+// not collect the parts unseen.
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 #include "platform/data/template.h"
 
 namespace cs {
 
+class Button;
 class CardpackAnimation;
 class ScrollView;
 
@@ -18,6 +22,8 @@ class CardpackResultUI : public Component {
     std::shared_ptr<Template> ResultPrefab;  // one cell (InventoryPrefab)
     Ref<GameObject> Content;
     Ref<ScrollView> Scroll;
+    Ref<Button> collect;
+    float collectDelay = 0.5f;  // real seconds
 
   protected:
     void OnEnable() override;
@@ -27,6 +33,7 @@ class CardpackResultUI : public Component {
     void LateUpdate() override;
 
   private:
+    Routine EnableCollect();
     bool rescroll_ = false;
 };
 

@@ -83,7 +83,9 @@ void RegisterPacksComponents() {
         .Field("cardpackAnim", &CardpackResultUI::cardpackAnim)
         .Field("ResultPrefab", &CardpackResultUI::ResultPrefab)
         .Field("Content", &CardpackResultUI::Content)
-        .Field("Scroll", &CardpackResultUI::Scroll);
+        .Field("Scroll", &CardpackResultUI::Scroll)
+        .Field("collect", &CardpackResultUI::collect)
+        .Field("collectDelay", &CardpackResultUI::collectDelay);
 
     RegisterComponent<OddsRow>("OddsRow")
         .Field("cell", &OddsRow::cell)

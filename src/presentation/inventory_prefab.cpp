@@ -17,13 +17,23 @@ void Show(const Ref<Image>& image) {
 }
 }  // namespace
 
+void InventoryPrefab::ShowName(SpriteData::Category category, int id) {
+    Text* label = partName.Get();
+    if (!label) return;
+    const SpriteData* part = Repo().catalogue().FindRecord(category, id);
+    label->SetText(part ? part->name : std::string());
+    label->gameObject().SetActive(part && !part->name.empty());
+}
+
 void InventoryPrefab::SetupForMainImage(int id) {
+    ShowName(SpriteData::Category::Img, id);
     if (!mainImage) return;
     mainImage->picture = Repo().getIllustrationByID(id);
     Show(mainImage);
 }
 
 void InventoryPrefab::SetupForMainImageMat(int id) {
+    ShowName(SpriteData::Category::ImgMaterial, id);
     if (!mainImage) return;
     mainImage->picture = baseCardImage;
     mainImage->material = Repo().getIllustMatByID(id);
@@ -44,6 +54,7 @@ void InventoryPrefab::OnEnable() {
 }
 
 void InventoryPrefab::SetupForBackground(int id) {
+    ShowName(SpriteData::Category::Background, id);
     if (!cardBackground) return;
     // The material alone draws the background.
     cardBackground->material = Repo().getBackgroundByID(id);
@@ -51,6 +62,7 @@ void InventoryPrefab::SetupForBackground(int id) {
 }
 
 void InventoryPrefab::SetupForCardFrame(int id) {
+    ShowName(SpriteData::Category::CardFrame, id);
     if (!cardFrame) return;
     cardFrame->picture = Repo().getFrameByID(id);
     if (const auto& mat = Repo().getFrameMatByID(id)) cardFrame->material = mat;
@@ -58,6 +70,7 @@ void InventoryPrefab::SetupForCardFrame(int id) {
 }
 
 void InventoryPrefab::SetupForExtraItem(int id) {
+    ShowName(SpriteData::Category::ExtraItem, id);
     if (cardBackground) cardBackground->color.a = 0.f;  // hidden by transparency only
     if (!mainImage) return;
     SpriteDataPtr item = Repo().getExtraItemByID(id);
@@ -74,6 +87,7 @@ void InventoryPrefab::SetupComplete(const CardData& card) {
     SetupForMainImage(card.image);  // the illustration takes the neutral picture's place under the effect
     SetupForBackground(card.background);
     SetupForCardFrame(card.frame);
+    if (partName) partName->gameObject().SetActive(false);
     if (cardTexts) {
         cardTexts->SetActive(true);
         if (CardTextUI* texts = cardTexts->GetComponent<CardTextUI>()) texts->SettingTexts(card);

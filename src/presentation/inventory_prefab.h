@@ -19,6 +19,7 @@ class InventoryPrefab : public Component {
     Ref<Image> mainImage;
     Ref<Image> cardFrame;
     Ref<Text> quantity;
+    Ref<Text> partName;         // the part's name; hidden for a whole card, whose texts name it
     Ref<GameObject> cardTexts;  // holds the CardTextUI
     std::string baseCardImage;  // neutral card picture that carries an effect shown on its own
 
@@ -37,6 +38,7 @@ class InventoryPrefab : public Component {
 
   private:
     void AttachEffect();
+    void ShowName(SpriteData::Category category, int id);
     std::shared_ptr<const EffectSettings> shownEffect_;  // of the last effect set up, none when static
 };
 

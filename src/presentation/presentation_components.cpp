@@ -94,6 +94,7 @@ void RegisterPresentationComponents() {
         .Field("mainImage", &InventoryPrefab::mainImage)
         .Field("cardFrame", &InventoryPrefab::cardFrame)
         .Field("quantity", &InventoryPrefab::quantity)
+        .Field("partName", &InventoryPrefab::partName)
         .Field("cardTexts", &InventoryPrefab::cardTexts)
         .Picture("baseCardImage", &InventoryPrefab::baseCardImage);
 }

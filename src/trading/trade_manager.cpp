@@ -115,6 +115,13 @@ void TradeManager::GoRun() {
     StartRoutine(GotoMain());
 }
 
+void TradeManager::Back() {
+    if (isEnding || isLeaving) return;
+    isLeaving = true;
+    Log::Info("Back");
+    StartRoutine(GotoMain());
+}
+
 void TradeManager::SpawnScamCard(Ref<GameObject> btn) {
     if (isPlayingAnim || isPlayerScam) return;
     isPlayerScam = true;
@@ -215,7 +222,7 @@ Routine TradeManager::MoveAndRotateCard(Ref<GameObject> card, glm::vec3 targetPo
 }
 
 Routine TradeManager::EndOfTrade() {
-    if (isEnding) co_return;
+    if (isEnding || isLeaving) co_return;  // a player on the way out trades nothing
     isEnding = true;
     Log::Info("Trade End signal");
     co_await WaitRealtime(1.f);

@@ -49,6 +49,7 @@ class TradeManager : public Singleton<TradeManager> {
     // Where the scam card is shown to the player at the end, in world space (fits the camera).
     glm::vec3 scamRevealPosition{0.f, -23.55f, 4.f};
     std::string mainMenuScene = "MainMenu";
+    bool isLeaving = false;  // Back was pressed: the way to the main menu has begun
 
     int playerCost() const { return PlayerCost; }
     void setPlayerCost(int value);
@@ -61,6 +62,10 @@ class TradeManager : public Singleton<TradeManager> {
     void Deal(Ref<Animator> deal);
     void SpawnScamCard(Ref<GameObject> btn);
     void GoRun();
+    // The table's way out before any deal: leaves for the main menu as Deny does, nothing
+    // changes hands; once the end sequence has begun it does nothing (the ending screen's own
+    // control leads back then).
+    void Back();
 
     Routine StartDeny();
     Routine GotoMain();

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "presentation/card.h"
 #include "presentation/inventory_prefab.h"
 #include "trading/trade_manager.h"
@@ -18,6 +19,13 @@ bool TradePlayerScroll::Lists(const CardData& card) const {
     const auto& onTable = tradeManager->PlayerTradingCard;
     return std::none_of(onTable.begin(), onTable.end(),
                         [&](const CardData& c) { return c.cardId == card.cardId; });
+}
+
+bool TradePlayerScroll::HasCards() const {
+    PlayerInventory* owner = inventory ? inventory.Get() : PlayerInventory::Instance();
+    if (!owner) return false;
+    const auto& cards = owner->ownedCards();
+    return std::any_of(cards.begin(), cards.end(), [this](const CardData& c) { return Lists(c); });
 }
 
 GameObject* TradePlayerScroll::CellOf(int cardId) const {
@@ -37,6 +45,11 @@ void TradePlayerScroll::Rebuild() {
         return;
     }
     for (size_t i = 0; i < Contents->childCount(); ++i) engine().Destroy(*Contents->child(i));
+    if (Text* note = emptyText.Get()) {
+        if (sceneNote_.empty()) sceneNote_ = note->text;
+        const bool noCards = !inventory || inventory->ownedCards().empty();
+        note->SetText(noCards && !noCardsText.empty() ? noCardsText : sceneNote_);
+    }
     if (inventory && Button)
         for (const CardData& record : inventory->ownedCards()) {
             if (!Lists(record)) continue;

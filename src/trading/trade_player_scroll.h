@@ -5,6 +5,7 @@
 // thrown, and counted, twice.
 #include <climits>
 #include <memory>
+#include <string>
 
 #include "catalogue/card_data.h"
 #include "inventory/player_inventory.h"
@@ -13,6 +14,7 @@
 
 namespace cs {
 
+class Text;
 class TradeManager;
 
 class TradePlayerScroll : public Component {
@@ -27,16 +29,25 @@ class TradePlayerScroll : public Component {
     // The band of prices this list shows, both ends included.
     int minPrice = 0;
     int maxPrice = INT_MAX;
+    // The empty list's note: its scene text while other bands hold cards, `noCardsText` when
+    // the player owns no card at all (another tab would not help then).
+    Ref<Text> emptyText;
+    std::string noCardsText;
 
     void SpawnCard(const CardData& card, GameObject* cardUI);
     // Destroys the cells and makes them again from the inventory.
     void Rebuild();
     bool Lists(const CardData& card) const;
+    // Whether this band lists any card the player owns now.
+    bool HasCards() const;
     // The live cell of this card ("Card <id>"), if the list holds one.
     GameObject* CellOf(int cardId) const;
 
   protected:
     void OnEnable() override { Rebuild(); }
+
+  private:
+    std::string sceneNote_;  // the note's text as the scene has it
 };
 
 }  // namespace cs

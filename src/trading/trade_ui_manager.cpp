@@ -9,6 +9,20 @@ void TradeUIManager::Awake() {
     tradeManager = TradeManager::Instance();
 }
 
+void TradeUIManager::Start() {
+    Show(FirstTabWithCards(), true);
+}
+
+int TradeUIManager::FirstTabWithCards() const {
+    const GameObject* lists[] = {OneStarScroll.Get(), TwoStarScroll.Get(), ThreeStarScroll.Get(),
+                                 EpicScroll.Get()};
+    for (int i = 0; i < 4; ++i)
+        if (auto* scroll = lists[i] ? lists[i]->GetComponent<TradePlayerScroll>() : nullptr;
+            scroll && scroll->HasCards())
+            return i;
+    return 0;
+}
+
 GameObject* TradeUIManager::ShownCellOf(int cardId) const {
     for (const GameObject* list :
          {OneStarScroll.Get(), TwoStarScroll.Get(), ThreeStarScroll.Get(), EpicScroll.Get()})
@@ -18,9 +32,9 @@ GameObject* TradeUIManager::ShownCellOf(int cardId) const {
     return nullptr;
 }
 
-void TradeUIManager::Show(int tab) {
+void TradeUIManager::Show(int tab, bool always) {
     if (!tradeManager) tradeManager = TradeManager::Instance();
-    if (tradeManager && tradeManager->isPlayingAnim) return;
+    if (!always && tradeManager && tradeManager->isPlayingAnim) return;
     const Ref<GameObject>* lists[] = {&OneStarScroll, &TwoStarScroll, &ThreeStarScroll, &EpicScroll};
     for (int i = 0; i < 4; ++i)
         if (*lists[i]) (*lists[i])->SetActive(i == tab);

@@ -22,12 +22,18 @@ class TradeUIManager : public Component {
     // The cell of this card in the list shown now, if it lists the card.
     GameObject* ShownCellOf(int cardId) const;
 
+    // The tab shown at first: the first band that holds one of the player's cards (the first
+    // band when none does).
+    int FirstTabWithCards() const;
+
   protected:
     void Awake() override;
+    void Start() override;
 
   private:
-    // Ignored while a move is in progress; lists set in tab order.
-    void Show(int tab);
+    // Ignored while a move is in progress (unless `always`: the first tab at the start, while the
+    // opponent's opening reaction runs); lists set in tab order.
+    void Show(int tab, bool always = false);
 };
 
 }  // namespace cs

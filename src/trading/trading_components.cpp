@@ -4,8 +4,11 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_files.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
 #include "trading/animation_manager.h"
 #include "trading/enemy_ai.h"
+#include "trading/table_card_viewer.h"
 #include "trading/trade_manager.h"
 #include "trading/trade_player_scroll.h"
 #include "trading/trade_ui_manager.h"
@@ -44,6 +47,7 @@ void RegisterTradingComponents() {
         .Method("Deal", &TradeManager::Deal)
         .Method("SpawnScamCard", &TradeManager::SpawnScamCard)
         .Method("GoRun", &TradeManager::GoRun)
+        .Method("Back", &TradeManager::Back)
         .Check([](TradeManager& tm, LoadContext& ctx) {
             if (!tm.Table || !tm.enemy || !tm.ThrowPoint || !tm.GroundPoint)
                 ctx.Problem("a trade needs its \"Table\", \"enemy\", \"ThrowPoint\" and \"GroundPoint\"");
@@ -71,7 +75,15 @@ void RegisterTradingComponents() {
         .Field("PlayerArm", &AnimationManager::PlayerArm)
         .Field("EnemyArm", &AnimationManager::EnemyArm);
 
+    RegisterComponent<TableCardViewer>("TableCardViewer")
+        .Field("tableCamera", &TableCardViewer::tableCamera)
+        .Field("Table", &TableCardViewer::Table)
+        .Field("viewer", &TableCardViewer::viewer)
+        .Field("pickRadius", &TableCardViewer::pickRadius);
+
     RegisterComponent<ValueSlider>("ValueSlider")
+        .Field("playerTotal", &ValueSlider::playerTotal)
+        .Field("enemyTotal", &ValueSlider::enemyTotal)
         .Method("UpdateSliderValue", &ValueSlider::UpdateSliderValue);
 
     RegisterComponent<TradePlayerScroll>("TradePlayerScroll")
@@ -82,6 +94,8 @@ void RegisterTradingComponents() {
         .Field("GroundPoint", &TradePlayerScroll::GroundPoint)
         .Field("minPrice", &TradePlayerScroll::minPrice)
         .Field("maxPrice", &TradePlayerScroll::maxPrice)
+        .Field("emptyText", &TradePlayerScroll::emptyText)
+        .Field("noCardsText", &TradePlayerScroll::noCardsText)
         .Check([](TradePlayerScroll& s, LoadContext& ctx) {
             if (s.minPrice > s.maxPrice) ctx.Problem("\"minPrice\" is above \"maxPrice\"");
         });
@@ -98,7 +112,10 @@ void RegisterTradingComponents() {
 
     RegisterComponent<TradingEndingUI>("TradingEndingUI")
         .Field("RewardPrefab", &TradingEndingUI::RewardPrefab)
-        .Field("Content", &TradingEndingUI::Content);
+        .Field("Content", &TradingEndingUI::Content)
+        .Field("GivenContent", &TradingEndingUI::GivenContent)
+        .Field("receivedTotal", &TradingEndingUI::receivedTotal)
+        .Field("givenTotal", &TradingEndingUI::givenTotal);
 }
 
 }  // namespace cs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/game_manager.h"
 #include "trading/trade_manager.h"
 
 namespace cs {
@@ -21,8 +22,10 @@ void ValueSlider::Start() {
 
 void ValueSlider::UpdateSliderValue() {
     TradeManager* tm = TradeManager::Instance();
-    if (!slider || !tm) return;
-    slider->SetValue(SliderValue(tm->EnemyCost, tm->PlayerCost));
+    if (!tm) return;
+    if (Text* you = playerTotal.Get()) you->SetText("You " + GameManager::FormatNumber(tm->PlayerCost));
+    if (Text* them = enemyTotal.Get()) them->SetText("Them " + GameManager::FormatNumber(tm->EnemyCost));
+    if (slider) slider->SetValue(SliderValue(tm->EnemyCost, tm->PlayerCost));
 }
 
 }  // namespace cs

@@ -1,8 +1,10 @@
 #pragma once
 // Shows how the two sides of the table compare: (opponent total + 1) / (player total + 1),
-// clamped to [0.7, 1.3]. 1 is an even table; above 1 the opponent gives more.
+// clamped to [0.7, 1.3]. 1 is an even table; above 1 the opponent gives more. Beside it, each
+// side's total as a number ("You 120", "Them 300").
 #include "platform/core/component.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace cs {
 
@@ -12,6 +14,8 @@ class ValueSlider : public Component {
     static constexpr float kMax = 1.3f;
 
     Ref<Slider> slider;
+    Ref<Text> playerTotal;
+    Ref<Text> enemyTotal;
 
     void UpdateSliderValue();
     // (enemyCost + 1) / (playerCost + 1) in single precision: the opponent weighs the table by it.

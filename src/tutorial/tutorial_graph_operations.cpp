@@ -1,5 +1,6 @@
 // The operations the tutorial's graph calls by name, and the few helpers it needs to follow the
 // player from screen to screen.
+#include "collection/craft_ui.h"
 #include "inventory/player_inventory.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -79,6 +80,20 @@ Routine TutorialManager::WaitForShown(Ref<GameObject> object, std::string event,
     if (!left() && object) Send(event.c_str());
 }
 
+Routine TutorialManager::WaitForExchange(Ref<CraftUI> screen, std::string event) {
+    if (!screen) co_return;
+    StateLeft left(fsm.Get(), *this);
+    auto exchanged = std::make_shared<bool>(false);
+    const ListenerId id =
+        screen->exchanged.Subscribe(*this, [exchanged](const SpriteData&) { *exchanged = true; });
+    WaitUntil done([&] {
+        return *exchanged || left() || !screen || (screen->isActiveAndEnabled() && !screen->OffersExchange());
+    });
+    co_await done;
+    if (screen) screen->exchanged.Unsubscribe(id);
+    if (!left() && screen) Send(event.c_str());
+}
+
 void TutorialManager::Awake() {
     FlowStateMachine* machine = fsm.Get();
     if (!machine) return;
@@ -96,6 +111,22 @@ void TutorialManager::Awake() {
         if (!image) Log::Error("TutorialManager: IconHighlight names no image");
         IconHighlight(image);
     });
+    // The exchange step's pulse: the recipe its hint names, or, when an earlier choice took that
+    // recipe off the list, the first one the player can still press (or none).
+    ops.Bind("HighlightExchange", *this, [this](const FlowCall& c) {
+        GameObject* go = c.Object(0);
+        CraftUI* screen = go ? go->GetComponent<CraftUI>() : nullptr;
+        if (!screen) {
+            Log::Error("TutorialManager: HighlightExchange names no exchange screen at \"" + c.String(0) +
+                       "\"");
+            return;
+        }
+        GameObject* named = c.Object(1);
+        Image* image = named ? named->GetComponent<Image>() : nullptr;
+        if (!image)
+            if (Button* offer = screen->FirstOffer()) image = offer->GetComponent<Image>();
+        if (image) IconHighlight(image);
+    });
     ops.Bind("KillCurrentTween", *this, [this](const FlowCall&) { KillCurrentTween(); });
     ops.BindRoutine("CheckExchangeToken", *this, [this](const FlowCall&) { return CheckExchangeToken(); });
     ops.BindRoutine("CheckSelectPartTab", *this, [this](const FlowCall&) { return CheckSelectPartTab(); });
@@ -111,6 +142,14 @@ void TutorialManager::Awake() {
         Button* button = go ? go->GetComponent<Button>() : nullptr;
         if (!button) Log::Error("TutorialManager: WaitForPress names no button at \"" + c.String(0) + "\"");
         return WaitForPress(button, c.String(1));
+    });
+    ops.BindRoutine("WaitForExchange", *this, [this](const FlowCall& c) {
+        GameObject* go = c.Object(0);
+        CraftUI* screen = go ? go->GetComponent<CraftUI>() : nullptr;
+        if (!screen)
+            Log::Error("TutorialManager: WaitForExchange names no exchange screen at \"" + c.String(0) +
+                       "\"");
+        return WaitForExchange(screen, c.String(1));
     });
     for (const bool shown : {true, false})
         ops.BindRoutine(shown ? "WaitForShown" : "WaitForHidden", *this, [this, shown](const FlowCall& c) {

@@ -18,6 +18,7 @@ namespace cs {
 
 class Button;
 class CardpackAnimation;
+class CraftUI;
 class FlowStateMachine;
 class GameObject;
 class Image;
@@ -75,6 +76,9 @@ class TutorialManager : public Component {
     // listens only while it is current.
     Routine WaitForPress(Ref<Button> button, std::string event);
     Routine WaitForShown(Ref<GameObject> object, std::string event, bool shown = true);
+    // Send `event` once the exchange screen has made any exchange, or once it is shown with
+    // nothing left to press: whichever recipe the player chose, the exchange step can end.
+    Routine WaitForExchange(Ref<CraftUI> screen, std::string event);
 
   protected:
     void Awake() override;

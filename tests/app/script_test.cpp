@@ -117,12 +117,33 @@ TEST(ScriptParse, BadLinesNameTheLineAndReason) {
         {"try try tap A\n", "t.txt:1: try takes one step, not another try"},
         {"try fly\n", "t.txt:1: unknown step \"fly\""},
         {"try wait 1e300\n", "t.txt:1: wait is at most 600 s"},
+        {"key\n", "t.txt:1: key needs escape or backspace"},
+        {"key enter\n", "t.txt:1: key needs escape or backspace"},
+        {"key escape now\n", "t.txt:1: key needs escape or backspace"},
+        {"wheel\n", "t.txt:1: wheel needs an object path and a number"},
+        {"wheel A\n", "t.txt:1: wheel needs a number of notches"},
+        {"wheel A lots\n", "t.txt:1: wheel needs a number of notches"},
+        {"wheel A 0\n", "t.txt:1: wheel needs a number of notches"},
+        {"wheel A 1e9\n", "t.txt:1: wheel needs a number of notches"},
+        {"wheel A 2 3\n", "t.txt:1: wheel needs a number of notches"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ParseScript(c.text, "t.txt", &error)) << c.text;
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
     }
+}
+
+TEST(ScriptParse, KeysAndTheWheelAreInputSteps) {
+    Script s = Parse("key escape\nkey backspace\nwheel \"/Canvas/A List\" -2.5\ntry wheel B 3\n");
+    ASSERT_EQ(s.steps.size(), 4u);
+    EXPECT_EQ(s.steps[0].kind, Step::Kind::Key);
+    EXPECT_EQ(s.steps[0].text, "escape");
+    EXPECT_EQ(s.steps[1].text, "backspace");
+    EXPECT_EQ(s.steps[2].kind, Step::Kind::Wheel);
+    EXPECT_EQ(s.steps[2].path, "/Canvas/A List");
+    EXPECT_DOUBLE_EQ(s.steps[2].seconds, -2.5);
+    EXPECT_TRUE(s.steps[3].tried);
 }
 
 TEST(ScriptParse, LongestWaitAndFilesThatStayInsideAreAccepted) {

@@ -26,6 +26,21 @@ TEST_F(ShippedContent, PassesValidation) {
     EXPECT_TRUE(report.ok());
 }
 
+// A counted back-and-forth effect stops where its last loop ends: an odd count leaves it at the
+// end value (a dissolve 60 % through, the card looking erased); an even one brings it back to
+// the start, where every shipped effect shows the illustration whole.
+TEST_F(ShippedContent, EveryCountedBackAndForthEffectEndsWhereItStarted) {
+    int counted = 0;
+    for (const SpriteDataPtr& e : cat().illustMats) {
+        if (!e->EffectData) continue;
+        const EffectSettings& fx = *e->EffectData;
+        if (fx.loopType != EffectSettings::LoopKind::BackAndForth || fx.loopCount < 0) continue;
+        ++counted;
+        EXPECT_EQ(fx.loopCount % 2, 0) << e->name << ": " << fx.loopCount << " loops end at " << fx.endValue;
+    }
+    EXPECT_GT(counted, 0) << "the dissolve is one";
+}
+
 TEST_F(ShippedContent, HasTheAgreedAmountOfContent) {
     EXPECT_GE(cat().illustrations.size(), 24u);
     EXPECT_GE(cat().illustMats.size(), 12u);

@@ -2,9 +2,11 @@
 // automation interface: every tab, and a card opened in the viewer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "collection/inventory_scene.h"
+#include "frame/game_manager.h"
 #include "platform/ui/pointer_input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
@@ -73,6 +75,72 @@ TEST_F(InventoryScenario, OpensOnTheCardTabWithEveryOwnedThing) {
         " ");
 }
 
+// Every part cell reads the catalogue's name of its part.
+TEST_F(InventoryScenario, EveryPartCellShowsItsPartsName) {
+    const SpriteData::Category kinds[] = {SpriteData::Category::Img, SpriteData::Category::ImgMaterial,
+                                          SpriteData::Category::Background, SpriteData::Category::CardFrame,
+                                          SpriteData::Category::ExtraItem};
+    for (int tab = 0; tab < 5; ++tab) {
+        Tap("/Canvas/Tabs/Tab" + std::to_string(tab));
+        GameObject* c = Content(tab);
+        ASSERT_NE(c, nullptr);
+        ASSERT_GT(c->childCount(), 0u);
+        for (size_t i = 0; i < c->childCount(); ++i) {
+            const std::string cell = c->child(i)->name();  // "Cell <id>"
+            const int id = std::stoi(cell.substr(5));
+            const SpriteData* part = ShippedCatalogue().FindRecord(kinds[tab], id);
+            ASSERT_NE(part, nullptr) << cell;
+            const std::string label = "/Canvas/Lists/List" + std::to_string(tab) +
+                                      "/Scroll/Viewport/Content/" + cell + "/Name/Label";
+            EXPECT_TRUE(Active(label)) << label;
+            EXPECT_EQ(LabelText(engine, label, nullptr).value_or("<none>"), part->name) << label;
+            EXPECT_FALSE(part->name.empty()) << label;
+        }
+    }
+}
+
+// A tapped part opens its details: name, kind, the count owned, the value and the recipes
+// that use it; Close hides them.
+TEST_F(InventoryScenario, TappingAPartShowsItsDetails) {
+    const SpriteData::Category kinds[] = {SpriteData::Category::Img, SpriteData::Category::ImgMaterial,
+                                          SpriteData::Category::Background, SpriteData::Category::CardFrame,
+                                          SpriteData::Category::ExtraItem};
+    const char* const kindNames[] = {"Monster", "Effect", "Background", "Frame", "Item"};
+    bool sawARecipe = false;
+    for (int tab = 0; tab < 5; ++tab) {
+        Tap("/Canvas/Tabs/Tab" + std::to_string(tab));
+        GameObject* c = Content(tab);
+        ASSERT_NE(c, nullptr);
+        for (size_t i = 0; i < c->childCount(); ++i) {
+            const std::string cell = c->child(i)->name();
+            SCOPED_TRACE(cell);
+            const SpriteData* part = ShippedCatalogue().FindRecord(kinds[tab], std::stoi(cell.substr(5)));
+            ASSERT_NE(part, nullptr);
+            Tap("/Canvas/Lists/List" + std::to_string(tab) + "/Scroll/Viewport/Content/" + cell);
+            ASSERT_TRUE(Active("/Canvas/PartViewer"));
+            auto text = [&](const std::string& name) {
+                return LabelText(engine, "/Canvas/PartViewer/Panel/" + name, nullptr).value_or("<none>");
+            };
+            EXPECT_EQ(text("Name"), part->name);
+            EXPECT_EQ(text("Kind"), kindNames[tab]);
+            EXPECT_EQ(text("Count"),
+                      "You own " + std::to_string(PlayerInventory::Instance()->GetCountPlayerHas(*part)));
+            EXPECT_EQ(text("Value"), "Worth " + GameManager::FormatNumber(part->value) + " coins");
+            if (part->usageList.empty()) {
+                EXPECT_EQ(text("Recipes"), "No recipe uses it");
+            } else {
+                sawARecipe = true;
+                EXPECT_EQ(text("Recipes").rfind("Used in: " + part->usageList[0]->name, 0), 0u)
+                    << text("Recipes");
+            }
+            Tap("/Canvas/PartViewer/Panel/Close");
+            EXPECT_FALSE(Active("/Canvas/PartViewer"));
+            if (i == 2) break;  // a few of each kind
+        }
+    }
+    EXPECT_TRUE(sawARecipe);
+}
+
 TEST_F(InventoryScenario, EachTabButtonShowsItsOwnList) {
     for (int tab = 0; tab < 6; ++tab) {
         Tap("/Canvas/Tabs/Tab" + std::to_string(tab));
@@ -89,6 +157,13 @@ TEST_F(InventoryScenario, TappingACardOpensItEnlargedAndTheCloseButtonHidesIt) {
     Tap("/Canvas/Lists/List5/Scroll/Viewport/Content/Card 1");
     ASSERT_TRUE(Active("/Canvas/CardViewer"));
     EXPECT_EQ(*LabelText(engine, "/Canvas/CardViewer/Card/Texts/Name", nullptr), "Reef Siren");
+    const PreparedInventory saved(ShippedCatalogue());
+    const auto card =
+        std::find_if(saved.cards.begin(), saved.cards.end(), [](const CardData& c) { return c.cardId == 1; });
+    ASSERT_NE(card, saved.cards.end());
+    EXPECT_EQ(*LabelText(engine, "/Canvas/CardViewer/Price/Value", nullptr),
+              GameManager::FormatNumber(card->price))
+        << "the viewer shows what the card would sell for";
     auto* view = engine.FindObject("/Canvas/CardViewer")->GetComponent<InventoryPrefab>();
     EXPECT_EQ(view->mainImage->picture, ShippedCatalogue().getIllustrationByID(9));
     EXPECT_EQ(view->cardFrame->picture, ShippedCatalogue().getFrameByID(6));

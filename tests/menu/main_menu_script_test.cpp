@@ -63,6 +63,16 @@ TEST_F(MenuScripts, TheWalkSellsACardAndExchangesAPartAndTheSaveHoldsBoth) {
     EXPECT_TRUE(fs::exists(dir.Path() / "menu-exchange.png"));
 }
 
+// The script's own expectations check each key and turn of the wheel; it fails on the first
+// that does not do what it says.
+TEST_F(MenuScripts, EscapeBackspaceAndTheWheelWorkOnEveryPanel) {
+    PreparedSaveCopy save;
+    const test::Result r = Script(save.Path(), "desktop_keys.txt", dir.Path().string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("passed"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir.Path() / "keys-packs-scrolled.png"));
+}
+
 TEST_F(MenuScripts, ANewSaveMeetsThePromptAtTheCardMakerAndItsFreePackDealsEveryKind) {
     const test::Result r = Script(dir.File("new.db"), "main_menu_first_run.txt", dir.Path().string());
     ASSERT_EQ(r.code, 0) << r.out;

@@ -65,12 +65,13 @@ class PackScreen : public PacksTest {
         return n;
     }
     // Taps through a whole opening: the pack, then every card.
+    // Taps until the result list shows, and stops on the frame it does.
     void OpenEveryCard() {
         Tap("/Opening");
         Seconds(2.8f);
         for (int i = 0; i < 20 && !Active("/Result"); ++i) {
             Tap("/Opening");
-            Seconds(1.2f);
+            for (int f = 0; f < 72 && !Active("/Result"); ++f) Step();
         }
     }
 };
@@ -107,6 +108,7 @@ TEST_F(PackScreen, BuyingOpensThePackCardByCardAndListsEveryPart) {
     ASSERT_EQ(dealt.size(), 5u);
     OpenEveryCard();
     ASSERT_TRUE(Active("/Result"));
+    Step(kFrame, 2);  // the list lays itself out
     GameObject* content = engine.FindObject(kScreen + "/Result/Panel/Scroll/Viewport/Content");
     ASSERT_EQ(content->childCount(), dealt.size());
     for (size_t i = 0; i < dealt.size(); ++i) {
@@ -118,6 +120,10 @@ TEST_F(PackScreen, BuyingOpensThePackCardByCardAndListsEveryPart) {
     EXPECT_TRUE(anim->contents->empty()) << "the sequence has cleaned up behind the list";
     auto* scroll = engine.FindObject(kScreen + "/Result/Panel/Scroll")->GetComponent<ScrollView>();
     EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.f, 1e-3f) << "the list starts at its first part";
+    // A tap meant for the last card, landing on Collect as the list comes up, collects nothing.
+    Tap("/Result/Panel/Collect");
+    EXPECT_TRUE(Active("/Result")) << "Collect waits a moment before it takes a press";
+    Seconds(0.5f);
     Tap("/Result/Panel/Collect");
     EXPECT_TRUE(Active("/Shop"));
     EXPECT_FALSE(Active("/Opening"));
@@ -125,8 +131,34 @@ TEST_F(PackScreen, BuyingOpensThePackCardByCardAndListsEveryPart) {
     EXPECT_FALSE(BuyEnabled(0)) << "no coins left";
 }
 
+TEST_F(PackScreen, OpenAllTurnsTheRestAtOnceAndListsEveryPart) {
+    Tap("/Shop/Packs/Pack0/Buy");
+    auto* anim = engine.FindObject(kScreen + "/Opening")->GetComponent<CardpackAnimation>();
+    ASSERT_TRUE(anim->contents);
+    const size_t dealt = anim->contents->size();
+    Tap("/Opening");
+    Seconds(2.8f);
+    Tap("/Opening");  // one card turned by hand
+    Seconds(1.2f);
+    ASSERT_FALSE(Active("/Result"));
+    Tap("/TapHint/OpenAll");
+    Step(kFrame, 2);
+    ASSERT_TRUE(Active("/Result"));
+    EXPECT_EQ(engine.FindObject(kScreen + "/Result/Panel/Scroll/Viewport/Content")->childCount(), dealt);
+    EXPECT_FALSE(Active("/TapHint"));
+    Seconds(0.6f);
+    Tap("/Result/Panel/Collect");
+    EXPECT_TRUE(Active("/Shop"));
+    EXPECT_FALSE(Active("/Opening"));
+}
+
 TEST_F(PackScreen, TheFreeButtonPlaysAVideoAndThenOpensThePack) {
     Seconds(5.f);  // the rewarded ads have loaded
+    // The last pack lies below the fold of this screen: the list is scrolled to its end first.
+    engine.FindObject(kScreen + "/Shop/Packs")
+        ->GetComponent<ScrollView>()
+        ->SetVerticalNormalizedPosition(0.f);
+    Step(kFrame, 2);
     Tap("/Shop/Packs/Pack2/Free");
     EXPECT_FALSE(Active("/Opening")) << "nothing opens before the reward";
     for (int i = 0; i < 60 * 40 && !Active("/Opening"); ++i) Step();
@@ -162,6 +194,27 @@ TEST_F(PackScreen, TheOddsPanelListsEveryPoolSummingToAHundred) {
     EXPECT_FALSE(Active("/Odds"));
     Step();
     EXPECT_EQ(content->childCount(), 0u);
+}
+
+// Every row of every pack's odds names its part as the catalogue does: no "Effect #10".
+TEST_F(PackScreen, EveryOddsRowNamesItsPart) {
+    for (int pack = 0; pack < 3; ++pack) {
+        Tap("/Shop/Packs/Pack" + std::to_string(pack) + "/Odds");
+        ASSERT_TRUE(Active("/Odds"));
+        GameObject* content = engine.FindObject(kScreen + "/Odds/Panel/Scroll/Viewport/Content");
+        int rows = 0;
+        for (size_t i = 0; i < content->childCount(); ++i) {
+            auto* r = content->child(i)->GetComponent<OddsRow>();
+            if (!r || content->child(i)->IsPendingDestroy()) continue;
+            ++rows;
+            const std::string name = r->label->text;
+            EXPECT_FALSE(name.empty()) << "pack " << pack << " row " << i;
+            EXPECT_EQ(name.find('#'), std::string::npos) << "pack " << pack << ": " << name;
+        }
+        EXPECT_GT(rows, 10) << "pack " << pack;
+        Tap("/Odds/Panel/Close");
+        Step();
+    }
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // The opening reaction, the busy flag and the value slider.
+#include "frame/game_manager.h"
+#include "platform/ui/pointer_input.h"
+#include "platform/ui/rect_transform.h"
 #include "trade_fixture.h"
 #include "trading/value_slider.h"
 
@@ -74,11 +77,24 @@ void PrintTo(const SliderCase& c, std::ostream* os) {
 class SliderTest : public TradeTest, public ::testing::WithParamInterface<SliderCase> {};
 
 TEST_P(SliderTest, ShowsTheClampedValueRatio) {
+    engine.Service<PointerInput>().SetScreenSize({540.f, 960.f});
     OpenTrade();
     tm->setEnemyCost(GetParam().enemyCost);
     tm->setPlayerCost(GetParam().playerCost);
     EXPECT_FLOAT_EQ(tm->valueSlider->slider->value(), GetParam().shown);
     EXPECT_FLOAT_EQ(ValueSlider::SliderValue(GetParam().enemyCost, GetParam().playerCost), GetParam().shown);
+    // Both totals as numbers beside the slider.
+    EXPECT_EQ(tm->valueSlider->playerTotal->text, "You " + GameManager::FormatNumber(GetParam().playerCost));
+    EXPECT_EQ(tm->valueSlider->enemyTotal->text, "Them " + GameManager::FormatNumber(GetParam().enemyCost));
+    // The knob at either end stays off both labels.
+    Frame();  // the layout follows the new value
+    auto rect = [&](const char* path) { return Find(path)->GetComponent<RectTransform>()->ScreenRect(); };
+    const UiRect knob = rect("/Canvas/Top/ValueSlider/Handle");
+    for (const char* label : {"/Canvas/Top/ValueSlider/You", "/Canvas/Top/ValueSlider/Them"}) {
+        const UiRect l = rect(label);
+        const bool apart = knob.max().x <= l.min.x || l.max().x <= knob.min.x;
+        EXPECT_TRUE(apart) << label << " under the knob at " << GetParam().shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Totals, SliderTest,

@@ -1,4 +1,6 @@
 // Whole trades: the completed trade's timeline, the end sequence, denials and the scam card.
+#include "frame/game_manager.h"
+#include "platform/ui/text.h"
 #include "trade_fixture.h"
 
 namespace cs::testing {
@@ -127,6 +129,24 @@ TEST_F(CompletedTradeTest, FollowsTheTimelineAndExchangesTheCards) {
     std::vector<std::string> want;
     for (const CardData& c : tm->OpponentTradingCard) want.push_back("Card " + std::to_string(c.cardId));
     EXPECT_EQ(names, want);
+    // And what was given, each list under its total.
+    GameObject* given = Find("/Canvas/Ending/Panel/Given");
+    std::vector<std::string> givenNames;
+    for (size_t i = 0; i < given->childCount(); ++i) givenNames.push_back(given->child(i)->name());
+    std::vector<std::string> wantGiven;
+    int receivedTotal = 0, givenTotal = 0;
+    for (const CardData& c : tm->PlayerTradingCard) {
+        wantGiven.push_back("Card " + std::to_string(c.cardId));
+        givenTotal += c.price;
+    }
+    for (const CardData& c : tm->OpponentTradingCard) receivedTotal += c.price;
+    ASSERT_FALSE(wantGiven.empty());
+    EXPECT_EQ(givenNames, wantGiven);
+    auto label = [&](const char* path) { return Find(path)->GetComponent<Text>()->text; };
+    EXPECT_EQ(label("/Canvas/Ending/Panel/Subtitle"),
+              "You received · " + GameManager::FormatNumber(receivedTotal));
+    EXPECT_EQ(label("/Canvas/Ending/Panel/GivenTitle"),
+              "You gave · " + GameManager::FormatNumber(givenTotal));
 }
 
 TEST_F(TradeTest, DealAgainstAnOpponentAtDealEndsOnceWithoutAReaction) {

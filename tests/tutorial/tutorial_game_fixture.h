@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_configuration.h"
+#include "ads/admob.h"
+#include "ads/ads_components.h"
 #include "catalogue/sprite_repository.h"
 #include "inventory/player_inventory.h"
 #include "menu/scene_components.h"
@@ -34,18 +37,33 @@ class TutorialGame : public ::testing::Test {
     test::TempDir dir{"cs-tutorial-game"};
     std::unique_ptr<Engine> engine;
     SaveStore* store = nullptr;
+    std::string saveName = "save.db";  // a case that needs a new player names another file
+    bool ads = false;                  // the advertising SDK stand-in, closing its videos itself
 
     void SetUp() override { Boot(); }
-    void TearDown() override { engine.reset(); }
+    void TearDown() override {
+        engine.reset();
+        ADMob::OnRewardAdComplete.Clear();
+    }
 
     // Starts the game (again) on the same save file, in the main menu.
     void Boot() {
         engine.reset();
         engine = std::make_unique<Engine>(7);
         RegisterMainMenuComponents();
-        store = &engine->SetService(std::make_unique<SaveStore>(dir.File("save.db")));
+        store = &engine->SetService(std::make_unique<SaveStore>(dir.File(saveName)));
         InstallCatalogue(*engine, SharedShippedCatalogue());
         InstallSceneFiles(*engine, CS_CONTENT_DIR);
+        if (ads) {
+            ADMob::OnRewardAdComplete.Clear();
+            AdServiceOptions o;
+            o.seed = 3;
+            o.settleEachFrame = true;
+            o.autoClose = true;
+            o.drawOverlay = false;
+            std::string why;
+            ASSERT_TRUE(InstallAdServices(*engine, LoadAdsContent(CS_CONTENT_DIR), o, &why)) << why;
+        }
         ASSERT_TRUE(engine->scenes().LoadScene("MainMenu"));
         Frames(3);
         ASSERT_NE(Machine(), nullptr);
@@ -101,6 +119,7 @@ class TutorialGame : public ::testing::Test {
         ASSERT_TRUE(WaitActive("/Canvas/CardpackScreen/Result", 3.f));
     }
     void Collect() {
+        Wait(0.6f);  // Collect takes presses a moment after the list shows
         Tap("/Canvas/CardpackScreen/Result/Panel/Collect");
         Wait(0.3f);
     }
@@ -126,12 +145,19 @@ class TutorialGame : public ::testing::Test {
     void PlayCardMaker() {
         Tap(kBottom + "3");
         Wait(0.3f);
+        // The first part of each kind: whatever the exchange left, one of each is there.
         const std::string lists = "/Canvas/CardMaker/Selection/Lists/List";
-        const std::string cells[4] = {"0/Scroll/Viewport/Content/Cell 8", "1/Scroll/Viewport/Content/Cell 1",
-                                      "2/Scroll/Viewport/Content/Cell 9", "3/Scroll/Viewport/Content/Cell 1"};
         for (int tab = 0; tab < 4; ++tab) {
             if (tab > 0) Tap("/Canvas/CardMaker/Selection/Tabs/Tab" + std::to_string(tab));
-            Tap(lists + cells[tab]);
+            const std::string content = lists + std::to_string(tab) + "/Scroll/Viewport/Content";
+            GameObject* list = engine->FindObject(content);
+            ASSERT_NE(list, nullptr) << content;
+            GameObject* first = nullptr;
+            for (size_t i = 0; i < list->childCount() && !first; ++i)
+                if (list->child(i)->activeSelf() && !list->child(i)->IsPendingDestroy())
+                    first = list->child(i);
+            ASSERT_NE(first, nullptr) << content << " is empty";
+            Tap(content + "/" + first->name());
         }
         Wait(0.3f);
         Tap("/Canvas/CardMaker/Selection/Finish");

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "catalogue/card_data.h"
+#include "platform/core/log.h"
 #include "support/case_name.h"
 #include "tutorial_game_fixture.h"
 
@@ -158,14 +159,27 @@ void PrintTo(const ResumeCase& c, std::ostream* os) {
     *os << "restart at " << TutorialStateName(c.step);
 }
 
-class TutorialRestart : public TutorialGame, public ::testing::WithParamInterface<ResumeCase> {};
+class TutorialRestart : public TutorialGame, public ::testing::WithParamInterface<ResumeCase> {
+  public:
+    // With the advertising stand-in, so that a restart writes no error line of its own.
+    void SetUp() override {
+        ads = true;
+        TutorialGame::SetUp();
+    }
+};
 
 TEST_P(TutorialRestart, ResumesAtTheSavedStepAndPlaysOnToTheSameEnd) {
     const ResumeCase& c = GetParam();
     for (int s = 0; s < static_cast<int>(c.step); ++s) Play(static_cast<Step>(s));
     ASSERT_EQ(Stored().value_or(Step::CardPack), c.step);
+    LogCapture log;
     Boot();
     Wait(0.5f);
+    // The advertisements' own lines aside (the app-open ad is not loaded that soon).
+    for (const LogLine& line : log.Lines()) {
+        const bool advertising = line.text.find(" ad ") != std::string::npos;
+        EXPECT_TRUE(advertising || line.level != LogLevel::Error) << "after the restart: " << line.text;
+    }
     EXPECT_EQ(Hints(), c.hints);
     if (!c.icon.empty()) ExpectPulsing(*this, c.icon);
     EXPECT_EQ(Stored().value_or(Step::CardPack), c.step) << "a restart alone moves no step";

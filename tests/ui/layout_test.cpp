@@ -146,6 +146,23 @@ TEST_F(LayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     EXPECT_NEAR(canvas->scaleFactor(), std::sqrt(1.0f * 0.5f), 1e-5f);
 }
 
+TEST_F(LayoutTest, AnExpandingCanvasKeepsTheWholeReferenceOnAnyScreen) {
+    input().SetScreenSize({540, 960});
+    Build(CanvasScene(R"({"name": "Box", "components": [{"type": "RectTransform"}]})"));
+    auto* canvas = Get<Canvas>("/Canvas");
+    canvas->expand = true;
+    struct Case {
+        glm::vec2 screen;
+        glm::vec2 units;  // the canvas in its own units: a column on a wider screen
+    };
+    for (const Case& c : {Case{{540, 960}, {1080, 1920}}, Case{{540, 1170}, {1080, 2340}},
+                          Case{{800, 960}, {1080, 1920}}, Case{{1080, 1000}, {1080, 1920}}}) {
+        input().SetScreenSize(c.screen);
+        EXPECT_NEAR(canvas->canvasSize().x, c.units.x, 0.01f) << c.screen.x << " x " << c.screen.y;
+        EXPECT_NEAR(canvas->canvasSize().y, c.units.y, 0.01f) << c.screen.x << " x " << c.screen.y;
+    }
+}
+
 TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
     Build(CanvasScene(
         R"({"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}]})"));

@@ -139,6 +139,24 @@ TEST_F(ScrollTest, SmallMovesStillTap) {
     EXPECT_THAT(clicks, ::testing::ElementsAre("A"));
 }
 
+TEST_F(ScrollTest, TheWheelScrollsTheListUnderThePointerClampedAndNothingElse) {
+    auto* sv = Get<ScrollView>("/Canvas/Scroll");
+    sv->wheelStep = 100.f;
+    input().Wheel({540, 900}, 2.f);  // two notches down the list
+    Step();
+    EXPECT_NEAR(ContentY(), 200.f, 1e-3f);
+    EXPECT_TRUE(clicks.empty());
+    input().Wheel({540, 900}, 10.f);  // beyond the end: 800 of content, 300 shown
+    Step();
+    EXPECT_NEAR(ContentY(), 500.f, 1e-3f);
+    input().Wheel({540, 900}, -1.f);
+    Step();
+    EXPECT_NEAR(ContentY(), 400.f, 1e-3f);
+    input().Wheel({100, 100}, -3.f);  // over what lies behind: no list moves
+    Step();
+    EXPECT_NEAR(ContentY(), 400.f, 1e-3f);
+}
+
 TEST_F(ScrollTest, DragIsClampedToTheContent) {
     Drag({540, 900}, {540, 1300});  // pulling down at the top
     EXPECT_FLOAT_EQ(ContentY(), 0.f);
@@ -204,6 +222,46 @@ TEST_F(ButtonTest, WiredCallsRunBeforeCodeListenersInOrder) {
     button->onClick.AddListener([&] { order.push_back("code2"); });
     Tap(centre);
     EXPECT_THAT(order, ::testing::ElementsAre("code1:wired", "code2"));
+}
+
+TEST_F(ButtonTest, AHeldButtonLooksPressedUntilReleased) {
+    Image* look = Get<Image>("/Canvas/Button");
+    look->color = {0.8f, 0.6f, 0.4f, 1.f};
+    input().Press(centre);
+    Step();
+    EXPECT_NEAR(look->color.r, 0.8f * button->pressedTint, 1e-5f);
+    EXPECT_NEAR(look->color.b, 0.4f * button->pressedTint, 1e-5f);
+    EXPECT_FLOAT_EQ(look->color.a, 1.f);
+    input().Release(centre);
+    Step();
+    EXPECT_EQ(look->color, glm::vec4(0.8f, 0.6f, 0.4f, 1.f));
+    // Dragged off and let go elsewhere: restored all the same, and no click.
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    input().Press(centre);
+    Step();
+    input().Move({100, 100});
+    input().Release({100, 100});
+    Step();
+    EXPECT_EQ(look->color, glm::vec4(0.8f, 0.6f, 0.4f, 1.f));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ButtonTest, ADisabledButtonDoesNotLookPressedAndAColourSetMeanwhileStays) {
+    Image* look = Get<Image>("/Canvas/Button");
+    button->interactable = false;
+    input().Press(centre);
+    Step();
+    EXPECT_EQ(look->color, glm::vec4(1.f));
+    input().Release(centre);
+    Step();
+    button->interactable = true;
+    input().Press(centre);
+    Step();
+    look->color = {0.f, 1.f, 0.f, 1.f};  // the screen greys it out, say, while it is held
+    input().Release(centre);
+    Step();
+    EXPECT_EQ(look->color, glm::vec4(0.f, 1.f, 0.f, 1.f));
 }
 
 TEST_F(ButtonTest, RemoveAllListenersKeepsTheWiringOfTheScene) {

@@ -535,6 +535,20 @@ void GlRenderer::PollEvents(std::vector<InputEvent>& out) {
                 if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
                     push(InputEvent::Type::PointerMove, mapping().FromWindow({e.motion.x, e.motion.y}));
                 break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                                      e.key.keysym.sym == SDLK_AC_BACK))
+                    push(InputEvent::Type::Back, {});
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float turned =
+                    e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? 1.f : -1.f);
+                if (turned != 0.f)
+                    out.push_back({InputEvent::Type::Wheel, mapping().FromWindow({x, y}), turned});
+                break;
+            }
             case SDL_FINGERDOWN:
                 push(InputEvent::Type::PointerDown, mapping().FromNormalized({e.tfinger.x, e.tfinger.y}));
                 break;

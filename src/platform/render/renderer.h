@@ -13,10 +13,13 @@
 namespace cs {
 
 // Input the window reports, in drawable pixels (origin top-left). The mouse acts as one finger.
+// Back is the phone's back action (Escape or Backspace); Wheel a mouse wheel's turn by `lines`
+// notches (positive: down the list) with the pointer at `position`.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, Resized, Quit };
+    enum class Type { PointerDown, PointerMove, PointerUp, Resized, Quit, Back, Wheel };
     Type type = Type::Quit;
     glm::vec2 position{0.0f};
+    float lines = 0.0f;
 };
 
 class Renderer {

@@ -1,6 +1,7 @@
 #include "platform/render/window_input.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/pointer_input.h"
 
 namespace cs {
@@ -24,6 +25,12 @@ bool DeliverWindowEvents(Engine& engine, const std::vector<InputEvent>& events) 
                 break;
             case InputEvent::Type::Quit:
                 quit = true;
+                break;
+            case InputEvent::Type::Back:
+                engine.Service<BackInput>().Press();
+                break;
+            case InputEvent::Type::Wheel:
+                input.Wheel(e.position, e.lines);
                 break;
         }
     }

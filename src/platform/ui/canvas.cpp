@@ -28,13 +28,21 @@ glm::vec2 Canvas::screenSize() const {
     return input_ ? input_->screenSize() : engine().Service<PointerInput>().screenSize();
 }
 
+glm::vec2 Canvas::canvasSize() const {
+    glm::vec2 size = screenSize() / scaleFactor();
+    if (expand) size.x = std::min(size.x, referenceResolution.x);
+    return size;
+}
+
 float Canvas::scaleFactor() const {
     const glm::vec2 screen = screenSize();
-    if (screen == memoScreen_ && referenceResolution == memoReference_ && matchWidthOrHeight == memoMatch_)
+    if (screen == memoScreen_ && referenceResolution == memoReference_ && matchWidthOrHeight == memoMatch_ &&
+        expand == memoExpand_)
         return memoScale_;
     memoScreen_ = screen;
     memoReference_ = referenceResolution;
     memoMatch_ = matchWidthOrHeight;
+    memoExpand_ = expand;
     memoScale_ = Compute(screen);
     return memoScale_;
 }
@@ -42,6 +50,7 @@ float Canvas::scaleFactor() const {
 float Canvas::Compute(glm::vec2 screen) const {
     if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f)
         return 1.f;
+    if (expand) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
     const float lw = std::log2(screen.x / referenceResolution.x);
     const float lh = std::log2(screen.y / referenceResolution.y);

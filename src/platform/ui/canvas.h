@@ -19,13 +19,17 @@ class Canvas : public Component {
   public:
     glm::vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.5f;
+    // The whole reference resolution always fits (the smaller of the two scales; the match is
+    // not used), and the canvas keeps to the reference's width: a taller screen adds height, a
+    // wider one leaves the sides to the bars of a centred column, title bar and all.
+    bool expand = false;
     int sortingOrder = 0;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;
     // The screen in pixels (from PointerInput) and in canvas units.
     glm::vec2 screenSize() const;
-    glm::vec2 canvasSize() const { return screenSize() / scaleFactor(); }
+    glm::vec2 canvasSize() const;
     RectTransform* rectTransform() const;
 
     // Places the canvas on the screen and lays out what changed below it since the last pass
@@ -54,6 +58,7 @@ class Canvas : public Component {
     // The scale is asked for by every rectangle below: remembered for the last screen.
     mutable glm::vec2 memoScreen_{-1.f}, memoReference_{-1.f};
     mutable float memoMatch_ = -1.f, memoScale_ = 1.f;
+    mutable bool memoExpand_ = false;
     // What the last layout pass laid out for.
     glm::vec2 laidOutScreen_{-1.f};
     float laidOutScale_ = -1.f;

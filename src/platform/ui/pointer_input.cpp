@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_target.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_walk.h"
 
 namespace cs {
@@ -36,6 +37,20 @@ void PointerInput::Release(glm::vec2 p) {
     queue_.push_back({Kind::Release, p});
 }
 
+void PointerInput::Wheel(glm::vec2 p, float lines) {
+    if (lines != 0.f) queue_.push_back({Kind::Wheel, p, lines});
+}
+
+void PointerInput::DispatchWheel(const Pending& p) {
+    if (auto c = capture_.lock(); c && c->Covers(p.at)) return;  // an ad over the game takes it
+    Graphic* hit = RaycastUi(engine_, p.at);
+    for (GameObject* g = hit ? &hit->gameObject() : nullptr; g; g = g->parent())
+        if (auto* sv = g->GetComponent<ScrollView>(); sv && sv->isActiveAndEnabled()) {
+            sv->Scroll(p.lines);
+            return;
+        }
+}
+
 Graphic* PointerInput::Raycast(glm::vec2 screen) {
     if (auto c = capture_.lock(); c && c->Covers(screen)) return nullptr;
     return RaycastUi(engine_, screen);
@@ -54,6 +69,7 @@ void PointerInput::EndOfFrame() {
 }
 
 void PointerInput::Dispatch(const Pending& p) {
+    if (p.kind == Kind::Wheel) return DispatchWheel(p);
     if (auto c = capture_.lock()) {
         if (p.kind == Kind::Press && !down_ && c->Covers(p.at)) captured_ = true;
         if (captured_) {
@@ -127,6 +143,8 @@ void PointerInput::Dispatch(const Pending& p) {
             pressHit_ = nullptr;
             return;
         }
+        case Kind::Wheel:
+            return;  // dispatched above
     }
 }
 

@@ -43,6 +43,9 @@ class PointerInput : public EngineSystem {
     void Press(float x, float y) { Press({x, y}); }
     void Move(float x, float y) { Move({x, y}); }
     void Release(float x, float y) { Release({x, y}); }
+    // A mouse wheel turned by `lines` notches (positive: down the list) with the pointer at
+    // `screen`: the scroll view under the pointer scrolls, whether a finger is down or not.
+    void Wheel(glm::vec2 screen, float lines);
 
     // Pixels the pointer must travel before a press becomes a drag.
     float dragThreshold = 10.f;
@@ -62,11 +65,13 @@ class PointerInput : public EngineSystem {
   private:
     friend class Canvas;
     std::vector<Ref<Canvas>> canvases_;  // enabled canvases, in the order they were enabled
-    enum class Kind { Press, Move, Release };
+    enum class Kind { Press, Move, Release, Wheel };
     struct Pending {
         Kind kind;
         glm::vec2 at;
+        float lines = 0.f;
     };
+    void DispatchWheel(const Pending& p);
     void Dispatch(const Pending& p);
 
     Engine& engine_;

@@ -108,6 +108,19 @@ glm::vec2 ScrollView::PixelsToView(glm::vec2 screenDelta) const {
     return glm::vec2(b - a);
 }
 
+void ScrollView::Scroll(float lines) {
+    RectTransform* c = content.Get();
+    if (!c || dragging_) return;
+    Canvas::ForceUpdateCanvases(engine());
+    glm::vec2 d(0.f);
+    if (vertical)
+        d.y = lines * wheelStep;  // content moves up: what lies below comes into view
+    else if (horizontal)
+        d.x = -lines * wheelStep;
+    velocity_ = glm::vec2(0.f);
+    c->SetAnchoredPosition(ClampOffset(c->anchoredPosition + d));
+}
+
 void ScrollView::OnBeginDrag(const PointerEvent& e) {
     RectTransform* c = content.Get();
     if (!c) return;

@@ -39,6 +39,11 @@ class ScrollView : public PointerTarget {
     void StopMovement() { velocity_ = glm::vec2(0.f); }
     bool dragging() const { return dragging_; }
 
+    // A mouse wheel's turn: `lines` notches (positive: towards the end of the list, as a finger
+    // dragging up), wheelStep canvas units each, along the scrolled axis; clamped as a drag.
+    void Scroll(float lines);
+    float wheelStep = 120.f;
+
     bool WantsDrag() const override { return true; }
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;

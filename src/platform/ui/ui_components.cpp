@@ -1,6 +1,7 @@
 #include "platform/ui/ui_components.h"
 
 #include "platform/data/component_registry.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/empty_list_note.h"
@@ -60,6 +61,7 @@ void RegisterUiComponents() {
     RegisterComponent<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("expand", &Canvas::expand)
         .Field("sortingOrder", &Canvas::sortingOrder);
 
     RegisterComponent<Image>("Image")
@@ -83,8 +85,14 @@ void RegisterUiComponents() {
 
     RegisterComponent<Button>("Button")
         .Field("interactable", &Button::interactable)
+        .Field("pressedTint", &Button::pressedTint)
         .Accessor<std::vector<PersistentCall>>(
             "onClick", [](Button& b) -> std::vector<PersistentCall>& { return b.onClick.persistentCalls; });
+
+    RegisterComponent<BackHandler>("BackHandler")
+        .Field("button", &BackHandler::button)
+        .Field("shownWith", &BackHandler::shownWith)
+        .Field("priority", &BackHandler::priority);
 
     RegisterComponent<Slider>("Slider")
         .Field("minValue", &Slider::minValue)
