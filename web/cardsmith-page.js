@@ -94,6 +94,39 @@
     if (started && !firstFrame) loadFailed(String(e.reason));
   });
 
+  // ---- the game's files, fetched early ------------------------------------------------------
+
+  // The downloads and the WebAssembly compile start at once and go on beside the checks below:
+  // a browser's first WebGL context alone can take half a second (measured in headless Chromium).
+  const early = { wasm: null, data: null };
+  function fetchEarly() {
+    if (early.wasm) return;
+    const get = (file) => fetch(new URL(file, location.href).href, { credentials: 'same-origin' });
+    early.wasm = typeof WebAssembly === 'object' && WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(get('cardsmith.wasm')).catch(() => null)
+      : Promise.resolve(null);
+    get('cardsmith.data')
+      .then((r) => (r.ok ? r.arrayBuffer() : null))
+      .then((b) => { early.data = b; }, () => {});
+  }
+
+  // emscripten's hook for making the instance: from the early compile, or (when that failed)
+  // from a fetch of its own, whose failure is reported as a file that did not load.
+  function instantiateWasm(imports, receive) {
+    const wasmUrl = new URL('cardsmith.wasm', location.href).href;
+    (early.wasm || Promise.resolve(null))
+      .then((module) => module
+        ? WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module))
+        : fetch(wasmUrl, { credentials: 'same-origin' })
+            .then((r) => {
+              if (!r.ok) throw new Error('cardsmith.wasm did not load (HTTP ' + r.status + ')');
+              return WebAssembly.instantiateStreaming(r, imports);
+            })
+            .then((r) => receive(r.instance, r.module)))
+      .catch((e) => loadFailed(String(e.message || e)));
+    return {};
+  }
+
   // ---- what the browser offers --------------------------------------------------------------
 
   function hasWebGL2() {
@@ -197,6 +230,13 @@
     preRun: [mountSave],
     setStatus: showProgress,
     onAbort: (what) => loadFailed(String(what)),
+    instantiateWasm,
+    // The data package, when the early fetch has it already (null: the package fetches it).
+    getPreloadedPackage: () => {
+      const data = early.data;
+      early.data = null; // handed over once
+      return data;
+    },
     csFlushSave: flushSave,
     csOnFrame(n, ms) {
       csStats.frames = n;
@@ -287,6 +327,7 @@
 
   function start() {
     hideMessage();
+    fetchEarly();
     if (!hasWebGL2()) {
       showMessage('Cardsmith needs WebGL 2, which this browser does not offer (or it is turned off). ' +
                   'Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.');
