@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/world_text.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "save/raw_db.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"

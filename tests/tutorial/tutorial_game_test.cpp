@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "catalogue/card_data.h"
+#include "platform/save/save_codec.h"
 #include "support/case_name.h"
 #include "tutorial_game_fixture.h"
 
