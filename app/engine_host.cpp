@@ -8,6 +8,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/window_input.h"
 #include "platform/render/world_text.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"

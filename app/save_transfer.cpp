@@ -19,6 +19,7 @@
 #include "game_setup.h"
 #include "platform/core/log.h"
 #include "platform/data/json.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_scope.h"
 
 namespace cs {

@@ -19,6 +19,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/render_components.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/pointer_input.h"

@@ -16,6 +16,7 @@
 #include "catalogue/card_data.h"
 #include "frame/save_keys.h"
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_scope.h"
 #include "support/save_fixtures.h"
 

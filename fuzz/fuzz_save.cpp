@@ -14,6 +14,7 @@
 #include "catalogue/card_data.h"
 #include "frame/save_keys.h"
 #include "fuzz_support.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // of it moved to the persistent scene, which a scene's dump leaves out), and is stepped one frame.
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "catalogue/content_loader.h"

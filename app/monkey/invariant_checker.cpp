@@ -11,6 +11,7 @@
 #include "inventory/player_inventory.h"
 #include "platform/core/destroyed_call_check.h"
 #include "platform/core/engine.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 
 namespace cs::monkey {

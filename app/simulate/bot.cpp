@@ -1,6 +1,7 @@
 #include "simulate/bot.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "ads/admob.h"
 #include "ads/ads_components.h"

@@ -1,5 +1,6 @@
 #include "ads/ad_configuration.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/ads/ad_types.h"

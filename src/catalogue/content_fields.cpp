@@ -1,6 +1,7 @@
 #include "catalogue/content_fields.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace cs {
 

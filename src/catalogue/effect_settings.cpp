@@ -1,6 +1,7 @@
 #include "catalogue/effect_settings.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace cs {

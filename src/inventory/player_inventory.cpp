@@ -14,6 +14,7 @@
 #include "catalogue/sprite_repository.h"
 #include "frame/save_keys.h"
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_scope.h"
 #include "platform/save/save_store.h"
 

@@ -1,6 +1,7 @@
 #include "trading/trade_card_pools.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/core/log.h"

@@ -1,5 +1,7 @@
 // The operations the tutorial's graph calls by name, and the few helpers it needs to follow the
 // player from screen to screen.
+#include <nlohmann/json.hpp>
+
 #include "collection/craft_ui.h"
 #include "inventory/player_inventory.h"
 #include "platform/core/engine.h"

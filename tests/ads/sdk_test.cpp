@@ -2,6 +2,8 @@
 // a showing does.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ads_fixture.h"
 #include "platform/ads/ad_behaviour.h"
 #include "platform/ads/ad_overlay.h"

@@ -13,6 +13,7 @@
 #include "monkey/monkey_game.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"

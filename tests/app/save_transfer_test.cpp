@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "catalogue/card_data.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "support/run_cardsmith.h"
 #include "support/temp_dir.h"

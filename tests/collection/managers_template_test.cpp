@@ -12,6 +12,7 @@
 #include "frame/game_manager.h"
 #include "platform/core/observable_int.h"
 #include "platform/data/json.h"
+#include "platform/save/save_codec.h"
 #include "platform/ui/ui_automation.h"
 #include "prepared_save.h"
 #include "screen_fixture.h"

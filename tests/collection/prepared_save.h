@@ -10,6 +10,7 @@
 #include "catalogue/card_data.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/pricing.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "support/temp_dir.h"
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "catalogue/content_loader.h"
+#include "platform/save/save_codec.h"
 
 namespace cs::testing {
 namespace {

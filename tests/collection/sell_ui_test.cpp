@@ -10,6 +10,7 @@
 
 #include "collection/sell_ui_cell.h"
 #include "frame/game_manager.h"
+#include "platform/save/save_codec.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

@@ -5,6 +5,7 @@
 #include "catalogue/sprite_repository.h"
 #include "inventory/player_inventory.h"
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"

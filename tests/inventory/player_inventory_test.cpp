@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"

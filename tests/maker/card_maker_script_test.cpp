@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "catalogue/card_data.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "support/run_cardsmith.h"
 #include "support/temp_dir.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "catalogue/content_validator.h"
 #include "packs/cardpack_definition.h"

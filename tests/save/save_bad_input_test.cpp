@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "save/raw_db.h"
 #include "support/temp_dir.h"

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_scope.h"
 #include "platform/save/save_store.h"
 #include "support/kill_child.h"

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "save/raw_db.h"
 #include "support/temp_dir.h"
 

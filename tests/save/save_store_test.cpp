@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "save/raw_db.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
@@ -125,7 +126,7 @@ TEST_F(SaveStoreTest, KeysAreBoundNotSplicedIntoSql) {
 }
 
 TEST(SaveStoreMemory, InMemoryStoreWorks) {
-    SaveStore store(std::string(SaveStore::kInMemory));
+    SaveStore store{std::string(SaveStore::kInMemory)};
     EXPECT_FALSE(store.IsPersistent());
     store.Save("Coin", 3);
     store.Save("Cards", MakeRecs(3));
@@ -482,7 +483,7 @@ TEST_F(ListWritesTest, CallersHintsSpareTheComparisonAndStayCorrect) {
 
 // Random edits, each saved and read back from the file, against the plain vector.
 TEST(SaveStoreListModel, RandomEditsMatchAfterEverySave) {
-    SaveStore store(std::string(SaveStore::kInMemory));
+    SaveStore store{std::string(SaveStore::kInMemory)};
     std::mt19937 rng(1234);
     std::vector<Rec> model;
     int next = 0;

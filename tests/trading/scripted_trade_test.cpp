@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue/card_data.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "support/run_cardsmith.h"
 

@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/data/scene_files.h"
 #include "platform/render/render_components.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"

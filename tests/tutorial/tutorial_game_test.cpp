@@ -8,6 +8,7 @@
 
 #include "catalogue/card_data.h"
 #include "platform/core/log.h"
+#include "platform/save/save_codec.h"
 #include "support/case_name.h"
 #include "tutorial_game_fixture.h"
 

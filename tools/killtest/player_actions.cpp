@@ -19,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/core/observable_int.h"
 #include "platform/core/random.h"
+#include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "save_file.h"

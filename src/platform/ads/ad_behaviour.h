@@ -14,7 +14,7 @@
 // before the close button appears), paid (micros paid per impression), currency.
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "platform/anim/animator_controller.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace cs {
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,18 +20,26 @@
 #include "platform/core/object.h"
 #include "platform/core/observable_int.h"
 #include "platform/data/enum_names.h"
+#include "platform/data/field_codec_fwd.h"
 #include "platform/data/json.h"
 #include "platform/data/load_context.h"
 #include "platform/data/template.h"
 
 namespace cs {
 
+template <class T>
+Json DumpContext::AssetName(const T* asset) const {
+    if (!asset || !assets_) return nullptr;
+    std::string found;
+    assets_->ForEach<T>([&](const std::string& n, const std::shared_ptr<T>& a) {
+        if (a.get() == asset && found.empty()) found = n;
+    });
+    return found.empty() ? Json(nullptr) : Json(found);
+}
+
 std::string JsonTypeName(const Json& j);
 // "expected <what>, found <json type>"
 std::string Expected(const std::string& what, const Json& found);
-
-template <class T, class Enable = void>
-struct FieldCodec;  // no codec for this type: declare the field with a custom reader
 
 template <>
 struct FieldCodec<bool> {

@@ -4,11 +4,12 @@
 // kMaxContentNesting levels deep (so neither the parser nor any code walking a document can run
 // out of stack), and problems are reported with the file they are in. Objects keep their keys in
 // file order, so dumps read like the files.
+// Only the declarations are here: a file that reads or builds documents includes <nlohmann/json.hpp>.
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

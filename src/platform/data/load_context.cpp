@@ -1,5 +1,7 @@
 #include "platform/data/load_context.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/data/template.h"

@@ -70,14 +70,7 @@ class DumpContext {
     Json PathOf(const GameObject* go) const;
     // The name the asset is registered under; null JSON when it is not registered.
     template <class T>
-    Json AssetName(const T* asset) const {
-        if (!asset || !assets_) return nullptr;
-        std::string found;
-        assets_->ForEach<T>([&](const std::string& n, const std::shared_ptr<T>& a) {
-            if (a.get() == asset && found.empty()) found = n;
-        });
-        return found.empty() ? Json(nullptr) : Json(found);
-    }
+    Json AssetName(const T* asset) const;  // defined in field_codec.h
 
   private:
     AssetRegistry* assets_;

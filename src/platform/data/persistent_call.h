@@ -10,9 +10,13 @@
 #include "platform/core/destroyed_call_check.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
-#include "platform/data/field_codec.h"
+#include "platform/data/field_codec_fwd.h"
+#include "platform/data/json.h"
 
 namespace cs {
+
+class LoadContext;
+class DumpContext;
 
 struct PersistentCall {
     Ref<GameObject> target;

@@ -1,6 +1,7 @@
 #include "platform/data/scene_files.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 #include "platform/data/component_registry.h"
@@ -21,6 +22,21 @@ void RegisterContentAssetKind(const std::string& kind, ContentAssetInstaller ins
     for (auto& [k, i] : Installers())
         if (k == kind) return void(i = std::move(installer));
     Installers().emplace_back(kind, std::move(installer));
+}
+
+bool LoadContentAsset(const std::filesystem::path& dir, const std::string& file,
+                      const std::function<void(const Json& doc, LoadReport& report)>& load) {
+    LoadReport report;
+    std::string why;
+    const auto text = ReadContentFile(dir, file, &why);
+    if (!text) return false;
+    const std::optional<Json> doc = ParseContentJson(*text, file, report);
+    if (doc) load(*doc, report);
+    if (!report.ok()) {
+        report.LogErrors();
+        return false;
+    }
+    return doc.has_value();
 }
 
 bool BuildSceneFromJson(Engine& engine, const Json& doc, const std::string& file, LoadReport& report) {

@@ -46,6 +46,11 @@ void InstallSceneFiles(Engine& engine, const std::filesystem::path& contentDir);
 // engine with InstallSceneFiles.
 using ContentAssetInstaller = std::function<void(Engine&, const std::filesystem::path& contentDir)>;
 void RegisterContentAssetKind(const std::string& kind, ContentAssetInstaller installer);
+// Reads and parses content file `file` of `dir` and hands the document to `load`; false, with the
+// problems logged, when the file does not parse or `load` reports a problem. False and nothing
+// logged when the file is missing (the reader of the reference reports it).
+bool LoadContentAsset(const std::filesystem::path& dir, const std::string& file,
+                      const std::function<void(const Json& doc, LoadReport& report)>& load);
 
 template <class T>
 void RegisterContentAssetType(
@@ -76,21 +81,11 @@ void RegisterContentAssetType(
         Engine* e = &engine;
         engine.assets().SetLoader<T>([e, dir, folder, load](const std::string& name) -> std::shared_ptr<T> {
             const std::string file = folder + "/" + name + ".json";
-            LoadReport report;
-            std::string why;
-            auto text = ReadContentFile(dir, file, &why);
-            if (!text) return nullptr;  // missing: the reader of the reference reports it
-            const std::optional<Json> doc = ParseContentJson(*text, file, report);
-            if (!doc) {
-                report.LogErrors();
-                return nullptr;
-            }
-            auto made = load(*e, name, *doc, file, report);
-            if (!report.ok()) {
-                report.LogErrors();
-                return nullptr;
-            }
-            return made;
+            std::shared_ptr<T> made;
+            const bool loaded = LoadContentAsset(dir, file, [&](const Json& doc, LoadReport& report) {
+                made = load(*e, name, doc, file, report);
+            });
+            return loaded ? made : nullptr;
         });
     });
 }

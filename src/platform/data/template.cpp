@@ -1,5 +1,7 @@
 #include "platform/data/template.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/content_path.h"
@@ -7,6 +9,9 @@
 #include "platform/data/tree_builder.h"
 
 namespace cs {
+
+Template::Template(std::string name, std::string file, Json root)
+    : name_(std::move(name)), file_(std::move(file)), root_(std::make_shared<const Json>(std::move(root))) {}
 
 namespace {
 std::shared_ptr<Template> FromDoc(const std::string& name, const std::string& file, const Json& doc,

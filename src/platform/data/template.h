@@ -18,15 +18,14 @@ class GameObject;
 
 class Template {
   public:
-    Template(std::string name, std::string file, Json root)
-        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
+    Template(std::string name, std::string file, Json root);
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
-    const Json& root() const { return root_; }
+    const Json& root() const { return *root_; }
 
   private:
     std::string name_, file_;
-    Json root_;
+    std::shared_ptr<const Json> root_;  // behind a pointer: this header needs only json.h's declarations
 };
 
 // A template made from text (tests, tools); problems go to `report`. Null when the text is

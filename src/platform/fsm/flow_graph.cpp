@@ -1,5 +1,6 @@
 #include "platform/fsm/flow_graph.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace cs {
@@ -193,7 +194,7 @@ class Parser {
                     if (!j["args"].is_array())
                         fail("field-type", "'args' must be a list");
                     else
-                        a.args = j["args"];
+                        a.args = std::make_shared<const Json>(j["args"]);
                 }
                 break;
             case FlowActionKind::Show:

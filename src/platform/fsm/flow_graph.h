@@ -41,16 +41,16 @@ const char* FlowActionName(FlowActionKind kind);
 
 struct FlowAction {
     FlowActionKind kind = FlowActionKind::Call;
-    std::string name;                // operation, routine, component type, event (send) or variable
-    std::vector<std::string> paths;  // show / hide
-    std::string target;              // object path for call, routine, enable/disable, send ("to")
-    Json args = Json::array();       // call / routine
-    float seconds = 0;               // wait
-    bool realtime = false;           // wait
-    std::string event, elseEvent;    // sent after a wait / by a test
-    int value = 0;                   // set / test
-    std::string valueVariable;       // test against another variable
-    bool add = false;                // set: add value instead of assigning it
+    std::string name;                  // operation, routine, component type, event (send) or variable
+    std::vector<std::string> paths;    // show / hide
+    std::string target;                // object path for call, routine, enable/disable, send ("to")
+    std::shared_ptr<const Json> args;  // call / routine: the "args" list; null when none is given
+    float seconds = 0;                 // wait
+    bool realtime = false;             // wait
+    std::string event, elseEvent;      // sent after a wait / by a test
+    int value = 0;                     // set / test
+    std::string valueVariable;         // test against another variable
+    bool add = false;                  // set: add value instead of assigning it
     FlowCompare compare = FlowCompare::Equal;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/fsm/flow_operations.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/fsm/flow_state_machine.h"
 
 namespace cs {

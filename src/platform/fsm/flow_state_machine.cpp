@@ -288,7 +288,8 @@ bool FlowStateMachine::RunAction(const FlowAction& a, size_t index) {
             }
             GameObject* target = objectAt(a.target);
             if (!target) return true;
-            const FlowCall call{*this, *target, a.args};
+            static const Json kNoArgs = Json::array();
+            const FlowCall call{*this, *target, a.args ? *a.args : kNoArgs};
             Component* host = this;
             if (e->owner) {
                 std::string why;

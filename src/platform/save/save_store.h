@@ -31,9 +31,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/save/save_codec.h"
-
 namespace cs {
+
+// The JSON side of saved lists (save_codec.h): a file that saves or loads a list of records
+// includes save_codec.h, so this header, which every user of the store reads, needs no JSON.
+template <class T>
+struct SaveCodec;
+template <class T>
+struct SavedText;
 
 // A map from integer to integer as the store hands it back: its entries in their saved order.
 using IntMap = std::vector<std::pair<int, int>>;
@@ -241,8 +246,7 @@ requires(!IntMapLike<std::vector<T>>) bool SaveStore::SaveListChange(std::string
         decoded->reserve(cache->raw.size());
         bool ok = true;
         for (const std::string& text : cache->raw) {
-            nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-            std::optional<T> v = j.is_discarded() ? std::nullopt : SaveCodec<T>::Decode(j);
+            std::optional<T> v = SavedText<T>::Decode(text);
             if (!v) {
                 ok = false;
                 break;
@@ -270,7 +274,7 @@ requires(!IntMapLike<std::vector<T>>) bool SaveStore::SaveListChange(std::string
             ++suffix;
     }
     const bool ok = WriteList(key, *cache, list.size(), prefix, suffix,
-                              [&list](std::size_t i) { return SaveCodec<T>::Encode(list[i]).dump(); });
+                              [&list](std::size_t i) { return SavedText<T>::Encode(list[i]); });
     if (!ok) return false;
 
     if (!old) {
@@ -313,8 +317,7 @@ std::optional<T> SaveStore::Load(std::string_view key) {
         std::vector<std::int64_t> kept, bad;
         kept.reserve(rows->size());
         for (ListRow& row : *rows) {
-            nlohmann::json j = nlohmann::json::parse(row.value, nullptr, false);
-            std::optional<R> v = j.is_discarded() ? std::nullopt : SaveCodec<R>::Decode(j);
+            std::optional<R> v = SavedText<R>::Decode(row.value);
             if (v) {
                 items.push_back(std::move(*v));
                 kept.push_back(row.pos);
