@@ -2,8 +2,8 @@
 // asks questions through cs_web_query.
 #include <emscripten.h>
 #include <emscripten/heap.h>
-#include <malloc.h>
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <memory>
 #include <string>

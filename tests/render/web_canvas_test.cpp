@@ -1,9 +1,9 @@
 // How many drawing-buffer pixels the browser build draws per CSS pixel of its canvas.
+#include "platform/render/web_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/render/web_canvas.h"
 
 namespace cs {
 namespace {
