@@ -606,6 +606,32 @@ async function main() {
       await screenshot(page, 'reloaded.png');
       return `${hint} shows`;
     }],
+    ['a finger drag scrolls a list (the packs)', async () => {
+      await tap(page, '/Overlay/BottomBar/Button1');
+      const list = '/Canvas/CardpackScreen/Shop/PackView';
+      const last = '/Canvas/CardpackScreen/Shop/Packs/Pack2';
+      const view = await waitFor('the pack list', () => rectOf(page, list), 5000);
+      const before = await waitFor('the last pack', () => rectOf(page, last), 5000);
+      // A slow upward drag inside the list, as a thumb does, then time for the list to settle.
+      const x = view.x + view.w / 2;
+      const from = view.y + view.h * 0.8;
+      const to = view.y + view.h * 0.3;
+      const finger = await page.touchscreen.touchStart(x, from);
+      for (let i = 1; i <= 12; ++i) {
+        await finger.move(x, from + ((to - from) * i) / 12);
+        await sleep(16);
+      }
+      await finger.end();
+      await sleep(800);
+      const after = await rectOf(page, last);
+      if (!after || after.y > before.y - 20) {
+        throw new Error(`the drag did not scroll the list (the last pack at y ${Math.round(before.y)}, then ` +
+                        `${after ? Math.round(after.y) : 'gone'})`);
+      }
+      await screenshot(page, 'packs-dragged.png');
+      await tap(page, '/Overlay/BottomBar/Button2');
+      return `the last pack moved up ${Math.round(before.y - after.y)} px`;
+    }],
     ['a second tab says the game is already open', async () => {
       const second = await b.open();
       await second.goto(url, { waitUntil: 'load' });
