@@ -82,6 +82,7 @@ void RegisterPresentationComponents() {
         .Field("cardImageMat", &Card::cardImageMat)
         .Field("frameSprite", &Card::frameSprite)
         .Field("cardTexts", &Card::cardTexts)
+        .Field("backFace", &Card::backFace)
         .Method("UpdateCard", &Card::UpdateCard)
         .Method("TurnOnSkill", &Card::TurnOnSkill)
         .Check([](Card& card, LoadContext& ctx) {
