@@ -35,6 +35,11 @@ void Card::UpdateCard() {
         cardTexts->SetActive(true);
         if (CardText* texts = Texts()) texts->SettingTexts(*cardData);
     }
+    Card* back = backFace ? backFace->GetComponent<Card>() : nullptr;
+    if (back && back != this) {
+        back->cardData = cardData;
+        back->UpdateCard();
+    }
 }
 
 void Card::ChangeCardImage(int id) {

@@ -1,7 +1,8 @@
 #pragma once
 // A card as an object in the world: its body drawn with the background material, the illustration
 // with the effect material, the frame picture, and the text block. Redraws itself from cardData
-// every time it is enabled.
+// every time it is enabled. A card that is seen from behind (the scam card turned over at the
+// table) names a second view on its back, which shows the same card.
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ class Card : public Component {
     Ref<PictureRenderer> frameSprite;
     std::optional<CardData> cardData;  // set by whoever owns the card before it is shown
     Ref<GameObject> cardTexts;         // holds the CardText
+    Ref<GameObject> backFace;          // optional: a Card view on the reverse, redrawn with this one
 
     std::string CardIllustration() const;
     void SetCardIllustration(const std::string& picture);

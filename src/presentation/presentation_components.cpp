@@ -4,6 +4,7 @@
 #include "presentation/card.h"
 #include "presentation/card_text.h"
 #include "presentation/card_text_ui.h"
+#include "presentation/empty_card_outline.h"
 #include "presentation/image_effect.h"
 #include "presentation/image_effect_gradient_scroll.h"
 #include "presentation/image_effect_shine.h"
@@ -82,12 +83,15 @@ void RegisterPresentationComponents() {
         .Field("cardImageMat", &Card::cardImageMat)
         .Field("frameSprite", &Card::frameSprite)
         .Field("cardTexts", &Card::cardTexts)
+        .Field("backFace", &Card::backFace)
         .Method("UpdateCard", &Card::UpdateCard)
         .Method("TurnOnSkill", &Card::TurnOnSkill)
         .Check([](Card& card, LoadContext& ctx) {
             if (!card.cardBackgroundMat || !card.cardImageMat || !card.frameSprite)
                 ctx.Problem("a card needs \"cardBackgroundMat\", \"cardImageMat\" and \"frameSprite\"");
         });
+
+    RegisterComponent<EmptyCardOutline>("EmptyCardOutline").Field("outline", &EmptyCardOutline::outline);
 
     RegisterComponent<InventoryPrefab>("InventoryPrefab")
         .Field("cardBackground", &InventoryPrefab::cardBackground)

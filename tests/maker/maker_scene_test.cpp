@@ -13,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_automation.h"
+#include "presentation/card.h"
 #include "support/offscreen.h"
 
 namespace cs::testing {
@@ -80,6 +81,31 @@ TEST_F(MakerScene, OnlyTheIllustrationTabWorksUntilAMonsterIsChosen) {
     Tap(CellPath(0, 5));
     Tap(kScreen + "/Selection/Tabs/Tab2");
     EXPECT_TRUE(Active(kLists + "2"));
+}
+
+TEST_F(MakerScene, TheEmptyPreviewIsAnOutlineAskingForAMonsterUntilOneIsPicked) {
+    GameObject* preview = engine.FindObject("/PreviewCard");
+    auto* card = preview->GetComponent<cs::Card>();
+    EXPECT_TRUE(Active("/PreviewCard/EmptyOutline"));
+    EXPECT_EQ(engine.FindObject("/PreviewCard/EmptyOutline/Prompt")->GetComponent<WorldText>()->text,
+              "Pick a monster");
+    EXPECT_FALSE(card->cardBackgroundMat->enabled()) << "no blank body";
+    EXPECT_FALSE(card->cardImageMat->enabled()) << "no empty picture";
+    // A dashed outline on the dark screen: its middle is as dark as the screen around it.
+    const Bitmap empty = Shot("maker_empty_preview.png");
+    const RectF r = PreviewRect();
+    const glm::vec3 middle = MeanColour(empty, {r.x + r.w * 0.3f, r.y + r.h * 0.3f, r.w * 0.4f, r.h * 0.15f});
+    EXPECT_LT(middle.r + middle.g + middle.b, 0.6f);
+
+    Tap(CellPath(0, 5));
+    Step(kFrame, 2);
+    EXPECT_FALSE(Active("/PreviewCard/EmptyOutline"));
+    EXPECT_TRUE(card->cardBackgroundMat->enabled());
+    EXPECT_TRUE(card->cardImageMat->enabled());
+    // Taking the monster back shows the outline again.
+    Tap(CellPath(0, 5) + "/CheckMark/Label");
+    Step(kFrame, 2);
+    EXPECT_TRUE(Active("/PreviewCard/EmptyOutline"));
 }
 
 TEST_F(MakerScene, SelectionShowsThePreviewTheMarksAndTheFinishButton) {
