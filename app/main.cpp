@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Cardsmith, a card game. Plays in a portrait window; the mouse acts as a finger.\n"
         "Exit codes: 0 done, 1 a script expectation or screenshot failed, 2 wrong usage or missing "
-        "files, 3 broken content."};
+        "files, 3 broken content, 4 another run holds the save (\"Cardsmith is already running on this "
+        "save\")."};
     app.set_version_flag("--version", "cardsmith 0.1");
     AppOptions o;
     AddAppOptions(app, o);

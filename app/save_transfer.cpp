@@ -19,6 +19,7 @@
 #include "game_setup.h"
 #include "platform/core/log.h"
 #include "platform/data/json.h"
+#include "platform/save/save_lock.h"
 #include "platform/save/save_scope.h"
 
 namespace cs {
@@ -486,6 +487,14 @@ int ImportSaveCommand(const std::string& savePath, const std::string& contentDir
     }
 
     std::string why;
+    // Held from before the copy until the import is written: a game playing this save would
+    // overwrite the import with its memory.
+    SaveLock lock = SaveLock::Take(savePath);
+    if (lock.state() == SaveLock::State::HeldElsewhere) {
+        std::cerr << "cardsmith: " << SaveLock::kInUseMessage << " (" << savePath
+                  << "); close the game first. Nothing imported\n";
+        return automation::kExitSaveInUse;
+    }
     std::optional<std::string> backup;
     std::error_code ec;
     if (fs::exists(savePath, ec)) {
@@ -495,7 +504,7 @@ int ImportSaveCommand(const std::string& savePath, const std::string& contentDir
             return automation::kExitUsage;
         }
     }
-    SaveStore store(savePath);
+    SaveStore store(savePath, SaveStore::Access::ReadWrite, std::move(lock));
     if (!store.IsPersistent() || store.IsReadOnly()) {
         std::cerr << "cardsmith: the save at " << savePath << " cannot be written; nothing imported\n";
         return automation::kExitUsage;

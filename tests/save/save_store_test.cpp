@@ -223,7 +223,7 @@ TEST_P(DamagedFileTest, IsMovedAsideUntouchedAndTheGameStartsFromDefaults) {
     EXPECT_TRUE(named) << "the error names the file and where it went";
 
     EXPECT_TRUE(store.Save("Coin", 5));
-    EXPECT_EQ(SaveStore(path).Load<int>("Coin"), 5);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<int>("Coin"), 5);
     EXPECT_EQ(ReadFile(aside[0].string()), damaged);
 }
 
@@ -281,7 +281,7 @@ TEST_F(SaveStoreTest, StrayJournalsWithoutTheirDatabaseAreNotAdopted) {
     EXPECT_FALSE(store.KeyExists("Coin"));
     EXPECT_TRUE(log.ContainsSubstring("stray journal"));
     EXPECT_TRUE(store.Save("Coin", 6));
-    EXPECT_EQ(SaveStore(path).Load<int>("Coin"), 6);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<int>("Coin"), 6);
 }
 
 // ---- stored values of the wrong type ---------------------------------------------------------
@@ -374,7 +374,7 @@ TEST_F(SaveStoreTest, UndecodableListElementsAreSetAsideAndTheRestLoads) {
         expected.push_back({9, "new", {}});
         store.Save("Cards", expected);
     }
-    EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("Cards"), expected);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<Rec>>("Cards"), expected);
     RawDb raw(path);
     EXPECT_EQ(raw.Int("SELECT count(*) FROM damaged_values WHERE key = 'Cards'"), 2);
 }
@@ -402,41 +402,43 @@ class ListWritesTest : public SaveStoreTest {
 
 TEST_F(ListWritesTest, OneChangeInALongListWritesOneRow) {
     std::vector<Rec> v = MakeRecs(1000);
-    SaveStore store(path);
-    store.Save("Cards", v);
-    EXPECT_EQ(TakeWrites(), 1000);
+    {
+        SaveStore store(path);
+        store.Save("Cards", v);
+        EXPECT_EQ(TakeWrites(), 1000);
 
-    struct Step {
-        const char* what;
-        void (*edit)(std::vector<Rec>&);
-        long long rows;
-    };
-    const Step steps[] = {
-        {"append",
-         [](std::vector<Rec>& l) {
-             l.push_back({5000, "new", {}});
-         },
-         1},
-        {"remove middle", [](std::vector<Rec>& l) { l.erase(l.begin() + 500); }, 1},
-        {"remove first", [](std::vector<Rec>& l) { l.erase(l.begin()); }, 1},
-        {"change one", [](std::vector<Rec>& l) { l[300].name = "renamed"; }, 1},
-        {"insert middle",
-         [](std::vector<Rec>& l) {
-             l.insert(l.begin() + 10, Rec{6000, "mid", {}});
-         },
-         1},
-        {"insert front",
-         [](std::vector<Rec>& l) {
-             l.insert(l.begin(), Rec{7000, "front", {}});
-         },
-         1},
-        {"unchanged", [](std::vector<Rec>&) {}, 0},
-    };
-    for (const Step& s : steps) {
-        s.edit(v);
-        EXPECT_TRUE(store.Save("Cards", v));
-        EXPECT_EQ(TakeWrites(), s.rows) << s.what;
-        EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), v) << s.what;
+        struct Step {
+            const char* what;
+            void (*edit)(std::vector<Rec>&);
+            long long rows;
+        };
+        const Step steps[] = {
+            {"append",
+             [](std::vector<Rec>& l) {
+                 l.push_back({5000, "new", {}});
+             },
+             1},
+            {"remove middle", [](std::vector<Rec>& l) { l.erase(l.begin() + 500); }, 1},
+            {"remove first", [](std::vector<Rec>& l) { l.erase(l.begin()); }, 1},
+            {"change one", [](std::vector<Rec>& l) { l[300].name = "renamed"; }, 1},
+            {"insert middle",
+             [](std::vector<Rec>& l) {
+                 l.insert(l.begin() + 10, Rec{6000, "mid", {}});
+             },
+             1},
+            {"insert front",
+             [](std::vector<Rec>& l) {
+                 l.insert(l.begin(), Rec{7000, "front", {}});
+             },
+             1},
+            {"unchanged", [](std::vector<Rec>&) {}, 0},
+        };
+        for (const Step& s : steps) {
+            s.edit(v);
+            EXPECT_TRUE(store.Save("Cards", v));
+            EXPECT_EQ(TakeWrites(), s.rows) << s.what;
+            EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), v) << s.what;
+        }
     }
     // A list reloaded in a new run is diffed against the file too.
     SaveStore again(path);
@@ -453,7 +455,7 @@ TEST_F(ListWritesTest, RepeatedInsertsAtOnePlaceStayCorrectWhenTheGapRunsOut) {
         v.insert(v.begin() + 2, Rec{100 + i, "wedge", {}});
         ASSERT_TRUE(store.Save("Cards", v));
     }
-    EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("Cards"), v);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<Rec>>("Cards"), v);
 }
 
 TEST_F(ListWritesTest, CallersHintsSpareTheComparisonAndStayCorrect) {
@@ -477,7 +479,7 @@ TEST_F(ListWritesTest, CallersHintsSpareTheComparisonAndStayCorrect) {
     v.pop_back();
     EXPECT_TRUE(store.SaveListChange("Cards", v, 500, 500));
     EXPECT_EQ(TakeWrites(), 1);
-    EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("Cards"), v);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<Rec>>("Cards"), v);
 }
 
 // Random edits, each saved and read back from the file, against the plain vector.

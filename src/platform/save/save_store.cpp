@@ -434,6 +434,7 @@ std::error_code SaveStore::RemoveFiles(const std::string& path) {
     std::error_code ec, journal;
     fs::remove(path, ec);
     for (const char* side : kJournalSuffixes) fs::remove(path + side, journal);
+    SaveLock::RemoveUnheld(path);
     return ec;
 }
 
@@ -454,14 +455,14 @@ std::string SaveStore::DefaultPath() {
     return (base / "cardsmith" / "save.db").string();
 }
 
-SaveStore::SaveStore(std::string path, Access access)
-    : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
+SaveStore::SaveStore(std::string path, Access access, SaveLock held)
+    : impl_(std::make_unique<Impl>()), path_(std::move(path)), lock_(std::move(held)) {
     if (path_.empty() || path_ == kInMemory) {
         OpenInMemory();
         return;
     }
     const bool exists = Exists(path_);
-    if (access == Access::ReadOnly && !exists) {
+    if (access != Access::ReadWrite && !exists) {
         Log::Warning(
             fmt::format("Save file {} does not exist; progress will not be kept after this run", path_));
         OpenInMemory();
@@ -472,6 +473,25 @@ SaveStore::SaveStore(std::string path, Access access)
     if (!exists && !EnsureParentDirectory(path_, why)) {
         Unusable(why);
         return;
+    }
+    if (access == Access::Watch) {
+        OpenWatching();
+        return;
+    }
+    if (access == Access::ReadWrite) {
+        // Before the file is looked at: the run holding it may be writing it right now.
+        if (!lock_.held()) lock_ = SaveLock::Take(path_);
+        if (lock_.state() == SaveLock::State::HeldElsewhere) {
+            heldElsewhere_ = true;
+            Log::Error(fmt::format("Save file {} is not opened: {}; nothing is read or written", path_,
+                                   SaveLock::kInUseMessage));
+            OpenInMemory();
+            return;
+        }
+        if (lock_.state() == SaveLock::State::Unavailable && exists && Writable(path_))
+            Log::Warning(
+                fmt::format("Save file {} cannot be locked ({}); another copy of the game could write it",
+                            path_, lock_.why()));
     }
 
     if (exists) {
@@ -604,6 +624,23 @@ void SaveStore::OpenReadOnly(bool requested) {
     else
         Log::Warning(fmt::format(
             "Save file {} is read-only: the saved progress is shown, but changes will not be kept", path_));
+}
+
+void SaveStore::OpenWatching() {
+    impl_->Close();
+    Impl::Verdict verdict;
+    if (sqlite3_open_v2(FileUri(path_, "mode=ro").c_str(), &impl_->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(impl_->db, 2000);  // the run that holds it may be committing
+        verdict = impl_->Diagnose();
+    } else {
+        verdict = impl_->SqliteTrouble();
+    }
+    if (!verdict.why.empty()) {
+        Unusable(verdict.why);
+        return;
+    }
+    readOnly_ = true;
 }
 
 SaveStore::~SaveStore() = default;

@@ -15,6 +15,9 @@
 // requested type is reported and treated as absent, and so are list rows left without their key.
 // A file this user may not write is read into memory: the saved progress is there for the run,
 // and nothing is written back.
+//
+// A store that writes its file holds the file's SaveLock for its whole life: while one run plays
+// a save, another that opens it for writing touches nothing and says so (HeldElsewhere).
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "platform/save/save_codec.h"
+#include "platform/save/save_lock.h"
 
 namespace cs {
 
@@ -58,6 +62,9 @@ class SaveStore {
     enum class Access {
         ReadWrite,
         ReadOnly,  // the file is read into memory and never written, as for a file we may not write
+        // Every read sees the file as the run that holds it has written it so far; takes no
+        // lock and writes nothing (a checker beside the game).
+        Watch,
     };
 
     // A value kept in damaged_values instead of being lost.
@@ -68,8 +75,11 @@ class SaveStore {
         bool operator==(const DamagedValue&) const = default;
     };
 
-    // Opens (or creates) the save file; kInMemory keeps everything in memory.
-    explicit SaveStore(std::string path = DefaultPath(), Access access = Access::ReadWrite);
+    // Opens (or creates) the save file; kInMemory keeps everything in memory. `held`: the file's
+    // lock, taken already by a caller that had to do something first (back the file up); without
+    // it a ReadWrite store takes the lock itself.
+    explicit SaveStore(std::string path = DefaultPath(), Access access = Access::ReadWrite,
+                       SaveLock held = {});
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -87,6 +97,9 @@ class SaveStore {
     bool IsPersistent() const { return persistent_; }
     // The file's values were read, but this run's saves are not written back to it.
     bool IsReadOnly() const { return readOnly_; }
+    // Another run (or another store in this process) holds the file's lock: this store did not
+    // open the file, keeps its saves in memory and must not be played on.
+    bool HeldElsewhere() const { return heldElsewhere_; }
     // A SaveScope is open on this store.
     bool InScope() const;
     // Called after every commit that reaches the file: a save outside any scope, or the end of
@@ -176,6 +189,7 @@ class SaveStore {
     void Unusable(const std::string& why);
     // Reads the file into memory, never writing it; `requested`: by the caller, not the file's mode.
     void OpenReadOnly(bool requested);
+    void OpenWatching();
 
     bool SaveInteger(std::string_view key, Kind kind, long long value);
     bool SaveMap(std::string_view key, const IntMap& map);
@@ -222,6 +236,8 @@ class SaveStore {
     std::string path_;
     bool persistent_ = false;
     bool readOnly_ = false;
+    bool heldElsewhere_ = false;
+    SaveLock lock_;
 };
 
 template <class T>
