@@ -316,6 +316,21 @@ SaveImage ReadSaveImage(SaveStore& store, std::vector<std::string>& problems) {
         else
             unreadable(save_keys::kTutorialProgress);
     }
+    // The document holds the keys this build knows; anything else would be lost on the way.
+    if (store.NewerFormat())
+        problems.push_back(fmt::format(
+            "the save was written by a newer version of Cardsmith (save format {}; this version knows {})",
+            *store.NewerFormat(), SaveStore::kFormatVersion));
+    for (const std::string& key : store.Keys()) {
+        const bool known = key == save_keys::kOwnCard ||
+                           std::find(save_keys::kPartMaps.begin(), save_keys::kPartMaps.end(), key) !=
+                               save_keys::kPartMaps.end() ||
+                           std::find(save_keys::kScalars.begin(), save_keys::kScalars.end(), key) !=
+                               save_keys::kScalars.end();
+        if (!known)
+            problems.push_back(
+                fmt::format("the save holds '{}', a key this version of Cardsmith does not know", key));
+    }
     // Elements of a list the store could not decode are set aside and reported: the document
     // would lack them, so they count as problems too.
     for (const std::string& line : ErrorLines(capture)) problems.push_back(line);

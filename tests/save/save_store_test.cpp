@@ -268,6 +268,23 @@ TEST_F(SaveStoreTest, AHealthyFileHeldByAnotherProgramIsLeftAlone) {
     other.Exec("COMMIT; PRAGMA locking_mode=NORMAL; SELECT 1");
 }
 
+TEST_F(SaveStoreTest, ASaveOfANewerVersionIsShownReadOnlyAndKeepsItsVersion) {
+    { SaveStore(path).Save("Coin", 900); }
+    const int newer = SaveStore::kFormatVersion + 1;
+    RawDb(path).Exec("PRAGMA user_version=" + std::to_string(newer));
+    for (SaveStore::Access access : {SaveStore::Access::ReadWrite, SaveStore::Access::ReadOnly}) {
+        SaveStore store(path, access);
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_EQ(store.NewerFormat(), newer);
+        EXPECT_EQ(store.Load<int>("Coin"), 900);
+        EXPECT_TRUE(store.Save("Coin", 1));  // for this run only
+    }
+    EXPECT_EQ(RawDb(path).Int("PRAGMA user_version"), newer);
+    EXPECT_EQ(RawDb(path).Text("SELECT value FROM kv WHERE key = 'Coin'"), "900");
+    EXPECT_TRUE(log.ContainsSubstring("written by a newer version of Cardsmith"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
 TEST_F(SaveStoreTest, StrayJournalsWithoutTheirDatabaseAreNotAdopted) {
     {
         SaveStore store(path);

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kApplicationId = 0x43534D53;  // "CSMS"
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = SaveStore::kFormatVersion;
 // Distance between neighbouring list positions, so that inserts in the middle find room.
 constexpr std::int64_t kGap = std::int64_t{1} << 16;
 
@@ -517,8 +517,9 @@ SaveStore::SaveStore(std::string path, Access access, SaveLock held)
         }
         if (verdict.why.empty()) {
             sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-            if (sqlite3_db_readonly(impl_->db, "main") == 1) {
-                // Writable as far as the file's mode says, yet SQLite may not write it.
+            if (sqlite3_db_readonly(impl_->db, "main") == 1 || NoteNewerFormat()) {
+                // Writable as far as the file's mode says, yet SQLite may not write it; or a
+                // newer build's file, which ours must neither relabel nor write in its old form.
                 OpenReadOnly(false);
                 return;
             }
@@ -600,6 +601,7 @@ void SaveStore::OpenReadOnly(bool requested) {
                                  : verdict.why);
         return;
     }
+    NoteNewerFormat();
     // This run works on a copy in memory: the saved progress, changes seen until the run ends.
     sqlite3* copy = nullptr;
     std::string why;
@@ -619,7 +621,12 @@ void SaveStore::OpenReadOnly(bool requested) {
     }
     SetAsideOrphanRows(*impl_);
     readOnly_ = true;
-    if (requested)
+    if (newerFormat_)
+        Log::Warning(
+            fmt::format("Save file {} was written by a newer version of Cardsmith (save format {}, this "
+                        "version knows {}): the saved progress is shown, but changes will not be kept",
+                        path_, *newerFormat_, kSchemaVersion));
+    else if (requested)
         Log::Info(fmt::format("Save file {} is opened read-only; changes will not be kept", path_));
     else
         Log::Warning(fmt::format(
@@ -641,6 +648,19 @@ void SaveStore::OpenWatching() {
         return;
     }
     readOnly_ = true;
+}
+
+bool SaveStore::NoteNewerFormat() {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(impl_->db,
+                           "SELECT (SELECT application_id FROM pragma_application_id), "
+                           "(SELECT user_version FROM pragma_user_version)",
+                           -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int64(s, 0) == kApplicationId &&
+        sqlite3_column_int64(s, 1) > kSchemaVersion)
+        newerFormat_ = sqlite3_column_int64(s, 1);
+    sqlite3_finalize(s);
+    return newerFormat_.has_value();
 }
 
 SaveStore::~SaveStore() = default;
@@ -708,6 +728,13 @@ std::vector<SaveStore::DamagedValue> SaveStore::DamagedValues(std::string_view k
 bool SaveStore::KeyExists(std::string_view key) const {
     Query q = impl_->Prepare("SELECT 1 FROM kv WHERE key = ?1");
     return q && q.Bind(1, key).Step() == SQLITE_ROW;
+}
+
+std::vector<std::string> SaveStore::Keys() const {
+    std::vector<std::string> keys;
+    Query q = impl_->Prepare("SELECT key FROM kv ORDER BY key");
+    while (q && q.Step() == SQLITE_ROW) keys.push_back(q.Text(0));
+    return keys;
 }
 
 bool SaveStore::DeleteKey(std::string_view key) {

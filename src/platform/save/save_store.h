@@ -107,7 +107,15 @@ class SaveStore {
     // browser's storage) copies them from here, so a finished action is never left behind.
     void SetCommitListener(std::function<void()> listener);
 
+    // The format version of this build's saves; a file written by a newer build is opened as a
+    // read-only file is (its progress shown, nothing written) and keeps its version.
+    static constexpr int kFormatVersion = 1;
+    // The file's format version when it is newer than kFormatVersion.
+    std::optional<long long> NewerFormat() const { return newerFormat_; }
+
     bool KeyExists(std::string_view key) const;
+    // Every stored key, in key order.
+    std::vector<std::string> Keys() const;
     bool DeleteKey(std::string_view key);
 
     // Each returns whether the value is now stored; a failure is logged.
@@ -189,6 +197,8 @@ class SaveStore {
     void Unusable(const std::string& why);
     // Reads the file into memory, never writing it; `requested`: by the caller, not the file's mode.
     void OpenReadOnly(bool requested);
+    // Notes a file format newer than ours; true when there is one.
+    bool NoteNewerFormat();
     void OpenWatching();
 
     bool SaveInteger(std::string_view key, Kind kind, long long value);
@@ -237,6 +247,7 @@ class SaveStore {
     bool persistent_ = false;
     bool readOnly_ = false;
     bool heldElsewhere_ = false;
+    std::optional<long long> newerFormat_;
     SaveLock lock_;
 };
 
