@@ -63,7 +63,7 @@ int RunGame(AppOptions o) {
     auto session = std::make_shared<GameSession>(std::move(o), std::move(*mode), seed);
     Engine& engine = session->engine;
     const AppOptions& options = session->options;
-    SetUpEngine(engine, options, std::move(*catalogue));
+    if (!SetUpEngine(engine, options, std::move(*catalogue))) return automation::kExitSaveInUse;
     if (int code = SetUpAds(engine, options, seed, session->mode.headless)) return code;
     const std::string scene = StartScene(options);
     if (!engine.scenes().Exists(scene)) {
@@ -86,7 +86,7 @@ int DumpScene(const AppOptions& o, const std::string& name) {
     Engine engine(1);
     AppOptions dumpOptions = o;
     dumpOptions.save = std::string(SaveStore::kInMemory);  // a dump never touches the player's save
-    SetUpEngine(engine, dumpOptions, LoadCatalogue(o.content).catalogue);
+    (void)SetUpEngine(engine, dumpOptions, LoadCatalogue(o.content).catalogue);  // in memory: never held
     std::string why;
     std::optional<std::string> dump = DumpSceneByName(engine, name, &why);
     if (!dump) {

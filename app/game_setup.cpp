@@ -35,10 +35,19 @@ std::optional<Catalogue> LoadGameContent(const std::string& content) {
     return std::nullopt;
 }
 
-void SetUpEngine(Engine& engine, const AppOptions& o, Catalogue&& catalogue) {
+void SayTheSaveIsInUse(const std::string& savePath) {
+    std::cerr << "cardsmith: " << SaveLock::kInUseMessage << " (" << savePath << "); nothing was written\n";
+}
+
+bool SetUpEngine(Engine& engine, const AppOptions& o, Catalogue&& catalogue) {
     // The game's managers find the store through engine.Require<SaveStore>(): it must be in
     // place before the first scene makes them.
-    engine.SetService(std::make_unique<SaveStore>(o.save.empty() ? SaveStore::DefaultPath() : o.save));
+    const SaveStore& store =
+        engine.SetService(std::make_unique<SaveStore>(o.save.empty() ? SaveStore::DefaultPath() : o.save));
+    if (store.HeldElsewhere()) {
+        SayTheSaveIsInUse(store.Path());
+        return false;
+    }
     engine.time().SetTimeScale(o.timeScale);
     // A given seed makes the whole run replay, clock-seeded generators included.
     if (o.seed) engine.SetService(std::make_unique<ReplaySeed>(ReplaySeed{*o.seed}));
@@ -47,6 +56,7 @@ void SetUpEngine(Engine& engine, const AppOptions& o, Catalogue&& catalogue) {
     InstallCatalogue(engine, std::move(catalogue));
     // Every scene, the showcase too, is content/scenes/<name>.json.
     InstallSceneFiles(engine, o.content);
+    return true;
 }
 
 int SetUpAds(Engine& engine, const AppOptions& o, std::uint64_t seed, bool headless) {

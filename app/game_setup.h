@@ -15,8 +15,12 @@ class Engine;
 std::optional<Catalogue> LoadGameContent(const std::string& contentDir);
 
 // Installs the save store the options name, the time scale, every component type, the catalogue
-// (moved into the engine: the one copy every repository reads) and the scene files.
-void SetUpEngine(Engine& engine, const AppOptions& options, Catalogue&& catalogue);
+// (moved into the engine: the one copy every repository reads) and the scene files. False,
+// after saying so, when another run holds the save: the run must end, having written nothing.
+[[nodiscard]] bool SetUpEngine(Engine& engine, const AppOptions& options, Catalogue&& catalogue);
+
+// The line a run prints when another holds its save.
+void SayTheSaveIsInUse(const std::string& savePath);
 
 // Installs the advertising and analytics stand-ins from the content's advertising file, changed
 // by --ads and --analytics; headless runs replay exactly and close ads by themselves. Returns 0,

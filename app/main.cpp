@@ -26,7 +26,9 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
     LoadReport report = ValidateContent(content, opts);
     report.Merge(LoadAdsContent(content).report);  // the advertising file is checked with the rest
     const Catalogue catalogue = LoadCatalogue(content).catalogue;
-    report.Merge(LoadCardpacks(content, catalogue).report);  // and the packs
+    const CardpackLoad packs = LoadCardpacks(content, catalogue);  // and the packs
+    report.Merge(packs.report);
+    report.Merge(CheckPackSet(content, packs));  // the screens' packs are there
     // The trading pools name catalogue records too: checked once the catalogue is sound.
     if (report.ok()) report.Merge(ValidateTradePools(content, catalogue));
     for (const std::string& line : report.Lines()) std::cout << line << '\n';
@@ -45,7 +47,8 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Cardsmith, a card game. Plays in a portrait window; the mouse acts as a finger.\n"
         "Exit codes: 0 done, 1 a script expectation or screenshot failed, 2 wrong usage or missing "
-        "files, 3 broken content."};
+        "files, 3 broken content, 4 another run holds the save (\"Cardsmith is already running on this "
+        "save\")."};
     app.set_version_flag("--version", "cardsmith 0.1");
     AppOptions o;
     AddAppOptions(app, o);

@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/data/json.h"
 #include "platform/save/save_codec.h"
+#include "platform/save/save_lock.h"
 #include "platform/save/save_scope.h"
 
 namespace cs {
@@ -316,6 +317,21 @@ SaveImage ReadSaveImage(SaveStore& store, std::vector<std::string>& problems) {
         else
             unreadable(save_keys::kTutorialProgress);
     }
+    // The document holds the keys this build knows; anything else would be lost on the way.
+    if (store.NewerFormat())
+        problems.push_back(fmt::format(
+            "the save was written by a newer version of Cardsmith (save format {}; this version knows {})",
+            *store.NewerFormat(), SaveStore::kFormatVersion));
+    for (const std::string& key : store.Keys()) {
+        const bool known = key == save_keys::kOwnCard ||
+                           std::find(save_keys::kPartMaps.begin(), save_keys::kPartMaps.end(), key) !=
+                               save_keys::kPartMaps.end() ||
+                           std::find(save_keys::kScalars.begin(), save_keys::kScalars.end(), key) !=
+                               save_keys::kScalars.end();
+        if (!known)
+            problems.push_back(
+                fmt::format("the save holds '{}', a key this version of Cardsmith does not know", key));
+    }
     // Elements of a list the store could not decode are set aside and reported: the document
     // would lack them, so they count as problems too.
     for (const std::string& line : ErrorLines(capture)) problems.push_back(line);
@@ -487,6 +503,14 @@ int ImportSaveCommand(const std::string& savePath, const std::string& contentDir
     }
 
     std::string why;
+    // Held from before the copy until the import is written: a game playing this save would
+    // overwrite the import with its memory.
+    SaveLock lock = SaveLock::Take(savePath);
+    if (lock.state() == SaveLock::State::HeldElsewhere) {
+        std::cerr << "cardsmith: " << SaveLock::kInUseMessage << " (" << savePath
+                  << "); close the game first. Nothing imported\n";
+        return automation::kExitSaveInUse;
+    }
     std::optional<std::string> backup;
     std::error_code ec;
     if (fs::exists(savePath, ec)) {
@@ -496,7 +520,7 @@ int ImportSaveCommand(const std::string& savePath, const std::string& contentDir
             return automation::kExitUsage;
         }
     }
-    SaveStore store(savePath);
+    SaveStore store(savePath, SaveStore::Access::ReadWrite, std::move(lock));
     if (!store.IsPersistent() || store.IsReadOnly()) {
         std::cerr << "cardsmith: the save at " << savePath << " cannot be written; nothing imported\n";
         return automation::kExitUsage;

@@ -46,6 +46,13 @@ class ScriptRunner {
 };
 
 // Process exit codes of the cardsmith executable.
-enum ExitCode : int { kExitOk = 0, kExitScriptFailed = 1, kExitUsage = 2, kExitBrokenContent = 3 };
+// kExitSaveInUse: another run holds the save (SaveLock); nothing was written.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitScriptFailed = 1,
+    kExitUsage = 2,
+    kExitBrokenContent = 3,
+    kExitSaveInUse = 4,
+};
 
 }  // namespace cs::automation

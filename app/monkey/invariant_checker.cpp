@@ -43,7 +43,7 @@ std::vector<CardData> ById(std::vector<CardData> cards) {
 }  // namespace
 
 InvariantChecker::InvariantChecker(const Catalogue& catalogue, const std::string& savePath)
-    : catalogue_(catalogue), file_(std::make_unique<SaveStore>(savePath)) {}
+    : catalogue_(catalogue), file_(std::make_unique<SaveStore>(savePath, SaveStore::Access::Watch)) {}
 
 InvariantChecker::~InvariantChecker() = default;
 

@@ -9,6 +9,7 @@
 #include "automation/script_runner.h"
 #include "game_setup.h"
 #include "platform/core/log.h"
+#include "platform/save/save_lock.h"
 #include "platform/save/save_store.h"
 
 namespace cs::monkey {
@@ -46,6 +47,10 @@ int RunMonkeyCommand(MonkeyOptions o, const AppOptions& app) {
     const std::filesystem::path save = freshSave ? FreshSavePath(o.seed) : std::filesystem::path(app.save);
     if (freshSave) SaveStore::RemoveFiles(save.string());
     o.save = save.string();
+    if (!freshSave && SaveLock::Take(o.save).state() == SaveLock::State::HeldElsewhere) {
+        SayTheSaveIsInUse(o.save);  // the game would start on it and fight the other run
+        return automation::kExitSaveInUse;
+    }
     std::optional<Catalogue> catalogue = LoadGameContent(o.content);
     if (!catalogue) return automation::kExitBrokenContent;
     // The game's information lines would bury the report; errors still show as they happen.

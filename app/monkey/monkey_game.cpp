@@ -2,6 +2,7 @@
 
 #include "game_setup.h"
 #include "platform/core/engine.h"
+#include "platform/save/save_lock.h"
 #include "render_backend.h"
 #include "run_mode.h"
 
@@ -23,7 +24,11 @@ bool MonkeyGame::Start(std::uint64_t seed, std::string* why) {
     options_.seed = seed;
     engine_ = std::make_unique<Engine>(seed);
     // The catalogue's copies share its records: every session reads the same content.
-    SetUpEngine(*engine_, options_, Catalogue(catalogue_));
+    if (!SetUpEngine(*engine_, options_, Catalogue(catalogue_))) {
+        *why = SaveLock::kInUseMessage;
+        engine_.reset();
+        return false;
+    }
     if (SetUpAds(*engine_, options_, seed, /*headless=*/true) != 0) {
         *why = "the advertising stand-in could not be set up (see above)";
         engine_.reset();

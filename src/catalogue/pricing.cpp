@@ -46,6 +46,10 @@ int TruncateToInt(float x) {
     return Saturate(std::trunc(x));
 }
 
+int CountedValue(int from, int to, float t) {
+    return TruncateToInt(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t);
+}
+
 int AddSaturated(int a, int b) {
     const std::int64_t s = static_cast<std::int64_t>(a) + b;
     return static_cast<int>(

@@ -14,6 +14,10 @@ int RoundHalfToEven(float x);
 int TruncateToInt(float x);
 // a + b, held at the ends of the int range instead of wrapping round.
 int AddSaturated(int a, int b);
+// What a count from `from` to `to` shows at fraction t (0 to 1): the difference is taken in single
+// precision, which no pair of ints overflows; truncated toward zero. The coin counter and the card
+// maker's price reveal both count this way.
+int CountedValue(int from, int to, float t);
 
 // True when the two element lists have at least one element in common.
 bool SharesElement(const SpriteData& a, const SpriteData& b);

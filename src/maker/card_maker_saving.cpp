@@ -50,7 +50,7 @@ void CardMakerUI::ChooseCardSkill(CardData& data) {
     for (size_t i = 0; i < chosen.size() && i < bonusPrice.size(); ++i) {
         data.skills->push_back(chosen[i]->id);
         bonusPrice[i] = SkillBonus(*chosen[i], *monster);
-        data.price += bonusPrice[i];
+        data.price = AddSaturated(data.price, bonusPrice[i]);  // as the card texts add it
     }
 }
 
@@ -68,7 +68,7 @@ Routine CardMakerUI::CountPrice(int from, int to, float seconds) {
     while (elapsed < seconds) {
         elapsed += engine().time().deltaTime();
         const float t = std::clamp(static_cast<float>(elapsed / seconds), 0.f, 1.f);
-        ShowPrice(TruncateToInt(static_cast<float>(from) + static_cast<float>(to - from) * t));
+        ShowPrice(CountedValue(from, to, t));
         co_await NextFrame{};
     }
     ShowPrice(to);
@@ -85,7 +85,7 @@ Routine CardMakerUI::ShowAddSkill() {
     int start = repository ? repository->CalculateCardPrice(cardData) : 0;
     const size_t count = cardData.skills ? std::min(cardData.skills->size(), bonusPrice.size()) : 0;
     for (size_t i = 0; i < count; ++i) {
-        const int price = start + bonusPrice[i];
+        const int price = AddSaturated(start, bonusPrice[i]);
         if (Card* preview = card.Get()) preview->TurnOnSkill(static_cast<int>(i));
         co_await CountPrice(start, price, kSkillCountSeconds);
         start = price;

@@ -39,8 +39,7 @@ void CoinText::OnCoinChanged(int coin) {
 }
 
 int CoinText::CountValue(int start, int result, float t) {
-    return TruncateToInt(static_cast<float>(start) +
-                         (static_cast<float>(result) - static_cast<float>(start)) * t);
+    return CountedValue(start, result, t);
 }
 
 void CoinText::Show(int coins) {

@@ -41,17 +41,39 @@ class PackReader {
                                                  &d.cardFrames, &d.extraItems};
         for (int i = 0; i < 5; ++i) *pools[i] = Pool(kPoolNames[i]);
 
-        for (int i = 0; i < 4; ++i)
-            if (*counts[i] > 0 && pools[i]->empty())
+        // A draw takes the first entry whose running sum reaches a number in [0, total]: with a
+        // total of 0 every draw is the first entry, whatever the weights meant.
+        auto weight = [](const std::vector<CardPackContent>& pool) {
+            double total = 0;
+            for (const CardPackContent& e : pool) total += e.probability;
+            return total;
+        };
+        for (int i = 0; i < 4; ++i) {
+            if (*counts[i] <= 0) continue;
+            if (pools[i]->empty())
                 Problem(
                     kPoolNames[i], "empty-pool",
                     fmt::format("{} is {} but the pool has no entry to draw", kCountNames[i], *counts[i]));
+            else if (weight(*pools[i]) <= 0)
+                Problem(
+                    kPoolNames[i], "zero-weight",
+                    fmt::format("{} is {} but every weight in the pool is 0", kCountNames[i], *counts[i]));
+        }
         const bool anyEntry =
             std::any_of(std::begin(pools), std::end(pools), [](auto* p) { return !p->empty(); });
+        double allWeight = 0;
+        for (auto* pool : pools) allWeight += weight(*pool);
         if (d.FromAllCnt > 0 && !anyEntry)
             Problem("FromAllCnt", "empty-pool", "draws from all pools, but every pool is empty");
-        if (d.ImgCnt + d.EffectCnt + d.BackgroundCnt + d.FrameCnt + d.FromAllCnt <= 0)
+        else if (d.FromAllCnt > 0 && allWeight <= 0)
+            Problem("FromAllCnt", "zero-weight", "draws from all pools, but every weight in them is 0");
+        const long long parts =
+            static_cast<long long>(d.ImgCnt) + d.EffectCnt + d.BackgroundCnt + d.FrameCnt + d.FromAllCnt;
+        if (parts <= 0)
             Problem("", "empty-pack", "the pack deals no part");
+        else if (parts > kMaxPartsPerPack)
+            Problem("", "too-many-parts",
+                    fmt::format("the pack deals {} parts; at most {} are allowed", parts, kMaxPartsPerPack));
     }
 
   private:
@@ -132,6 +154,58 @@ CardpackDefinition ParseCardpackDefinition(const Json& doc, const std::string& n
     d.name = name;
     PackReader(doc, file, catalogue, report).Read(d);
     return d;
+}
+
+namespace {
+
+// The pack names of every "Cardpack" component in a scene or template document.
+void CollectNamedPacks(const Json& node, const std::string& file, std::vector<NamedPack>& out) {
+    if (node.is_object()) {
+        const auto type = node.find("type");
+        const auto definition = node.find("definition");
+        if (type != node.end() && *type == "Cardpack" && definition != node.end() && definition->is_string())
+            out.push_back({file, definition->get<std::string>()});
+    }
+    if (node.is_object() || node.is_array())
+        for (const Json& child : node) CollectNamedPacks(child, file, out);
+}
+
+}  // namespace
+
+std::vector<NamedPack> PacksNamedByScreens(const std::filesystem::path& contentDir) {
+    std::vector<NamedPack> named;
+    for (const char* folder : {"scenes", "templates"}) {
+        std::error_code ec;
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(contentDir / folder, ec))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& path : files) {
+            const std::string file = std::string(folder) + "/" + path.filename().string();
+            LoadReport ignored;  // a file that does not parse is the scene check's to report
+            if (std::optional<Json> doc = LoadContentJson(contentDir, file, ignored))
+                CollectNamedPacks(*doc, file, named);
+        }
+    }
+    return named;
+}
+
+LoadReport CheckPackSet(const std::filesystem::path& contentDir, const CardpackLoad& load) {
+    LoadReport report;
+    if (load.packs.empty() && load.report.ok()) {
+        report.Add(kCardpackFolder, "", "no-pack",
+                   fmt::format("there is no pack: the game sells what {}/*.json holds", kCardpackFolder));
+        return report;
+    }
+    for (const NamedPack& n : PacksNamedByScreens(contentDir)) {
+        const bool found = std::any_of(load.packs.begin(), load.packs.end(),
+                                       [&](const CardpackDefinition& d) { return d.name == n.pack; });
+        if (!found)
+            report.Add(n.file, "Cardpack", "missing-pack",
+                       fmt::format("names the pack \"{}\", but there is no {}/{}.json", n.pack,
+                                   kCardpackFolder, n.pack));
+    }
+    return report;
 }
 
 CardpackLoad LoadCardpacks(const std::filesystem::path& contentDir, const Catalogue& catalogue) {

@@ -10,7 +10,8 @@
 //
 // Rules checked when the content is validated and when a pack is loaded: every entry names a
 // catalogue record, weights are finite and not negative, a pool with a positive count holds an
-// entry, all-pools draws have some entry to draw, and a pack deals at least one part.
+// entry whose weights are not all 0, all-pools draws have some entry to draw, and a pack deals at
+// least one part and at most kMaxPartsPerPack.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ struct CardpackDefinition {
 };
 
 inline constexpr const char* kCardpackFolder = "packs";
+// More parts than a player could open one by one: a mistake in the content, and a hang when bought.
+inline constexpr int kMaxPartsPerPack = 1000;
 
 // Reads one pack document; every broken rule goes to `report` under `file`. The definition holds
 // what could be read even when the report has problems.
@@ -46,5 +49,15 @@ struct CardpackLoad {
 };
 // Every content/packs/*.json file, checked against the catalogue.
 CardpackLoad LoadCardpacks(const std::filesystem::path& contentDir, const Catalogue& catalogue);
+
+// A pack a screen sells: the scene or template file and the "definition" of its Cardpack.
+struct NamedPack {
+    std::string file;
+    std::string pack;
+};
+std::vector<NamedPack> PacksNamedByScreens(const std::filesystem::path& contentDir);
+
+// The packs as a whole: there is at least one, and every pack a screen names is there.
+LoadReport CheckPackSet(const std::filesystem::path& contentDir, const CardpackLoad& load);
 
 }  // namespace cs

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "catalogue/pricing.h"
 #include "catalogue/sprite_repository.h"
 #include "frame/save_keys.h"
 #include "platform/core/engine.h"
@@ -115,7 +116,7 @@ Routine EnemyAI::SpawnCard() {
                            5.f);
     tm->OpponentTradingCard.push_back(*view->cardData);
     tm->EnemyCards.push_back(made);
-    tm->EnemyCost += view->cardData->price;
+    tm->EnemyCost = AddSaturated(tm->EnemyCost, view->cardData->price);
     if (tm->valueSlider) tm->valueSlider->UpdateSliderValue();
     co_await WaitRealtime(1.f);
 }

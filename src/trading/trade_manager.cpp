@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ads/admob.h"
+#include "catalogue/pricing.h"
 #include "inventory/player_inventory.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
@@ -163,7 +164,7 @@ Routine TradeManager::ThrowScam() {
     enemy->SettingSkills(*view);
     view->UpdateCard();
     if (CardText* texts = view->Texts()) view->cardData->price = texts->CalculatePrice(*view->cardData);
-    PlayerCost += view->cardData->price;
+    PlayerCost = AddSaturated(PlayerCost, view->cardData->price);
     if (valueSlider) valueSlider->UpdateSliderValue();
     if (ThrowPoint && GroundPoint)
         ThrowOntoTable(*made, ThrowPoint->transform().position(), GroundPoint->transform().position(), 5.f);

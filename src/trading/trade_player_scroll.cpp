@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/pricing.h"
 #include "frame/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -87,7 +88,7 @@ void TradePlayerScroll::SpawnCard(const CardData& card, GameObject* cardUI) {
                            4.f);
     if (cardUI) engine().Destroy(*cardUI);
     tm->PlayerTradingCard.push_back(card);
-    tm->setPlayerCost(tm->playerCost() + card.price);
+    tm->setPlayerCost(AddSaturated(tm->playerCost(), card.price));
     tm->StartEnemyIdle();
 }
 

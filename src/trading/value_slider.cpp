@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "catalogue/pricing.h"
 #include "frame/game_manager.h"
 #include "trading/trade_manager.h"
 
 namespace cs {
 
 float ValueSlider::ValueRatio(int enemyCost, int playerCost) {
-    return (static_cast<float>(enemyCost) + 1.0f) / static_cast<float>(playerCost + 1);
+    return (static_cast<float>(enemyCost) + 1.0f) / static_cast<float>(AddSaturated(playerCost, 1));
 }
 
 float ValueSlider::SliderValue(int enemyCost, int playerCost) {

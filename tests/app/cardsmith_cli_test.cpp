@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <vector>
 
@@ -306,6 +309,57 @@ TEST_F(Cli, BrokenContentDoesNotStart) {
     Result good = RunCardsmith("validate-content");
     EXPECT_EQ(good.code, 0) << good.out;
 }
+
+// Packs that pass each file's own rules yet break the game: the content check refuses them.
+struct BrokenPacks {
+    const char* name;
+    std::function<void(const fs::path& packs)> change;
+    const char* expected;  // part of the output
+};
+void PrintTo(const BrokenPacks& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliBrokenPacks : public Cli, public ::testing::WithParamInterface<BrokenPacks> {};
+
+TEST_P(CliBrokenPacks, ValidateContentRefusesThem) {
+    fs::copy(CS_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+    GetParam().change(dir / "content" / "packs");
+    Result check = RunCardsmith("validate-content --content '" + (dir / "content").string() + "'");
+    EXPECT_EQ(check.code, 3) << check.out;
+    EXPECT_NE(check.out.find(GetParam().expected), std::string::npos) << check.out;
+}
+
+// Replaces every match of `pattern` in the file.
+void EditPack(const fs::path& file, const std::string& pattern, const std::string& replace) {
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::ofstream(file) << std::regex_replace(text, std::regex(pattern), replace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBrokenPacks,
+    ::testing::Values(BrokenPacks{"AbsurdCount",
+                                  [](const fs::path& p) {
+                                      EditPack(p / "Starter.json", "\"ImgCnt\": 1", "\"ImgCnt\": 100000000");
+                                  },
+                                  "the pack deals 100000004 parts; at most 1000 are allowed"},
+                      BrokenPacks{"AllWeightsZero",
+                                  [](const fs::path& p) {
+                                      EditPack(p / "Starter.json", "\"probability\": [0-9.]+",
+                                               "\"probability\": 0");
+                                  },
+                                  "every weight in the pool is 0"},
+                      BrokenPacks{"NoStarterPack", [](const fs::path& p) { fs::remove(p / "Starter.json"); },
+                                  "names the pack \"Starter\", but there is no packs/Starter.json"},
+                      BrokenPacks{"EmptyPacksFolder",
+                                  [](const fs::path& p) {
+                                      for (const char* n : {"Starter.json", "Adventurer.json", "Legend.json"})
+                                          fs::remove(p / n);
+                                  },
+                                  "there is no pack"}),
+    [](const ::testing::TestParamInfo<BrokenPacks>& i) { return std::string(i.param.name); });
 
 TEST_F(Cli, DumpSceneWritesTheSceneDocument) {
     Result r = RunCardsmith("dump-scene Showcase");

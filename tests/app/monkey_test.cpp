@@ -104,10 +104,8 @@ TEST_P(InvariantCheckerOnFile, SeesTheFileDifferFromMemory) {
     game.Play(3);
     InvariantChecker checker(ShippedCatalogue(), app.save);
     ASSERT_EQ(checker.Check(game.engine()), std::nullopt) << "a fresh game holds every invariant";
-    {
-        SaveStore writer(app.save);
-        GetParam().change(writer);
-    }
+    // Through the game's own store: the managers' memory is not told (no other run may write it).
+    GetParam().change(*game.engine().FindService<SaveStore>());
     const std::optional<std::string> fault = checker.Check(game.engine());
     ASSERT_TRUE(fault);
     EXPECT_NE(fault->find(GetParam().expected), std::string::npos) << *fault;

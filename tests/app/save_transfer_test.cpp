@@ -15,6 +15,7 @@
 #include "catalogue/card_data.h"
 #include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
+#include "save/raw_db.h"
 #include "support/run_cardsmith.h"
 #include "support/temp_dir.h"
 
@@ -179,6 +180,36 @@ TEST_F(SaveTransfer, ExportOfAMissingSaveSaysSoAndWritesNothing) {
     EXPECT_FALSE(fs::exists(dir / "out.json"));
     EXPECT_FALSE(fs::exists(dir / "none.db"));
 }
+
+// A save whose keys the document cannot all hold: the export names what it would lose and
+// writes nothing.
+struct LossyExport {
+    const char* name;
+    const char* sql;       // run on the prepared save
+    const char* expected;  // part of the output
+};
+void PrintTo(const LossyExport& c, std::ostream* os) {
+    *os << c.sql;
+}
+
+class SaveTransferLossyExport : public SaveTransfer, public ::testing::WithParamInterface<LossyExport> {};
+
+TEST_P(SaveTransferLossyExport, NamesWhatWouldBeLostAndWritesNothing) {
+    test::RawDb(save.string()).Exec(GetParam().sql);
+    const Result r = Export(save, dir / "out.json");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(GetParam().expected), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "out.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveTransferLossyExport,
+    ::testing::Values(LossyExport{"UnknownKey", "INSERT INTO kv(key, kind, value) VALUES('Gems', 'int', '5')",
+                                  "the save holds 'Gems', a key this version of Cardsmith does not know"},
+                      LossyExport{
+                          "NewerFormat", "PRAGMA user_version=2",
+                          "written by a newer version of Cardsmith (save format 2; this version knows 1)"}),
+    [](const ::testing::TestParamInfo<LossyExport>& i) { return std::string(i.param.name); });
 
 // An import the game refuses: the document (the prepared save's export, changed by `edit`, or
 // `text` as it stands) and the lines it must give, one per problem.

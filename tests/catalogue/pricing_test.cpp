@@ -169,6 +169,21 @@ TEST(SkillBonus, TruncatesTowardZero) {
     }
 }
 
+// The count-ups (coins, the card maker's price) at the ends of the int range: no overflow, and
+// the ends are where the count starts and stops.
+TEST(Counting, ReadsTheDifferenceWithoutOverflowing) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int from, to;
+        float t;
+        int shown;
+    };
+    const Case cases[] = {{0, kMax, 0.f, 0},       {0, kMax, 1.f, kMax},    {kMin, kMax, 0.5f, 0},
+                          {kMin, kMax, 1.f, kMax}, {kMax, kMin, 1.f, kMin}, {100, 300, 0.5f, 200}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CountedValue(c.from, c.to, c.t), c.shown) << c.from << " to " << c.to << " at " << c.t;
+}
+
 TEST(Rounding, SaturatesInsteadOfOverflowing) {
     EXPECT_EQ(RoundHalfToEven(3.0e9f), std::numeric_limits<int>::max());
     EXPECT_EQ(RoundHalfToEven(-3.0e9f), std::numeric_limits<int>::min());

@@ -77,7 +77,8 @@ TEST_F(GameManagerTest, EveryChangeOfTheBalanceIsSavedAtOnce) {
     for (int value : {150, 75, 0, 2000000}) {
         coin->SetValue(value);
         EXPECT_EQ(store->Load<int>("Coin"), value);
-        EXPECT_EQ(SaveStore(path).Load<int>("Coin"), value) << "durable in the file";
+        EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<int>("Coin"), value)
+            << "durable in the file";
     }
 }
 

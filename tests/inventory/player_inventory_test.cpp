@@ -248,19 +248,21 @@ TEST_F(InventoryTest, TheSellScreensOrderIsSeenAtOnceAndStoredAtTheNextChange) {
     }
     inv.SortCardsByPriceDescending();
     EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{2, 0, 3, 1}));
-    EXPECT_EQ(Ids(SaveStore(path).Load<std::vector<CardData>>("ownCard").value()),
+    EXPECT_EQ(Ids(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<CardData>>("ownCard").value()),
               (std::vector<int>{0, 1, 2, 3}))
         << "reordering alone saves nothing";
     inv.DeleteCardById(1);  // the 10-coin card
     EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{2, 0, 3}));
-    EXPECT_EQ(SaveStore(path).Load<std::vector<CardData>>("ownCard"), inv.ownedCards());
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<CardData>>("ownCard"),
+              inv.ownedCards());
     CardData c = Card(7, 40);
     inv.AddCardtoInventory(c);
     inv.SortCardsByPriceDescending();
     EXPECT_EQ(Ids(inv.ownedCards()), (std::vector<int>{2, 1, 0, 3}));
     CardData d = Card(8, 5);
     inv.AddCardtoInventory(d);
-    EXPECT_EQ(SaveStore(path).Load<std::vector<CardData>>("ownCard"), inv.ownedCards());
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<CardData>>("ownCard"),
+              inv.ownedCards());
 }
 
 TEST_F(InventoryTest, EverythingSurvivesTheNextRun) {
@@ -271,6 +273,8 @@ TEST_F(InventoryTest, EverythingSurvivesTheNextRun) {
         inv.AddItemToInventory(Part(Category::ImgMaterial, 2), 4, true);
         CardData c = Card(3, 150);
         inv.AddCardtoInventory(c);
+        // The first run lets go of its file, as a game that closes does.
+        store = &engine.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
     }
     Engine next(1);
     next.SetService(std::make_unique<SaveStore>(path));

@@ -39,7 +39,7 @@ TEST(CardMakerScript, MakesACardFromThePreparedSave) {
     for (const char* shot : {"maker-selection.png", "maker-counting.png", "maker-reveal.png"})
         EXPECT_TRUE(fs::exists(dir.Path() / shot)) << shot;
 
-    SaveStore store(save);
+    SaveStore store(save, SaveStore::Access::Watch);  // the game below plays this save too
     const auto cards = store.Load<std::vector<CardData>>("ownCard", {});
     ASSERT_EQ(cards.size(), cardsBefore + 1);
     const CardData& card = cards.back();

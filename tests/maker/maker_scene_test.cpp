@@ -161,7 +161,7 @@ TEST_F(MakerScene, MakingACardRevealsItsPriceAndSavesItWithThePartsTaken) {
                                                           std::to_string(made.price % 1000 + 1000).substr(1)
                                                     : std::to_string(made.price));
     // What the save file holds, read afresh.
-    SaveStore file(store->Path());
+    SaveStore file(store->Path(), SaveStore::Access::Watch);
     const auto cards = file.Load<std::vector<CardData>>("ownCard", {});
     ASSERT_EQ(cards.size(), cardsBefore + 1);
     EXPECT_EQ(cards.back(), made);

@@ -2,8 +2,10 @@
 // on a small hand-made catalogue whose parts price is 1000 (all multipliers 1).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
+#include "catalogue/pricing.h"
 #include "catalogue/sprite_repository.h"
 #include "maker/card_maker_ui.h"
 #include "maker/maker_components.h"
@@ -55,6 +57,7 @@ class MakerSaving : public EngineTest {
                    {Skill(40, 40, 0, 0.5f, 1), Skill(10, 10, 1000, 2.f, 1), Skill(99, 1, 1001, 1.f, 50)});
         AddMonster(2, 100, {Skill(21, 5, 1001, 1.f, 1), Skill(22, 6, 5000, 1.f, 1)});  // nothing in reach
         AddMonster(3, 25, {Skill(31, 5, 0, 0.5f, 1)});                                 // 0.5 x 25
+        AddMonster(4, 2'000'000'000, {Skill(41, 5, 0, 1.f, 1)});  // a bonus past the int range's top
         build.Part(C::ImgMaterial, 0, {.value = 400, .mag = 1.f, .bonusMag = 1.f});
         build.Part(C::Background, 0, {.value = 300, .mag = 1.f, .bonusMag = 1.f});
         build.Part(C::CardFrame, 0, {.value = 200, .mag = 1.f, .bonusMag = 1.f});
@@ -123,6 +126,20 @@ TEST_F(MakerSaving, SkillsAreStoredByPowerWithTheirBonusesAddedToThePartsPrice) 
     const auto stored = store->Load<std::vector<CardData>>("ownCard", {});
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0], card);
+}
+
+TEST_F(MakerSaving, ABonusPastTheTopHoldsThePriceThereAsTheCardTextsDo) {
+    CardData card;
+    card.image = 4;
+    card.price = 2'000'000'000;
+    const int base = card.price;
+    maker->ChooseCardSkill(card);
+    EXPECT_EQ(card.skills, std::vector<int>{41});
+    EXPECT_EQ(maker->bonusPrice[0], 2'000'000'000);
+    EXPECT_EQ(card.price, std::numeric_limits<int>::max()) << "never wrapped below 0";
+    CardData unpriced = card;
+    unpriced.price = base;
+    EXPECT_EQ(card.price, PriceWithSkillBonuses(cat, unpriced));
 }
 
 TEST_F(MakerSaving, ThresholdEqualToThePartsPriceQualifies) {

@@ -81,12 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"NegativePrice", "\"cost\": 100", "\"cost\": -5", "range"},
         Breakage{"PoolLevelBelowOne", "\"poolLevel\": 2", "\"poolLevel\": 0", "range"},
         Breakage{"CountNotWhole", "\"FromAllCnt\": 1", "\"FromAllCnt\": 1.5", "type"},
-        Breakage{"UnknownField", "\"title\"", "\"colour\": 1, \"title\"", "unknown-field"}),
+        Breakage{"UnknownField", "\"title\"", "\"colour\": 1, \"title\"", "unknown-field"},
+        Breakage{"AbsurdCount", "\"ImgCnt\": 1", "\"ImgCnt\": 100000000", "too-many-parts"},
+        Breakage{"CountsAddingUpPastTheCap", "\"FromAllCnt\": 1", "\"FromAllCnt\": 1000", "too-many-parts"},
+        Breakage{"EveryWeightOfADrawnPoolZero", "\"probability\": 2", "\"probability\": 0", "zero-weight"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PackRulesEmpty, DrawsFromAllPoolsNeedSomeEntry) {
     const LoadReport r = Check(R"({"cost": 10, "FromAllCnt": 2})");
     EXPECT_TRUE(r.HasRule("empty-pool")) << ::testing::PrintToString(r.Lines());
+}
+
+TEST(PackRulesEmpty, DrawsFromAllPoolsNeedSomeWeight) {
+    const LoadReport r = Check(
+        R"({"cost": 10, "FromAllCnt": 2, "cardImgs": [{"category": "Img", "id": 1, "probability": 0}]})");
+    EXPECT_TRUE(r.HasRule("zero-weight")) << ::testing::PrintToString(r.Lines());
 }
 
 TEST(PackRulesEmpty, APackDealingNoPartIsRefused) {
@@ -107,6 +116,29 @@ TEST(PackFiles, ABrokenFileIsReportedAndTheOthersStillLoad) {
     EXPECT_EQ(load.report.size(), 1u) << ::testing::PrintToString(load.report.Lines());
 }
 
+// The packs as a set: a folder without packs, and a screen selling a pack that is not there.
+TEST(PackSet, AnEmptyPacksFolderIsRefused) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "packs");
+    const LoadReport r = CheckPackSet(dir.Path(), LoadCardpacks(dir.Path(), ShippedCatalogue()));
+    EXPECT_TRUE(r.HasRule("no-pack")) << ::testing::PrintToString(r.Lines());
+}
+
+TEST(PackSet, EveryPackAScreenSellsMustExist) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "packs");
+    std::filesystem::create_directories(dir.Path() / "templates");
+    std::ofstream(dir.Path() / "packs/Good.json") << kGood;
+    std::ofstream(dir.Path() / "templates/Shop.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "Cardpack", "definition": "Good"}],
+               "children": [{"name": "B", "components": [{"type": "Cardpack", "definition": "Starter"}]}]}]})";
+    const LoadReport r = CheckPackSet(dir.Path(), LoadCardpacks(dir.Path(), ShippedCatalogue()));
+    ASSERT_EQ(r.size(), 1u) << ::testing::PrintToString(r.Lines());
+    EXPECT_TRUE(r.HasRule("missing-pack"));
+    EXPECT_EQ(r.Lines()[0].rfind("templates/Shop.json: ", 0), 0u) << r.Lines()[0];
+    EXPECT_NE(r.Lines()[0].find("\"Starter\""), std::string::npos) << r.Lines()[0];
+}
+
 TEST(PackFiles, TheShippedContentWithItsPacksIsValid) {
     const LoadReport r = ValidateContent(CS_CONTENT_DIR);
     EXPECT_TRUE(r.ok()) << ::testing::PrintToString(r.Lines());
@@ -114,6 +146,7 @@ TEST(PackFiles, TheShippedContentWithItsPacksIsValid) {
     std::vector<std::string> names;
     for (auto& p : load.packs) names.push_back(p.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Adventurer", "Legend", "Starter"}));
+    EXPECT_TRUE(CheckPackSet(CS_CONTENT_DIR, load).ok());
 }
 
 }  // namespace

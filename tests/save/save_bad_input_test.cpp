@@ -127,7 +127,7 @@ TEST_P(ExtremePositionsTest, AreRenumberedWhenThereIsNoRoomToCount) {
         EXPECT_TRUE(store.Save("L", list));
         EXPECT_EQ(Problems(log), 0u);
     }
-    EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("L"), list);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<Rec>>("L"), list);
 }
 
 constexpr long long kMin = LLONG_MIN, kMax = LLONG_MAX;
@@ -149,7 +149,7 @@ TEST_F(SaveBadInputTest, AZeroLengthFileIsANewSave) {
     EXPECT_TRUE(log.ContainsSubstring("new save"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     EXPECT_TRUE(store.Save("Coin", 3));
-    EXPECT_EQ(SaveStore(path).Load<int>("Coin"), 3);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<int>("Coin"), 3);
 }
 
 // ---- a save the player may read but not write ------------------------------------------------

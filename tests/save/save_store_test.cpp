@@ -224,7 +224,7 @@ TEST_P(DamagedFileTest, IsMovedAsideUntouchedAndTheGameStartsFromDefaults) {
     EXPECT_TRUE(named) << "the error names the file and where it went";
 
     EXPECT_TRUE(store.Save("Coin", 5));
-    EXPECT_EQ(SaveStore(path).Load<int>("Coin"), 5);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<int>("Coin"), 5);
     EXPECT_EQ(ReadFile(aside[0].string()), damaged);
 }
 
@@ -269,6 +269,23 @@ TEST_F(SaveStoreTest, AHealthyFileHeldByAnotherProgramIsLeftAlone) {
     other.Exec("COMMIT; PRAGMA locking_mode=NORMAL; SELECT 1");
 }
 
+TEST_F(SaveStoreTest, ASaveOfANewerVersionIsShownReadOnlyAndKeepsItsVersion) {
+    { SaveStore(path).Save("Coin", 900); }
+    const int newer = SaveStore::kFormatVersion + 1;
+    RawDb(path).Exec("PRAGMA user_version=" + std::to_string(newer));
+    for (SaveStore::Access access : {SaveStore::Access::ReadWrite, SaveStore::Access::ReadOnly}) {
+        SaveStore store(path, access);
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_EQ(store.NewerFormat(), newer);
+        EXPECT_EQ(store.Load<int>("Coin"), 900);
+        EXPECT_TRUE(store.Save("Coin", 1));  // for this run only
+    }
+    EXPECT_EQ(RawDb(path).Int("PRAGMA user_version"), newer);
+    EXPECT_EQ(RawDb(path).Text("SELECT value FROM kv WHERE key = 'Coin'"), "900");
+    EXPECT_TRUE(log.ContainsSubstring("written by a newer version of Cardsmith"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
 TEST_F(SaveStoreTest, StrayJournalsWithoutTheirDatabaseAreNotAdopted) {
     {
         SaveStore store(path);
@@ -282,7 +299,7 @@ TEST_F(SaveStoreTest, StrayJournalsWithoutTheirDatabaseAreNotAdopted) {
     EXPECT_FALSE(store.KeyExists("Coin"));
     EXPECT_TRUE(log.ContainsSubstring("stray journal"));
     EXPECT_TRUE(store.Save("Coin", 6));
-    EXPECT_EQ(SaveStore(path).Load<int>("Coin"), 6);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<int>("Coin"), 6);
 }
 
 // ---- stored values of the wrong type ---------------------------------------------------------
@@ -375,7 +392,7 @@ TEST_F(SaveStoreTest, UndecodableListElementsAreSetAsideAndTheRestLoads) {
         expected.push_back({9, "new", {}});
         store.Save("Cards", expected);
     }
-    EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("Cards"), expected);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<Rec>>("Cards"), expected);
     RawDb raw(path);
     EXPECT_EQ(raw.Int("SELECT count(*) FROM damaged_values WHERE key = 'Cards'"), 2);
 }
@@ -403,41 +420,43 @@ class ListWritesTest : public SaveStoreTest {
 
 TEST_F(ListWritesTest, OneChangeInALongListWritesOneRow) {
     std::vector<Rec> v = MakeRecs(1000);
-    SaveStore store(path);
-    store.Save("Cards", v);
-    EXPECT_EQ(TakeWrites(), 1000);
+    {
+        SaveStore store(path);
+        store.Save("Cards", v);
+        EXPECT_EQ(TakeWrites(), 1000);
 
-    struct Step {
-        const char* what;
-        void (*edit)(std::vector<Rec>&);
-        long long rows;
-    };
-    const Step steps[] = {
-        {"append",
-         [](std::vector<Rec>& l) {
-             l.push_back({5000, "new", {}});
-         },
-         1},
-        {"remove middle", [](std::vector<Rec>& l) { l.erase(l.begin() + 500); }, 1},
-        {"remove first", [](std::vector<Rec>& l) { l.erase(l.begin()); }, 1},
-        {"change one", [](std::vector<Rec>& l) { l[300].name = "renamed"; }, 1},
-        {"insert middle",
-         [](std::vector<Rec>& l) {
-             l.insert(l.begin() + 10, Rec{6000, "mid", {}});
-         },
-         1},
-        {"insert front",
-         [](std::vector<Rec>& l) {
-             l.insert(l.begin(), Rec{7000, "front", {}});
-         },
-         1},
-        {"unchanged", [](std::vector<Rec>&) {}, 0},
-    };
-    for (const Step& s : steps) {
-        s.edit(v);
-        EXPECT_TRUE(store.Save("Cards", v));
-        EXPECT_EQ(TakeWrites(), s.rows) << s.what;
-        EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), v) << s.what;
+        struct Step {
+            const char* what;
+            void (*edit)(std::vector<Rec>&);
+            long long rows;
+        };
+        const Step steps[] = {
+            {"append",
+             [](std::vector<Rec>& l) {
+                 l.push_back({5000, "new", {}});
+             },
+             1},
+            {"remove middle", [](std::vector<Rec>& l) { l.erase(l.begin() + 500); }, 1},
+            {"remove first", [](std::vector<Rec>& l) { l.erase(l.begin()); }, 1},
+            {"change one", [](std::vector<Rec>& l) { l[300].name = "renamed"; }, 1},
+            {"insert middle",
+             [](std::vector<Rec>& l) {
+                 l.insert(l.begin() + 10, Rec{6000, "mid", {}});
+             },
+             1},
+            {"insert front",
+             [](std::vector<Rec>& l) {
+                 l.insert(l.begin(), Rec{7000, "front", {}});
+             },
+             1},
+            {"unchanged", [](std::vector<Rec>&) {}, 0},
+        };
+        for (const Step& s : steps) {
+            s.edit(v);
+            EXPECT_TRUE(store.Save("Cards", v));
+            EXPECT_EQ(TakeWrites(), s.rows) << s.what;
+            EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), v) << s.what;
+        }
     }
     // A list reloaded in a new run is diffed against the file too.
     SaveStore again(path);
@@ -454,7 +473,7 @@ TEST_F(ListWritesTest, RepeatedInsertsAtOnePlaceStayCorrectWhenTheGapRunsOut) {
         v.insert(v.begin() + 2, Rec{100 + i, "wedge", {}});
         ASSERT_TRUE(store.Save("Cards", v));
     }
-    EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("Cards"), v);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<Rec>>("Cards"), v);
 }
 
 TEST_F(ListWritesTest, CallersHintsSpareTheComparisonAndStayCorrect) {
@@ -478,7 +497,7 @@ TEST_F(ListWritesTest, CallersHintsSpareTheComparisonAndStayCorrect) {
     v.pop_back();
     EXPECT_TRUE(store.SaveListChange("Cards", v, 500, 500));
     EXPECT_EQ(TakeWrites(), 1);
-    EXPECT_EQ(SaveStore(path).Load<std::vector<Rec>>("Cards"), v);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<Rec>>("Cards"), v);
 }
 
 // Random edits, each saved and read back from the file, against the plain vector.

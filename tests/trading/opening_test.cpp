@@ -76,6 +76,12 @@ void PrintTo(const SliderCase& c, std::ostream* os) {
 }
 class SliderTest : public TradeTest, public ::testing::WithParamInterface<SliderCase> {};
 
+TEST(ValueRatio, HoldsAtTheTopOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    EXPECT_FLOAT_EQ(ValueSlider::ValueRatio(kMax, kMax), 1.f) << "PlayerCost + 1 must not wrap";
+    EXPECT_GT(ValueSlider::ValueRatio(0, kMax), 0.f);
+}
+
 TEST_P(SliderTest, ShowsTheClampedValueRatio) {
     engine.Service<PointerInput>().SetScreenSize({540.f, 960.f});
     OpenTrade();

@@ -235,6 +235,27 @@ INSTANTIATE_TEST_SUITE_P(Side, DeniedTradeTest,
                                            DenyCase{"OpponentWithAFullTable", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TradeTest, ThePlayersTotalHoldsAtTheTopOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    startingCards = {OwnedCard(1, kMax - 5), OwnedCard(4, kMax - 7)};
+    OpenTradeAndSettle();
+    auto* tabs = Find("/Canvas/Lists")->GetComponent<TradeUIManager>();
+    for (int id : {1, 2}) {
+        for (auto show : {&TradeUIManager::Normal, &TradeUIManager::Rare, &TradeUIManager::SuperRare,
+                          &TradeUIManager::Epic}) {
+            if (Cell(id)) break;
+            (tabs->*show)();
+            Frame();
+        }
+        GameObject* cell = Cell(id);
+        ASSERT_NE(cell, nullptr) << id;
+        Tap(cell);
+        ASSERT_TRUE(Until([&] { return !tm->isPlayingAnim; }, 5.f));
+    }
+    ASSERT_EQ(tm->PlayerTradingCard.size(), 2u);
+    EXPECT_EQ(tm->PlayerCost, kMax) << "never wrapped below 0";
+}
+
 TEST_F(TradeTest, TheScamCardRaisesTheOfferOncePerTradeAndCostsNothing) {
     OpenTradeAndSettle();
     GameObject* cell = Cell(1);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kApplicationId = 0x43534D53;  // "CSMS"
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = SaveStore::kFormatVersion;
 // Distance between neighbouring list positions, so that inserts in the middle find room.
 constexpr std::int64_t kGap = std::int64_t{1} << 16;
 
@@ -435,6 +435,7 @@ std::error_code SaveStore::RemoveFiles(const std::string& path) {
     std::error_code ec, journal;
     fs::remove(path, ec);
     for (const char* side : kJournalSuffixes) fs::remove(path + side, journal);
+    SaveLock::RemoveUnheld(path);
     return ec;
 }
 
@@ -455,14 +456,14 @@ std::string SaveStore::DefaultPath() {
     return (base / "cardsmith" / "save.db").string();
 }
 
-SaveStore::SaveStore(std::string path, Access access)
-    : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
+SaveStore::SaveStore(std::string path, Access access, SaveLock held)
+    : impl_(std::make_unique<Impl>()), path_(std::move(path)), lock_(std::move(held)) {
     if (path_.empty() || path_ == kInMemory) {
         OpenInMemory();
         return;
     }
     const bool exists = Exists(path_);
-    if (access == Access::ReadOnly && !exists) {
+    if (access != Access::ReadWrite && !exists) {
         Log::Warning(
             fmt::format("Save file {} does not exist; progress will not be kept after this run", path_));
         OpenInMemory();
@@ -473,6 +474,25 @@ SaveStore::SaveStore(std::string path, Access access)
     if (!exists && !EnsureParentDirectory(path_, why)) {
         Unusable(why);
         return;
+    }
+    if (access == Access::Watch) {
+        OpenWatching();
+        return;
+    }
+    if (access == Access::ReadWrite) {
+        // Before the file is looked at: the run holding it may be writing it right now.
+        if (!lock_.held()) lock_ = SaveLock::Take(path_);
+        if (lock_.state() == SaveLock::State::HeldElsewhere) {
+            heldElsewhere_ = true;
+            Log::Error(fmt::format("Save file {} is not opened: {}; nothing is read or written", path_,
+                                   SaveLock::kInUseMessage));
+            OpenInMemory();
+            return;
+        }
+        if (lock_.state() == SaveLock::State::Unavailable && exists && Writable(path_))
+            Log::Warning(
+                fmt::format("Save file {} cannot be locked ({}); another copy of the game could write it",
+                            path_, lock_.why()));
     }
 
     if (exists) {
@@ -498,8 +518,9 @@ SaveStore::SaveStore(std::string path, Access access)
         }
         if (verdict.why.empty()) {
             sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-            if (sqlite3_db_readonly(impl_->db, "main") == 1) {
-                // Writable as far as the file's mode says, yet SQLite may not write it.
+            if (sqlite3_db_readonly(impl_->db, "main") == 1 || NoteNewerFormat()) {
+                // Writable as far as the file's mode says, yet SQLite may not write it; or a
+                // newer build's file, which ours must neither relabel nor write in its old form.
                 OpenReadOnly(false);
                 return;
             }
@@ -581,6 +602,7 @@ void SaveStore::OpenReadOnly(bool requested) {
                                  : verdict.why);
         return;
     }
+    NoteNewerFormat();
     // This run works on a copy in memory: the saved progress, changes seen until the run ends.
     sqlite3* copy = nullptr;
     std::string why;
@@ -600,11 +622,46 @@ void SaveStore::OpenReadOnly(bool requested) {
     }
     SetAsideOrphanRows(*impl_);
     readOnly_ = true;
-    if (requested)
+    if (newerFormat_)
+        Log::Warning(
+            fmt::format("Save file {} was written by a newer version of Cardsmith (save format {}, this "
+                        "version knows {}): the saved progress is shown, but changes will not be kept",
+                        path_, *newerFormat_, kSchemaVersion));
+    else if (requested)
         Log::Info(fmt::format("Save file {} is opened read-only; changes will not be kept", path_));
     else
         Log::Warning(fmt::format(
             "Save file {} is read-only: the saved progress is shown, but changes will not be kept", path_));
+}
+
+void SaveStore::OpenWatching() {
+    impl_->Close();
+    Impl::Verdict verdict;
+    if (sqlite3_open_v2(FileUri(path_, "mode=ro").c_str(), &impl_->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(impl_->db, 2000);  // the run that holds it may be committing
+        verdict = impl_->Diagnose();
+    } else {
+        verdict = impl_->SqliteTrouble();
+    }
+    if (!verdict.why.empty()) {
+        Unusable(verdict.why);
+        return;
+    }
+    readOnly_ = true;
+}
+
+bool SaveStore::NoteNewerFormat() {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(impl_->db,
+                           "SELECT (SELECT application_id FROM pragma_application_id), "
+                           "(SELECT user_version FROM pragma_user_version)",
+                           -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int64(s, 0) == kApplicationId &&
+        sqlite3_column_int64(s, 1) > kSchemaVersion)
+        newerFormat_ = sqlite3_column_int64(s, 1);
+    sqlite3_finalize(s);
+    return newerFormat_.has_value();
 }
 
 SaveStore::~SaveStore() = default;
@@ -672,6 +729,13 @@ std::vector<SaveStore::DamagedValue> SaveStore::DamagedValues(std::string_view k
 bool SaveStore::KeyExists(std::string_view key) const {
     Query q = impl_->Prepare("SELECT 1 FROM kv WHERE key = ?1");
     return q && q.Bind(1, key).Step() == SQLITE_ROW;
+}
+
+std::vector<std::string> SaveStore::Keys() const {
+    std::vector<std::string> keys;
+    Query q = impl_->Prepare("SELECT key FROM kv ORDER BY key");
+    while (q && q.Step() == SQLITE_ROW) keys.push_back(q.Text(0));
+    return keys;
 }
 
 bool SaveStore::DeleteKey(std::string_view key) {

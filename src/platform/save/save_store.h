@@ -15,6 +15,9 @@
 // requested type is reported and treated as absent, and so are list rows left without their key.
 // A file this user may not write is read into memory: the saved progress is there for the run,
 // and nothing is written back.
+//
+// A store that writes its file holds the file's SaveLock for its whole life: while one run plays
+// a save, another that opens it for writing touches nothing and says so (HeldElsewhere).
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -30,6 +33,8 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "platform/save/save_lock.h"
 
 namespace cs {
 
@@ -63,6 +68,9 @@ class SaveStore {
     enum class Access {
         ReadWrite,
         ReadOnly,  // the file is read into memory and never written, as for a file we may not write
+        // Every read sees the file as the run that holds it has written it so far; takes no
+        // lock and writes nothing (a checker beside the game).
+        Watch,
     };
 
     // A value kept in damaged_values instead of being lost.
@@ -73,8 +81,11 @@ class SaveStore {
         bool operator==(const DamagedValue&) const = default;
     };
 
-    // Opens (or creates) the save file; kInMemory keeps everything in memory.
-    explicit SaveStore(std::string path = DefaultPath(), Access access = Access::ReadWrite);
+    // Opens (or creates) the save file; kInMemory keeps everything in memory. `held`: the file's
+    // lock, taken already by a caller that had to do something first (back the file up); without
+    // it a ReadWrite store takes the lock itself.
+    explicit SaveStore(std::string path = DefaultPath(), Access access = Access::ReadWrite,
+                       SaveLock held = {});
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -92,6 +103,9 @@ class SaveStore {
     bool IsPersistent() const { return persistent_; }
     // The file's values were read, but this run's saves are not written back to it.
     bool IsReadOnly() const { return readOnly_; }
+    // Another run (or another store in this process) holds the file's lock: this store did not
+    // open the file, keeps its saves in memory and must not be played on.
+    bool HeldElsewhere() const { return heldElsewhere_; }
     // A SaveScope is open on this store.
     bool InScope() const;
     // Called after every commit that reaches the file: a save outside any scope, or the end of
@@ -99,7 +113,15 @@ class SaveStore {
     // browser's storage) copies them from here, so a finished action is never left behind.
     void SetCommitListener(std::function<void()> listener);
 
+    // The format version of this build's saves; a file written by a newer build is opened as a
+    // read-only file is (its progress shown, nothing written) and keeps its version.
+    static constexpr int kFormatVersion = 1;
+    // The file's format version when it is newer than kFormatVersion.
+    std::optional<long long> NewerFormat() const { return newerFormat_; }
+
     bool KeyExists(std::string_view key) const;
+    // Every stored key, in key order.
+    std::vector<std::string> Keys() const;
     bool DeleteKey(std::string_view key);
 
     // Each returns whether the value is now stored; a failure is logged.
@@ -181,6 +203,9 @@ class SaveStore {
     void Unusable(const std::string& why);
     // Reads the file into memory, never writing it; `requested`: by the caller, not the file's mode.
     void OpenReadOnly(bool requested);
+    // Notes a file format newer than ours; true when there is one.
+    bool NoteNewerFormat();
+    void OpenWatching();
 
     bool SaveInteger(std::string_view key, Kind kind, long long value);
     bool SaveMap(std::string_view key, const IntMap& map);
@@ -227,6 +252,9 @@ class SaveStore {
     std::string path_;
     bool persistent_ = false;
     bool readOnly_ = false;
+    bool heldElsewhere_ = false;
+    std::optional<long long> newerFormat_;
+    SaveLock lock_;
 };
 
 template <class T>
