@@ -1,5 +1,7 @@
 // The draw list's world pass over a scene of many objects of which few draw anything in the
 // world (the interface cells and managers of a large collection), idle and after a change.
+#include "platform/render/world_pass.h"
+
 #include <benchmark/benchmark.h>
 
 #include "platform/core/engine.h"
@@ -8,7 +10,6 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/picture_renderer.h"
-#include "platform/render/world_pass.h"
 #include "platform/render/world_text.h"
 
 namespace cs {

@@ -224,7 +224,8 @@ TEST_F(Routines, StopOneRoutineByHandle) {
 
 // Writes its name into a journal when its frame is freed.
 struct Farewell {
-    Farewell(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    Farewell(std::vector<std::string>& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
     ~Farewell() { journal_.push_back(name_); }
     std::vector<std::string>& journal_;
     std::string name_;
@@ -242,7 +243,8 @@ TEST_F(Routines, HandlesStopOnlyTheirOwnRoutineWhileManyOthersEnd) {
     std::vector<std::string> freed;
     std::vector<int> ticks(kCount, 0);
     std::vector<RoutineHandle> handles;
-    for (int i = 0; i < kCount; ++i) handles.push_back(host.StartRoutine(Ticking(freed, std::to_string(i), ticks[i])));
+    for (int i = 0; i < kCount; ++i)
+        handles.push_back(host.StartRoutine(Ticking(freed, std::to_string(i), ticks[i])));
     auto& other = host.gameObject().AddComponent<Host>();
     int otherTicks = 0;
     RoutineHandle foreign = other.StartRoutine(Ticking(freed, "other", otherTicks));
@@ -262,7 +264,8 @@ TEST_F(Routines, HandlesStopOnlyTheirOwnRoutineWhileManyOthersEnd) {
     EXPECT_EQ(freed, expected);
     EXPECT_EQ(host.RoutineCount(), static_cast<size_t>(kCount / 2 - 2));
     EXPECT_EQ(otherTicks, 2);
-    for (int i = 0; i < kCount; ++i) EXPECT_EQ(ticks[i], i % 2 == 0 || i == 5 || i == kCount - 1 ? 1 : 2) << i;
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(ticks[i], i % 2 == 0 || i == 5 || i == kCount - 1 ? 1 : 2) << i;
 
     // The rest go in the order they were started.
     freed.clear();

@@ -1,5 +1,7 @@
 // The world pass draws the enabled renderers from the lists they join, in the order a search of
 // every object of every scene finds them: meshes, then pictures, then texts, each in hierarchy order.
+#include "platform/render/world_pass.h"
+
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/picture_renderer.h"
-#include "platform/render/world_pass.h"
 #include "platform/render/world_text.h"
 #include "support/harness.h"
 
@@ -81,7 +82,8 @@ TEST_F(WorldPass, DrawsWhatASearchOfEveryObjectFindsInTheSameOrderThroughEveryCh
     GameObject* late = nullptr;
     const std::vector<Change> changes = {
         {"as built", [] {}, {"deck", "card1", "card2", "shine1", "shine2", "title", "price2"}},
-        {"a renderer disabled", [&] { card2Mesh.SetEnabled(false); },
+        {"a renderer disabled",
+         [&] { card2Mesh.SetEnabled(false); },
          {"deck", "card1", "shine1", "shine2", "title", "price2"}},
         {"disabled and enabled again in one frame",
          [&] {
@@ -91,15 +93,20 @@ TEST_F(WorldPass, DrawsWhatASearchOfEveryObjectFindsInTheSameOrderThroughEveryCh
          },
          {"deck", "card1", "card2", "shine1", "shine2", "title", "price2"}},
         {"a parent hidden", [&] { hand->SetActive(false); }, {"deck", "title"}},
-        {"a parent shown", [&] { hand->SetActive(true); },
+        {"a parent shown",
+         [&] { hand->SetActive(true); },
          {"deck", "card1", "card2", "shine1", "shine2", "title", "price2"}},
-        {"a card moved onto the table", [&] { card2->SetParent(table); },
+        {"a card moved onto the table",
+         [&] { card2->SetParent(table); },
          {"deck", "card2", "card1", "shine2", "shine1", "title", "price2"}},
-        {"the card made the table's first child", [&] { card2->SetAsFirstSibling(); },
+        {"the card made the table's first child",
+         [&] { card2->SetAsFirstSibling(); },
          {"card2", "deck", "card1", "shine2", "shine1", "title", "price2"}},
-        {"a root moved to the persistent scene", [&] { engine.DontDestroyOnLoad(*table); },
+        {"a root moved to the persistent scene",
+         [&] { engine.DontDestroyOnLoad(*table); },
          {"card1", "card2", "deck", "shine1", "shine2", "title", "price2"}},
-        {"a renderer added to an earlier object", [&] { Mesh(card1, "card1b"); },
+        {"a renderer added to an earlier object",
+         [&] { Mesh(card1, "card1b"); },
          {"card1", "card1b", "card2", "deck", "shine1", "shine2", "title", "price2"}},
         {"a new object placed from staging",
          [&] {
@@ -108,9 +115,12 @@ TEST_F(WorldPass, DrawsWhatASearchOfEveryObjectFindsInTheSameOrderThroughEveryCh
              engine.Place(late, hand);
          },
          {"card1", "card1b", "card2", "deck", "shine1", "late", "shine2", "title", "price2"}},
-        {"a renderer's object destroyed", [&] { engine.Destroy(*card1); },
+        {"a renderer's object destroyed",
+         [&] { engine.Destroy(*card1); },
          {"card2", "deck", "late", "shine2", "title", "price2"}},
-        {"a renderer destroyed", [&] { engine.Destroy(&shine2); }, {"card2", "deck", "late", "title", "price2"}},
+        {"a renderer destroyed",
+         [&] { engine.Destroy(&shine2); },
+         {"card2", "deck", "late", "title", "price2"}},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);

@@ -45,7 +45,8 @@ void SortInHierarchyOrder(Engine& engine, std::vector<Ref<Component>>& entries) 
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     // A component that left and joined again before this ordering is listed twice.
-    keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key == b.key; }),
+    keyed.erase(std::unique(keyed.begin(), keyed.end(),
+                            [](const Keyed& a, const Keyed& b) { return a.key == b.key; }),
                 keyed.end());
     entries.clear();
     for (Keyed& k : keyed) entries.push_back(std::move(k.ref));
