@@ -222,6 +222,75 @@ TEST_F(Routines, StopOneRoutineByHandle) {
     EXPECT_EQ(live, 0);
 }
 
+// Writes its name into a journal when its frame is freed.
+struct Farewell {
+    Farewell(std::vector<std::string>& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
+    ~Farewell() { journal_.push_back(name_); }
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+Routine Ticking(std::vector<std::string>& freed, std::string name, int& ticks) {
+    Farewell f(freed, std::move(name));
+    for (;;) {
+        ++ticks;
+        co_await NextFrame();
+    }
+}
+
+TEST_F(Routines, HandlesStopOnlyTheirOwnRoutineWhileManyOthersEnd) {
+    constexpr int kCount = 40;
+    std::vector<std::string> freed;
+    std::vector<int> ticks(kCount, 0);
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < kCount; ++i)
+        handles.push_back(host.StartRoutine(Ticking(freed, std::to_string(i), ticks[i])));
+    auto& other = host.gameObject().AddComponent<Host>();
+    int otherTicks = 0;
+    RoutineHandle foreign = other.StartRoutine(Ticking(freed, "other", otherTicks));
+
+    // The even ones from the back, then the last: enough ended routines for the owner's list to
+    // be squeezed, which moves the routines still running.
+    for (int i = kCount - 2; i >= 0; i -= 2) host.StopRoutine(handles[i]);
+    host.StopRoutine(handles[kCount - 1]);
+    host.StopRoutine(handles[0]);  // already stopped
+    host.StopRoutine(foreign);     // not this owner's
+    host.StopRoutine(handles[5]);  // made before the squeeze
+    Step();
+    std::vector<std::string> expected;
+    for (int i = kCount - 2; i >= 0; i -= 2) expected.push_back(std::to_string(i));
+    expected.push_back(std::to_string(kCount - 1));
+    expected.push_back("5");
+    EXPECT_EQ(freed, expected);
+    EXPECT_EQ(host.RoutineCount(), static_cast<size_t>(kCount / 2 - 2));
+    EXPECT_EQ(otherTicks, 2);
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(ticks[i], i % 2 == 0 || i == 5 || i == kCount - 1 ? 1 : 2) << i;
+
+    // The rest go in the order they were started.
+    freed.clear();
+    host.StopAllRoutines();
+    expected.clear();
+    for (int i = 1; i < kCount; i += 2)
+        if (i != 5 && i != kCount - 1) expected.push_back(std::to_string(i));
+    EXPECT_EQ(freed, expected);
+    EXPECT_EQ(host.RoutineCount(), 0u);
+    other.StopAllRoutines();
+}
+
+TEST_F(Routines, FixedStepWaitsResumeAfterFramesWithoutAnyAndAfterOneIsStopped) {
+    auto& counter = host.gameObject().AddComponent<FixedCounter>();
+    std::vector<int> first, second;
+    Step(0.02f, 3);  // fixed steps with no routine waiting for them
+    RoutineHandle stopped = host.StartRoutine(CountFixed(counter, first, 5));
+    host.StopRoutine(stopped);
+    Step(0.02f);
+    host.StartRoutine(CountFixed(counter, second, 2));
+    Step(0.02f, 2);
+    EXPECT_TRUE(first.empty());
+    EXPECT_THAT(second, ElementsAre(5, 6));
+}
+
 TEST_F(Routines, InactiveOwnerCannotStartOne) {
     LogCapture capture;
     host.gameObject().SetActive(false);

@@ -50,7 +50,7 @@ class Component : public Object {
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
-    size_t RoutineCount() const { return routines_.size(); }
+    size_t RoutineCount() const { return routines_.size() - routineHoles_; }
 
     template <class T>
     T* GetComponent() const;
@@ -92,7 +92,11 @@ class Component : public Object {
     bool inertKnown_ = false;           // inert_ holds its type's record
     long callIndex_[3] = {-1, -1, -1};  // place in the engine's per-frame call lists
     long startIndex_ = -1;              // place in the engine's pending-start list
+    // Its routines in start order; null where one has ended (squeezed out when half are holes,
+    // which moves the list to the next epoch).
     std::vector<RoutineRecord*> routines_;
+    size_t routineHoles_ = 0;
+    unsigned routineEpoch_ = 0;
 };
 
 }  // namespace cs

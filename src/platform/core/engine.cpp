@@ -168,6 +168,7 @@ void Engine::DontDestroyOnLoad(GameObject& go) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     const bool wasLive = root->scene_->live_;
+    ++hierarchyGeneration_;
     root->SetSceneRecursive(&target);
     target.roots_.push_back(std::move(self));
     if (!wasLive) RefreshActive(*root, true);

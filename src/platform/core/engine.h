@@ -153,6 +153,10 @@ class Engine {
     // Moves on whenever an object or component is marked for destruction or freed: a cached
     // "nothing above it is going away" stays true while this is unchanged.
     std::uint64_t destroyGeneration() const { return destroyGeneration_; }
+    // Moves on whenever objects already in a live scene may change places relative to each
+    // other (another parent, another sibling index, another scene); a new object, which comes
+    // last among its siblings, leaves it as it is.
+    std::uint64_t hierarchyGeneration() const { return hierarchyGeneration_; }
 
     // The per-frame calls, each with a list of the components whose type overrides it.
     enum FrameCall : int { kFixedUpdate, kUpdate, kLateUpdate, kFrameCallCount };
@@ -241,6 +245,7 @@ class Engine {
     // Per component type, the frame calls it was seen not to override.
     std::unordered_map<std::type_index, std::uint8_t> inertByType_;
     std::uint64_t destroyGeneration_ = 1;
+    std::uint64_t hierarchyGeneration_ = 1;
     std::vector<Component*> pendingStart_;
     std::vector<std::shared_ptr<Anchor>> destroyQueue_;
     Engine* previous_ = nullptr;

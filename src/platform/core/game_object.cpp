@@ -53,6 +53,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const glm::vec3 worldScale = transform_.lossyScale();
 
     GameObject* oldParent = parent_;
+    // Placing a staged object moves nothing that was already in a scene.
+    if (scene_ != &engine_.scenes().stagingScene()) ++engine_.hierarchyGeneration_;
     auto& from = Siblings();
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
@@ -104,6 +106,7 @@ void GameObject::SetSiblingIndex(int index) {
     const int from = GetSiblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (from == to) return;
+    ++engine_.hierarchyGeneration_;
     std::unique_ptr<GameObject> self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));

@@ -44,7 +44,7 @@ RoutineRecord* RecordOf(std::coroutine_handle<Routine::promise_type> h) {
 void SetWait(RoutineRecord* r, WaitKind kind, double seconds) {
     if (!r) return;
     const Time& t = r->scheduler->time();
-    r->wait = kind;
+    r->scheduler->ChangeWait(r, kind);
     r->notBeforeFrame = t.frameCount() + 1;
     if (r->condition) r->condition = nullptr;
     if (kind == WaitKind::ScaledSeconds) r->until = t.timeAsDouble() + seconds;
@@ -77,18 +77,23 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     r->slot = records_.size();
     records_.push_back(r);
     ++live_;
-    if (owner) owner->routines_.push_back(r);
+    if (owner) {
+        r->ownerSlot = owner->routines_.size();
+        owner->routines_.push_back(r);
+    }
     const unsigned long long serial = r->serial;
     const size_t slot = r->slot;
+    const size_t ownerSlot = r->ownerSlot;
+    const unsigned epoch = owner ? owner->routineEpoch_ : 0;
     Resume(r);
     // Resume may have freed the record (the routine ended at once): check its slot.
     if (records_.size() <= slot || records_[slot] != r) return {};
-    return RoutineHandle(r, serial);
+    return RoutineHandle(r, serial, ownerSlot, epoch);
 }
 
 void RoutineScheduler::Resume(RoutineRecord* r) {
     if (r->owner && DestroyedCallCheck::Enabled()) DestroyedCallCheck::Note(*r->owner, "a routine");
-    r->wait = WaitKind::None;
+    ChangeWait(r, WaitKind::None);
     r->running = true;
     r->current.resume();
     r->running = false;
@@ -103,12 +108,35 @@ void RoutineScheduler::Kill(RoutineRecord* r) {
 }
 
 void RoutineScheduler::Detach(RoutineRecord* r) {
+    ChangeWait(r, WaitKind::None);
     r->dead = true;
     --live_;
-    if (r->owner) {
-        auto& v = r->owner->routines_;
-        v.erase(std::remove(v.begin(), v.end(), r), v.end());
+    if (Component* o = r->owner) {
+        o->routines_[r->ownerSlot] = nullptr;
+        ++o->routineHoles_;
+        if (!stoppingAll_) SqueezeOwner(*o);
     }
+}
+
+// Keeps an owner's list at most half holes, so that ending a routine is constant time on average.
+void RoutineScheduler::SqueezeOwner(Component& owner) {
+    auto& v = owner.routines_;
+    if (owner.routineHoles_ == v.size()) {
+        // Handles of ended routines stay stale: a new record in the same place has another serial.
+        v.clear();
+        owner.routineHoles_ = 0;
+        return;
+    }
+    if (owner.routineHoles_ <= 8 || 2 * owner.routineHoles_ <= v.size()) return;
+    size_t w = 0;
+    for (RoutineRecord* r : v) {
+        if (!r) continue;
+        r->ownerSlot = w;
+        v[w++] = r;
+    }
+    v.resize(w);
+    owner.routineHoles_ = 0;
+    ++owner.routineEpoch_;
 }
 
 void RoutineScheduler::Free(RoutineRecord* r) {
@@ -120,16 +148,29 @@ void RoutineScheduler::Free(RoutineRecord* r) {
 void RoutineScheduler::Stop(Component* owner, RoutineHandle h) {
     if (!h.record_ || !owner) return;
     // Only records still in the owner's list are alive, so the serial can be read safely.
-    for (RoutineRecord* r : owner->routines_)
-        if (r == h.record_ && r->serial == h.serial_) {
+    const auto& v = owner->routines_;
+    if (h.epoch_ == owner->routineEpoch_) {
+        if (h.ownerSlot_ < v.size() && v[h.ownerSlot_] == h.record_ && h.record_->serial == h.serial_)
+            Kill(h.record_);
+        return;
+    }
+    // The list was squeezed since the handle was made.
+    for (RoutineRecord* r : v)
+        if (r && r == h.record_ && r->serial == h.serial_) {
             Kill(r);
             return;
         }
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-    auto list = owner->routines_;  // Kill edits the owner's list
-    for (RoutineRecord* r : list) Kill(r);
+    // In start order; routines started meanwhile (by a frame's destructors) are left running.
+    ++stoppingAll_;
+    auto& v = owner->routines_;
+    const size_t n = v.size();
+    for (size_t i = 0; i < n && i < v.size(); ++i)
+        if (RoutineRecord* r = v[i]) Kill(r);
+    --stoppingAll_;
+    if (!stoppingAll_) SqueezeOwner(*owner);
 }
 
 void RoutineScheduler::ResumeFrame() {
@@ -173,6 +214,7 @@ void RoutineScheduler::ResumeFrame() {
 }
 
 void RoutineScheduler::ResumeFixedStep() {
+    if (fixedWaiting_ == 0) return;
     ++iterating_;
     const long long step = time_.fixedStepCount();
     const size_t n = records_.size();

@@ -84,6 +84,7 @@ struct RoutineRecord {
     bool dead = false;
     // Read rarely.
     size_t slot = 0;
+    size_t ownerSlot = 0;  // place in the owner's list
     Component* owner = nullptr;
     std::coroutine_handle<> root;
     long long fixedStepTarget = 0;
@@ -110,9 +111,13 @@ class RoutineHandle {
 
   private:
     friend class RoutineScheduler;
-    explicit RoutineHandle(RoutineRecord* r, unsigned long long serial) : record_(r), serial_(serial) {}
+    RoutineHandle(RoutineRecord* r, unsigned long long serial, size_t ownerSlot, unsigned epoch)
+        : record_(r), serial_(serial), ownerSlot_(ownerSlot), epoch_(epoch) {}
     RoutineRecord* record_ = nullptr;
     unsigned long long serial_ = 0;
+    // Where the record sat in its owner's list, while the owner's list epoch is unchanged.
+    size_t ownerSlot_ = 0;
+    unsigned epoch_ = 0;
 };
 
 // --- waits -------------------------------------------------------------------------------
@@ -189,18 +194,28 @@ class RoutineScheduler {
     const Time& time() const { return time_; }
 
   private:
+    friend void detail::SetWait(RoutineRecord* r, WaitKind kind, double seconds);
+    // A stopped routine that runs on to its next wait is never counted: it is freed, not resumed.
+    void ChangeWait(RoutineRecord* r, WaitKind kind) {
+        if (!r->dead && r->wait == WaitKind::FixedStep) --fixedWaiting_;
+        if (!r->dead && kind == WaitKind::FixedStep) ++fixedWaiting_;
+        r->wait = kind;
+    }
     void Resume(RoutineRecord* r);
     void Kill(RoutineRecord* r);
     void Detach(RoutineRecord* r);
     void Free(RoutineRecord* r);
     void Compact();
+    void SqueezeOwner(Component& owner);
 
     const Time& time_;
     std::vector<RoutineRecord*> records_;  // null where a routine was freed
     unsigned long long nextSerial_ = 0;
     size_t live_ = 0;
     size_t holes_ = 0;
+    size_t fixedWaiting_ = 0;  // routines waiting for the next fixed step
     int iterating_ = 0;
+    int stoppingAll_ = 0;  // owners' lists keep their places while StopAll walks one
 };
 
 }  // namespace cs

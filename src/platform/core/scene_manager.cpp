@@ -116,6 +116,7 @@ bool SceneManager::Activate(const std::string& name, LoadSceneMode mode, const S
         active_ = nullptr;
     }
     loaded_.push_back(std::move(scene));
+    ++engine_.hierarchyGeneration_;
     if (mode == LoadSceneMode::Single || !active_) active_ = s;
     s->live_ = true;
     // A snapshot: a root may leave the scene while it activates (a persistent manager's Awake

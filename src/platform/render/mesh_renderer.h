@@ -26,6 +26,11 @@ class MeshRenderer : public Component {
     // The material this renderer draws with (shared with whoever else holds it).
     const std::shared_ptr<Material>& sharedMaterial() const { return material; }
     void SetMaterial(std::shared_ptr<Material> m) { material = std::move(m); }
+
+  protected:
+    // Joins the world pass's list of its kind (world_renderers.h).
+    void OnEnable() final;
+    void OnDisable() final;
 };
 
 }  // namespace cs

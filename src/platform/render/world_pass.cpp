@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/picture_renderer.h"
+#include "platform/render/world_renderers.h"
 #include "platform/render/world_text.h"
 
 namespace cs {
@@ -17,7 +18,8 @@ void AppendWorldPass(Engine& engine, const Camera& camera, glm::vec2 screenSize,
     begin.cameraPosition = camera.transform().position();
     list.Add(begin);
 
-    for (MeshRenderer* m : engine.FindObjectsOfType<MeshRenderer>()) {
+    WorldRenderers& renderers = engine.Service<WorldRenderers>();
+    for (MeshRenderer* m : renderers.meshes.InHierarchyOrder(engine)) {
         MeshCmd c;
         c.kind = m->mesh;
         c.model = m->transform().localToWorldMatrix();
@@ -31,7 +33,7 @@ void AppendWorldPass(Engine& engine, const Camera& camera, glm::vec2 screenSize,
         c.sortingOrder = m->sortingOrder;
         list.Add(std::move(c));
     }
-    for (PictureRenderer* p : engine.FindObjectsOfType<PictureRenderer>()) {
+    for (PictureRenderer* p : renderers.pictures.InHierarchyOrder(engine)) {
         if (p->picture.empty() && !p->material) continue;
         MeshCmd c;
         c.kind = MeshKind::Quad;
@@ -46,7 +48,7 @@ void AppendWorldPass(Engine& engine, const Camera& camera, glm::vec2 screenSize,
         c.sortingOrder = p->sortingOrder;
         list.Add(std::move(c));
     }
-    for (WorldText* w : engine.FindObjectsOfType<WorldText>()) {
+    for (WorldText* w : renderers.texts.InHierarchyOrder(engine)) {
         if (w->text.empty() || w->fontSize <= 0.0f) continue;
         TextCmd t;
         t.text = w->text;

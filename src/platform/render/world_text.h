@@ -20,6 +20,11 @@ class WorldText : public Component {
     TextVAlign verticalAlignment = TextVAlign::Middle;
     glm::vec2 size{0.0f, 0.0f};
     int sortingOrder = 0;
+
+  protected:
+    // Joins the world pass's list of its kind (world_renderers.h).
+    void OnEnable() final;
+    void OnDisable() final;
 };
 
 }  // namespace cs
