@@ -149,7 +149,8 @@ TEST_F(GlBackend, UniformsStartFromTheirDefaults) {
     for (const auto& [shader, uniforms] : defaults.all()) {
         GlProgram* p = shaders.Get(shader);
         ASSERT_TRUE(p && (p != shaders.Sprite() || shader == "sprite")) << shader << " does not build";
-        for (const auto& [uniform, value] : uniforms) {
+        for (const auto& [name, value] : uniforms) {
+            const std::string& uniform = name;  // a lambda cannot capture a structured binding in C++20
             auto param = std::find_if(p->params.begin(), p->params.end(),
                                       [&](const GlProgram::Param& q) { return q.name == uniform; });
             ASSERT_NE(param, p->params.end()) << shader << " has no uniform " << uniform;
