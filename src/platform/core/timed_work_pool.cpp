@@ -62,18 +62,20 @@ void TimedWorkPool::RunDueInline() {
     std::unique_lock lock(mutex_);
     if (runningInline_) return;  // a job that moves the clock: the outer loop takes the rest
     runningInline_ = true;
-    while (ReadyLocked()) {
-        auto next = NextLocked();
-        Job job = std::move(*next);
-        jobs_.erase(next);
-        ++running_;
-        lock.unlock();
-        job.fn();
-        job.fn = nullptr;
-        lock.lock();
-        --running_;
-    }
+    while (ReadyLocked()) RunNextLocked(lock);
     runningInline_ = false;
+}
+
+void TimedWorkPool::RunNextLocked(std::unique_lock<std::mutex>& lock) {
+    auto next = NextLocked();
+    Job job = std::move(*next);
+    jobs_.erase(next);
+    ++running_;
+    lock.unlock();
+    job.fn();
+    job.fn = nullptr;  // captured state goes before the job counts as finished
+    lock.lock();
+    --running_;
 }
 
 double TimedWorkPool::now() const {
@@ -114,15 +116,7 @@ void TimedWorkPool::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || ReadyLocked(); });
         if (stopping_) break;
-        auto next = NextLocked();
-        Job job = std::move(*next);
-        jobs_.erase(next);
-        ++running_;
-        lock.unlock();
-        job.fn();
-        job.fn = nullptr;  // captured state goes before the job counts as finished
-        lock.lock();
-        --running_;
+        RunNextLocked(lock);
         if (!ReadyLocked() && running_ == 0) idle_.notify_all();
     }
     idle_.notify_all();

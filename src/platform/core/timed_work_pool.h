@@ -50,6 +50,8 @@ class TimedWorkPool {
     };
     void Run();
     void RunDueInline();
+    // Takes the first ready job and runs it with the lock released.
+    void RunNextLocked(std::unique_lock<std::mutex>& lock);
     // The first job released and due, or end.
     std::vector<Job>::iterator NextLocked();
     bool ReadyLocked() { return NextLocked() != jobs_.end(); }
