@@ -150,7 +150,7 @@ bool GlRenderer::Init(const RendererOptions& o, std::string* error) {
     if (!context_) return fail(std::string("no OpenGL 3.3 core (or WebGL2) context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window_, context_);
 #ifdef __EMSCRIPTEN__
-    FitCanvasToPage(window_);  // the browser paces frames itself
+    FitCanvasToPage();  // no swap interval: the browser paces the frames
 #else
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 or newer is needed");
@@ -510,7 +510,7 @@ void GlRenderer::PollEvents(std::vector<InputEvent>& out) {
         return m;
     };
     auto push = [&](InputEvent::Type type, glm::vec2 at) { out.push_back({type, at}); };
-    if (FitCanvasToPage(window_)) push(InputEvent::Type::Resized, glm::vec2(DrawableSize()));
+    if (FitCanvasToPage()) push(InputEvent::Type::Resized, glm::vec2(DrawableSize()));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -17,7 +17,7 @@ double CanvasPixelRatio(double cssWidth, double cssHeight, double devicePixelRat
 }
 
 #ifdef __EMSCRIPTEN__
-bool FitCanvasToPage(SDL_Window*) {
+bool FitCanvasToPage() {
     // SDL keeps the window at its first size in CSS pixels and scales pointer positions by it, so
     // only the drawing buffer is resized here; the page's style keeps the canvas on screen.
     double cssW = 0, cssH = 0;
@@ -38,7 +38,7 @@ bool CanvasPixels(int& width, int& height) {
     return emscripten_get_canvas_element_size("#canvas", &width, &height) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 #else
-bool FitCanvasToPage(SDL_Window*) {
+bool FitCanvasToPage() {
     return false;
 }
 bool CanvasPixels(int&, int&) {

@@ -2,7 +2,6 @@
 // The page's canvas in the browser: the page's style decides its size on screen, and the drawing
 // buffer follows it at the device's pixel ratio, capped so that a frame stays cheap. Nothing on
 // the desktop, where the window is the drawing surface.
-struct SDL_Window;
 
 namespace cs {
 
@@ -14,7 +13,7 @@ inline constexpr double kMaxPixelRatio = 2.0;
 inline constexpr double kMaxCanvasPixels = 720.0 * 1280.0;
 
 // Sizes the drawing buffer for the canvas's current size on the page; true when it changed.
-bool FitCanvasToPage(SDL_Window* window);
+bool FitCanvasToPage();
 
 // The drawing buffer's size in the page (false on the desktop). SDL's own answer on the web is
 // the window's first size times the pixel ratio, not what FitCanvasToPage made it.
