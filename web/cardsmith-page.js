@@ -15,7 +15,10 @@
   const canvas = $('canvas');
 
   const csLog = (window.csLog = []);
-  const csStats = (window.csStats = { firstFrameMs: null, frames: 0, gameMs: 0, scene: '', sceneTimes: {} });
+  // frameAt and frameMs: when each of the last frames ran (performance.now()) and the game's own
+  // work in it, for the frame-pacing figures.
+  const csStats = (window.csStats =
+    { firstFrameMs: null, frames: 0, gameMs: 0, frameAt: [], frameMs: [], scene: '', sceneTimes: {} });
 
   function keep(line) {
     csLog.push(String(line));
@@ -240,6 +243,12 @@
     csFlushSave: flushSave,
     csOnFrame(n, ms) {
       csStats.frames = n;
+      csStats.frameAt.push(performance.now());
+      csStats.frameMs.push(ms);
+      if (csStats.frameAt.length > 4096) {
+        csStats.frameAt.splice(0, 2048);
+        csStats.frameMs.splice(0, 2048);
+      }
       csStats.gameMs += ms; // the game's own work per frame, summed (see the smoke test's figures)
       if (firstFrame) return;
       firstFrame = true;

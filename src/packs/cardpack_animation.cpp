@@ -20,6 +20,12 @@ constexpr float kTurnHalfSeconds = 0.3f;
 constexpr float kThrowSeconds = 0.4f;
 constexpr float kThrowX = 2.f;
 
+// The back is a card's last child; everything before it is the face.
+void ShowFace(GameObject& card, bool face) {
+    const size_t n = card.childCount();
+    for (size_t i = 0; i < n; ++i) card.child(i)->SetActive((i + 1 < n) == face);
+}
+
 void SetUp(InventoryPrefab& cell, const SpriteData& part) {
     using C = SpriteData::Category;
     switch (part.category) {
@@ -134,6 +140,11 @@ void CardpackAnimation::OpenCardPackAnim() {
                 if (GameObject* p = packRef.Get()) engine().Destroy(*p);
             });
     }
+    // Until now each face was drawn under its back, which loaded its pictures, text and shaders
+    // while the player looked at the stack; from here the stack draws backs alone, as a
+    // software-rendered browser frame pays for every hidden layer's pixels.
+    for (const Ref<GameObject>& card : contentObjs)
+        if (GameObject* c = card.Get()) ShowFace(*c, false);
     if (!contentObjs.empty())
         if (GameObject* top = contentObjs.front().Get()) {
             Transform& t = top->transform();
@@ -149,7 +160,7 @@ void CardpackAnimation::CheckCard() {
     tween::ScaleX(card->transform(), 0.f, kTurnHalfSeconds)
         .SetLink(gameObject())
         .OnComplete(*this, [this, card] {
-            if (card->childCount() > 0) card->child(card->childCount() - 1)->SetActive(false);
+            ShowFace(*card, true);  // edge-on: the back goes and the face comes
             tween::ScaleX(card->transform(), kGrow, kTurnHalfSeconds)
                 .SetLink(gameObject())
                 .OnComplete(*this, [this] { Send("FlipCard"); });

@@ -99,6 +99,8 @@ TEST_F(Opening, StacksTheFirstPartDealtOnTop) {
     for (auto& card : anim->contentObjs) {
         GameObject* back = card->child(card->childCount() - 1);
         EXPECT_TRUE(back->activeSelf()) << "every card lies face down";
+        // Drawn once under the back, so that the face's pictures and shaders are ready
+        EXPECT_TRUE(card->Find("Face/Picture")->activeInHierarchy());
     }
     ASSERT_NE(anim->newCardpack.Get(), nullptr);
     EXPECT_EQ(anim->newCardpack->parent(), spawn);
@@ -112,6 +114,8 @@ TEST_F(Opening, FirstTapGrowsTheTopCardAndSpinsThePackOpenInTwoSeconds) {
     Tap();
     EXPECT_EQ(states.front(), "OpenCardPack");
     EXPECT_NEAR(top->transform().localScale().x, scale.x * 1.2f, 1e-5f);
+    for (auto& card : anim->contentObjs)
+        EXPECT_FALSE(card->Find("Face")->activeSelf()) << "from the first tap the stack draws backs alone";
     const glm::vec3 tilt = pack->transform().eulerAngles();
     EXPECT_NEAR(tilt.x, 270.f, 1e-3f);  // -90
     EXPECT_NEAR(tilt.z, 90.f, 1e-3f);
@@ -132,10 +136,14 @@ TEST_F(Opening, TurningHidesTheBackHalfWayAndSendsFlipCardAfterSixTenths) {
     GameObject* back = card->child(card->childCount() - 1);
     Tap();  // the recording graph turns the card at once
     Seconds(0.25f);
+    GameObject* picture = card->Find("Face/Picture");
+    ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(back->activeSelf());
+    EXPECT_FALSE(picture->activeInHierarchy());
     EXPECT_EQ(Count("CheckCard"), 0);
     Seconds(0.1f);
     EXPECT_FALSE(back->activeSelf()) << "the back goes when the card stands edge-on";
+    EXPECT_TRUE(picture->activeInHierarchy()) << "and the face comes with the part's picture";
     Seconds(0.3f);
     EXPECT_EQ(Count("CheckCard"), 1) << "FlipCard once the card is face up";
     EXPECT_NEAR(card->transform().localScale().x, 1.2f, 1e-5f);

@@ -527,7 +527,8 @@ async function main() {
       const extra = await playScriptSteps(page, step1, async (s) => {
         const now = async () =>
           page.evaluate(() => ({ t: performance.now(), frames: window.csStats.frames, gameMs: window.csStats.gameMs }));
-        if (!opening && s.cmd === 'tap' && s.args[0] === '/Canvas/CardpackScreen/Opening') opening = await now();
+        if (!opening && s.cmd === 'tap' && s.args[0] === '/Canvas/CardpackScreen/Opening') opening = { ...(await now()), taps: [] };
+        else if (opening && !opening.end && s.cmd === 'tap') opening.taps.push(((await now()).t - opening.t) / 1000);
         if (s.cmd === 'screenshot' && opening && !opening.end) opening.end = await now();
         if (s.cmd === 'tap' && /\/Collect$/.test(s.args[0])) collect = s;
       });
@@ -538,6 +539,23 @@ async function main() {
         figures.packOpeningFps = +(frames / ((opening.end.t - opening.t) / 1000)).toFixed(1);
         // The game's own work per frame; the rest of a frame is the browser's and the GPU's.
         figures.packOpeningGameMs = +((opening.end.gameMs - opening.gameMs) / Math.max(1, frames)).toFixed(2);
+        figures.packOpeningTaps = opening.taps.map((t) => `+${t.toFixed(2)} s`);
+        figures.packOpeningPacing = await page.evaluate(({ from, to }) => {
+          const { frameAt, frameMs } = window.csStats;
+          const inside = frameAt.map((t, i) => i).filter((i) => frameAt[i] >= from && frameAt[i] <= to);
+          const gaps = inside.slice(1).map((i) => frameAt[i] - frameAt[i - 1]).sort((a, b) => a - b);
+          const work = inside.map((i) => frameMs[i]).sort((a, b) => a - b);
+          return {
+            medianMs: +(gaps[Math.floor(gaps.length / 2)] ?? 0).toFixed(2),
+            longestMs: +(gaps[gaps.length - 1] ?? 0).toFixed(1),
+            late: gaps.filter((g) => g > 1.5 * (1000 / 60)).length, // frames that took two frames' time or more
+            longestGameMs: +(work[work.length - 1] ?? 0).toFixed(1),
+            slowGame: work.filter((w) => w > 8).length, // frames where the game's own work took half a frame
+            // when those came (seconds after the first tap on the pack) and how long they took
+            slowAt: inside.filter((i) => frameMs[i] > 8)
+              .map((i) => `+${((frameAt[i] - from) / 1000).toFixed(2)} s ${frameMs[i].toFixed(1)} ms`),
+          };
+        }, { from: opening.t, to: opening.end.t });
       }
       figures.extraTaps = extra;
       return `${step1.filter((s) => s.cmd === 'tap').length} taps` + (extra ? ` and ${extra} more` : '') +
@@ -862,6 +880,12 @@ async function main() {
   console.log(`  main menu              ${figures.mainMenuMs ?? '-'} ms after navigation`);
   console.log(`  pack opening           ${figures.packOpeningFps ?? '-'} frames per second ` +
               `(the game's own work ${figures.packOpeningGameMs ?? '-'} ms a frame)`);
+  if (figures.packOpeningPacing) {
+    const p = figures.packOpeningPacing;
+    console.log(`  its frame pacing       median ${p.medianMs} ms, longest ${p.longestMs} ms, ${p.late} late frames; ` +
+                `the game's longest ${p.longestGameMs} ms, ${p.slowGame} frames over 8 ms` +
+                (p.slowAt.length ? ` (${p.slowAt.join(', ')}; taps at ${figures.packOpeningTaps.join(', ')})` : ''));
+  }
   console.log(`  save in storage        ${figures.saveFlushedMs ?? '-'} ms after Collect`);
   console.log(`  drawing buffer         ${figures.drawingBuffer ?? '-'} on the 540x960 screen at 2x`);
   if (figures.memory) {
