@@ -61,17 +61,17 @@ void CheckSentEvents(Engine& engine, const Json& value, const std::string& file,
     if (value.is_array())
         for (const Json& v : value) CheckSentEvents(engine, v, file, at, report);
     if (!value.is_object()) return;
-    if (value.value("component", Json()) == "FlowStateMachine" && value.value("method", Json()) == "SendEvent" &&
-        value.contains("target") && value["target"].is_string() && value.contains("argument") &&
-        value["argument"].is_string()) {
+    if (value.value("component", Json()) == "FlowStateMachine" &&
+        value.value("method", Json()) == "SendEvent" && value.contains("target") &&
+        value["target"].is_string() && value.contains("argument") && value["argument"].is_string()) {
         const std::string target = value["target"].get<std::string>();
         const std::string event = value["argument"].get<std::string>();
         GameObject* go = engine.FindObject(target);
         const FlowStateMachine* machine = go ? go->GetComponent<FlowStateMachine>() : nullptr;
         if (machine && machine->graphData() && !machine->graphData()->TakesEvent(event))
             report.Add(file, at, "unknown-event",
-                       "no state of " + machine->graphData()->source + " takes the event '" + event + "' (sent to " +
-                           target + ")");
+                       "no state of " + machine->graphData()->source + " takes the event '" + event +
+                           "' (sent to " + target + ")");
         return;
     }
     for (const auto& [key, v] : value.items()) CheckSentEvents(engine, v, file, at, report);
@@ -97,7 +97,8 @@ void CheckScene(const std::filesystem::path& contentDir, const Catalogue& catalo
     Engine engine(1);
     if (!SetUp(engine, contentDir, catalogue)) return;
     LoadReport built;
-    engine.scenes().Register(name, [&built, name](Engine& e, Scene&) { return BuildSceneFile(e, name, built); });
+    engine.scenes().Register(name,
+                             [&built, name](Engine& e, Scene&) { return BuildSceneFile(e, name, built); });
     engine.scenes().LoadScene(name);
     engine.Step(0.f);
     report.Merge(built);
@@ -108,7 +109,8 @@ void CheckScene(const std::filesystem::path& contentDir, const Catalogue& catalo
     }
     if (const Scene* scene = engine.scenes().GetSceneByName(name)) {
         const Json dump = DumpScene(*scene);
-        for (const Json& root : dump["objects"]) CheckObjectEvents(engine, root, "", "scenes/" + name + ".json", report);
+        for (const Json& root : dump["objects"])
+            CheckObjectEvents(engine, root, "", "scenes/" + name + ".json", report);
     }
 }
 
@@ -126,7 +128,8 @@ LoadReport CheckScreens(const std::filesystem::path& contentDir) {
     }
     for (const std::string& name : FileNames(contentDir / "graphs"))
         report.Merge(LoadFlowGraphFile(contentDir, "graphs/" + name).problems);
-    for (const std::string& name : FileNames(contentDir / "scenes")) CheckScene(contentDir, load.catalogue, name, report);
+    for (const std::string& name : FileNames(contentDir / "scenes"))
+        CheckScene(contentDir, load.catalogue, name, report);
     // A template placed by several scenes, or a graph run by several machines, reports each fault once.
     LoadReport once;
     std::set<std::string> seen;

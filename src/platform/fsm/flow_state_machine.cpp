@@ -31,7 +31,8 @@ bool Compare(FlowCompare op, int a, int b) {
 }
 // "state 'Main', action 2 (call)": where a problem of an action is reported.
 std::string ActionLocation(const FlowState& s, size_t index, const FlowAction& a) {
-    return "state '" + s.name + "', action " + std::to_string(index + 1) + " (" + FlowActionName(a.kind) + ")";
+    return "state '" + s.name + "', action " + std::to_string(index + 1) + " (" + FlowActionName(a.kind) +
+           ")";
 }
 
 // The component an enable or disable action names: by its registered type, else by its own name.
@@ -116,8 +117,10 @@ std::string FlowStateMachine::OperationProblem(const FlowAction& a) const {
     if (!e)
         return std::string("unknown ") + (a.kind == FlowActionKind::Call ? "operation" : "routine") + " '" +
                a.name + "'";
-    if (a.kind == FlowActionKind::Call && !e->run) return "'" + a.name + "' is a routine: start it with a routine action";
-    if (a.kind == FlowActionKind::Routine && !e->routine) return "'" + a.name + "' is an operation, not a routine";
+    if (a.kind == FlowActionKind::Call && !e->run)
+        return "'" + a.name + "' is a routine: start it with a routine action";
+    if (a.kind == FlowActionKind::Routine && !e->routine)
+        return "'" + a.name + "' is an operation, not a routine";
     return {};
 }
 
@@ -404,7 +407,8 @@ void FlowStateMachine::CheckWiring(LoadReport& report) const {
                     const FlowOperations::Entry* e = FindOperation(a.name);
                     if (!target || !e->owner) break;
                     // The owner lookup is what a run does first: it finds, and changes nothing.
-                    const FlowCall call{const_cast<FlowStateMachine&>(*this), *target, a.args ? *a.args : kNoArgs};
+                    const FlowCall call{const_cast<FlowStateMachine&>(*this), *target,
+                                        a.args ? *a.args : kNoArgs};
                     if (std::string why; !e->owner(call, &why))
                         problem("operation-owner", "'" + a.name + "' cannot run: " + why);
                     break;
@@ -426,8 +430,9 @@ void FlowStateMachine::CheckWiring(LoadReport& report) const {
                     if (!other)
                         problem("wiring", "no FlowStateMachine on " + go->Path());
                     else if (other->graphData() && !other->graphData()->TakesEvent(a.name))
-                        problem("unknown-event", "no state of " + other->graphData()->source + " takes the event '" +
-                                                     a.name + "' (sent to " + go->Path() + ")");
+                        problem("unknown-event", "no state of " + other->graphData()->source +
+                                                     " takes the event '" + a.name + "' (sent to " +
+                                                     go->Path() + ")");
                     break;
                 }
                 case FlowActionKind::Wait:

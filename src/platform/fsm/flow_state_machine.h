@@ -18,8 +18,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/fsm/flow_graph.h"
 #include "platform/data/load_report.h"
+#include "platform/fsm/flow_graph.h"
 #include "platform/fsm/flow_operations.h"
 
 namespace cs {
