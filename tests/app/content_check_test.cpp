@@ -48,7 +48,9 @@ class ContentCheck : public ::testing::Test {
         text.replace(at, find.size(), replace);
         std::ofstream(content / file) << text;
     }
-    test::Result Check() const { return test::RunCardsmith("validate-content --content '" + content.string() + "'"); }
+    test::Result Check() const {
+        return test::RunCardsmith("validate-content --content '" + content.string() + "'");
+    }
 };
 
 class ContentCheckBroken : public ContentCheck, public ::testing::WithParamInterface<Broken> {};
@@ -69,47 +71,57 @@ INSTANTIATE_TEST_SUITE_P(
                R"("graph": "graphs/coin_text", "grahp": "x")",
                R"(scenes/MainMenu.json: /Overlay/TopBar/Coins: FlowStateMachine.grahp: unknown-field: )"
                R"(unknown field "grahp")"},
-        Broken{"unknown component", "scenes/MainMenu.json", R"({"type": "BackHandler")", R"({"type": "BakHandler")",
+        Broken{"unknown component", "scenes/MainMenu.json", R"({"type": "BackHandler")",
+               R"({"type": "BakHandler")",
                R"(scenes/MainMenu.json: /BackActions/CardViewer: BakHandler: unknown-component: unknown )"
                R"(component "BakHandler")"},
-        Broken{"bad object path in a scene reference", "scenes/MainMenu.json",
-               R"("shownWith": "/Inventory/CardViewer")", R"("shownWith": "/Inventory/CardVeiwer")",
-               R"(scenes/MainMenu.json: /BackActions/CardViewer: BackHandler.shownWith: dangling-reference: )"},
+        Broken{
+            "bad object path in a scene reference", "scenes/MainMenu.json",
+            R"("shownWith": "/Inventory/CardViewer")", R"("shownWith": "/Inventory/CardVeiwer")",
+            R"(scenes/MainMenu.json: /BackActions/CardViewer: BackHandler.shownWith: dangling-reference: )"},
         Broken{"misspelt method of a call wired in a template", "templates/CardMaker.json",
-               R"("method": "SendEvent", "argument": "Finish")", R"("method": "SendEvnt", "argument": "Finish")",
-               "templates/CardMaker.json: Selection/Finish: Button.onClick: field-value: element 0: unknown method "
+               R"("method": "SendEvent", "argument": "Finish")",
+               R"("method": "SendEvnt", "argument": "Finish")",
+               "templates/CardMaker.json: Selection/Finish: Button.onClick: field-value: element 0: unknown "
+               "method "
                "FlowStateMachine.SendEvnt"},
         // Placed by the start-up code only, never by a scene.
-        Broken{"template that does not build", "templates/LoadingUI_Prefab.json", R"("progressBar": "Bar/Fill")",
-               R"("progressBar": "Bar/Fil")",
-               "templates/LoadingUI_Prefab.json: .: LoadingSceneController.progressBar: dangling-reference: "},
+        Broken{
+            "template that does not build", "templates/LoadingUI_Prefab.json", R"("progressBar": "Bar/Fill")",
+            R"("progressBar": "Bar/Fil")",
+            "templates/LoadingUI_Prefab.json: .: LoadingSceneController.progressBar: dangling-reference: "},
         // A state the machine enters first, and one it reaches only after a made card.
         Broken{"graph action naming a missing object", "graphs/card_maker.json", R"("Selection/Finish")",
                R"("Selection/Finsh")",
                "graphs/card_maker.json: state 'Selecting', action 1 (hide): object-path: no object at "
                "'Selection/Finsh' (the machine is on /Canvas/CardMaker)"},
-        Broken{"graph action naming a missing object in a later state", "graphs/card_maker.json",
-               R"({ "show": ["Result/Another", "Result/Made"] })", R"({ "show": ["Result/Another", "Result/Mad"] })",
-               "graphs/card_maker.json: state 'Made', action 1 (show): object-path: no object at 'Result/Mad'"},
+        Broken{
+            "graph action naming a missing object in a later state", "graphs/card_maker.json",
+            R"({ "show": ["Result/Another", "Result/Made"] })",
+            R"({ "show": ["Result/Another", "Result/Mad"] })",
+            "graphs/card_maker.json: state 'Made', action 1 (show): object-path: no object at 'Result/Mad'"},
         Broken{"absolute path no scene holds", "graphs/main_menu.json", R"({ "show": "/Canvas/SellScreen" })",
                R"({ "show": "/Canvas/SelScreen" })",
                "graphs/main_menu.json: state 'Sell', action 2 (show): object-path: no object at "
                "'/Canvas/SelScreen'"},
         Broken{"unknown operation", "graphs/card_maker.json", R"({ "call": "ResetAllComponent" })",
                R"({ "call": "ResetAllComponents" })",
-               "graphs/card_maker.json: state 'Selecting', action 3 (call): unknown-operation: unknown operation "
+               "graphs/card_maker.json: state 'Selecting', action 3 (call): unknown-operation: unknown "
+               "operation "
                "'ResetAllComponents'"},
-        Broken{"operation started as a routine", "graphs/card_maker.json", R"({ "call": "UpdateCard" })",
-               R"({ "routine": "UpdateCard" })",
-               "graphs/card_maker.json: state 'Saving', action 4 (routine): unknown-operation: 'UpdateCard' is "
-               "an operation, not a routine"},
+        Broken{
+            "operation started as a routine", "graphs/card_maker.json", R"({ "call": "UpdateCard" })",
+            R"({ "routine": "UpdateCard" })",
+            "graphs/card_maker.json: state 'Saving', action 4 (routine): unknown-operation: 'UpdateCard' is "
+            "an operation, not a routine"},
         Broken{"event the receiving machine never takes", "graphs/cardpack_opening.json",
                R"({ "send": "OpeningStarted", "to": ".." })", R"({ "send": "OpeningStart", "to": ".." })",
                "graphs/cardpack_opening.json: state 'Ready', action 1 (send): unknown-event: no state of "
                "graphs/cardpack_screen.json takes the event 'OpeningStart'"},
-        Broken{"event sent to an object without a machine", "graphs/cardpack_opening.json",
-               R"({ "send": "ResultShown", "to": ".." })", R"({ "send": "ResultShown", "to": "../Result" })",
-               "graphs/cardpack_opening.json: state 'Result', action 3 (send): wiring: no FlowStateMachine on "},
+        Broken{
+            "event sent to an object without a machine", "graphs/cardpack_opening.json",
+            R"({ "send": "ResultShown", "to": ".." })", R"({ "send": "ResultShown", "to": "../Result" })",
+            "graphs/cardpack_opening.json: state 'Result', action 3 (send): wiring: no FlowStateMachine on "},
         Broken{"button event no state takes", "templates/CardpackScreen.json", R"("argument": "BuyButton")",
                R"("argument": "BuyButon")",
                "/Canvas/CardpackScreen/Shop/Packs/Pack0/Buy: Button.onClick: unknown-event: no state of "
