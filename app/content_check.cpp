@@ -97,9 +97,12 @@ void CheckScene(const std::filesystem::path& contentDir, const Catalogue& catalo
     Engine engine(1);
     if (!SetUp(engine, contentDir, catalogue)) return;
     LoadReport built;
-    engine.scenes().Register(name,
+    // Under a name of its own: what the game does on arriving at a scene it knows by name (the
+    // app-open advertisement on the main menu) is no part of the check.
+    const std::string checked = name + " (checked)";
+    engine.scenes().Register(checked,
                              [&built, name](Engine& e, Scene&) { return BuildSceneFile(e, name, built); });
-    engine.scenes().LoadScene(name);
+    engine.scenes().LoadScene(checked);
     engine.Step(0.f);
     report.Merge(built);
     if (!built.ok()) return;
@@ -107,7 +110,7 @@ void CheckScene(const std::filesystem::path& contentDir, const Catalogue& catalo
         if (!machine->gameObject().activeInHierarchy()) Show(machine->gameObject());
         machine->CheckWiring(report);
     }
-    if (const Scene* scene = engine.scenes().GetSceneByName(name)) {
+    if (const Scene* scene = engine.scenes().GetSceneByName(checked)) {
         const Json dump = DumpScene(*scene);
         for (const Json& root : dump["objects"])
             CheckObjectEvents(engine, root, "", "scenes/" + name + ".json", report);
