@@ -1,9 +1,9 @@
 // The screens' part of `cardsmith validate-content` on the shipped content: every template and
 // scene built on an engine set up as a run's, every machine's graph resolved. It runs on every
 // check of the content, so it stays well under a second.
-#include <benchmark/benchmark.h>
-
 #include "content_check.h"
+
+#include <benchmark/benchmark.h>
 
 namespace cs {
 namespace {
