@@ -8,9 +8,11 @@
 #include "automation/script_runner.h"
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
+#include "content_check.h"
 #include "game_run.h"
 #include "monkey/monkey_command.h"
 #include "packs/cardpack_definition.h"
+#include "platform/core/log.h"
 #include "platform/save/save_store.h"
 #include "save_transfer.h"
 #include "simulate/simulate_command.h"
@@ -21,6 +23,9 @@ using namespace cs;
 namespace {
 
 int ValidateContentCommand(const std::string& content, bool requirePictures) {
+    // The screens are built with the game's managers, which say what they do at start-up: only
+    // errors are worth a line beside the report.
+    Log::SetConsoleLevel(LogLevel::Error);
     ValidationOptions opts;
     opts.requirePictureFiles = requirePictures;
     LoadReport report = ValidateContent(content, opts);
@@ -31,6 +36,7 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
     report.Merge(CheckPackSet(content, packs));  // the screens' packs are there
     // The trading pools name catalogue records too: checked once the catalogue is sound.
     if (report.ok()) report.Merge(ValidateTradePools(content, catalogue));
+    report.Merge(CheckScreens(content));  // every scene and template built, every graph's names resolved
     for (const std::string& line : report.Lines()) std::cout << line << '\n';
     if (report.ok()) {
         std::cout << "content in " << content << " is valid\n";

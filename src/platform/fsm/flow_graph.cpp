@@ -334,6 +334,15 @@ bool FlowGraph::HasVariable(const std::string& name) const {
     return false;
 }
 
+bool FlowGraph::TakesEvent(const std::string& event) const {
+    for (const FlowTransition& t : global)
+        if (t.event == event) return true;
+    for (const FlowState& s : states)
+        for (const FlowTransition& t : s.transitions)
+            if (t.event == event) return true;
+    return false;
+}
+
 FlowGraphParse ParseFlowGraph(const Json& json, const std::string& source) {
     FlowGraphParse out;
     Parser(source, out).Run(json);

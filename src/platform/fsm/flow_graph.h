@@ -77,6 +77,8 @@ struct FlowGraph {
     // The state the event leads to from state (its own transitions first, then global); -1 if none.
     int Target(int state, const std::string& event) const;
     bool HasVariable(const std::string& name) const;
+    // Whether some state (or the global table) leads anywhere on the event.
+    bool TakesEvent(const std::string& event) const;
 };
 
 struct FlowGraphParse {

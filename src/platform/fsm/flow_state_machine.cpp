@@ -29,6 +29,20 @@ bool Compare(FlowCompare op, int a, int b) {
     }
     return false;
 }
+// "state 'Main', action 2 (call)": where a problem of an action is reported.
+std::string ActionLocation(const FlowState& s, size_t index, const FlowAction& a) {
+    return "state '" + s.name + "', action " + std::to_string(index + 1) + " (" + FlowActionName(a.kind) +
+           ")";
+}
+
+// The component an enable or disable action names: by its registered type, else by its own name.
+Component* NamedComponent(GameObject& go, const std::string& type) {
+    if (const ComponentType* t = ComponentRegistry::Global().Find(type); t && t->find)
+        if (Component* c = t->find(go)) return c;
+    for (size_t i = 0; i < go.componentCount(); ++i)
+        if (go.component(i)->TypeName() == type) return go.component(i);
+    return nullptr;
+}
 }  // namespace
 
 std::string FlowStateMachine::Describe() const {
@@ -98,26 +112,26 @@ const FlowOperations::Entry* FlowStateMachine::FindOperation(const std::string& 
     return nullptr;
 }
 
+std::string FlowStateMachine::OperationProblem(const FlowAction& a) const {
+    const auto* e = FindOperation(a.name);
+    if (!e)
+        return std::string("unknown ") + (a.kind == FlowActionKind::Call ? "operation" : "routine") + " '" +
+               a.name + "'";
+    if (a.kind == FlowActionKind::Call && !e->run)
+        return "'" + a.name + "' is a routine: start it with a routine action";
+    if (a.kind == FlowActionKind::Routine && !e->routine)
+        return "'" + a.name + "' is an operation, not a routine";
+    return {};
+}
+
 bool FlowStateMachine::Begin() {
     LoadReport problems;
     for (const FlowState& s : graph_->states)
         for (size_t i = 0; i < s.actions.size(); ++i) {
             const FlowAction& a = s.actions[i];
             if (a.kind != FlowActionKind::Call && a.kind != FlowActionKind::Routine) continue;
-            const auto* e = FindOperation(a.name);
-            std::string why;
-            if (!e)
-                why = std::string("unknown ") + (a.kind == FlowActionKind::Call ? "operation" : "routine") +
-                      " '" + a.name + "'";
-            else if (a.kind == FlowActionKind::Call && !e->run)
-                why = "'" + a.name + "' is a routine: start it with a routine action";
-            else if (a.kind == FlowActionKind::Routine && !e->routine)
-                why = "'" + a.name + "' is an operation, not a routine";
-            if (!why.empty())
-                problems.Add(graph_->source,
-                             "state '" + s.name + "', action " + std::to_string(i + 1) + " (" +
-                                 FlowActionName(a.kind) + ")",
-                             "unknown-operation", why);
+            if (std::string why = OperationProblem(a); !why.empty())
+                problems.Add(graph_->source, ActionLocation(s, i, a), "unknown-operation", std::move(why));
         }
     if (!problems.ok()) {
         problems.LogErrors();
@@ -267,8 +281,7 @@ GameObject* FlowStateMachine::ResolvePath(const std::string& path) const {
 }
 
 void FlowStateMachine::ActionError(const FlowAction& a, size_t index, const std::string& reason) const {
-    Log::Error(Describe() + ": state '" + graph_->states[state_].name + "', action " +
-               std::to_string(index + 1) + " (" + FlowActionName(a.kind) + "): " + reason);
+    Log::Error(Describe() + ": " + ActionLocation(graph_->states[state_], index, a) + ": " + reason);
 }
 
 bool FlowStateMachine::RunAction(const FlowAction& a, size_t index) {
@@ -316,11 +329,7 @@ bool FlowStateMachine::RunAction(const FlowAction& a, size_t index) {
         case FlowActionKind::Disable: {
             GameObject* go = objectAt(a.target);
             if (!go) return true;
-            Component* c = nullptr;
-            if (const ComponentType* type = ComponentRegistry::Global().Find(a.name); type && type->find)
-                c = type->find(*go);
-            for (size_t i = 0; !c && i < go->componentCount(); ++i)
-                if (go->component(i)->TypeName() == a.name) c = go->component(i);
+            Component* c = NamedComponent(*go, a.name);
             if (!c) {
                 ActionError(a, index, "no " + a.name + " on " + go->Path());
                 return true;
@@ -370,6 +379,68 @@ bool FlowStateMachine::RunAction(const FlowAction& a, size_t index) {
         }
     }
     return true;
+}
+
+void FlowStateMachine::CheckWiring(LoadReport& report) const {
+    if (!graph_) return;
+    const std::string from = " (the machine is on " + gameObject().Path() + ")";
+    static const Json kNoArgs = Json::array();
+    for (const FlowState& s : graph_->states)
+        for (size_t i = 0; i < s.actions.size(); ++i) {
+            const FlowAction& a = s.actions[i];
+            auto problem = [&](const char* rule, std::string message) {
+                report.Add(graph_->source, ActionLocation(s, i, a), rule, std::move(message));
+            };
+            auto objectAt = [&](const std::string& path) {
+                GameObject* go = ResolvePath(path);
+                if (!go) problem("object-path", "no object at '" + path + "'" + from);
+                return go;
+            };
+            switch (a.kind) {
+                case FlowActionKind::Call:
+                case FlowActionKind::Routine: {
+                    if (std::string why = OperationProblem(a); !why.empty()) {
+                        problem("unknown-operation", std::move(why));
+                        break;
+                    }
+                    GameObject* target = objectAt(a.target);
+                    const FlowOperations::Entry* e = FindOperation(a.name);
+                    if (!target || !e->owner) break;
+                    // The owner lookup is what a run does first: it finds, and changes nothing.
+                    const FlowCall call{const_cast<FlowStateMachine&>(*this), *target,
+                                        a.args ? *a.args : kNoArgs};
+                    if (std::string why; !e->owner(call, &why))
+                        problem("operation-owner", "'" + a.name + "' cannot run: " + why);
+                    break;
+                }
+                case FlowActionKind::Show:
+                case FlowActionKind::Hide:
+                    for (const std::string& p : a.paths) objectAt(p);
+                    break;
+                case FlowActionKind::Enable:
+                case FlowActionKind::Disable:
+                    if (GameObject* go = objectAt(a.target); go && !NamedComponent(*go, a.name))
+                        problem("unknown-component", "no " + a.name + " on " + go->Path());
+                    break;
+                case FlowActionKind::Send: {
+                    if (a.target.empty()) break;  // the graph's own events are checked when it is read
+                    GameObject* go = objectAt(a.target);
+                    if (!go) break;
+                    const auto* other = go->GetComponent<FlowStateMachine>();
+                    if (!other)
+                        problem("wiring", "no FlowStateMachine on " + go->Path());
+                    else if (other->graphData() && !other->graphData()->TakesEvent(a.name))
+                        problem("unknown-event", "no state of " + other->graphData()->source +
+                                                     " takes the event '" + a.name + "' (sent to " +
+                                                     go->Path() + ")");
+                    break;
+                }
+                case FlowActionKind::Wait:
+                case FlowActionKind::Test:
+                case FlowActionKind::Set:
+                    break;
+            }
+        }
 }
 
 void RegisterFlowComponents() {

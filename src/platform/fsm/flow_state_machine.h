@@ -18,6 +18,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/data/load_report.h"
 #include "platform/fsm/flow_graph.h"
 #include "platform/fsm/flow_operations.h"
 
@@ -52,6 +53,12 @@ class FlowStateMachine : public Component {
 
     // A path relative to this machine's object, or absolute ("/Root/Child"); null if nothing is there.
     GameObject* ResolvePath(const std::string& path) const;
+
+    // Resolves what every action of every state names, as running it would, without running any:
+    // operations and routines (and the component each runs on), object paths, component types,
+    // the machines events are sent to and that some state of theirs takes each event. One problem
+    // per fault, in the graph's file; nothing when no graph is loaded.
+    void CheckWiring(LoadReport& report) const;
     std::string Describe() const;
 
   protected:
@@ -78,6 +85,8 @@ class FlowStateMachine : public Component {
     void Stop();
     void ActionError(const FlowAction& a, size_t index, const std::string& reason) const;
     const FlowOperations::Entry* FindOperation(const std::string& name) const;
+    // Why a call or routine action cannot start on this machine's tables; empty when it can.
+    std::string OperationProblem(const FlowAction& a) const;
     int* Variable(const std::string& name);
 
     std::shared_ptr<const FlowGraph> graph_;
