@@ -3,6 +3,7 @@
 #include "frame/game_manager.h"
 #include "frame/loading_scene.h"
 #include "frame/loading_scene_controller.h"
+#include "frame/save_notice.h"
 #include "platform/data/component_registry.h"
 #include "platform/ui/fading_group.h"
 #include "platform/ui/image.h"
@@ -12,6 +13,7 @@ namespace cs {
 
 void RegisterFrameComponents() {
     RegisterGameManager();
+    RegisterSaveNotice();
 
     RegisterComponent<LoadingSceneController>("LoadingSceneController")
         .Field("canvasGroup", &LoadingSceneController::canvasGroup)
