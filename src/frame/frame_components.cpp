@@ -3,7 +3,6 @@
 #include "frame/game_manager.h"
 #include "frame/loading_scene.h"
 #include "frame/loading_scene_controller.h"
-#include "frame/save_notice.h"
 #include "platform/data/component_registry.h"
 #include "platform/ui/fading_group.h"
 #include "platform/ui/image.h"
@@ -13,7 +12,6 @@ namespace cs {
 
 void RegisterFrameComponents() {
     RegisterGameManager();
-    RegisterSaveNotice();
 
     RegisterComponent<LoadingSceneController>("LoadingSceneController")
         .Field("canvasGroup", &LoadingSceneController::canvasGroup)

@@ -576,6 +576,10 @@ SaveStore::SaveStore(std::string path, Access access, SaveLock held)
                 OpenReadOnly(ReadOnlyCause::NewerFormat);
                 return;
             }
+        } else if (const int primary = verdict.error.code & 0xff;
+                   primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            Unusable(verdict.why);  // another program is writing it: what it holds now is unsure
+            return;
         } else if (!verdict.damaged) {
             // A healthy file we cannot write now (no room for the journal index on a full disk):
             // it stays as it is, and its progress is shown.
