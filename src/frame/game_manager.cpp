@@ -37,9 +37,8 @@ void GameManager::Start() {
     if (impossible) store->Save(kCoinKey, _coin->Value());
     // A sale whose saves did not reach the disk must not leave its coins on screen.
     if (store)
-        store->OnWriteFailed.Subscribe(*this, [this](const SaveStore::WriteFailure&) {
-            _coin->SetValue(std::max(LoadCoins(), 0));
-        });
+        store->OnWriteFailed.Subscribe(
+            *this, [this](const SaveStore::WriteFailure&) { _coin->SetValue(std::max(LoadCoins(), 0)); });
 }
 
 int GameManager::LoadCoins() {

@@ -35,7 +35,8 @@ void PlayerInventory::Start() {
     LoadPlayerInventory();
     // An action whose saves did not reach the disk is undone here too: memory is what the file holds.
     if (SaveStore* store = Store())
-        store->OnWriteFailed.Subscribe(*this, [this](const SaveStore::WriteFailure&) { LoadPlayerInventory(); });
+        store->OnWriteFailed.Subscribe(*this,
+                                       [this](const SaveStore::WriteFailure&) { LoadPlayerInventory(); });
 }
 
 SaveStore* PlayerInventory::Store() {

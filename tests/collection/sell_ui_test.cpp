@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 #include <ostream>
+#include <utility>
 
 #include "collection/sell_ui_cell.h"
 #include "frame/game_manager.h"
@@ -223,7 +223,8 @@ class SellOnAFullDisk : public SellScreen {
     std::pair<int, std::vector<int>> FileState() {
         SaveStore reader(savePath, SaveStore::Access::Watch);
         std::vector<int> prices;
-        for (const CardData& c : reader.Load<std::vector<CardData>>("ownCard").value_or(std::vector<CardData>{}))
+        for (const CardData& c :
+             reader.Load<std::vector<CardData>>("ownCard").value_or(std::vector<CardData>{}))
             prices.push_back(c.price);
         std::sort(prices.begin(), prices.end());
         return {reader.Load<int>("Coin").value_or(-1), prices};

@@ -17,9 +17,9 @@
 #include "platform/render/image_io.h"
 #include "platform/save/save_disk_limit.h"
 #include "platform/save/save_store.h"
-#include "platform/ui/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
 #include "presentation/card.h"
 #include "scene_components.h"
@@ -242,7 +242,8 @@ TEST_F(SaveNoticeScene, WithNoRoomAtStartTheSavedProgressIsShownAndSaysChangesAr
     Load();
     EXPECT_TRUE(store->IsReadOnly());
     EXPECT_EQ(Notice(), "The disk is full. Your progress is shown, but changes will not be kept.");
-    EXPECT_EQ(PlayerInventory::Instance()->ownedCards().size(), 8u) << "the prepared save's cards, not a new game";
+    EXPECT_EQ(PlayerInventory::Instance()->ownedCards().size(), 8u)
+        << "the prepared save's cards, not a new game";
     EXPECT_NE(GameManager::Instance()->_coin->Value(), GameManager::kFirstRunCoins);
     Tap("/SaveNotice/Panel/Close");
     EXPECT_EQ(Notice(), "");

@@ -29,7 +29,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Item, id, name)
 
 std::vector<Item> Items(int n) {
     std::vector<Item> v;
-    for (int i = 0; i < n; ++i) v.push_back({i, "an item with a name long enough to fill pages " + std::to_string(i)});
+    for (int i = 0; i < n; ++i)
+        v.push_back({i, "an item with a name long enough to fill pages " + std::to_string(i)});
     return v;
 }
 
@@ -51,7 +52,9 @@ class DiskFull : public ::testing::Test {
         return store;
     }
     long long FileCoins() { return test::RawDb(path).Int("SELECT value FROM kv WHERE key = 'Coin'"); }
-    long long FileItems() { return test::RawDb(path).Int("SELECT count(*) FROM list_items WHERE key = 'items'"); }
+    long long FileItems() {
+        return test::RawDb(path).Int("SELECT count(*) FROM list_items WHERE key = 'items'");
+    }
 };
 
 TEST_F(DiskFull, AnActionIsRolledBackAndItsListenersHearTheFirstError) {

@@ -114,7 +114,7 @@ bool MoveAside(const std::string& file, std::string& aside, std::string& why) {
 
 // An SQLite error as it happened: later calls overwrite what the connection reports.
 struct SqlError {
-    std::string message;  // empty: no error
+    std::string message;   // empty: no error
     int code = SQLITE_OK;  // extended result code
     int sysErrno = 0;      // the system's errno behind an I/O error
     bool empty() const { return message.empty(); }
@@ -696,13 +696,15 @@ void SaveStore::OpenReadOnly(ReadOnlyCause cause, const std::string& detail) {
             break;
         case ReadOnlyCause::DiskFull:
         case ReadOnlyCause::CannotWrite:
-            Log::Error(fmt::format("Save file {} cannot be written now ({}{}): the saved progress is shown, but "
-                                   "changes will not be kept",
-                                   path_, cause == ReadOnlyCause::DiskFull ? "the disk is full: " : "", detail));
+            Log::Error(
+                fmt::format("Save file {} cannot be written now ({}{}): the saved progress is shown, but "
+                            "changes will not be kept",
+                            path_, cause == ReadOnlyCause::DiskFull ? "the disk is full: " : "", detail));
             break;
         default:
             Log::Warning(fmt::format(
-                "Save file {} is read-only: the saved progress is shown, but changes will not be kept", path_));
+                "Save file {} is read-only: the saved progress is shown, but changes will not be kept",
+                path_));
     }
 }
 
@@ -766,8 +768,9 @@ void SaveStore::EndScope(bool unwinding) {
         impl_->lastFailure = {};
         if (impl_->InTransaction() && impl_->Exec("COMMIT")) return impl_->Committed();
         // A COMMIT that fails on a full disk may end the transaction itself: its error is the cause.
-        impl_->Fail(!impl_->lastFailure.empty() || impl_->InTransaction() ? impl_->WhyError()
-                                                                           : SqlError{"its transaction ended early"});
+        impl_->Fail(!impl_->lastFailure.empty() || impl_->InTransaction()
+                        ? impl_->WhyError()
+                        : SqlError{"its transaction ended early"});
     }
     if (impl_->InTransaction()) impl_->Exec("ROLLBACK");
     impl_->lists.clear();  // what is stored is read again next time
