@@ -11,15 +11,12 @@ namespace cs {
 
 std::string SaveNotice::ForFailure(const SaveStore::WriteFailure& failure) {
     using Cause = SaveStore::WriteFailure::Cause;
-    switch (failure.cause) {
-        case Cause::DiskFull:
-            return "Could not save: the disk is full. Your last action was undone.";
-        case Cause::NotPermitted:
-            return "Could not save: the save file may not be written. Your last action was undone.";
-        case Cause::Other:
-            break;
-    }
-    return "Could not save: the save file could not be written. Your last action was undone.";
+    std::string why = "the save file could not be written";
+    if (failure.cause == Cause::DiskFull) why = "the disk is full";
+    if (failure.cause == Cause::NotPermitted) why = "the save file may not be written";
+    // A lone save (the tutorial's step, say) may come without the player doing anything.
+    return "Could not save: " + why + "." +
+           (failure.action ? " Your last action was undone." : " The last change was not kept.");
 }
 
 std::string SaveNotice::ForReadOnly(SaveStore::ReadOnlyCause cause) {

@@ -69,6 +69,7 @@ TEST_F(DiskFull, AnActionIsRolledBackAndItsListenersHearTheFirstError) {
     ASSERT_EQ(heard.size(), 1u) << "one action, one notice";
     EXPECT_EQ(heard[0].cause, Cause::DiskFull);
     EXPECT_EQ(heard[0].detail, "database or disk is full");
+    EXPECT_TRUE(heard[0].action);
     EXPECT_TRUE(log.ContainsSubstring("rolled back (database or disk is full)"));
     EXPECT_FALSE(log.ContainsSubstring("ended early"));
     EXPECT_FALSE(log.ContainsSubstring("no transaction is active"));
@@ -92,6 +93,7 @@ TEST_F(DiskFull, ALoneSaveFailsAloudAndWhatListenersSaveMeanwhileIsRefusedQuietl
     EXPECT_FALSE(store->Save("items", more));
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].cause, Cause::DiskFull);
+    EXPECT_FALSE(heard[0].action);
     EXPECT_EQ(resaved, 0);
     EXPECT_EQ(store->WriteFailureCount(), 1);
     EXPECT_EQ(store->Load<std::vector<Item>>("items"), Items(40));

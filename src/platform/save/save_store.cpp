@@ -779,13 +779,13 @@ void SaveStore::EndScope(bool unwinding) {
     impl_->lastFailure = impl_->scopeFailure;
     impl_->scopeFailure = {};
     impl_->refused = false;
-    WriteFailed(true);
+    WriteFailed(true, true);
 }
 
-void SaveStore::WriteFailed(bool failed) {
+void SaveStore::WriteFailed(bool failed, bool action) {
     if (!failed || impl_->restoring || impl_->refused || impl_->scopeDepth > 0) return;
     const SqlError why = impl_->WhyError();
-    lastWriteFailure_ = WriteFailure{CauseOf(why), why.message};
+    lastWriteFailure_ = WriteFailure{CauseOf(why), why.message, action};
     ++writeFailures_;
     struct Restoring {
         Impl& impl;

@@ -132,7 +132,8 @@ class SaveStore {
     struct WriteFailure {
         enum class Cause { DiskFull, NotPermitted, Other };
         Cause cause = Cause::Other;
-        std::string detail;  // SQLite's first error of the action, as logged
+        std::string detail;   // SQLite's first error of the action, as logged
+        bool action = false;  // the saves of a SaveScope, not a lone save
     };
     // Runs once a lone save or an action (the outermost SaveScope) failed and was rolled back: the
     // file holds what it held before. Holders of saved state read it again here; what they save
@@ -237,8 +238,9 @@ class SaveStore {
     void Unusable(const std::string& why);
     // Reads the file into memory, never writing it, for `cause` (`detail`: SQLite's error).
     void OpenReadOnly(ReadOnlyCause cause, const std::string& detail = {});
-    // Tells OnWriteFailed's listeners, outside any scope, that the file kept its old state.
-    void WriteFailed(bool failed);
+    // Tells OnWriteFailed's listeners, outside any scope, that the file kept its old state;
+    // `action`: the saves of a whole scope were lost.
+    void WriteFailed(bool failed, bool action = false);
     // Notes a file format newer than ours; true when there is one.
     bool NoteNewerFormat();
     void OpenWatching();
