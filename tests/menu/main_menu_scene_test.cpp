@@ -226,6 +226,21 @@ TEST_F(SaveNoticeScene, ASaleOnAFullDiskSaysItWasUndoneUntilClosed) {
     EXPECT_EQ(SlotName(0), best) << "the card that was not sold is still the best";
 }
 
+TEST_F(SaveNoticeScene, AFailureNotClosedIsToldAgainInTheNextSceneAndAClosedOneIsNot) {
+    Load();
+    Disk().SetFreeBytes(0);
+    SellTheFirstCard();
+    Disk().SetFreeBytes(SaveDiskLimit::kUnlimited);
+    const std::string undone = "Could not save: the disk is full. Your last action was undone.";
+    for (bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst ? "closed before the scene load" : "left open");
+        if (closeFirst) Tap("/SaveNotice/Panel/Close");
+        ASSERT_TRUE(engine.scenes().LoadScene("MainMenu"));
+        Step(kFrame, 3);
+        EXPECT_EQ(Notice(), closeFirst ? "" : undone);
+    }
+}
+
 TEST_F(SaveNoticeScene, ASaveOfANewerVersionIsShownAndSaysChangesAreNotKept) {
     save = std::make_unique<PreparedSaveCopy>();
     SetFormatVersion(save->Path(), SaveStore::kFormatVersion + 1);
