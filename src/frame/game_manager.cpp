@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "frame/save_keys.h"
 #include "platform/core/log.h"
 #include "platform/data/component_registry.h"
@@ -23,7 +25,7 @@ void GameManager::Start() {
     listening_ = true;
     // Without a store (the engine has reported it) the run starts from the first-run balance.
     SaveStore* store = engine().Require<SaveStore>();
-    int coins = store ? store->Load(kCoinKey, kFirstRunCoins) : kFirstRunCoins;
+    int coins = LoadCoins();
     const bool impossible = coins < 0;  // no purchase spends more than the balance
     if (impossible) {
         Log::Error(fmt::format("Saved '{}' holds a negative balance ({}); it is set to 0 and saved", kCoinKey,
@@ -33,6 +35,15 @@ void GameManager::Start() {
     _coin->SetValue(coins);
     // The listener saves only a change, and the balance may already have been 0.
     if (impossible) store->Save(kCoinKey, _coin->Value());
+    // A sale whose saves did not reach the disk must not leave its coins on screen.
+    if (store)
+        store->OnWriteFailed.Subscribe(
+            *this, [this](const SaveStore::WriteFailure&) { _coin->SetValue(std::max(LoadCoins(), 0)); });
+}
+
+int GameManager::LoadCoins() {
+    SaveStore* store = engine().Require<SaveStore>();
+    return store ? store->Load(kCoinKey, kFirstRunCoins) : kFirstRunCoins;
 }
 
 void GameManager::Update() {

@@ -38,6 +38,9 @@ class GameManager : public SingletonPersistent<GameManager> {
     void OnDestroy() override;
 
   private:
+    // The balance as the store holds it (the first-run balance without a value or a store).
+    int LoadCoins();
+
     ListenerId coinListener_ = 0;
     bool listening_ = false;
 };

@@ -33,6 +33,10 @@ constexpr const char* kCardKey = save_keys::kOwnCard;
 void PlayerInventory::Start() {
     if (gameObject().IsPendingDestroy()) return;  // a second copy, about to go
     LoadPlayerInventory();
+    // An action whose saves did not reach the disk is undone here too: memory is what the file holds.
+    if (SaveStore* store = Store())
+        store->OnWriteFailed.Subscribe(*this,
+                                       [this](const SaveStore::WriteFailure&) { LoadPlayerInventory(); });
 }
 
 SaveStore* PlayerInventory::Store() {

@@ -1,5 +1,6 @@
 #include "menu/menu_components.h"
 
+#include "frame/save_notice.h"
 #include "menu/coin_text.h"
 #include "menu/missing_parts_prompt.h"
 #include "menu/ui_manager.h"
@@ -11,6 +12,7 @@
 namespace cs {
 
 void RegisterMenuComponents() {
+    RegisterSaveNotice();  // the main scene places the save notice
     RegisterComponent<UIManager>("UIManager")
         .Field("mainmenuFSM", &UIManager::mainmenuFSM)
         .Field("canvas", &UIManager::canvas)

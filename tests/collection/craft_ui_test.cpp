@@ -74,7 +74,10 @@ class ExchangeScreen : public ScreenTest {
         ScreenTest::SetUp();
         ADMob::OnRewardAdComplete.Clear();
     }
-    void TearDown() override { ADMob::OnRewardAdComplete.Clear(); }
+    void TearDown() override {
+        ADMob::OnRewardAdComplete.Clear();
+        ScreenTest::TearDown();
+    }
 
     // The ad manager with the simulated SDK, as the game's host installs them.
     void InstallAds(double fill = 1.0) {
@@ -243,6 +246,27 @@ TEST_F(ExchangeScreen, AnExchangeGivesTheResultTakesTheIngredientsAndRebuildsThe
     // Nothing owned lists Img 3 or Background 6 any more; the new part lists Img 11.
     EXPECT_EQ(Listed(), std::vector<std::string>{"Recipe Img 11"});
     EXPECT_EQ(store->Load<IntMap>("ownImage"), (IntMap{{3, 1}}));
+}
+
+TEST_F(ExchangeScreen, OnAFullDiskTheExchangeIsUndoneAndWithRoomAgainSavedWhole) {
+    UseFileOnLimitedDisk();
+    Open({{1, 3}, {2, 1}});
+    Disk().SetFreeBytes(0);
+    Cell("Recipe Img 3")->craftButton->onClick.Invoke();
+    Step();
+    const IntMap before{{1, 3}, {2, 1}};
+    EXPECT_EQ(SaveStore(savePath, SaveStore::Access::Watch).Load<IntMap>("ownImage"), before);
+    EXPECT_EQ(inv->imageCounts().Get(1), 3) << "memory holds what the file holds";
+    EXPECT_EQ(inv->imageCounts().Get(2), 1);
+    EXPECT_FALSE(inv->imageCounts().Contains(3));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Recipe Img 3", "Recipe Background 6"}));
+
+    Disk().SetFreeBytes(SaveDiskLimit::kUnlimited);
+    ASSERT_NE(Cell("Recipe Img 3"), nullptr);
+    Cell("Recipe Img 3")->craftButton->onClick.Invoke();
+    Step();
+    EXPECT_EQ(SaveStore(savePath, SaveStore::Access::Watch).Load<IntMap>("ownImage"), (IntMap{{3, 1}}));
+    EXPECT_EQ(inv->imageCounts().Get(3), 1);
 }
 
 TEST_F(ExchangeScreen, TheNewPartFliesFromItsCellToTheFirstBottomButtonAndGoes) {

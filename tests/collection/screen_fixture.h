@@ -11,12 +11,14 @@
 #include "platform/data/scene_files.h"
 #include "platform/data/template.h"
 #include "platform/render/render_components.h"
+#include "platform/save/save_disk_limit.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/ui_components.h"
 #include "prepared_save.h"
 #include "presentation/presentation_components.h"
 #include "support/harness.h"
 #include "support/shipped_content.h"
+#include "support/temp_dir.h"
 
 namespace cs::testing {
 
@@ -41,6 +43,21 @@ class ScreenTest : public EngineTest {
         Step();
         return inv;
     }
+    // The disk under every file store of this program: unlimited unless a test sets its free space,
+    // and made once so that it outlives every store.
+    static SaveDiskLimit& Disk() {
+        static SaveDiskLimit disk;
+        return disk;
+    }
+    // Puts a store on a fresh file of the limited disk in place of the in-memory one.
+    void UseFileOnLimitedDisk() {
+        Disk().SetFreeBytes(SaveDiskLimit::kUnlimited);
+        fileDir_ = std::make_unique<test::TempDir>();
+        savePath = fileDir_->File("save.db");
+        store = &engine.SetService(std::make_unique<SaveStore>(savePath));
+    }
+    void TearDown() override { Disk().SetFreeBytes(SaveDiskLimit::kUnlimited); }
+    std::string savePath;
     // Puts a store on a copy of the prepared save in place of the in-memory one.
     void UsePreparedSave() {
         prepared_ = std::make_unique<PreparedSaveCopy>();
@@ -49,6 +66,7 @@ class ScreenTest : public EngineTest {
 
   private:
     std::unique_ptr<PreparedSaveCopy> prepared_;
+    std::unique_ptr<test::TempDir> fileDir_;
 };
 
 }  // namespace cs::testing

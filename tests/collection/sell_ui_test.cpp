@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
+#include <utility>
 
 #include "collection/sell_ui_cell.h"
 #include "frame/game_manager.h"
@@ -207,6 +209,55 @@ TEST_F(SellScreen, ResetClosesThePanelsAndBuildsTheListAgain) {
     EXPECT_FALSE(look.enabled());
     EXPECT_TRUE(screen->gameObject().activeSelf());
     EXPECT_EQ(Cells().size(), 2u);
+}
+
+// A full disk: the sale does not reach the file, so memory goes back to the file's state (balance,
+// cards, the list on screen); with room again, the next sale is saved from that state.
+class SellOnAFullDisk : public SellScreen {
+  protected:
+    void SetUp() override {
+        SellScreen::SetUp();
+        UseFileOnLimitedDisk();
+    }
+    // What a new run would load from the file.
+    std::pair<int, std::vector<int>> FileState() {
+        SaveStore reader(savePath, SaveStore::Access::Watch);
+        std::vector<int> prices;
+        for (const CardData& c :
+             reader.Load<std::vector<CardData>>("ownCard").value_or(std::vector<CardData>{}))
+            prices.push_back(c.price);
+        std::sort(prices.begin(), prices.end());
+        return {reader.Load<int>("Coin").value_or(-1), prices};
+    }
+    std::pair<int, std::vector<int>> MemoryState() {
+        std::vector<int> prices = OwnedPrices();
+        std::sort(prices.begin(), prices.end());
+        return {coin->Value(), prices};
+    }
+};
+
+TEST_F(SellOnAFullDisk, TheSaleIsUndoneInMemoryAndOnScreen) {
+    Open({300, 1200}, 500);
+    Disk().SetFreeBytes(0);
+    CellOfPrice(1200)->sellButton->onClick.Invoke();
+    Confirm();
+    EXPECT_EQ(FileState(), (std::pair<int, std::vector<int>>{500, {300, 1200}}));
+    EXPECT_EQ(MemoryState(), FileState());
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"1.2K", "300"})) << "the unsold card is listed again";
+    ASSERT_TRUE(store->LastWriteFailure().has_value());
+    EXPECT_EQ(store->LastWriteFailure()->cause, SaveStore::WriteFailure::Cause::DiskFull);
+}
+
+TEST_F(SellOnAFullDisk, WithRoomAgainTheNextSaleSavesNoSoldCardWithItsCoins) {
+    Open({300, 1200}, 500);
+    Disk().SetFreeBytes(0);
+    CellOfPrice(1200)->sellButton->onClick.Invoke();
+    Confirm();
+    Disk().SetFreeBytes(SaveDiskLimit::kUnlimited);
+    CellOfPrice(300)->sellButton->onClick.Invoke();
+    Confirm();
+    EXPECT_EQ(FileState(), (std::pair<int, std::vector<int>>{800, {1200}}));
+    EXPECT_EQ(MemoryState(), FileState());
 }
 
 struct SumCase {

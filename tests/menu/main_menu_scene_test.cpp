@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <ostream>
 
 #include "collection/prepared_save.h"
 #include "collection/sell_ui.h"
+#include "frame/game_manager.h"
 #include "menu/ui_manager.h"
 #include "platform/data/scene_files.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/render/image_io.h"
+#include "platform/save/save_disk_limit.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
 #include "presentation/card.h"
 #include "scene_components.h"
@@ -39,7 +44,7 @@ class MainMenuScene : public EngineTest {
     void Load(bool prepared = true, bool draw = false) {
         RegisterMainMenuComponents();
         if (prepared) {
-            save = std::make_unique<PreparedSaveCopy>();
+            if (!save) save = std::make_unique<PreparedSaveCopy>();
             store = &engine.SetService(std::make_unique<SaveStore>(save->Path()));
         } else {
             store = &engine.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
@@ -170,6 +175,93 @@ TEST_F(MainMenuScene, OnANewSaveTheMakerButtonShowsThePromptInstead) {
         engine.FindObject("/Canvas/CardpackScreen/Shop/Packs/Pack0")->GetComponent<FlowStateMachine>();
     EXPECT_EQ(pack->ActiveStateName(), "Highlight");
     EXPECT_TRUE(Active("/Canvas/CardpackScreen/Shop/Packs/Pack0/Glow"));
+}
+
+// --- the save notice ---------------------------------------------------------------------------
+
+// Marks a cleanly closed save as written by another version: the format number is the file
+// header's big-endian word at byte 60.
+void SetFormatVersion(const std::string& path, std::uint32_t version) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(60);
+    const char bytes[4] = {char(version >> 24), char(version >> 16), char(version >> 8), char(version)};
+    file.write(bytes, 4);
+    ASSERT_TRUE(file.good());
+}
+
+// The disk under every file store of this program, made once so that it outlives them all.
+SaveDiskLimit& Disk() {
+    static SaveDiskLimit disk;
+    return disk;
+}
+
+class SaveNoticeScene : public MainMenuScene {
+  protected:
+    void SetUp() override { Disk().SetFreeBytes(SaveDiskLimit::kUnlimited); }
+    void TearDown() override { Disk().SetFreeBytes(SaveDiskLimit::kUnlimited); }
+    std::string Notice() {
+        if (!Active("/SaveNotice/Panel")) return "";
+        return engine.FindObject("/SaveNotice/Panel/Message")->GetComponent<Text>()->text;
+    }
+    void SellTheFirstCard() {
+        Tap("/Overlay/BottomBar/Button4");
+        const int cardId = PlayerInventory::Instance()->ownedCards().front().cardId;
+        Tap("/Canvas/SellScreen/List/Scroll/Viewport/Content/Card " + std::to_string(cardId) + "/SellButton");
+        Tap("/Canvas/SellScreen/Confirm/Panel/SellButton");
+    }
+};
+
+TEST_F(SaveNoticeScene, ASaleOnAFullDiskSaysItWasUndoneUntilClosed) {
+    Load();
+    EXPECT_EQ(Notice(), "") << "nothing to say while saves reach the disk";
+    const std::size_t cards = PlayerInventory::Instance()->ownedCards().size();
+    const std::string best = SlotName(0);
+    Disk().SetFreeBytes(0);
+    SellTheFirstCard();
+    EXPECT_EQ(Notice(), "Could not save: the disk is full. Your last action was undone.");
+    EXPECT_EQ(PlayerInventory::Instance()->ownedCards().size(), cards);
+    Tap("/SaveNotice/Panel/Close");
+    EXPECT_EQ(Notice(), "");
+    Tap("/Overlay/BottomBar/Button2");
+    EXPECT_EQ(SlotName(0), best) << "the card that was not sold is still the best";
+}
+
+TEST_F(SaveNoticeScene, AFailureNotClosedIsToldAgainInTheNextSceneAndAClosedOneIsNot) {
+    Load();
+    Disk().SetFreeBytes(0);
+    SellTheFirstCard();
+    Disk().SetFreeBytes(SaveDiskLimit::kUnlimited);
+    const std::string undone = "Could not save: the disk is full. Your last action was undone.";
+    for (bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst ? "closed before the scene load" : "left open");
+        if (closeFirst) Tap("/SaveNotice/Panel/Close");
+        ASSERT_TRUE(engine.scenes().LoadScene("MainMenu"));
+        Step(kFrame, 3);
+        EXPECT_EQ(Notice(), closeFirst ? "" : undone);
+    }
+}
+
+TEST_F(SaveNoticeScene, ASaveOfANewerVersionIsShownAndSaysChangesAreNotKept) {
+    save = std::make_unique<PreparedSaveCopy>();
+    SetFormatVersion(save->Path(), SaveStore::kFormatVersion + 1);
+    Load();
+    EXPECT_TRUE(store->IsReadOnly());
+    EXPECT_EQ(Notice(),
+              "This save comes from a newer version of Cardsmith. Your progress is shown, but changes will "
+              "not be kept.");
+    EXPECT_FALSE(PlayerInventory::Instance()->ownedCards().empty()) << "the saved progress is shown";
+}
+
+TEST_F(SaveNoticeScene, WithNoRoomAtStartTheSavedProgressIsShownAndSaysChangesAreNotKept) {
+    Disk().SetFreeBytes(1024);  // less than the journal index needs
+    Load();
+    EXPECT_TRUE(store->IsReadOnly());
+    EXPECT_EQ(Notice(), "The disk is full. Your progress is shown, but changes will not be kept.");
+    EXPECT_EQ(PlayerInventory::Instance()->ownedCards().size(), 8u)
+        << "the prepared save's cards, not a new game";
+    EXPECT_NE(GameManager::Instance()->_coin->Value(), GameManager::kFirstRunCoins);
+    Tap("/SaveNotice/Panel/Close");
+    EXPECT_EQ(Notice(), "");
 }
 
 // --- pictures --------------------------------------------------------------------------------

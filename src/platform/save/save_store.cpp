@@ -112,11 +112,43 @@ bool MoveAside(const std::string& file, std::string& aside, std::string& why) {
     return !ec;
 }
 
+// An SQLite error as it happened: later calls overwrite what the connection reports.
+struct SqlError {
+    std::string message;   // empty: no error
+    int code = SQLITE_OK;  // extended result code
+    int sysErrno = 0;      // the system's errno behind an I/O error
+    bool empty() const { return message.empty(); }
+};
+
+SqlError ErrorOf(sqlite3* db) {
+    if (!db) return {"no database", SQLITE_ERROR, 0};
+    const int code = sqlite3_extended_errcode(db);
+    const bool io = (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN;
+    return {sqlite3_errmsg(db), code, io ? sqlite3_system_errno(db) : 0};
+}
+
+bool IsDiskFull(const SqlError& e) {
+    // The journal index cannot grow only for want of space (it is mapped, so errno may be gone).
+    return (e.code & 0xff) == SQLITE_FULL || e.code == SQLITE_IOERR_SHMSIZE || e.sysErrno == ENOSPC ||
+           e.sysErrno == EDQUOT;
+}
+
+SaveStore::WriteFailure::Cause CauseOf(const SqlError& e) {
+    using Cause = SaveStore::WriteFailure::Cause;
+    if (IsDiskFull(e)) return Cause::DiskFull;
+    const int primary = e.code & 0xff;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || e.sysErrno == EACCES || e.sysErrno == EPERM ||
+        e.sysErrno == EROFS)
+        return Cause::NotPermitted;
+    return Cause::Other;
+}
+
 // RAII use of a cached prepared statement: bindings and state are reset when it goes out of scope.
 class Query {
   public:
-    // `failure` receives SQLite's message when a step fails, before later statements reset it.
-    Query(sqlite3_stmt* s, std::string* failure) : s_(s), failure_(failure) {}
+    // `failure` receives SQLite's error when a step fails, unless it holds an earlier one: the
+    // first error of a write is its cause, later ones (a rollback that finds nothing) only echo it.
+    Query(sqlite3_stmt* s, SqlError* failure) : s_(s), failure_(failure) {}
     ~Query() {
         if (s_) {
             sqlite3_reset(s_);
@@ -137,8 +169,8 @@ class Query {
     }
     int Step() {
         const int rc = sqlite3_step(s_);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE && failure_)
-            *failure_ = sqlite3_errmsg(sqlite3_db_handle(s_));
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && failure_ && failure_->empty())
+            *failure_ = ErrorOf(sqlite3_db_handle(s_));
         return rc;
     }
     // Runs a statement that returns no rows.
@@ -152,7 +184,7 @@ class Query {
 
   private:
     sqlite3_stmt* s_;
-    std::string* failure_;
+    SqlError* failure_;
 };
 
 std::optional<long long> ParseInteger(const std::string& text) {
@@ -171,11 +203,13 @@ struct SaveStore::Impl {
     std::unordered_map<std::string, ListCache> lists;
     // The open SaveScopes: how deep, and why the action will be rolled back (empty: it will not).
     int scopeDepth = 0;
-    std::string scopeFailure;
+    SqlError scopeFailure;
     // The last write was not tried because its scope had already failed (nothing more to say).
     bool refused = false;
-    // Why the last statement failed, kept since the write began.
-    std::string lastFailure;
+    // Why the first failing statement failed, kept since the write began.
+    SqlError lastFailure;
+    // OnWriteFailed's listeners are reading the file again: their writes are refused quietly.
+    bool restoring = false;
     std::function<void()> committed;
 
     void Committed() const {
@@ -196,8 +230,8 @@ struct SaveStore::Impl {
         if (it != statements.end()) return Query(it->second, &lastFailure);
         sqlite3_stmt* s = nullptr;
         if (!db || sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            lastFailure = Error();
-            Log::Error(fmt::format("Save store: cannot prepare a statement: {}", lastFailure));
+            if (lastFailure.empty()) lastFailure = ErrorOf(db);
+            Log::Error(fmt::format("Save store: cannot prepare a statement: {}", Error()));
             return Query(nullptr, nullptr);
         }
         statements.emplace(sql, s);
@@ -211,19 +245,25 @@ struct SaveStore::Impl {
 
     std::string Error() const { return db ? sqlite3_errmsg(db) : "no database"; }
     // Why the write under way failed.
-    std::string Why() const { return lastFailure.empty() ? Error() : lastFailure; }
+    SqlError WhyError() const { return lastFailure.empty() ? ErrorOf(db) : lastFailure; }
+    std::string Why() const { return WhyError().message; }
     bool InTransaction() const { return db && sqlite3_get_autocommit(db) == 0; }
-    void Fail(const std::string& why) {
-        if (scopeFailure.empty()) scopeFailure = why.empty() ? "unknown error" : why;
+    // Keeps the first reason an action fails.
+    void Fail(SqlError why) {
+        if (!scopeFailure.empty()) return;
+        if (why.empty()) why.message = "unknown error";
+        scopeFailure = std::move(why);
     }
+    void Fail(std::string why) { Fail(SqlError{std::move(why), SQLITE_ERROR, 0}); }
 
     struct Verdict {
         std::string why;       // empty: the file is a usable save
         bool damaged = false;  // the file itself is bad (not merely locked or unreadable)
+        SqlError error;        // SQLite's error, when it gave one
     };
     Verdict SqliteTrouble() const {
         const int code = sqlite3_errcode(db) & 0xff;
-        return {Error(), code == SQLITE_NOTADB || code == SQLITE_CORRUPT};
+        return {Error(), code == SQLITE_NOTADB || code == SQLITE_CORRUPT, ErrorOf(db)};
     }
 
     // Finds why an existing file cannot serve as our save.
@@ -339,7 +379,11 @@ class Transaction {
   public:
     explicit Transaction(SaveStore::Impl& impl) : impl_(impl), nested_(impl.scopeDepth > 0) {
         impl_.refused = false;
-        impl_.lastFailure.clear();
+        impl_.lastFailure = {};
+        if (impl_.restoring) {
+            impl_.refused = true;  // the file holds what is being read back; nothing to write
+            return;
+        }
         if (!nested_) {
             begun_ = impl_.Exec("BEGIN IMMEDIATE");
             return;
@@ -351,16 +395,19 @@ class Transaction {
         // SQLite may have ended the scope's transaction itself after an I/O error: saving on
         // outside it would commit part of the action.
         begun_ = impl_.InTransaction() && impl_.Exec("SAVEPOINT one_save");
-        if (!begun_) impl_.Fail(impl_.InTransaction() ? impl_.Why() : "its transaction ended early");
+        if (!begun_)
+            impl_.Fail(impl_.InTransaction() ? impl_.WhyError() : SqlError{"its transaction ended early"});
     }
     ~Transaction() {
         if (!begun_ || committed_) return;
         if (!nested_) {
-            impl_.Exec("ROLLBACK");
+            if (impl_.InTransaction()) impl_.Exec("ROLLBACK");  // a failed write may have ended it
             return;
         }
-        impl_.Fail(impl_.Why());
+        const SqlError why = impl_.WhyError();
+        impl_.Fail(why);
         if (impl_.InTransaction() && impl_.Exec("ROLLBACK TO one_save")) impl_.Exec("RELEASE one_save");
+        impl_.lastFailure = why;  // the caller's log line names the cause, not the rollback
     }
     bool Begun() const { return begun_; }
     bool Commit() {
@@ -468,6 +515,7 @@ SaveStore::SaveStore(std::string path, Access access, SaveLock held)
             fmt::format("Save file {} does not exist; progress will not be kept after this run", path_));
         OpenInMemory();
         readOnly_ = true;
+        readOnlyCause_ = ReadOnlyCause::Requested;
         return;
     }
     std::string why;
@@ -504,7 +552,7 @@ SaveStore::SaveStore(std::string path, Access access, SaveLock held)
         if (fs::file_size(path_, ec) == 0 && !ec)
             Log::Warning(fmt::format("Save file {} is empty; starting a new save", path_));
         if (access == Access::ReadOnly || !Writable(path_)) {
-            OpenReadOnly(access == Access::ReadOnly);
+            OpenReadOnly(access == Access::ReadOnly ? ReadOnlyCause::Requested : ReadOnlyCause::NotWritable);
             return;
         }
         Impl::Verdict verdict;
@@ -518,14 +566,25 @@ SaveStore::SaveStore(std::string path, Access access, SaveLock held)
         }
         if (verdict.why.empty()) {
             sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-            if (sqlite3_db_readonly(impl_->db, "main") == 1 || NoteNewerFormat()) {
-                // Writable as far as the file's mode says, yet SQLite may not write it; or a
-                // newer build's file, which ours must neither relabel nor write in its old form.
-                OpenReadOnly(false);
+            if (sqlite3_db_readonly(impl_->db, "main") == 1) {
+                // Writable as far as the file's mode says, yet SQLite may not write it.
+                OpenReadOnly(ReadOnlyCause::NotWritable);
                 return;
             }
+            if (NoteNewerFormat()) {
+                // A newer build's file, which ours must neither relabel nor write in its old form.
+                OpenReadOnly(ReadOnlyCause::NewerFormat);
+                return;
+            }
+        } else if (const int primary = verdict.error.code & 0xff;
+                   primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            Unusable(verdict.why);  // another program is writing it: what it holds now is unsure
+            return;
         } else if (!verdict.damaged) {
-            Unusable(verdict.why);  // a healthy file we cannot use now stays as it is
+            // A healthy file we cannot write now (no room for the journal index on a full disk):
+            // it stays as it is, and its progress is shown.
+            OpenReadOnly(IsDiskFull(verdict.error) ? ReadOnlyCause::DiskFull : ReadOnlyCause::CannotWrite,
+                         verdict.why);
             return;
         } else {
             impl_->Close();
@@ -582,7 +641,7 @@ void SaveStore::Unusable(const std::string& why) {
     OpenInMemory();
 }
 
-void SaveStore::OpenReadOnly(bool requested) {
+void SaveStore::OpenReadOnly(ReadOnlyCause cause, const std::string& detail) {
     // Nothing may be created next to the file, not even the journal index; immutable reading
     // needs none. Journals left by a run that was cut short hold its last saves, so they are
     // read when SQLite can.
@@ -622,16 +681,31 @@ void SaveStore::OpenReadOnly(bool requested) {
     }
     SetAsideOrphanRows(*impl_);
     readOnly_ = true;
-    if (newerFormat_)
-        Log::Warning(
-            fmt::format("Save file {} was written by a newer version of Cardsmith (save format {}, this "
-                        "version knows {}): the saved progress is shown, but changes will not be kept",
-                        path_, *newerFormat_, kSchemaVersion));
-    else if (requested)
-        Log::Info(fmt::format("Save file {} is opened read-only; changes will not be kept", path_));
-    else
-        Log::Warning(fmt::format(
-            "Save file {} is read-only: the saved progress is shown, but changes will not be kept", path_));
+    if (newerFormat_ && cause != ReadOnlyCause::Requested) cause = ReadOnlyCause::NewerFormat;
+    readOnlyCause_ = cause;
+    if (cause == ReadOnlyCause::DiskFull || cause == ReadOnlyCause::CannotWrite) readOnlyDetail_ = detail;
+    switch (cause) {
+        case ReadOnlyCause::NewerFormat:
+            Log::Warning(
+                fmt::format("Save file {} was written by a newer version of Cardsmith (save format {}, this "
+                            "version knows {}): the saved progress is shown, but changes will not be kept",
+                            path_, newerFormat_.value_or(0), kSchemaVersion));
+            break;
+        case ReadOnlyCause::Requested:
+            Log::Info(fmt::format("Save file {} is opened read-only; changes will not be kept", path_));
+            break;
+        case ReadOnlyCause::DiskFull:
+        case ReadOnlyCause::CannotWrite:
+            Log::Error(
+                fmt::format("Save file {} cannot be written now ({}{}): the saved progress is shown, but "
+                            "changes will not be kept",
+                            path_, cause == ReadOnlyCause::DiskFull ? "the disk is full: " : "", detail));
+            break;
+        default:
+            Log::Warning(fmt::format(
+                "Save file {} is read-only: the saved progress is shown, but changes will not be kept",
+                path_));
+    }
 }
 
 void SaveStore::OpenWatching() {
@@ -649,6 +723,7 @@ void SaveStore::OpenWatching() {
         return;
     }
     readOnly_ = true;
+    readOnlyCause_ = ReadOnlyCause::Requested;
 }
 
 bool SaveStore::NoteNewerFormat() {
@@ -671,10 +746,11 @@ bool SaveStore::InScope() const {
 }
 
 void SaveStore::BeginScope() {
-    if (impl_->scopeDepth++ > 0) return;
-    impl_->scopeFailure.clear();
-    impl_->lastFailure.clear();
-    if (!impl_->Exec("BEGIN IMMEDIATE")) impl_->Fail(impl_->Why());
+    // While memory is read back after a failure, a scope opened there writes nothing (Transaction).
+    if (impl_->scopeDepth++ > 0 || impl_->restoring) return;
+    impl_->scopeFailure = {};
+    impl_->lastFailure = {};
+    if (!impl_->Exec("BEGIN IMMEDIATE")) impl_->Fail(impl_->WhyError());
 }
 
 void SaveStore::SetCommitListener(std::function<void()> listener) {
@@ -682,22 +758,56 @@ void SaveStore::SetCommitListener(std::function<void()> listener) {
 }
 
 void SaveStore::EndScope(bool unwinding) {
+    if (impl_->restoring) {
+        --impl_->scopeDepth;
+        return;
+    }
     if (unwinding) impl_->Fail("the action was cut short by an exception");
     if (--impl_->scopeDepth > 0) return;
     if (impl_->scopeFailure.empty()) {
-        impl_->lastFailure.clear();
+        impl_->lastFailure = {};
         if (impl_->InTransaction() && impl_->Exec("COMMIT")) return impl_->Committed();
-        impl_->Fail(impl_->InTransaction() ? impl_->Why() : "its transaction ended early");
+        // A COMMIT that fails on a full disk may end the transaction itself: its error is the cause.
+        impl_->Fail(!impl_->lastFailure.empty() || impl_->InTransaction()
+                        ? impl_->WhyError()
+                        : SqlError{"its transaction ended early"});
     }
     if (impl_->InTransaction()) impl_->Exec("ROLLBACK");
     impl_->lists.clear();  // what is stored is read again next time
     Log::Error(fmt::format("Save store: the saves of one action were rolled back ({}); none of them is kept",
-                           impl_->scopeFailure));
-    impl_->scopeFailure.clear();
+                           impl_->scopeFailure.message));
+    impl_->lastFailure = impl_->scopeFailure;
+    impl_->scopeFailure = {};
+    impl_->refused = false;
+    WriteFailed(true, true);
+}
+
+void SaveStore::WriteFailed(bool failed, bool action) {
+    if (!failed || impl_->restoring || impl_->refused || impl_->scopeDepth > 0) return;
+    const SqlError why = impl_->WhyError();
+    lastWriteFailure_ = WriteFailure{CauseOf(why), why.message, action};
+    ++writeFailures_;
+    struct Restoring {
+        Impl& impl;
+        explicit Restoring(Impl& i) : impl(i) { impl.restoring = true; }
+        ~Restoring() {
+            impl.restoring = false;
+            impl.refused = false;
+        }
+    } restoring(*impl_);
+    OnWriteFailed.Invoke(*lastWriteFailure_);
+    impl_->lists.clear();  // what the listeners read is checked against the file again
 }
 
 bool SaveStore::KeepAside(std::string_view key, std::string_view kind, std::string_view value,
                           std::string_view reason) {
+    const bool ok = KeepAsideRow(key, kind, value, reason);
+    WriteFailed(!ok);
+    return ok;
+}
+
+bool SaveStore::KeepAsideRow(std::string_view key, std::string_view kind, std::string_view value,
+                             std::string_view reason) {
     Transaction tx(*impl_);
     bool ok = tx.Begun();
     if (ok) {
@@ -739,19 +849,23 @@ std::vector<std::string> SaveStore::Keys() const {
 }
 
 bool SaveStore::DeleteKey(std::string_view key) {
-    Transaction tx(*impl_);
-    bool ok = tx.Begun();
-    if (ok) {
-        Query a = impl_->Prepare("DELETE FROM kv WHERE key = ?1");
-        ok = a && a.Bind(1, key).Run();
+    bool ok;
+    {
+        Transaction tx(*impl_);
+        ok = tx.Begun();
+        if (ok) {
+            Query a = impl_->Prepare("DELETE FROM kv WHERE key = ?1");
+            ok = a && a.Bind(1, key).Run();
+        }
+        if (ok) {
+            Query b = impl_->Prepare("DELETE FROM list_items WHERE key = ?1");
+            ok = b && b.Bind(1, key).Run();
+        }
+        ok = ok && tx.Commit();
     }
-    if (ok) {
-        Query b = impl_->Prepare("DELETE FROM list_items WHERE key = ?1");
-        ok = b && b.Bind(1, key).Run();
-    }
-    ok = ok && tx.Commit();
     ForgetList(key);
     if (!ok && !impl_->refused) Log::Error(fmt::format("Could not delete saved '{}': {}", key, impl_->Why()));
+    WriteFailed(!ok);
     return ok;
 }
 
@@ -780,6 +894,7 @@ bool SaveStore::SaveInteger(std::string_view key, Kind kind, long long value) {
     ForgetList(key);
     if (!WriteScalar(*impl_, key, KindName(static_cast<int>(kind)), std::to_string(value))) {
         if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Why()));
+        WriteFailed(true);
         return false;
     }
     return true;
@@ -795,6 +910,7 @@ bool SaveStore::SaveMap(std::string_view key, const IntMap& map) {
     ForgetList(key);
     if (!WriteScalar(*impl_, key, KindName(static_cast<int>(Kind::Map)), text)) {
         if (!impl_->refused) Log::Error(fmt::format("Could not save '{}': {}", key, impl_->Why()));
+        WriteFailed(true);
         return false;
     }
     return true;
@@ -968,6 +1084,13 @@ SaveStore::ListCache* SaveStore::PrepareListCache(std::string_view key) {
 
 bool SaveStore::WriteList(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
                           std::size_t suffix, const std::function<std::string(std::size_t)>& encode) {
+    const bool ok = WriteListRows(key, cache, newSize, prefix, suffix, encode);
+    WriteFailed(!ok);
+    return ok;
+}
+
+bool SaveStore::WriteListRows(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
+                              std::size_t suffix, const std::function<std::string(std::size_t)>& encode) {
     const std::size_t oldSize = cache.pos.size();
     const std::size_t oldMid = oldSize - prefix - suffix;
     const std::size_t newMid = newSize - prefix - suffix;

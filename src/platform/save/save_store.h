@@ -13,8 +13,12 @@
 // A file that is not a database or fails its integrity check is moved aside (never written),
 // the error is logged and the store starts empty. A stored value that does not decode as the
 // requested type is reported and treated as absent, and so are list rows left without their key.
-// A file this user may not write is read into memory: the saved progress is there for the run,
-// and nothing is written back.
+// A file this user may not write, or one that cannot be written now (no room for the journal
+// index on a full disk), is read into memory: the saved progress is there for the run, and
+// nothing is written back. ReadOnlyCause says why, for the player.
+//
+// A save or an action whose saves do not reach the file is rolled back and OnWriteFailed tells
+// every holder of saved state, which reads the file again: memory never runs ahead of the file.
 //
 // A store that writes its file holds the file's SaveLock for its whole life: while one run plays
 // a save, another that opens it for writing touches nothing and says so (HeldElsewhere).
@@ -34,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/save/save_lock.h"
 
 namespace cs {
@@ -108,6 +113,36 @@ class SaveStore {
     bool HeldElsewhere() const { return heldElsewhere_; }
     // A SaveScope is open on this store.
     bool InScope() const;
+
+    // Why a file is read but not written; None for a store that writes its file (or keeps its
+    // saves in memory because no file could be used).
+    enum class ReadOnlyCause {
+        None,
+        Requested,    // the caller asked for it (an export, a checker)
+        NotWritable,  // this user may not write the file or its folder
+        NewerFormat,  // written by a newer version (NewerFormat())
+        DiskFull,     // no room for the files SQLite keeps beside the save
+        CannotWrite,  // another error of the disk (ReadOnlyDetail())
+    };
+    ReadOnlyCause ReadOnlyReason() const { return readOnlyCause_; }
+    // SQLite's error for DiskFull and CannotWrite; empty otherwise.
+    const std::string& ReadOnlyDetail() const { return readOnlyDetail_; }
+
+    // Why the saves of an action (or a lone save) did not reach the file.
+    struct WriteFailure {
+        enum class Cause { DiskFull, NotPermitted, Other };
+        Cause cause = Cause::Other;
+        std::string detail;   // SQLite's first error of the action, as logged
+        bool action = false;  // the saves of a SaveScope, not a lone save
+    };
+    // Runs once a lone save or an action (the outermost SaveScope) failed and was rolled back: the
+    // file holds what it held before. Holders of saved state read it again here; what they save
+    // while it runs is refused quietly, since the file holds it already.
+    Event<const WriteFailure&> OnWriteFailed;
+    // The last failure since the store was opened, if any.
+    const std::optional<WriteFailure>& LastWriteFailure() const { return lastWriteFailure_; }
+    // How many failures there were since the store was opened.
+    int WriteFailureCount() const { return writeFailures_; }
     // Called after every commit that reaches the file: a save outside any scope, or the end of
     // the outermost scope. A host whose files live in memory until it copies them out (the
     // browser's storage) copies them from here, so a finished action is never left behind.
@@ -201,8 +236,11 @@ class SaveStore {
     void OpenInMemory();
     // Logs why the file cannot serve and keeps this run's saves in memory.
     void Unusable(const std::string& why);
-    // Reads the file into memory, never writing it; `requested`: by the caller, not the file's mode.
-    void OpenReadOnly(bool requested);
+    // Reads the file into memory, never writing it, for `cause` (`detail`: SQLite's error).
+    void OpenReadOnly(ReadOnlyCause cause, const std::string& detail = {});
+    // Tells OnWriteFailed's listeners, outside any scope, that the file kept its old state;
+    // `action`: the saves of a whole scope were lost.
+    void WriteFailed(bool failed, bool action = false);
     // Notes a file format newer than ours; true when there is one.
     bool NoteNewerFormat();
     void OpenWatching();
@@ -224,6 +262,10 @@ class SaveStore {
     // stored ones; encode(i) gives the text of element i.
     bool WriteList(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
                    std::size_t suffix, const std::function<std::string(std::size_t)>& encode);
+    bool WriteListRows(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
+                       std::size_t suffix, const std::function<std::string(std::size_t)>& encode);
+    bool KeepAsideRow(std::string_view key, std::string_view kind, std::string_view value,
+                      std::string_view reason);
     void ForgetList(std::string_view key);
 
     void BeginScope();
@@ -254,6 +296,10 @@ class SaveStore {
     bool readOnly_ = false;
     bool heldElsewhere_ = false;
     std::optional<long long> newerFormat_;
+    ReadOnlyCause readOnlyCause_ = ReadOnlyCause::None;
+    std::string readOnlyDetail_;
+    std::optional<WriteFailure> lastWriteFailure_;
+    int writeFailures_ = 0;
     SaveLock lock_;
 };
 
