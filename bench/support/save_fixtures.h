@@ -57,7 +57,8 @@ inline void WriteCollection(SaveStore& store, const Catalogue& catalogue, int ca
     };
     store.Save(save_keys::kCoin, 1250);
     const std::vector<int>* parts[] = {&images, &effects, &backs, &frames, &extras};
-    for (size_t k = 0; k < std::size(save_keys::kPartMaps); ++k) store.Save(save_keys::kPartMaps[k], owned(*parts[k]));
+    for (size_t k = 0; k < std::size(save_keys::kPartMaps); ++k)
+        store.Save(save_keys::kPartMaps[k], owned(*parts[k]));
     std::vector<CardData> made;
     made.reserve(cards);
     for (int i = 0; i < cards; ++i) {
@@ -68,7 +69,8 @@ inline void WriteCollection(SaveStore& store, const Catalogue& catalogue, int ca
         c.background = backs[(i / 7) % backs.size()];
         c.frame = frames[(i / 11) % frames.size()];
         c.cardName = catalogue.getMonsterName(c.image);
-        if (auto monster = std::dynamic_pointer_cast<const MonsterData>(catalogue.illustrations[i % images.size()])) {
+        if (auto monster =
+                std::dynamic_pointer_cast<const MonsterData>(catalogue.illustrations[i % images.size()])) {
             c.skills.emplace();
             for (size_t k = 0; k < monster->skills.size() && k < 2; ++k)
                 c.skills->push_back(monster->skills[(i + k) % monster->skills.size()]->id);
