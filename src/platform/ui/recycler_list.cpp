@@ -48,7 +48,8 @@ void RecyclerList::Reload(size_t count, size_t firstChanged) {
     if (group) {
         glm::vec2 size(0.f);
         if (!cells_.empty())
-            if (auto* rt = cells_.front().object ? cells_.front().object->GetComponent<RectTransform>() : nullptr)
+            if (auto* rt =
+                    cells_.front().object ? cells_.front().object->GetComponent<RectTransform>() : nullptr)
                 size = rt->rect().size;
         group->SetVirtualItems(int(count_), size);
     }
