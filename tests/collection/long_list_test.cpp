@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "collection/sell_ui.h"
 #include "collection/sell_ui_cell.h"
@@ -12,10 +13,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_input.h"
-#include "platform/ui/recycler_list.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/recycler_list.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
+#include "presentation/image_effect.h"
 #include "screen_fixture.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +57,7 @@ class LongList : public ScreenTest {
             c.cardId = i;
             c.image = 1 + i % 20;
             c.frame = 1;
+            c.imageMat = i % 12;               // animated effects among them
             c.price = 10 + (i * 7919) % 5000;  // many prices, not in id order
             c.cardName = "Card " + std::to_string(i);
             c.skills = std::vector<int>{};
@@ -91,7 +94,8 @@ class LongList : public ScreenTest {
                 r.min.y >= port.max().y)
                 continue;
             Shown s{cell->name(), cell->GetComponent<SellUICell>()->priceText->text, r, "",
-                    glm::all(glm::greaterThanEqual(r.min, port.min)) && glm::all(glm::lessThanEqual(r.max(), port.max()))};
+                    glm::all(glm::greaterThanEqual(r.min, port.min)) &&
+                        glm::all(glm::lessThanEqual(r.max(), port.max()))};
             const glm::vec2 centre = glm::clamp(r.center(), port.min + 1.f, port.max() - 1.f);
             if (Graphic* hit = engine.Service<PointerInput>().Raycast(centre))
                 for (GameObject* up = &hit->gameObject(); up; up = up->parent())
@@ -167,11 +171,39 @@ TEST_F(LongList, ASaleTakesOutTheSoldCardsCellOnly) {
     for (size_t i = 0; i < Content()->childCount(); ++i) EXPECT_NE(Content()->child(i)->name(), sold);
     // The cells show the inventory's order from where the view starts.
     size_t at = 0;
-    while (at < inv->ownedCards().size() && "Card " + std::to_string(inv->ownedCards()[at].cardId) != after[0].name)
+    while (at < inv->ownedCards().size() &&
+           "Card " + std::to_string(inv->ownedCards()[at].cardId) != after[0].name)
         ++at;
     ASSERT_LT(at + after.size(), inv->ownedCards().size());
     for (size_t k = 0; k < after.size(); ++k)
         EXPECT_EQ(after[k].name, "Card " + std::to_string(inv->ownedCards()[at + k].cardId));
+}
+
+TEST_F(LongList, OnlyTheCellsInViewAnimate) {
+    Open(kCards);
+    for (float t : {0.5f, 0.f, 0.2f}) {
+        SCOPED_TRACE("scrolled to " + std::to_string(t));
+        ScrollTo(t);
+        Step();
+        std::set<std::string> inView;
+        for (const Shown& s : Visible()) inView.insert(s.name);
+        int running = 0, outOfView = 0;
+        for (size_t i = 0; i < Content()->childCount(); ++i) {
+            GameObject* cell = Content()->child(i);
+            bool animates = false;
+            for (ImageEffect* e : cell->GetComponentsInChildren<ImageEffect>(true))
+                animates = animates ||
+                           (!e->IsPendingDestroy() && e->isActiveAndEnabled() && e->effectTween.IsActive());
+            if (inView.contains(cell->name())) {
+                running += animates;
+            } else {
+                ++outOfView;
+                EXPECT_FALSE(animates) << cell->name() << " is out of view";
+            }
+        }
+        EXPECT_GT(running, 0) << "the effects in view run";
+        EXPECT_GT(outOfView, 0) << "the margin holds cells out of view";
+    }
 }
 
 // The shipped content copied to a folder that is emptied once the screen has loaded: scrolling

@@ -103,9 +103,9 @@ GameObject* RecyclerList::ScrollTo(size_t item) {
     return CellOf(item);
 }
 
-void RecyclerList::WantedRange(size_t& first, size_t& last) {
-    first = 0;
-    last = count_;
+void RecyclerList::WantedRange(size_t& first, size_t& last, size_t& viewFirst, size_t& viewLast) {
+    first = viewFirst = 0;
+    last = viewLast = count_;
     LayoutGroup* group = Group();
     ScrollView* view = View();
     RectTransform* content = GetComponent<RectTransform>();
@@ -121,6 +121,8 @@ void RecyclerList::WantedRange(size_t& first, size_t& last) {
     const int axis = view->vertical || !view->horizontal ? 1 : 0;
     int a = 0, b = 0;
     if (!group->ItemsMeeting(lo, hi, axis, a, b)) return;
+    viewFirst = size_t(a);
+    viewLast = size_t(std::max(a, b));
     // The margin in whole rows: as many items as fill the first row.
     int perRow = 1;
     if (auto* grid = dynamic_cast<GridLayoutGroup*>(group)) {
@@ -147,12 +149,14 @@ void RecyclerList::Bind(Cell& cell, size_t item) {
 
 void RecyclerList::Refresh() {
     std::erase_if(cells_, [](const Cell& c) { return !c.object || c.object->IsPendingDestroy(); });
-    size_t first = 0, last = 0;
-    WantedRange(first, last);
+    size_t first = 0, last = 0, viewFirst = 0, viewLast = 0;
+    WantedRange(first, last, viewFirst, viewLast);
     const bool current = std::all_of(cells_.begin(), cells_.end(), [&](const Cell& c) {
         return c.bound && c.item >= first && c.item < last;
     });
-    if (first == first_ && last == last_ && current && cells_.size() == last - first) return;
+    if (first == first_ && last == last_ && viewFirst == viewFirst_ && viewLast == viewLast_ && current &&
+        cells_.size() == last - first)
+        return;
     // Cells outside the range become spare; the items without a cell take the spare ones.
     std::vector<char> shown(last - first, 0);
     for (Cell& c : cells_) {
@@ -175,6 +179,15 @@ void RecyclerList::Refresh() {
     }
     first_ = first;
     last_ = last;
+    viewFirst_ = viewFirst;
+    viewLast_ = viewLast;
+    // Only the cells in view are active: those in the margin are ready but draw nothing and run
+    // no animation until they scroll in.
+    for (Cell& c : cells_)
+        if (c.bound && c.object) {
+            const bool inView = c.item >= viewFirst && c.item < viewLast;
+            if (c.object->activeSelf() != inView) c.object->SetActive(inView);
+        }
     // Cells left over (the list got shorter) go: the holder has the cells a full list would show.
     std::erase_if(cells_, [this](const Cell& c) {
         if (c.bound) return false;

@@ -2,7 +2,8 @@
 // A list that builds only the cells it shows. It sits on a scroll view's content holder, next to
 // the layout group: the group lays out `count` items (so the scroll range is that of the whole
 // list), and the list keeps a cell for each item that meets the viewport, plus `margin` items
-// on either side, shown by the source's bind. Cells that scroll away are bound again to the items
+// on either side, shown by the source's bind. The cells in the margin are built but inactive, so
+// nothing out of view draws or animates. Cells that scroll away are bound again to the items
 // that come into view, so scrolling makes no objects once the view is full; cells a shorter list
 // no longer needs are destroyed.
 //
@@ -64,8 +65,8 @@ class RecyclerList : public Component {
     };
     LayoutGroup* Group() const;
     ScrollView* View();
-    // The items that should have cells now.
-    void WantedRange(size_t& first, size_t& last);
+    // The items that should have cells now, and those of them in view.
+    void WantedRange(size_t& first, size_t& last, size_t& viewFirst, size_t& viewLast);
     void Bind(Cell& cell, size_t item);
     void Release(Cell& cell);
 
@@ -73,7 +74,8 @@ class RecyclerList : public Component {
     size_t count_ = 0;
     std::vector<Cell> cells_;  // unbound only inside Reload and Refresh
     Ref<ScrollView> view_;
-    size_t first_ = 0, last_ = 0;  // the range the cells cover
+    size_t first_ = 0, last_ = 0;          // the range the cells cover
+    size_t viewFirst_ = 0, viewLast_ = 0;  // the part of it in view
 };
 
 }  // namespace cs
