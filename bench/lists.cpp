@@ -1,8 +1,9 @@
 // The list screens of the real main menu over saves of 0 to 20,000 owned cards, drawn as a
 // window would (engine step, then the draw list with the world pass through the menu's camera):
 // opening each list, its idle frame, a frame of scrolling, a sale, and loading the trade scene.
-// Peak memory is measured in a child process per card count, so one size never inherits the
-// high-water mark of another.
+// Peak memory is measured in a child process per card count; run each BM_PeakMemory size in a
+// process of its own (--benchmark_filter=BM_PeakMemory/5000/), as the child starts from its
+// parent's resident pages.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -188,6 +189,9 @@ void BM_Sale(benchmark::State& state) {
         state.PauseTiming();
         inventory->AddCardtoInventory(card);
         sell->ResetAllSetting();
+        // The sort moves the card back to the front; that move reaches the save here (deleting
+        // no card saves the list), not in the next sale.
+        inventory->DeleteCardById(-1);
         m.Frames(2);
         state.ResumeTiming();
     }
