@@ -98,6 +98,7 @@ void InventoryScene::ListParts(std::vector<std::pair<int, int>> entries, int tab
                                 more = std::move(more)](InventoryPrefab& cell, size_t item) {
                                    const auto [id, count] = entries[item];
                                    cell.gameObject().SetName("Cell " + std::to_string(id));
+                                   cell.ShowTemplateLook();
                                    (cell.*setup)(id);
                                    if (cell.quantity) cell.quantity->SetText(std::to_string(count));
                                    if (!tappable) return;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "collection/sell_ui.h"
 #include "collection/sell_ui_cell.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "presentation/image_effect.h"
+#include "presentation/inventory_prefab.h"
 #include "screen_fixture.h"
 #include "support/temp_dir.h"
 
@@ -28,6 +30,7 @@ constexpr int kCards = 1200;
 
 struct Shown {
     std::string name, label;
+    std::string look;  // the pictures, materials and texts the cell's card shows
     UiRect rect;
     std::string tapped;  // the cell a tap at its centre reaches
     bool whole = false;  // wholly inside the view
@@ -38,11 +41,12 @@ bool operator==(const Shown& a, const Shown& b) {
         return glm::all(glm::lessThan(glm::abs(x.min - y.min), glm::vec2(0.01f))) &&
                glm::all(glm::lessThan(glm::abs(x.size - y.size), glm::vec2(0.01f)));
     };
-    return a.name == b.name && a.label == b.label && same(a.rect, b.rect) && a.tapped == b.tapped;
+    return a.name == b.name && a.label == b.label && a.look == b.look && same(a.rect, b.rect) &&
+           a.tapped == b.tapped;
 }
 std::ostream& operator<<(std::ostream& os, const Shown& s) {
-    return os << s.name << " \"" << s.label << "\" at " << s.rect.min.x << "," << s.rect.min.y << " tap "
-              << s.tapped;
+    return os << s.name << " \"" << s.label << "\" [" << s.look << "] at " << s.rect.min.x << ","
+              << s.rect.min.y << " tap " << s.tapped;
 }
 
 class LongList : public ScreenTest {
@@ -60,7 +64,7 @@ class LongList : public ScreenTest {
             c.imageMat = i % 12;               // animated effects among them
             c.price = 10 + (i * 7919) % 5000;  // many prices, not in id order
             c.cardName = "Card " + std::to_string(i);
-            c.skills = std::vector<int>{};
+            if (i % 3 == 0) c.skills = std::vector<int>{};
             list.push_back(c);
         }
         store->Save("ownCard", list);
@@ -81,6 +85,26 @@ class LongList : public ScreenTest {
         View()->SetVerticalNormalizedPosition(t);
         Step();
     }
+    static std::string LookOf(GameObject& cell) {
+        std::ostringstream out;
+        InventoryPrefab* card = cell.GetComponent<SellUICell>()->cellCard.Get();
+        for (const Ref<Image>* image : {&card->cardBackground, &card->mainImage, &card->cardFrame}) {
+            const Image* shown = image->Get();
+            out << shown->picture << "|" << shown->gameObject().activeSelf() << "|" << shown->color.a << "|";
+            // An effect's material is a private copy: of the illustration's, only whether there is one.
+            if (image == &card->mainImage)
+                out << (shown->material != nullptr) << ";";
+            else
+                out << shown->material.get() << ";";
+        }
+        for (Text* text : card->cardTexts->GetComponentsInChildren<Text>(true)) out << text->text << "/";
+        for (Image* icon : card->cardTexts->GetComponentsInChildren<Image>(true)) out << icon->picture << "/";
+        bool effect = false;
+        for (ImageEffect* e : card->mainImage->gameObject().GetComponents<ImageEffect>())
+            effect = effect || !e->IsPendingDestroy();
+        out << "effect " << effect;
+        return out.str();
+    }
     // The cells that meet the viewport, in list order, with what a tap reaches.
     std::vector<Shown> Visible() {
         Canvas::ForceUpdateCanvases(engine);
@@ -93,7 +117,11 @@ class LongList : public ScreenTest {
             if (r.max().x <= port.min.x || r.min.x >= port.max().x || r.max().y <= port.min.y ||
                 r.min.y >= port.max().y)
                 continue;
-            Shown s{cell->name(), cell->GetComponent<SellUICell>()->priceText->text, r, "",
+            Shown s{cell->name(),
+                    cell->GetComponent<SellUICell>()->priceText->text,
+                    LookOf(*cell),
+                    r,
+                    "",
                     glm::all(glm::greaterThanEqual(r.min, port.min)) &&
                         glm::all(glm::lessThanEqual(r.max(), port.max()))};
             const glm::vec2 centre = glm::clamp(r.center(), port.min + 1.f, port.max() - 1.f);
