@@ -171,6 +171,7 @@ void BM_ListScrollFrame(benchmark::State& state) {
 }
 
 // Selling the most expensive card and drawing the frame after; the card comes back between sales.
+// The save has already written the list in the screen's order once this run (see BM_FirstSale).
 void BM_Sale(benchmark::State& state) {
     Menu m(int(state.range(0)));
     UIManager::Instance()->TouchSellButton();
@@ -181,6 +182,7 @@ void BM_Sale(benchmark::State& state) {
         state.SkipWithError("no card to sell");
         return;
     }
+    inventory->DeleteCardById(-1);  // deleting no card saves the list as sorted
     for (auto _ : state) {
         CardData card = inventory->ownedCards().front();
         sell->EnableSellCardUI(card);
@@ -193,6 +195,31 @@ void BM_Sale(benchmark::State& state) {
         // no card saves the list), not in the next sale.
         inventory->DeleteCardById(-1);
         m.Frames(2);
+        state.ResumeTiming();
+    }
+}
+
+// The first sale of a run, on a save whose cards are not yet in price order: the save reads the
+// stored list once to compare with it and writes the sorted order.
+void BM_FirstSale(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto m = std::make_unique<Menu>(int(state.range(0)));
+        UIManager::Instance()->TouchSellButton();
+        m->Frames(10);
+        SellUI* sell = m->Find<SellUI>();
+        auto* inventory = PlayerInventory::Instance();
+        if (!sell || !inventory || inventory->ownedCards().empty()) {
+            state.SkipWithError("no card to sell");
+            return;
+        }
+        const CardData card = inventory->ownedCards().front();
+        state.ResumeTiming();
+        sell->EnableSellCardUI(card);
+        sell->SellThisCard(card);
+        m->Frame();
+        state.PauseTiming();
+        m.reset();
         state.ResumeTiming();
     }
 }
@@ -275,6 +302,7 @@ BENCHMARK(BM_OpenList)->Apply(ScreensAndCards)->Iterations(3)->Unit(benchmark::k
 BENCHMARK(BM_ListIdleFrame)->Apply(ScreensAndCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListScrollFrame)->Apply(ScreensAndCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sale)->Apply(Cards)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSale)->Apply(Cards)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradeSceneLoad)->Apply(Cards)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradeListIdleFrame)->Apply(Cards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Apply(Cards)->Iterations(1)->Unit(benchmark::kMillisecond);
