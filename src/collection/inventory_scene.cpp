@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
+#include "platform/ui/recycler_list.h"
 #include "platform/ui/text.h"
 #include "presentation/inventory_prefab.h"
 
@@ -66,22 +67,49 @@ InventoryPrefab* InventoryScene::MakeCell(const std::shared_ptr<Template>& prefa
     return MakeCellWith<InventoryPrefab>(prefab, tab, name);
 }
 
-std::vector<std::pair<InventoryPrefab*, int>> InventoryScene::ListParts(
-    const std::vector<std::pair<int, int>>& entries, int tab, void (InventoryPrefab::*setup)(int)) {
-    std::vector<std::pair<InventoryPrefab*, int>> made;
-    for (const auto& [id, count] : entries) {
-        InventoryPrefab* cell = MakeCell(contentsPrefab, tab, "Cell " + std::to_string(id));
-        if (!cell) break;
-        (cell->*setup)(id);
-        if (cell->quantity) cell->quantity->text = std::to_string(count);
-        if (partView) {
-            auto& button = cell->gameObject().AddComponent<Button>();
-            const auto category = static_cast<SpriteData::Category>(tab);
-            button.onClick.AddListener(*this, [this, category, id = id] { ViewThisPart(category, id); });
-        }
-        made.emplace_back(cell, id);
+RecyclerList* InventoryScene::ListOf(int tab) {
+    if (tab < 0 || tab >= static_cast<int>(scrollViewContents.size()) || !scrollViewContents[tab]) {
+        Log::Error(gameObject().name() + ": no content holder for list " + std::to_string(tab));
+        return nullptr;
     }
-    return made;
+    GameObject& holder = *scrollViewContents[tab];
+    if (auto* list = holder.GetComponent<RecyclerList>()) return list;
+    return &holder.AddComponent<RecyclerList>();
+}
+
+void InventoryScene::ShowCells(int tab, size_t count, std::function<GameObject*(GameObject&)> make,
+                               std::function<void(GameObject&, size_t)> bind) {
+    if (RecyclerList* list = ListOf(tab)) list->SetSource({std::move(make), std::move(bind)}, count);
+}
+
+Button& InventoryScene::FreshButton(GameObject& cell) {
+    Button* button = cell.GetComponent<Button>();
+    if (!button) button = &cell.AddComponent<Button>();
+    button->onClick.RemoveAllListeners();
+    return *button;
+}
+
+void InventoryScene::ListParts(std::vector<std::pair<int, int>> entries, int tab,
+                               void (InventoryPrefab::*setup)(int), PartCellHook more) {
+    const size_t count = entries.size();
+    const bool tappable = bool(partView) || bool(more);
+    ShowItems<InventoryPrefab>(tab, contentsPrefab, count,
+                               [this, entries = std::move(entries), tab, setup, tappable,
+                                more = std::move(more)](InventoryPrefab& cell, size_t item) {
+                                   const auto [id, count] = entries[item];
+                                   cell.gameObject().SetName("Cell " + std::to_string(id));
+                                   cell.ShowTemplateLook();
+                                   (cell.*setup)(id);
+                                   if (cell.quantity) cell.quantity->SetText(std::to_string(count));
+                                   if (!tappable) return;
+                                   Button& button = FreshButton(cell.gameObject());
+                                   if (partView) {
+                                       const auto category = static_cast<SpriteData::Category>(tab);
+                                       button.onClick.AddListener(
+                                           *this, [this, category, id = id] { ViewThisPart(category, id); });
+                                   }
+                                   if (more) more(cell, button, id);
+                               });
 }
 
 void InventoryScene::LoadCardImage() {
@@ -112,14 +140,15 @@ void InventoryScene::LoadExtraItem() {
 
 void InventoryScene::LoadPlayerCards() {
     if (!pInventory) return;
-    for (const CardData& card : pInventory->ownedCards()) {
-        InventoryPrefab* cell = MakeCell(cardsPrefab, kCardTab, "Card " + std::to_string(card.cardId));
-        if (!cell) return;
-        cell->SetupComplete(card);
-        auto& button = cell->gameObject().AddComponent<Button>();
-        // The cell's own copy: the inventory's list may change before the tap.
-        button.onClick.AddListener(*this, [this, card] { ViewThisCard(card); });
-    }
+    ShowItems<InventoryPrefab>(
+        kCardTab, cardsPrefab, pInventory->ownedCards().size(), [this](InventoryPrefab& cell, size_t item) {
+            if (!pInventory || item >= pInventory->ownedCards().size()) return;
+            const CardData& card = pInventory->ownedCards()[item];
+            cell.gameObject().SetName("Card " + std::to_string(card.cardId));
+            cell.SetupComplete(card);
+            // The cell's own copy: the inventory's list may change before the tap.
+            FreshButton(cell.gameObject()).onClick.AddListener(*this, [this, card] { ViewThisCard(card); });
+        });
 }
 
 void InventoryScene::InventoryButtons(int i) {
@@ -130,6 +159,9 @@ void InventoryScene::InventoryButtons(int i) {
     for (auto& view : scrollViews)
         if (view) view->SetActive(false);
     if (scrollViews[i]) scrollViews[i]->SetActive(true);
+    // The shown list's cells are those of its view now, not of when it was hidden.
+    if (i < static_cast<int>(scrollViewContents.size()) && scrollViewContents[i])
+        if (auto* list = scrollViewContents[i]->GetComponent<RecyclerList>()) list->Refresh();
 }
 
 void InventoryScene::ViewThisCard(const CardData& card) {
@@ -153,6 +185,7 @@ void InventoryScene::ViewThisPart(SpriteData::Category category, int id) {
 void InventoryScene::ClearContents() {
     for (auto& holder : scrollViewContents) {
         if (!holder) continue;
+        if (auto* list = holder->GetComponent<RecyclerList>()) list->Clear();
         for (size_t i = 0; i < holder->childCount(); ++i) engine().Destroy(*holder->child(i));
     }
 }

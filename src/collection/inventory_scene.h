@@ -1,9 +1,11 @@
 #pragma once
 // The screen that lists what the player owns: one scrolling list per part category and one of the
-// finished cards, each on its own tab, and an enlarged view of a tapped card. The lists are built
-// from the inventory each time the screen is shown and destroyed each time it is hidden.
+// finished cards, each on its own tab, and an enlarged view of a tapped card. The lists are filled
+// from the inventory each time the screen is shown and emptied each time it is hidden; each builds
+// only the cells in view (RecyclerList), so a large collection costs no more than a small one.
 //
 // Base of the card maker, sell and exchange screens: they replace the virtual operations below.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,8 +17,10 @@
 
 namespace cs {
 
+class Button;
 class InventoryPrefab;
 class PartDetailUI;
+class RecyclerList;
 
 class InventoryScene : public Component {
   public:
@@ -68,12 +72,35 @@ class InventoryScene : public Component {
     }
     InventoryPrefab* MakeCell(const std::shared_ptr<Template>& prefab, int tab, const std::string& name);
     void MissingOnCell(GameObject& cell, const std::string& prefabName, const std::string& type);
+    // The list of tab `tab`, made on its content holder the first time; null (logged) when the
+    // tab has none.
+    RecyclerList* ListOf(int tab);
+    // Shows `count` items in tab `tab`: cells of `prefab` carrying T, each set up by `bind` for
+    // the item it shows (a cell shows many items in turn as the list scrolls).
+    template <class T>
+    void ShowItems(int tab, const std::shared_ptr<Template>& prefab, size_t count,
+                   std::function<void(T& cell, size_t item)> bind) {
+        ShowCells(
+            tab, count,
+            [this, prefab, tab](GameObject&) -> GameObject* {
+                T* cell = MakeCellWith<T>(prefab, tab, "Cell");
+                return cell ? &cell->gameObject() : nullptr;
+            },
+            [bind = std::move(bind)](GameObject& cell, size_t item) {
+                if (T* found = cell.GetComponent<T>()) bind(*found, item);
+            });
+    }
+    void ShowCells(int tab, size_t count, std::function<GameObject*(GameObject&)> make,
+                   std::function<void(GameObject&, size_t)> bind);
+    // The cell's button, with no listener added by code.
+    static Button& FreshButton(GameObject& cell);
     // The owned (id, count) pairs of a part map, sorted by id.
     static std::vector<std::pair<int, int>> SortedById(const PartCountMap& counts);
-    // One cell per (id, count) into `tab`, set up with `setup`, its quantity the plain count.
-    // Returns the cells made with their part ids, for screens that add their own buttons.
-    std::vector<std::pair<InventoryPrefab*, int>> ListParts(const std::vector<std::pair<int, int>>& entries,
-                                                            int tab, void (InventoryPrefab::*setup)(int));
+    // Lists the (id, count) pairs in `tab`, each cell set up with `setup`, its quantity the plain
+    // count; `more` adds a screen's own handling to the cell's button as it shows a part.
+    using PartCellHook = std::function<void(InventoryPrefab& cell, Button& button, int id)>;
+    void ListParts(std::vector<std::pair<int, int>> entries, int tab, void (InventoryPrefab::*setup)(int),
+                   PartCellHook more = {});
 };
 
 }  // namespace cs

@@ -10,6 +10,7 @@
 #include "platform/save/save_scope.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/recycler_list.h"
 #include "platform/ui/text.h"
 #include "presentation/inventory_prefab.h"
 
@@ -33,15 +34,19 @@ void SellUI::LoadPlayerCards() {
     if (!pInventory) return;
     // The inventory's own list: every later reader, and the next save of the cards, see this order.
     pInventory->SortCardsByPriceDescending();
-    for (const CardData& card : pInventory->ownedCards()) {
-        auto* cell = MakeCellWith<SellUICell>(contentsPrefab, 0, "Card " + std::to_string(card.cardId));
-        if (!cell) return;
-        if (cell->cellCard) cell->cellCard->SetupComplete(card);
-        // The cell's own copy: the list is re-sorted and shortened before a later tap.
-        if (cell->sellButton)
-            cell->sellButton->onClick.AddListener(*this, [this, card] { EnableSellCardUI(card); });
-        if (cell->priceText) cell->priceText->text = GameManager::FormatNumber(card.price);
-    }
+    ShowItems<SellUICell>(
+        0, contentsPrefab, pInventory->ownedCards().size(), [this](SellUICell& cell, size_t item) {
+            if (!pInventory || item >= pInventory->ownedCards().size()) return;
+            const CardData& card = pInventory->ownedCards()[item];
+            cell.gameObject().SetName("Card " + std::to_string(card.cardId));
+            if (cell.cellCard) cell.cellCard->SetupComplete(card);
+            // The cell's own copy: the list is re-sorted and shortened before a later tap.
+            if (cell.sellButton) {
+                cell.sellButton->onClick.RemoveAllListeners();
+                cell.sellButton->onClick.AddListener(*this, [this, card] { EnableSellCardUI(card); });
+            }
+            if (cell.priceText) cell.priceText->SetText(GameManager::FormatNumber(card.price));
+        });
 }
 
 void SellUI::EnableSellCardUI(const CardData& cardData) {
@@ -72,14 +77,21 @@ void SellUI::SellThisCard(const CardData& cardData) {
         if (sellCardUI) sellCardUI->SetActive(false);
         return;
     }
+    const size_t position =
+        size_t(std::find_if(owned.begin(), owned.end(),
+                            [&](const CardData& c) { return c.cardId == cardData.cardId; }) -
+               owned.begin());
     {
         // The balance and the card list reach the save together, or neither does.
         SaveScope scope(engine().Require<SaveStore>());
         if (_coin) _coin->SetValue(AddSaturated(_coin->Value(), cardData.price));
         pInventory->DeleteCardById(cardData.cardId);
     }
-    ClearContents();
-    LoadPlayerCards();
+    // The rest keep their order: only the cells from the sold card's place on show another card.
+    if (RecyclerList* list = ListOf(0); list && list->count() == owned.size() + 1)
+        list->Reload(owned.size(), position);
+    else
+        LoadPlayerInventory();
     if (sellCardUI) sellCardUI->SetActive(false);
 }
 

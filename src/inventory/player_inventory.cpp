@@ -257,8 +257,10 @@ void PlayerInventory::DeleteCardById(int cardId) {
 }
 
 void PlayerInventory::SortCardsByPriceDescending() {
-    std::sort(ownedCards_.begin(), ownedCards_.end(),
-              [](const CardData& a, const CardData& b) { return b.price < a.price; });
+    const auto dearerFirst = [](const CardData& a, const CardData& b) { return b.price < a.price; };
+    // A list already in order stays as stored, so the next change writes only what it touches.
+    if (std::is_sorted(ownedCards_.begin(), ownedCards_.end(), dearerFirst)) return;
+    std::sort(ownedCards_.begin(), ownedCards_.end(), dearerFirst);
     cardsAsStored_ = false;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/fading_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/recycler_list.h"
 #include "presentation/card.h"
 #include "presentation/inventory_prefab.h"
 
@@ -57,11 +58,12 @@ void CardMakerUI::LoadPlayerInventory() {
 
 void CardMakerUI::ListChoosable(const PartCountMap& counts, int tab, void (InventoryPrefab::*setup)(int),
                                 Category category) {
-    for (auto [cell, id] : ListParts(SortedById(counts), tab, setup)) {
-        auto& button = cell->gameObject().AddComponent<Button>();
+    // A choice's check mark lives on its cell, so these cells never show another part.
+    if (RecyclerList* list = ListOf(tab)) list->margin = RecyclerList::kEveryItem;
+    ListParts(SortedById(counts), tab, setup, [this, category](InventoryPrefab&, Button& button, int id) {
         button.onClick.AddListener(
-            button, [this, b = &button, id = id, category] { ApplyThisComponent(*b, id, category); });
-    }
+            button, [this, b = &button, id, category] { ApplyThisComponent(*b, id, category); });
+    });
 }
 
 void CardMakerUI::LoadCardImage() {

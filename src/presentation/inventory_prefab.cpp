@@ -17,6 +17,44 @@ void Show(const Ref<Image>& image) {
 }
 }  // namespace
 
+void InventoryPrefab::Remember(const Ref<Image>& image, Look& look) {
+    if (!image) return;
+    look = {image->picture, image->material, image->color};
+}
+
+void InventoryPrefab::Restore(const Ref<Image>& image, const Look& look) {
+    if (!image) return;
+    image->picture = look.picture;
+    image->material = look.material;
+    image->color = look.color;
+    // Shown or hidden stays: each setup shows its images, and hiding one would end its effect.
+}
+
+void InventoryPrefab::ShowTemplateLook() {
+    if (!remembered_) {
+        // The first call sees the cell as its template made it.
+        remembered_ = true;
+        Remember(cardBackground, background_);
+        Remember(mainImage, main_);
+        Remember(cardFrame, frame_);
+        if (partName) {
+            partNameText_ = partName->text;
+            partNameActive_ = partName->gameObject().activeSelf();
+        }
+        if (cardTexts) cardTextsActive_ = cardTexts->activeSelf();
+        return;
+    }
+    Restore(cardBackground, background_);
+    Restore(mainImage, main_);
+    Restore(cardFrame, frame_);
+    if (partName) {
+        partName->SetText(partNameText_);
+        if (partName->gameObject().activeSelf() != partNameActive_)
+            partName->gameObject().SetActive(partNameActive_);
+    }
+    if (cardTexts && cardTexts->activeSelf() != cardTextsActive_) cardTexts->SetActive(cardTextsActive_);
+}
+
 void InventoryPrefab::ShowName(SpriteData::Category category, int id) {
     Text* label = partName.Get();
     if (!label) return;
@@ -38,7 +76,10 @@ void InventoryPrefab::SetupForMainImageMat(int id) {
     mainImage->picture = baseCardImage;
     mainImage->material = Repo().getIllustMatByID(id);
     shownEffect_ = Repo().getIllustMatEffectScript(id);
-    if (shownEffect_) AttachEffect();
+    if (shownEffect_)
+        AttachEffect();
+    else if (ImageEffect* stale = FindLiveImageEffect(mainImage->gameObject()))
+        engine().Destroy(stale);  // the effect of what the cell showed before
     Show(mainImage);
 }
 
@@ -83,6 +124,7 @@ void InventoryPrefab::SetupForExtraItem(int id) {
 }
 
 void InventoryPrefab::SetupComplete(const CardData& card) {
+    ShowTemplateLook();
     SetupForMainImageMat(card.imageMat);
     SetupForMainImage(card.image);  // the illustration takes the neutral picture's place under the effect
     SetupForBackground(card.background);

@@ -30,6 +30,8 @@ class InventoryPrefab : public Component {
     void SetupForExtraItem(int id);
     void SetupComplete(const CardData& card);
     void SetupForItem(const SpriteData& data);
+    // Back to the template's look, before the cell shows another thing (a list reuses its cells).
+    void ShowTemplateLook();
 
   protected:
     // An animated effect removes itself when its object is disabled (a list tab being hidden, say);
@@ -37,9 +39,20 @@ class InventoryPrefab : public Component {
     void OnEnable() override;
 
   private:
+    struct Look {
+        std::string picture;
+        std::shared_ptr<Material> material;
+        glm::vec4 color{1.f};
+    };
+    static void Remember(const Ref<Image>& image, Look& look);
+    static void Restore(const Ref<Image>& image, const Look& look);
     void AttachEffect();
     void ShowName(SpriteData::Category category, int id);
     std::shared_ptr<const EffectSettings> shownEffect_;  // of the last effect set up, none when static
+    bool remembered_ = false;
+    Look background_, main_, frame_;
+    std::string partNameText_;
+    bool partNameActive_ = false, cardTextsActive_ = false;
 };
 
 }  // namespace cs

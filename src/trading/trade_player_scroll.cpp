@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
+#include "platform/ui/recycler_list.h"
 #include "platform/ui/text.h"
 #include "presentation/card.h"
 #include "presentation/inventory_prefab.h"
@@ -38,6 +39,14 @@ GameObject* TradePlayerScroll::CellOf(int cardId) const {
     return nullptr;
 }
 
+GameObject* TradePlayerScroll::ScrollToCard(int cardId) {
+    const auto it =
+        std::find_if(shown_.begin(), shown_.end(), [&](const CardData& c) { return c.cardId == cardId; });
+    RecyclerList* list = Contents ? Contents->GetComponent<RecyclerList>() : nullptr;
+    if (it == shown_.end() || !list) return nullptr;
+    return list->ScrollTo(size_t(it - shown_.begin()));
+}
+
 void TradePlayerScroll::Rebuild() {
     tradeManager = TradeManager::Instance();
     inventory = PlayerInventory::Instance();
@@ -45,32 +54,49 @@ void TradePlayerScroll::Rebuild() {
         Log::Error("TradePlayerScroll on " + gameObject().Path() + ": no \"Contents\" to list the cards in");
         return;
     }
-    for (size_t i = 0; i < Contents->childCount(); ++i) engine().Destroy(*Contents->child(i));
     if (Text* note = emptyText.Get()) {
         if (sceneNote_.empty()) sceneNote_ = note->text;
         const bool noCards = !inventory || inventory->ownedCards().empty();
         note->SetText(noCards && !noCardsText.empty() ? noCardsText : sceneNote_);
     }
-    if (inventory && Button)
-        for (const CardData& record : inventory->ownedCards()) {
-            if (!Lists(record)) continue;
-            GameObject* cell = Instantiate(Button, Contents.Get());
-            if (!cell) break;
-            cell->SetName("Card " + std::to_string(record.cardId));
-            auto* view = cell->GetComponentInChildren<InventoryPrefab>(true);
-            if (!view) {
-                Log::Error("TradePlayerScroll: the cell template \"" + Button->name() +
-                           "\" has no InventoryPrefab");
-                engine().Destroy(*cell);
-                break;
-            }
-            auto& button = cell->AddComponent<cs::Button>();
-            view->SetupComplete(record);
-            if (view->quantity) view->quantity->SetText(GameManager::FormatNumber(record.price));
-            Ref<GameObject> self(cell);
-            // The cell's own copy of the record: the inventory may change before the tap.
-            button.onClick.AddListener(*this, [this, record, self] { SpawnCard(record, self.Get()); });
+    shown_.clear();
+    if (inventory)
+        for (const CardData& record : inventory->ownedCards())
+            if (Lists(record)) shown_.push_back(record);
+    RecyclerList* list = Contents->GetComponent<RecyclerList>();
+    if (!list) list = &Contents->AddComponent<RecyclerList>();
+    if (!Button) {
+        list->Clear();
+        return;
+    }
+    auto make = [this](GameObject& holder) -> GameObject* {
+        GameObject* cell = Instantiate(Button, &holder);
+        if (!cell) return nullptr;
+        if (!cell->GetComponentInChildren<InventoryPrefab>(true)) {
+            Log::Error("TradePlayerScroll: the cell template \"" + Button->name() +
+                       "\" has no InventoryPrefab");
+            engine().Destroy(*cell);
+            return nullptr;
         }
+        cell->AddComponent<cs::Button>();
+        return cell;
+    };
+    list->SetSource({make, [this](GameObject& cell, size_t item) { Bind(cell, item); }}, shown_.size());
+}
+
+void TradePlayerScroll::Bind(GameObject& cell, size_t item) {
+    if (item >= shown_.size()) return;
+    const CardData& record = shown_[item];
+    cell.SetName("Card " + std::to_string(record.cardId));
+    auto* view = cell.GetComponentInChildren<InventoryPrefab>(true);
+    auto* button = cell.GetComponent<cs::Button>();
+    if (!view || !button) return;
+    view->SetupComplete(record);
+    if (view->quantity) view->quantity->SetText(GameManager::FormatNumber(record.price));
+    button->onClick.RemoveAllListeners();
+    Ref<GameObject> self(&cell);
+    // The cell's own copy of the record: the inventory may change before the tap.
+    button->onClick.AddListener(*this, [this, record, self] { SpawnCard(record, self.Get()); });
 }
 
 void TradePlayerScroll::SpawnCard(const CardData& card, GameObject* cardUI) {
@@ -86,7 +112,17 @@ void TradePlayerScroll::SpawnCard(const CardData& card, GameObject* cardUI) {
     if (made && ThrowPoint && GroundPoint)
         tm->ThrowOntoTable(*made, ThrowPoint->transform().position(), GroundPoint->transform().position(),
                            4.f);
-    if (cardUI) engine().Destroy(*cardUI);
+    // The card leaves the list: the cells from its place on show the next cards.
+    const auto it = std::find_if(shown_.begin(), shown_.end(),
+                                 [&](const CardData& c) { return c.cardId == card.cardId; });
+    if (it != shown_.end()) {
+        const size_t at = size_t(it - shown_.begin());
+        shown_.erase(it);
+        if (RecyclerList* list = Contents ? Contents->GetComponent<RecyclerList>() : nullptr)
+            list->Reload(shown_.size(), at);
+    } else if (cardUI) {
+        engine().Destroy(*cardUI);
+    }
     tm->PlayerTradingCard.push_back(card);
     tm->setPlayerCost(AddSaturated(tm->playerCost(), card.price));
     tm->StartEnemyIdle();

@@ -1,11 +1,12 @@
 #pragma once
 // One list of the player's cards under the trading table: a tap throws the card onto the table.
-// Rebuilt each time it is shown. It lists the owned cards whose price lies in its band (the tabs
-// show one band each) and leaves out the cards already on the table, which could otherwise be
-// thrown, and counted, twice.
+// Filled again each time it is shown; only the cells in view are built (RecyclerList). It lists the owned
+// cards whose price lies in its band (the tabs show one band each) and leaves out the cards already on the
+// table, which could otherwise be thrown, and counted, twice.
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/card_data.h"
 #include "inventory/player_inventory.h"
@@ -35,19 +36,24 @@ class TradePlayerScroll : public Component {
     std::string noCardsText;
 
     void SpawnCard(const CardData& card, GameObject* cardUI);
-    // Destroys the cells and makes them again from the inventory.
+    // Lists the cards of the inventory again.
     void Rebuild();
     bool Lists(const CardData& card) const;
     // Whether this band lists any card the player owns now.
     bool HasCards() const;
-    // The live cell of this card ("Card <id>"), if the list holds one.
+    // The live cell of this card ("Card <id>"), if the list holds one (only cards in view have one).
     GameObject* CellOf(int cardId) const;
+    // Scrolls the list to this card and returns its cell; null when the band does not list it.
+    GameObject* ScrollToCard(int cardId);
 
   protected:
     void OnEnable() override { Rebuild(); }
 
   private:
-    std::string sceneNote_;  // the note's text as the scene has it
+    void Bind(GameObject& cell, size_t item);
+
+    std::string sceneNote_;        // the note's text as the scene has it
+    std::vector<CardData> shown_;  // the listed cards, in list order
 };
 
 }  // namespace cs

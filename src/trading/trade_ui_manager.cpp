@@ -23,12 +23,12 @@ int TradeUIManager::FirstTabWithCards() const {
     return 0;
 }
 
-GameObject* TradeUIManager::ShownCellOf(int cardId) const {
+GameObject* TradeUIManager::ShownCellOf(int cardId) {
     for (const GameObject* list :
          {OneStarScroll.Get(), TwoStarScroll.Get(), ThreeStarScroll.Get(), EpicScroll.Get()})
         if (auto* scroll =
                 list && list->activeInHierarchy() ? list->GetComponent<TradePlayerScroll>() : nullptr)
-            if (GameObject* cell = scroll->CellOf(cardId)) return cell;
+            if (GameObject* cell = scroll->ScrollToCard(cardId)) return cell;
     return nullptr;
 }
 

@@ -19,8 +19,8 @@ class TradeUIManager : public Component {
     void SuperRare() { Show(2); }
     void Epic() { Show(3); }
 
-    // The cell of this card in the list shown now, if it lists the card.
-    GameObject* ShownCellOf(int cardId) const;
+    // The cell of this card in the list shown now, scrolled into view, if it lists the card.
+    GameObject* ShownCellOf(int cardId);
 
     // The tab shown at first: the first band that holds one of the player's cards (the first
     // band when none does).

@@ -1,6 +1,7 @@
 // The player's card lists and tabs, the ending screen, and the card pool files.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "trade_fixture.h"
+#include "trading/trade_ui_manager.h"
 
 namespace cs::testing {
 namespace {
@@ -68,6 +70,49 @@ TEST_F(TradeListTest, EachTabListsItsPriceBandAndHidesTheOthers) {
     GameObject* cell = Cell(1);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->Find("Price")->GetComponent<Text>()->text, "120");
+}
+
+// A band of 2,000 cards: the list holds a few cells, scrolls to any card, and a throw from the
+// middle takes out that card's cell while its neighbours close up.
+class LongTradeListTest : public TradeTest {
+  protected:
+    void SetUp() override {
+        startingCards.clear();
+        for (int i = 0; i < 2000; ++i) startingCards.push_back(OwnedCard(1 + i % 20, 10 + i % 180));
+        TradeTest::SetUp();
+    }
+};
+
+TEST_F(LongTradeListTest, AThrowFromTheMiddleTakesOutItsCellOnly) {
+    OpenTradeAndSettle();
+    TradePlayerScroll* list = ShownList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(list->Contents->childCount(), 40u) << "only the cells near the view are built";
+    EXPECT_EQ(Find("/Canvas/Lists")->GetComponent<TradeUIManager>()->ShownCellOf(1000)->name(), "Card 1000");
+    Frame();
+    // The cells in list order around the thrown one.
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < list->Contents->childCount(); ++i)
+            if (GameObject* c = list->Contents->child(i); !IsGone(*c) && c->activeSelf())
+                out.push_back(c->name());
+        return out;
+    };
+    const std::vector<std::string> before = names();
+    const auto at = std::find(before.begin(), before.end(), "Card 1000");
+    ASSERT_NE(at, before.end());
+    ASSERT_NE(at + 1, before.end());
+    const std::string next = *(at + 1);
+    Tap(Cell(1000));
+    Frame();
+    EXPECT_EQ(Cell(1000), nullptr);
+    const std::vector<std::string> after = names();
+    std::vector<std::string> expected = before;
+    expected.erase(expected.begin() + (at - before.begin()));
+    // The view may take in one more card at its end.
+    ASSERT_GE(after.size(), expected.size() - 1);
+    for (size_t i = 0; i + 1 < expected.size() && i < after.size(); ++i) EXPECT_EQ(after[i], expected[i]);
+    EXPECT_NE(std::find(after.begin(), after.end(), next), after.end());
 }
 
 TEST_F(TradeListTest, AThrownCardLeavesTheListAndStaysOutWhenTheListIsRebuilt) {

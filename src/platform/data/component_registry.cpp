@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/engine.h"
 #include "platform/data/content_path.h"
 #include "platform/data/template.h"
 
@@ -151,7 +152,7 @@ GameObject* FieldCodec<Ref<GameObject>>::ResolveWithPrefix(const std::string& pa
 bool PictureCodec::Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& at) {
     if (!j.is_string()) return ctx.Problem("field-type", at + Expected("a picture name", j)), false;
     std::string why;
-    if (!CheckPictureName(ctx.contentDir(), j.get<std::string>(), &why))
+    if (!ctx.engine().Service<CheckedPictures>().Check(ctx.contentDir(), j.get<std::string>(), &why))
         return ctx.Problem("asset-path", at + why), false;
     out = j.get<std::string>();
     return true;

@@ -44,4 +44,13 @@ bool CheckPictureName(const std::filesystem::path& contentDir, const std::string
     return true;
 }
 
+bool CheckedPictures::Check(const std::filesystem::path& contentDir, const std::string& picture,
+                            std::string* why) {
+    auto key = std::make_pair(contentDir, picture);
+    if (good_.contains(key)) return true;
+    if (!CheckPictureName(contentDir, picture, why)) return false;
+    good_.insert(std::move(key));
+    return true;
+}
+
 }  // namespace cs

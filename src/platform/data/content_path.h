@@ -3,8 +3,10 @@
 // climb out of it ("..") are refused, so data can never reach other files.
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace cs {
 
@@ -13,5 +15,15 @@ std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::p
 
 // A picture name is "emoji:<glyph>" or a content file (PNG or SVG) that exists.
 bool CheckPictureName(const std::filesystem::path& contentDir, const std::string& picture, std::string* why);
+
+// The pictures an engine has found good, so that a template built again (a list's cell) looks at
+// no file: content is checked once, when it loads.
+class CheckedPictures {
+  public:
+    bool Check(const std::filesystem::path& contentDir, const std::string& picture, std::string* why);
+
+  private:
+    std::set<std::pair<std::filesystem::path, std::string>> good_;
+};
 
 }  // namespace cs

@@ -44,7 +44,10 @@ void LayoutGroup::PlaceChild(RectTransform& child, glm::vec2 topLeft, glm::vec2 
 
 void LayoutGroup::Arrange() {
     slots_.clear();
-    ArrangeChildren();
+    if (virtualCount_ >= 0)
+        ArrangeVirtual();
+    else
+        ArrangeChildren();
     // Rows and columns run one way along an axis: both edges of every slot move the same way.
     // Of two such axes, the one the slots spread along.
     sortedAxis_ = -1;
@@ -85,6 +88,93 @@ bool LayoutGroup::SlotsMeeting(glm::vec2 areaMin, glm::vec2 areaMax, size_t& fir
     return true;
 }
 
+void LayoutGroup::SetVirtualItems(int count, glm::vec2 size) {
+    if (count == virtualCount_ && size == itemSize_) return;
+    virtualCount_ = count;
+    itemSize_ = size;
+    if (count < 0) itemOf_.clear();
+    MarkLayoutDirty();
+}
+
+void LayoutGroup::SetItemOf(const GameObject& child, int item) {
+    for (auto& [c, i] : itemOf_)
+        if (c == &child) {
+            if (i != item) MarkLayoutDirty();
+            i = item;
+            return;
+        }
+    itemOf_.emplace_back(&child, item);
+    MarkLayoutDirty();
+}
+
+glm::vec2 LayoutGroup::VirtualPreferredSize() {
+    return BlockSize(virtualCount_) + glm::vec2(padding.x + padding.y, padding.z + padding.w);
+}
+
+// The active children in item order, each in its item's slot; children without an item stay put.
+void LayoutGroup::ArrangeVirtual() {
+    // Forget the cells that are gone.
+    std::erase_if(itemOf_, [this](const auto& entry) {
+        const GameObject* c = entry.first;
+        const GameObject& go = gameObject();
+        for (size_t k = 0; k < go.childCount(); ++k)
+            if (go.child(k) == c) return false;
+        return true;
+    });
+    std::vector<std::pair<int, RectTransform*>> placed;
+    for (RectTransform* child : Children())
+        for (const auto& [c, item] : itemOf_)
+            if (c == &child->gameObject() && item >= 0 && item < virtualCount_)
+                placed.emplace_back(item, child);
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [item, child] : placed) {
+        PlaceChild(*child, ItemTopLeft(item, virtualCount_), ItemSize());
+    }
+}
+
+bool LayoutGroup::ItemsMeeting(glm::vec2 areaMin, glm::vec2 areaMax, int axis, int& first, int& last) {
+    auto* rt = GetComponent<RectTransform>();
+    first = 0;
+    last = std::max(0, virtualCount_);
+    if (!rt || virtualCount_ <= 0) return virtualCount_ == 0;
+    const UiRect r = rt->rect();
+    // The area from the group's top-left, y down, as ItemTopLeft measures.
+    float lo, hi;
+    if (axis == 1) {
+        lo = r.max().y - areaMax.y;
+        hi = r.max().y - areaMin.y;
+    } else {
+        lo = areaMin.x - r.min.x;
+        hi = areaMax.x - r.min.x;
+    }
+    const float extent = ItemSize()[axis];
+    // Items run in order along the axis when each starts no earlier than the one before.
+    if (virtualCount_ > 1 &&
+        ItemTopLeft(virtualCount_ - 1, virtualCount_)[axis] < ItemTopLeft(0, virtualCount_)[axis])
+        return false;
+    auto endsBefore = [&](int i) { return ItemTopLeft(i, virtualCount_)[axis] + extent < lo; };
+    auto startsBefore = [&](int i) { return ItemTopLeft(i, virtualCount_)[axis] <= hi; };
+    int a = 0, b = virtualCount_;
+    while (a < b) {
+        const int m = a + (b - a) / 2;
+        if (endsBefore(m))
+            a = m + 1;
+        else
+            b = m;
+    }
+    first = a;
+    b = virtualCount_;
+    while (a < b) {
+        const int m = a + (b - a) / 2;
+        if (startsBefore(m))
+            a = m + 1;
+        else
+            b = m;
+    }
+    last = a;
+    return true;
+}
+
 void LayoutGroup::MarkLayoutDirty() {
     if (auto* rt = GetComponent<RectTransform>()) rt->MarkLayoutDirty();
 }
@@ -96,6 +186,7 @@ void ContentSizeFitter::MarkLayoutDirty() {
 // --- rows and columns --------------------------------------------------------------------
 
 glm::vec2 LinearLayoutGroup::PreferredSize() {
+    if (virtualCount() >= 0) return VirtualPreferredSize();
     const int main = axis_, cross = 1 - axis_;
     float sum = 0.f, widest = 0.f;
     auto kids = Children();
@@ -141,6 +232,28 @@ void LinearLayoutGroup::ArrangeChildren() {
     }
 }
 
+glm::vec2 LinearLayoutGroup::BlockSize(int count) {
+    const int main = axis_, cross = 1 - axis_;
+    glm::vec2 block(0.f);
+    if (count <= 0) return block;
+    block[main] = float(count) * itemSize()[main] + float(count - 1) * spacing;
+    block[cross] = ItemSize()[cross];
+    return block;
+}
+
+glm::vec2 LinearLayoutGroup::ItemSize() {
+    glm::vec2 size = itemSize();
+    if (controlChildCrossSize) size[1 - axis_] = InnerSize()[1 - axis_];
+    return size;
+}
+
+glm::vec2 LinearLayoutGroup::ItemTopLeft(int i, int count) {
+    const int main = axis_;
+    glm::vec2 at = AlignOffset(BlockSize(count));
+    at[main] += float(i) * (itemSize()[main] + spacing);
+    return at;
+}
+
 // --- grid --------------------------------------------------------------------------------
 
 glm::ivec2 GridLayoutGroup::GridShape(int count) const {
@@ -172,7 +285,23 @@ glm::ivec2 GridLayoutGroup::GridShape(int count) const {
     return {cols, rows};
 }
 
+glm::vec2 GridLayoutGroup::BlockSize(int count) {
+    const glm::ivec2 shape = GridShape(count);
+    glm::vec2 out(0.f);
+    for (int a = 0; a < 2; ++a)
+        if (shape[a] > 0) out[a] = float(shape[a]) * cellSize[a] + float(shape[a] - 1) * spacing[a];
+    return out;
+}
+
+glm::vec2 GridLayoutGroup::ItemTopLeft(int n, int count) {
+    const glm::ivec2 shape = GridShape(count);
+    const int col = startAxis == GridAxis::Horizontal ? n % shape.x : n / shape.y;
+    const int row = startAxis == GridAxis::Horizontal ? n / shape.x : n % shape.y;
+    return AlignOffset(BlockSize(count)) + glm::vec2(float(col), float(row)) * (cellSize + spacing);
+}
+
 glm::vec2 GridLayoutGroup::PreferredSize() {
+    if (virtualCount() >= 0) return VirtualPreferredSize();
     const glm::ivec2 shape = GridShape(int(Children().size()));
     glm::vec2 out(0.f);
     for (int a = 0; a < 2; ++a)

@@ -44,6 +44,18 @@ class LayoutGroup : public Component {
     // A child left its slot (its Transform was moved): the slots say nothing until the next Arrange.
     void ForgetSlots() { sortedAxis_ = -1; }
 
+    // A recycling list's layout: `count` items of `itemSize` each (a grid's are its cellSize), of
+    // which only some have a child; each child sits in the slot of the item SetItemOf gave it,
+    // and the preferred size covers every item. A negative count: one slot per child again.
+    void SetVirtualItems(int count, glm::vec2 itemSize);
+    int virtualCount() const { return virtualCount_; }
+    void SetItemOf(const GameObject& child, int item);
+    // In virtual mode, the items [first, last) whose slots may meet `area` (own local units)
+    // along `axis`; false when the items do not run in order along it.
+    bool ItemsMeeting(glm::vec2 areaMin, glm::vec2 areaMax, int axis, int& first, int& last);
+    // In virtual mode, item i's top-left from the group's top-left (y down).
+    glm::vec2 ItemOffset(int i) { return ItemTopLeft(i, virtualCount_); }
+
   protected:
     void OnEnable() override { MarkLayoutDirty(); }
     void OnDisable() override { MarkLayoutDirty(); }
@@ -55,10 +67,23 @@ class LayoutGroup : public Component {
     // Offset of a block of `blockSize` inside the padded area, by alignment.
     glm::vec2 AlignOffset(glm::vec2 blockSize) const;
     glm::vec2 InnerSize() const;
+    // Virtual mode: where item i of `count` goes (top-left from the group's top-left, y down)
+    // and the size of the block of all of them.
+    virtual glm::vec2 ItemTopLeft(int i, int count) = 0;
+    virtual glm::vec2 BlockSize(int count) = 0;
+    glm::vec2 itemSize() const { return itemSize_; }
+    // The size a child gets in virtual mode.
+    virtual glm::vec2 ItemSize() { return itemSize_; }
+    glm::vec2 VirtualPreferredSize();
 
   private:
+    void ArrangeVirtual();
+
     std::vector<Slot> slots_;
-    int sortedAxis_ = -1;  // the axis the slots run along, -1 none
+    int virtualCount_ = -1;
+    glm::vec2 itemSize_{0.f};
+    std::vector<std::pair<const GameObject*, int>> itemOf_;  // few: the live cells of a list
+    int sortedAxis_ = -1;                                    // the axis the slots run along, -1 none
     bool descending_ = false;
 };
 
@@ -72,6 +97,9 @@ class LinearLayoutGroup : public LayoutGroup {
 
   protected:
     void ArrangeChildren() override;
+    glm::vec2 ItemTopLeft(int i, int count) override;
+    glm::vec2 BlockSize(int count) override;
+    glm::vec2 ItemSize() override;
     explicit LinearLayoutGroup(int axis) : axis_(axis) {}
 
   private:
@@ -107,6 +135,9 @@ class GridLayoutGroup : public LayoutGroup {
 
   protected:
     void ArrangeChildren() override;
+    glm::vec2 ItemTopLeft(int i, int count) override;
+    glm::vec2 BlockSize(int count) override;
+    glm::vec2 ItemSize() override { return cellSize; }
 };
 
 enum class FitMode { Unconstrained, PreferredSize };

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/recycler_list.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -107,6 +108,9 @@ void RegisterUiComponents() {
             "onValueChanged",
             [](Slider& s) -> std::vector<PersistentCall>& { return s.onValueChanged.persistentCalls; })
         .Method("SetValue", &Slider::SetValue);
+
+    // Made by the list screens on their content holders; a scene may place one to set its margin.
+    RegisterComponent<RecyclerList>("RecyclerList").Field("margin", &RecyclerList::margin);
 
     RegisterComponent<ScrollView>("ScrollView")
         .Field("content", &ScrollView::content)
