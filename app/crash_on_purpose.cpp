@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -9,6 +11,8 @@ namespace cs::crash {
 
 // Not inlined, so the trace names this function as the place of the crash.
 [[gnu::noinline]] void CrashOnPurpose(std::string_view kind) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);  // a test's crash leaves no core file behind
     if (kind == "segv") {
         int* volatile nowhere = nullptr;  // volatile: the compiler cannot see it is null
         *nowhere = 1;

@@ -119,13 +119,13 @@ class SaveStore {
     // The file's format version when it is newer than kFormatVersion.
     std::optional<long long> NewerFormat() const { return newerFormat_; }
 
-    // The file's metadata beside its format version (table meta): the version of the game that
-    // made the file and of the one that last played it. A file from before it has neither and
-    // loads as ever; its first run records them.
-    static constexpr std::string_view kMadeByVersion = "made_by";
-    static constexpr std::string_view kPlayedByVersion = "played_by";
-    // Records `gameVersion` as the last player (and as the maker when none is known). Writes
-    // only when that changes, and never to a store that does not write its file.
+    // The file's metadata beside its format version (table meta): the first version of the game
+    // that played the file (the one that made it, for files made since) and the last one. A file
+    // from before it has neither and loads as ever; its next run records them.
+    static constexpr std::string_view kFirstVersion = "first_version";
+    static constexpr std::string_view kLastVersion = "last_version";
+    // Records `gameVersion` as the last version (and the first when none is known). Writes only
+    // when that changes, and never to a store that does not write its file.
     bool RecordGameVersion(std::string_view gameVersion);
     // A metadata value; absent when the file has none.
     std::optional<std::string> Metadata(std::string_view key) const;
