@@ -1,6 +1,6 @@
 #include <sys/resource.h>
 
-#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -8,20 +8,23 @@
 #include "crash_report.h"
 
 namespace cs::crash {
+namespace {
+volatile std::uintptr_t g_nowhere = 0;
+}  // namespace
 
-// Not inlined, so the trace names this function as the place of the crash.
-[[gnu::noinline]] void CrashOnPurpose(std::string_view kind) {
+// Not inlined, so the trace names this function as the place of the crash; cold as a whole, so
+// no part of it is split off under a local name that a stripped executable's symbols lack.
+[[gnu::noinline, gnu::cold]] void CrashOnPurpose(std::string_view kind) {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);  // a test's crash leaves no core file behind
     if (kind == "segv") {
-        int* volatile nowhere = nullptr;  // volatile: the compiler cannot see it is null
-        *nowhere = 1;
+        // Read at run time: the compiler cannot see the address is null and drop the store.
+        *reinterpret_cast<volatile int*>(g_nowhere) = 1;
     } else if (kind == "abort") {
         std::abort();
     } else if (kind == "throw") {
         throw std::runtime_error("crash on purpose");
     }
-    std::raise(SIGSEGV);  // a fault that did not fault
     std::abort();
 }
 
