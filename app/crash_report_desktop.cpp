@@ -57,19 +57,21 @@ void DescribeFrame(Dwfl* dwfl, int index, void* address) {
     const char* name = status == 0 ? demangled : symbol ? symbol : "??";
 
     char line[1024];
-    int n = std::snprintf(line, sizeof line, "  #%-2d 0x%012llx %s", index, static_cast<unsigned long long>(pc), name);
+    int n = std::snprintf(line, sizeof line, "  #%-2d 0x%012llx %s", index,
+                          static_cast<unsigned long long>(pc), name);
     if (Dwfl_Line* source = module ? dwfl_module_getsrc(module, pc) : nullptr) {
         int lineNo = 0;
         if (const char* file = dwfl_lineinfo(source, nullptr, &lineNo, nullptr, nullptr, nullptr))
-            n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(std::max(n, 0)), " at %s:%d", file,
-                               lineNo);
+            n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(std::max(n, 0)), " at %s:%d",
+                               file, lineNo);
     }
-    const char* moduleName = module ? dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                       nullptr, nullptr)
-                                    : nullptr;
+    const char* moduleName =
+        module ? dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
+               : nullptr;
     if (moduleName && n > 0 && static_cast<std::size_t>(n) < sizeof line) {
         const char* base = std::strrchr(moduleName, '/');
-        std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " (%s)", base ? base + 1 : moduleName);
+        std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " (%s)",
+                      base ? base + 1 : moduleName);
     }
     std::free(demangled);
     Say(line);
@@ -90,7 +92,8 @@ void Report(const char* reason) {
     callbacks.find_debuginfo = dwfl_standard_find_debuginfo;
     callbacks.debuginfo_path = &debuginfoPath;
     Dwfl* dwfl = dwfl_begin(&callbacks);
-    if (dwfl && (dwfl_linux_proc_report(dwfl, getpid()) != 0 || dwfl_report_end(dwfl, nullptr, nullptr) != 0)) {
+    if (dwfl &&
+        (dwfl_linux_proc_report(dwfl, getpid()) != 0 || dwfl_report_end(dwfl, nullptr, nullptr) != 0)) {
         dwfl_end(dwfl);
         dwfl = nullptr;
     }
@@ -119,8 +122,8 @@ void OnTerminate() {
             } catch (const std::exception& x) {
                 int status = -1;
                 char* type = abi::__cxa_demangle(typeid(x).name(), nullptr, nullptr, &status);
-                std::snprintf(reason, sizeof reason, "uncaught exception %s: %s", status == 0 ? type : typeid(x).name(),
-                              x.what());
+                std::snprintf(reason, sizeof reason, "uncaught exception %s: %s",
+                              status == 0 ? type : typeid(x).name(), x.what());
                 std::free(type);
             } catch (...) {
             }

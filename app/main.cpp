@@ -1,6 +1,7 @@
 // cardsmith: plays in a portrait window; headless runs, scripts and content checks on request.
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 
@@ -55,7 +56,8 @@ void StartRunLog(int argc, char** argv) {
     std::string file;
     if (auto log = RunLog::Start(RunLog::DefaultFolder(), RunLog::kKeptRuns, header, &why))
         if (Log::AlsoWriteTo(log->File().string(), &why)) file = log->File().string();
-    if (file.empty()) std::cerr << "cardsmith: no log file (" << why << "); the log goes to the console only\n";
+    if (file.empty())
+        std::cerr << "cardsmith: no log file (" << why << "); the log goes to the console only\n";
     crash::InstallReport(file);
 }
 

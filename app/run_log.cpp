@@ -34,15 +34,17 @@ std::string RunFileName() {
 bool IsRunFile(const fs::directory_entry& e) {
     const std::string name = e.path().filename().string();
     std::error_code ec;
-    return e.is_regular_file(ec) && name.size() > kPrefix.size() + kSuffix.size() && name.starts_with(kPrefix) &&
-           name.ends_with(kSuffix);
+    return e.is_regular_file(ec) && name.size() > kPrefix.size() + kSuffix.size() &&
+           name.starts_with(kPrefix) && name.ends_with(kSuffix);
 }
 
 }  // namespace
 
 fs::path RunLog::DefaultFolder() {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') return fs::path(state) / "cardsmith";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/state/cardsmith";
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
+        return fs::path(state) / "cardsmith";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/state/cardsmith";
     return {};
 }
 
@@ -55,7 +57,8 @@ std::optional<RunLog> RunLog::Start(const fs::path& folder, int keep, const std:
     if (folder.empty()) return fail("neither XDG_STATE_HOME nor HOME is set");
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder)) return fail("cannot make " + folder.string() + ": " + (ec ? ec.message() : "not a folder"));
+    if (ec || !fs::is_directory(folder))
+        return fail("cannot make " + folder.string() + ": " + (ec ? ec.message() : "not a folder"));
 
     std::vector<fs::path> runs;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))

@@ -16,8 +16,8 @@ class RunLog {
     // Makes the folder, removes the oldest runs' files so that `keep` are left with the new one,
     // and creates the new run's file with `header` as its first line. Nothing else in the folder
     // is touched. Absent, with the reason in `error`, when the folder or the file cannot be made.
-    static std::optional<RunLog> Start(const std::filesystem::path& folder, int keep, const std::string& header,
-                                       std::string* error);
+    static std::optional<RunLog> Start(const std::filesystem::path& folder, int keep,
+                                       const std::string& header, std::string* error);
 
     const std::filesystem::path& File() const { return file_; }
 

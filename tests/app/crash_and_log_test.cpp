@@ -73,12 +73,12 @@ TEST_P(CrashReport, NamesTheFunctionOnStandardErrorAndInTheLogFile) {
     EXPECT_NE(log.find("cs::crash::CrashOnPurpose"), std::string::npos) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CrashReport,
-                         ::testing::Values(CrashCase{"segv", SIGSEGV, "signal 11 (SEGV)"},
-                                           CrashCase{"abort", SIGABRT, "signal 6 (ABRT)"},
-                                           CrashCase{"throw", SIGABRT,
-                                                     "uncaught exception std::runtime_error: crash on purpose"}),
-                         [](const auto& info) { return std::string(info.param.kind); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrashReport,
+    ::testing::Values(CrashCase{"segv", SIGSEGV, "signal 11 (SEGV)"},
+                      CrashCase{"abort", SIGABRT, "signal 6 (ABRT)"},
+                      CrashCase{"throw", SIGABRT, "uncaught exception std::runtime_error: crash on purpose"}),
+    [](const auto& info) { return std::string(info.param.kind); });
 
 TEST_F(RunFiles, EachRunWritesItsLogAndTheFolderKeepsTheLastFive) {
     for (int run = 1; run <= 7; ++run) {
@@ -92,7 +92,8 @@ TEST_F(RunFiles, EachRunWritesItsLogAndTheFolderKeepsTheLastFive) {
 
 TEST_F(RunFiles, WithoutAStateFolderTheGameRunsAndSaysSoOnce) {
     std::ofstream(tmp.Path() / "not-a-folder") << "in the way\n";
-    const Result r = RunCardsmith("validate-content", "XDG_STATE_HOME='" + (tmp.Path() / "not-a-folder").string() + "'");
+    const Result r =
+        RunCardsmith("validate-content", "XDG_STATE_HOME='" + (tmp.Path() / "not-a-folder").string() + "'");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("is valid"), std::string::npos) << r.out;
     std::size_t notes = 0;

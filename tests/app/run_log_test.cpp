@@ -1,4 +1,6 @@
 // The run's log file: where it goes, what it starts with, and how many older runs stay.
+#include "run_log.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "run_log.h"
 #include "support/temp_dir.h"
 
 namespace cs {
@@ -55,7 +56,8 @@ TEST_P(RunLogPruning, KeepsTheNewestRunsAndLeavesOtherFilesAlone) {
     fs::create_directory(folder / "cardsmith-folder.log");
 
     std::string error;
-    const std::optional<RunLog> log = RunLog::Start(folder, c.keep, "Cardsmith 1.2.3: cardsmith --headless", &error);
+    const std::optional<RunLog> log =
+        RunLog::Start(folder, c.keep, "Cardsmith 1.2.3: cardsmith --headless", &error);
     ASSERT_TRUE(log) << error;
 
     std::set<std::string> expected(others.begin(), others.end());
@@ -75,7 +77,8 @@ TEST_P(RunLogPruning, KeepsTheNewestRunsAndLeavesOtherFilesAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunLogPruning,
-                         ::testing::Values(PruneCase{"FirstRun", 0, 5, 0}, PruneCase{"RoomForOneMore", 4, 5, 4},
+                         ::testing::Values(PruneCase{"FirstRun", 0, 5, 0},
+                                           PruneCase{"RoomForOneMore", 4, 5, 4},
                                            PruneCase{"FullFolder", 5, 5, 4}, PruneCase{"ManyOld", 9, 5, 4},
                                            PruneCase{"KeepOnlyThisRun", 3, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -104,7 +107,8 @@ TEST(RunLog, TheDefaultFolderFollowsTheStateHome) {
     };
     const char* savedState = std::getenv("XDG_STATE_HOME");
     const char* savedHome = std::getenv("HOME");
-    const std::optional<std::string> state = savedState ? std::optional<std::string>(savedState) : std::nullopt;
+    const std::optional<std::string> state =
+        savedState ? std::optional<std::string>(savedState) : std::nullopt;
     const std::optional<std::string> home = savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
     auto set = [](const char* name, const char* value) {
         if (value)
@@ -116,7 +120,8 @@ TEST(RunLog, TheDefaultFolderFollowsTheStateHome) {
         set("XDG_STATE_HOME", c.state);
         set("HOME", c.home);
         EXPECT_EQ(RunLog::DefaultFolder(), fs::path(c.expected))
-            << "XDG_STATE_HOME=" << (c.state ? c.state : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+            << "XDG_STATE_HOME=" << (c.state ? c.state : "(unset)")
+            << " HOME=" << (c.home ? c.home : "(unset)");
     }
     set("XDG_STATE_HOME", state ? state->c_str() : nullptr);
     set("HOME", home ? home->c_str() : nullptr);

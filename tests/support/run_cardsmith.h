@@ -23,8 +23,8 @@ inline const std::string kTestStateHome = std::string(CS_BINARY_DIR) + "/test-st
 inline Result RunCardsmith(const std::string& args, const std::string& env = "", int timeoutSeconds = 120) {
     const std::string state =
         env.find("XDG_STATE_HOME=") == std::string::npos ? "XDG_STATE_HOME='" + kTestStateHome + "' " : "";
-    std::string cmd = state + env + " timeout " + std::to_string(timeoutSeconds) + " '" + kBinary + "' " + args +
-                      " 2>&1";
+    std::string cmd =
+        state + env + " timeout " + std::to_string(timeoutSeconds) + " '" + kBinary + "' " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -739,9 +739,10 @@ bool SaveStore::RecordGameVersion(std::string_view gameVersion) {
     if (!persistent_ || readOnly_ || heldElsewhere_) return false;
     if (Metadata(kLastVersion) == gameVersion && Metadata(kFirstVersion)) return true;
     Transaction tx(*impl_);
-    bool ok = tx.Begun() && impl_->Exec(
-                                "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
-                                "WITHOUT ROWID");
+    bool ok = tx.Begun() &&
+              impl_->Exec(
+                  "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                  "WITHOUT ROWID");
     if (ok) {
         Query made = impl_->Prepare("INSERT OR IGNORE INTO meta(key, value) VALUES(?1, ?2)");
         ok = made && made.Bind(1, kFirstVersion).Bind(2, gameVersion).Run();
@@ -751,7 +752,8 @@ bool SaveStore::RecordGameVersion(std::string_view gameVersion) {
         ok = played && played.Bind(1, kLastVersion).Bind(2, gameVersion).Run();
     }
     ok = ok && tx.Commit();
-    if (!ok && !impl_->refused) Log::Error(fmt::format("Save store: cannot record the game's version: {}", impl_->Why()));
+    if (!ok && !impl_->refused)
+        Log::Error(fmt::format("Save store: cannot record the game's version: {}", impl_->Why()));
     return ok;
 }
 
