@@ -50,6 +50,11 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
 // This run's log file in the state folder, and the crash report that also writes there. Without
 // the folder the game plays on, its log on the console only.
 void StartRunLog(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // The page's console keeps the lines; a file in the page's memory would only grow.
+    (void)argc;
+    (void)argv;
+#else
     std::string header = fmt::format("Cardsmith {}:", BuildVersion());
     for (int i = 0; i < argc; ++i) header += fmt::format(" {}", argv[i]);
     std::string why;
@@ -59,6 +64,7 @@ void StartRunLog(int argc, char** argv) {
     if (file.empty())
         std::cerr << "cardsmith: no log file (" << why << "); the log goes to the console only\n";
     crash::InstallReport(file);
+#endif
 }
 
 }  // namespace
