@@ -9,6 +9,7 @@ namespace cs::crash {
 // From now on a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or an uncaught exception
 // writes "cardsmith crashed: <reason>" and the stack to standard error and appends them to
 // `logFile` (none when empty); the process then ends as the signal would have ended it.
+// Desktop only: in the browser the page's console shows a crash.
 void InstallReport(const std::string& logFile);
 
 // Crashes the process the way `kind` names ("segv", "abort", "throw"), so tests can see what a
