@@ -6,6 +6,19 @@
 
 namespace cs::crash {
 
+// A build under AddressSanitizer leaves fatal signals to the sanitizer's report.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizersReportCrashes = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizersReportCrashes = true;
+#else
+inline constexpr bool kSanitizersReportCrashes = false;
+#endif
+#else
+inline constexpr bool kSanitizersReportCrashes = false;
+#endif
+
 // From now on a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or an uncaught exception
 // writes "cardsmith crashed: <reason>" and the stack to standard error and appends them to
 // `logFile` (none when empty); the process then ends as the signal would have ended it.

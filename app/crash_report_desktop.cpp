@@ -136,6 +136,8 @@ void OnTerminate() {
 }  // namespace
 
 void InstallReport(const std::string& logFile) {
+    // The sanitizers' own reports say more about a fault than this one: they keep the signals.
+    if (kSanitizersReportCrashes) return;
     if (!logFile.empty()) g_logFd = ::open(logFile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     // The unwinder loads on its first use: load it now, not inside a handler.
     void* warmUp[1];

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "build_info.h"
+#include "crash_report.h"
 #include "platform/save/save_store.h"
 #include "support/run_cardsmith.h"
 #include "support/temp_dir.h"
@@ -57,6 +58,7 @@ void PrintTo(const CrashCase& c, std::ostream* os) {
 class CrashReport : public RunFiles, public ::testing::WithParamInterface<CrashCase> {};
 
 TEST_P(CrashReport, NamesTheFunctionOnStandardErrorAndInTheLogFile) {
+    if (crash::kSanitizersReportCrashes) GTEST_SKIP() << "the sanitizer reports crashes in this build";
     const CrashCase& c = GetParam();
     const Result r = RunCardsmith(std::string("--crash-on-purpose ") + c.kind, Env(), 60);
     // The shell reports a process ended by a signal as 128 + the signal.
