@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,6 @@
 #include <typeinfo>
 
 #include "crash_report.h"
-#include "platform/core/log.h"
 
 namespace cs::crash {
 namespace {
@@ -79,7 +79,6 @@ void DescribeFrame(Dwfl* dwfl, int index, void* address) {
 }
 
 void Report(const char* reason) {
-    Log::Flush();  // the lines before the crash reach the file ahead of the trace
     Say("cardsmith crashed: ");
     Say(reason);
     Say("\nStack trace (most recent call first):\n");

@@ -57,15 +57,12 @@ bool Log::AlsoWriteTo(const std::string& file, std::string* error) {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file);
         sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         Console().sinks().push_back(std::move(sink));
+        Console().flush_on(spdlog::level::debug);
         return true;
     } catch (const spdlog::spdlog_ex& e) {
         if (error) *error = e.what();
         return false;
     }
-}
-
-void Log::Flush() {
-    Console().flush();
 }
 
 LogCapture::LogCapture() {
