@@ -11,7 +11,9 @@ void AddAppOptions(CLI::App& app, AppOptions& o) {
                    "Save file (default: $XDG_DATA_HOME/cardsmith/save.db; the tour played with no "
                    "display starts a new one in its output folder)")
         ->check(NotEmpty("a file name"));
-    app.add_option("--content", o.content, "Content folder (default: the one the game was built with)")
+    app.add_option("--content", o.content,
+                   "Content folder (default: share/cardsmith/content beside the installed executable, or the "
+                   "source tree's when run from the build folder)")
         ->check(NotEmpty("a folder"));
     app.add_option("--scene", o.scene,
                    "Start in this scene instead of Start, the game's start scene "

@@ -7,6 +7,7 @@
 #include "ads/ad_configuration.h"
 #include "ads/ads_components.h"
 #include "automation/script_runner.h"
+#include "build_info.h"
 #include "catalogue/content_loader.h"
 #include "catalogue/sprite_repository.h"
 #include "content_components.h"
@@ -42,12 +43,13 @@ void SayTheSaveIsInUse(const std::string& savePath) {
 bool SetUpEngine(Engine& engine, const AppOptions& o, Catalogue&& catalogue) {
     // The game's managers find the store through engine.Require<SaveStore>(): it must be in
     // place before the first scene makes them.
-    const SaveStore& store =
+    SaveStore& store =
         engine.SetService(std::make_unique<SaveStore>(o.save.empty() ? SaveStore::DefaultPath() : o.save));
     if (store.HeldElsewhere()) {
         SayTheSaveIsInUse(store.Path());
         return false;
     }
+    store.RecordGameVersion(BuildVersion());
     engine.time().SetTimeScale(o.timeScale);
     // A given seed makes the whole run replay, clock-seeded generators included.
     if (o.seed) engine.SetService(std::make_unique<ReplaySeed>(ReplaySeed{*o.seed}));

@@ -1,4 +1,6 @@
 // cardsmith: plays in a portrait window; headless runs, scripts and content checks on request.
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
@@ -6,14 +8,17 @@
 #include "ads/ad_configuration.h"
 #include "app_options.h"
 #include "automation/script_runner.h"
+#include "build_info.h"
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
 #include "content_check.h"
+#include "crash_report.h"
 #include "game_run.h"
 #include "monkey/monkey_command.h"
 #include "packs/cardpack_definition.h"
 #include "platform/core/log.h"
 #include "platform/save/save_store.h"
+#include "run_log.h"
 #include "save_transfer.h"
 #include "simulate/simulate_command.h"
 #include "trading/trade_card_pools.h"
@@ -47,6 +52,26 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
     return automation::kExitBrokenContent;
 }
 
+// This run's log file in the state folder, and the crash report that also writes there. Without
+// the folder the game plays on, its log on the console only.
+void StartRunLog(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // The page's console keeps the lines; a file in the page's memory would only grow.
+    (void)argc;
+    (void)argv;
+#else
+    std::string header = fmt::format("Cardsmith {}:", BuildVersion());
+    for (int i = 0; i < argc; ++i) header += fmt::format(" {}", argv[i]);
+    std::string why;
+    std::string file;
+    if (auto log = RunLog::Start(RunLog::DefaultFolder(), RunLog::kKeptRuns, header, &why))
+        if (Log::AlsoWriteTo(log->File().string(), &why)) file = log->File().string();
+    if (file.empty())
+        std::cerr << "cardsmith: no log file (" << why << "); the log goes to the console only\n";
+    crash::InstallReport(file);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,9 +80,14 @@ int main(int argc, char** argv) {
         "Exit codes: 0 done, 1 a script expectation or screenshot failed, 2 wrong usage or missing "
         "files, 3 broken content, 4 another run holds the save (\"Cardsmith is already running on this "
         "save\")."};
-    app.set_version_flag("--version", "cardsmith 0.1");
+    app.set_version_flag("--version", fmt::format("cardsmith {}", BuildVersion()));
     AppOptions o;
     AddAppOptions(app, o);
+    // Hidden (no group): for the tests of what a crash leaves behind.
+    std::string crashKind;
+    app.add_option("--crash-on-purpose", crashKind, "Crash: segv, abort or throw")
+        ->check(CLI::IsMember({"segv", "abort", "throw"}))
+        ->group("");
 
     app.fallthrough();  // --content and friends also after a subcommand (inherited by subcommands)
     bool requirePictures = false;
@@ -95,7 +125,10 @@ int main(int argc, char** argv) {
         return automation::kExitUsage;
     }
 
-    if (o.content.empty()) o.content = CS_CONTENT_DIR;
+    StartRunLog(argc, argv);
+    if (!crashKind.empty()) crash::CrashOnPurpose(crashKind);
+
+    if (o.content.empty()) o.content = DefaultContentDir().string();
     std::error_code ec;
     if (!std::filesystem::is_directory(o.content, ec)) {
         std::cerr << "cardsmith: no content folder at " << o.content << " (choose one with --content DIR)\n";

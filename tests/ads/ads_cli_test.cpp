@@ -113,7 +113,8 @@ TEST(AdsCli, ValidateContentChecksTheAdvertisingFileWithTheRest) {
             std::filesystem::create_directory_symlink(entry.path(), dir.Path() / entry.path().filename());
     std::filesystem::create_directories(dir.Path() / "ads");
     std::ofstream(dir.Path() / "ads" / "ads.json") << R"({"isTestAD": true})";
-    const std::string binary = "'" + std::string(CS_BINARY_DIR) + "/app/cardsmith' ";
+    const std::string binary =
+        "XDG_STATE_HOME='" + test::kTestStateHome + "' '" + std::string(CS_BINARY_DIR) + "/app/cardsmith' ";
     FILE* p = popen((binary + "validate-content --content '" + dir.Path().string() + "' 2>&1").c_str(), "r");
     ASSERT_TRUE(p);
     std::string out;

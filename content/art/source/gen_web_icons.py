@@ -1,10 +1,12 @@
-"""The web page's icons: two fanned cards and a smith's hammer on the game's night purple.
+"""The game's icons: two fanned cards and a smith's hammer on the game's night purple.
 
     python3 content/art/source/gen_web_icons.py web/icons
+    python3 content/art/source/gen_web_icons.py --hicolor packaging/icons org.cardsmith.Cardsmith
 
-writes icon.svg (rounded tile, any purpose) and icon-maskable.svg (full bleed, the drawing inside
-the maskable safe circle), then renders the PNGs the web manifest names with rsvg-convert
-(Debian's librsvg2-bin).
+The first writes the web page's icon.svg (rounded tile, any purpose) and icon-maskable.svg (full
+bleed, the drawing inside the maskable safe circle), then renders the PNGs the web manifest names
+with rsvg-convert (Debian's librsvg2-bin). The second writes the desktop's icon theme tree:
+hicolor/scalable/apps/APP_ID.svg and hicolor/NxN/apps/APP_ID.png for the usual sizes.
 """
 import math
 import os
@@ -118,17 +120,43 @@ PNGS = [  # file, source, size
 ]
 
 
+HICOLOR_SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
+
+
+def rsvg_convert():
+    rsvg = shutil.which("rsvg-convert")
+    if not rsvg:
+        sys.exit("gen_web_icons.py: rsvg-convert is missing (apt-get install librsvg2-bin); the SVGs are written")
+    return rsvg
+
+
+def hicolor(out, app_id):
+    scalable = os.path.join(out, "hicolor", "scalable", "apps")
+    os.makedirs(scalable, exist_ok=True)
+    svg_file = os.path.join(scalable, app_id + ".svg")
+    with open(svg_file, "w") as f:
+        f.write(any_icon())
+    rsvg = rsvg_convert()
+    for size in HICOLOR_SIZES:
+        apps = os.path.join(out, "hicolor", f"{size}x{size}", "apps")
+        os.makedirs(apps, exist_ok=True)
+        subprocess.run([rsvg, "-w", str(size), "-h", str(size), "-o", os.path.join(apps, app_id + ".png"),
+                        svg_file], check=True)
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--hicolor":
+        hicolor(sys.argv[2], sys.argv[3])
+        return
     if len(sys.argv) != 2:
-        sys.exit("usage: gen_web_icons.py OUT_DIR   (the game's is web/icons)")
+        sys.exit("usage: gen_web_icons.py OUT_DIR   (the game's is web/icons)\n"
+                 "       gen_web_icons.py --hicolor OUT_DIR APP_ID   (packaging/icons org.cardsmith.Cardsmith)")
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for name, text in (("icon.svg", any_icon()), ("icon-maskable.svg", maskable_icon())):
         with open(os.path.join(out, name), "w") as f:
             f.write(text)
-    rsvg = shutil.which("rsvg-convert")
-    if not rsvg:
-        sys.exit("gen_web_icons.py: rsvg-convert is missing (apt-get install librsvg2-bin); the SVGs are written")
+    rsvg = rsvg_convert()
     for name, src, size in PNGS:
         subprocess.run([rsvg, "-w", str(size), "-h", str(size), "-o", os.path.join(out, name),
                         os.path.join(out, src)], check=True)

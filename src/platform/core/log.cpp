@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -49,6 +50,19 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetConsoleLevel(LogLevel level) {
     Console().set_level(ToSpd(level));
+}
+
+bool Log::AlsoWriteTo(const std::string& file, std::string* error) {
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file);
+        sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        Console().sinks().push_back(std::move(sink));
+        Console().flush_on(spdlog::level::debug);
+        return true;
+    } catch (const spdlog::spdlog_ex& e) {
+        if (error) *error = e.what();
+        return false;
+    }
 }
 
 LogCapture::LogCapture() {

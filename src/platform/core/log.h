@@ -33,6 +33,10 @@ inline void Error(std::string_view t) {
 }
 // Lowest level written to the console (captures see every level).
 void SetConsoleLevel(LogLevel level);
+// Also writes every line from now on, with its time, to `file` (appended, each line at once, so a
+// crash or a kill loses none); false with `error` when the file cannot be opened. The console
+// keeps its lines either way. Called at start-up, before other threads log.
+bool AlsoWriteTo(const std::string& file, std::string* error);
 }  // namespace Log
 
 // Records every line written while it lives; several captures may be alive at once.

@@ -836,6 +836,37 @@ std::vector<SaveStore::DamagedValue> SaveStore::DamagedValues(std::string_view k
     return found;
 }
 
+std::optional<std::string> SaveStore::Metadata(std::string_view key) const {
+    // Older files have no meta table: ask first, so that no statement fails on them.
+    Query table = impl_->Prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'meta'");
+    if (!table || table.Step() != SQLITE_ROW) return std::nullopt;
+    Query q = impl_->Prepare("SELECT value FROM meta WHERE key = ?1");
+    if (!q || q.Bind(1, key).Step() != SQLITE_ROW) return std::nullopt;
+    return q.Text(0);
+}
+
+bool SaveStore::RecordGameVersion(std::string_view gameVersion) {
+    if (!persistent_ || readOnly_ || heldElsewhere_) return false;
+    if (Metadata(kLastVersion) == gameVersion && Metadata(kFirstVersion)) return true;
+    Transaction tx(*impl_);
+    bool ok = tx.Begun() &&
+              impl_->Exec(
+                  "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                  "WITHOUT ROWID");
+    if (ok) {
+        Query made = impl_->Prepare("INSERT OR IGNORE INTO meta(key, value) VALUES(?1, ?2)");
+        ok = made && made.Bind(1, kFirstVersion).Bind(2, gameVersion).Run();
+    }
+    if (ok) {
+        Query played = impl_->Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES(?1, ?2)");
+        ok = played && played.Bind(1, kLastVersion).Bind(2, gameVersion).Run();
+    }
+    ok = ok && tx.Commit();
+    if (!ok && !impl_->refused)
+        Log::Error(fmt::format("Save store: cannot record the game's version: {}", impl_->Why()));
+    return ok;
+}
+
 bool SaveStore::KeyExists(std::string_view key) const {
     Query q = impl_->Prepare("SELECT 1 FROM kv WHERE key = ?1");
     return q && q.Bind(1, key).Step() == SQLITE_ROW;

@@ -154,6 +154,17 @@ class SaveStore {
     // The file's format version when it is newer than kFormatVersion.
     std::optional<long long> NewerFormat() const { return newerFormat_; }
 
+    // The file's metadata beside its format version (table meta): the first version of the game
+    // that played the file (the one that made it, for files made since) and the last one. A file
+    // from before it has neither and loads as ever; its next run records them.
+    static constexpr std::string_view kFirstVersion = "first_version";
+    static constexpr std::string_view kLastVersion = "last_version";
+    // Records `gameVersion` as the last version (and the first when none is known). Writes only
+    // when that changes, and never to a store that does not write its file.
+    bool RecordGameVersion(std::string_view gameVersion);
+    // A metadata value; absent when the file has none.
+    std::optional<std::string> Metadata(std::string_view key) const;
+
     bool KeyExists(std::string_view key) const;
     // Every stored key, in key order.
     std::vector<std::string> Keys() const;
