@@ -81,9 +81,15 @@ TEST_F(Redraw, AStillSceneDrawsNothingAfterItsFirstFrame) {
 
 TEST_F(Redraw, EachChangeToWhatIsDrawnDrawsOneFrame) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"moved", [&] { picture->gameObject().transform().SetLocalPosition({0.5f, 0, 0}); }},
+        {"moved",
+         [&] {
+             picture->gameObject().transform().SetLocalPosition({0.5f, 0, 0});
+         }},
         {"text", [&] { label->text = "Coins 250"; }},
-        {"colour", [&] { picture->color = {1, 0, 0, 1}; }},
+        {"colour",
+         [&] {
+             picture->color = {1, 0, 0, 1};
+         }},
         {"picture", [&] { picture->picture = "emoji:U+1F7E5"; }},
         // Materials are shared and changed in place: the frame looks at their values.
         {"material value in place", [&] { picture->material->SetFloat("_Strength", 0.75f); }},
