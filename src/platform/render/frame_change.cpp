@@ -23,11 +23,11 @@ void FrameChange::WriteText(const std::string& text) {
 }
 
 void FrameChange::WriteMaterial(const Material* m) {
-    if (!readsTime_) readsTime_ = backend_->ShaderReadsTime(m ? m->shader() : std::string());
     if (!m) {
-        WriteValue(0);
+        WriteValue(0);  // the plain sprite shader, asked about once per frame in Update
         return;
     }
+    if (!readsTime_) readsTime_ = backend_->ShaderReadsTime(m->shader());
     WriteValue(1);
     WriteText(m->shader());
     WriteValue(m->floats().size());
@@ -73,7 +73,7 @@ bool FrameChange::Update(const DrawList& list, glm::ivec2 size, Renderer& backen
     next_.clear();
     WriteValue(size), WriteValue(list.clearColor);
     for (const DrawCommand& command : list.commands) Write(command);
-    // Text is drawn with the plain sprite shader, which is asked about once with the others.
+    // Text and plain pictures are drawn with the sprite shader.
     if (!readsTime_) readsTime_ = backend.ShaderReadsTime(std::string());
     if (readsTime_) WriteValue(list.time);
     const bool changed = !known_ || next_ != shown_;

@@ -60,7 +60,7 @@ class GlRenderer final : public Renderer {
     }
     Stats LastFrameStats() const override { return stats_; }
     bool ShaderReadsTime(const std::string& shader) override {
-        GlProgram* p = shaders_->Get(shader.empty() ? std::string("sprite") : shader);
+        GlProgram* p = shaders_->Get(shader);  // empty: the sprite shader
         return p && p->time >= 0;
     }
     bool Shown() const override {
