@@ -21,6 +21,7 @@ using automation::ScriptRunner;
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr long long kHeadlessDefaultFrames = 300;  // 5 s when nothing else bounds a headless run
 constexpr float kLongestWindowFrame = 0.1f;        // a stall (a dragged window) plays as one short frame
+constexpr int kUntargetedWindowRate = 60;
 
 }  // namespace
 
@@ -90,8 +91,10 @@ bool GameLoop::WithinBounds() const {
 
 void GameLoop::WaitForFrameTime() const {
     if (headless_ || host::PacesFrames()) return;
+    // Without a target the display's pace held the loop back, but a frame that did not change
+    // is not drawn and waits for nothing: such frames keep to a phone's usual 60.
     int fps = engine_.time().targetFrameRate();
-    if (fps <= 0) return;
+    if (fps <= 0) fps = kUntargetedWindowRate;
     auto target =
         last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(target);

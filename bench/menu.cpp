@@ -1,5 +1,6 @@
 // One headless frame of the scene "MainMenu": idle on the main screen with the prepared
-// inventory, and with the exchange screen listing 200 recipes.
+// inventory, and with the exchange screen listing 200 recipes; one frame of the still main screen
+// in a window (the draw list built and compared, nothing drawn).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +15,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_files.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
 #include "support/shipped_content.h"
 
@@ -53,14 +56,42 @@ std::shared_ptr<const Catalogue> WithRecipes(int extra) {
     return cat;
 }
 
+// A window whose frames cost nothing to show: what remains is building and comparing the draw
+// list. Text is measured as the headless backend does.
+class NullWindow final : public Renderer {
+  public:
+    long long shown = 0;
+    const char* Name() const override { return "null window"; }
+    bool Draws() const override { return true; }
+    glm::ivec2 DrawableSize() const override { return measure_->DrawableSize(); }
+    void Render(const DrawList&) override { ++shown; }
+    bool Capture(const DrawList&, Bitmap&, std::string*) override { return false; }
+    glm::vec2 MeasureText(const std::string& text, float px, bool bold) override {
+        return measure_->MeasureText(text, px, bold);
+    }
+    Stats LastFrameStats() const override { return {}; }
+
+  private:
+    std::unique_ptr<Renderer> measure_ = CreateHeadlessRenderer({540, 960});
+};
+
+enum class Collection { Prepared, NoCards };
+
 struct Menu {
     std::unique_ptr<Engine> engine = std::make_unique<Engine>(1);
 
-    explicit Menu(std::shared_ptr<const Catalogue> catalogue) {
+    explicit Menu(std::shared_ptr<const Catalogue> catalogue, Collection collection = Collection::Prepared,
+                  std::unique_ptr<Renderer> window = nullptr) {
         Log::SetConsoleLevel(LogLevel::Error);
         testing::RegisterMainMenuComponents();
         auto& store = engine->SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
-        testing::PreparedInventory(testing::ShippedCatalogue()).WriteTo(store);
+        testing::PreparedInventory prepared(testing::ShippedCatalogue());
+        if (collection == Collection::NoCards) prepared.cards.clear();
+        prepared.WriteTo(store);
+        if (window) {
+            engine->Service<SceneRenderer>().SetBackend(std::move(window));
+            store.Save("TutorialProgress", 5);  // the hint's pulsing icon would move
+        }
         // The ad manager of the managers template, with the simulated SDK as a headless run has it.
         AdServiceOptions ads;
         ads.settleEachFrame = true;
@@ -78,6 +109,22 @@ void BM_MainScreenFrame(benchmark::State& state) {
     for (auto _ : state) m.engine->Step(kFrame);
 }
 BENCHMARK(BM_MainScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The main screen in a window, tutorial done: with no cards nothing moves and no frame is
+// shown; with the prepared cards the best three's effects change every frame. "shown" is the
+// share of frames handed to the window.
+void BM_MainScreenWindowFrame(benchmark::State& state) {
+    auto window = std::make_unique<NullWindow>();
+    NullWindow* shown = window.get();
+    Menu m(testing::SharedShippedCatalogue(), state.range(0) ? Collection::NoCards : Collection::Prepared,
+           std::move(window));
+    m.engine->StepFrames(60, kFrame);
+    const long long before = shown->shown;
+    for (auto _ : state) m.engine->Step(kFrame);
+    state.counters["shown"] =
+        static_cast<double>(shown->shown - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MainScreenWindowFrame)->ArgName("noCards")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ExchangeListFrame(benchmark::State& state) {
     Menu m(WithRecipes(kRecipes));

@@ -151,6 +151,18 @@ TEST_F(SceneRendering, OverlaysDrawLastAndGoWhenTheirOwnerDropsThem) {
     EXPECT_LT(top.g, 0.5f);
 }
 
+// The GL window draws a still scene once, and every frame while a shader reads the time.
+TEST_F(SceneRendering, AWindowDrawsWhenItsFrameChangesOrAShaderReadsTheTime) {
+    renderer->SetDrawEveryFrame(true);
+    auto& p = Picture("Art", {0, 0, 0}, std::make_shared<Material>("background_gradient"));
+    p.picture = "emoji:U+1F7E5";
+    engine.StepFrames(10, 1.0f / 60.0f);
+    EXPECT_EQ(renderer->FramesDrawn(), 1);
+    p.material = std::make_shared<Material>("background_stars");
+    engine.StepFrames(10, 1.0f / 60.0f);
+    EXPECT_EQ(renderer->FramesDrawn(), 11);
+}
+
 TEST_F(SceneRendering, HeadlessBuildsNothingAndCannotCapture) {
     renderer->SetBackend(CreateHeadlessRenderer({200, 300}));
     renderer->SetDrawEveryFrame(true);

@@ -45,23 +45,24 @@ void SetWait(RoutineRecord* r, WaitKind kind, double seconds) {
     if (!r) return;
     const Time& t = r->scheduler->time();
     r->scheduler->ChangeWait(r, kind);
-    r->notBeforeFrame = t.frameCount() + 1;
-    if (r->condition) r->condition = nullptr;
-    if (kind == WaitKind::ScaledSeconds) r->until = t.timeAsDouble() + seconds;
-    if (kind == WaitKind::RealSeconds) r->until = t.unscaledTimeAsDouble() + seconds;
+    if (r->holdsCondition) r->condition = nullptr, r->holdsCondition = false;
+    double until = 0;
+    if (kind == WaitKind::ScaledSeconds) until = t.timeAsDouble() + seconds;
+    if (kind == WaitKind::RealSeconds) until = t.unscaledTimeAsDouble() + seconds;
     if (kind == WaitKind::FixedStep) r->fixedStepTarget = t.fixedStepCount() + 1;
+    r->scheduler->SetEntry(r, t.frameCount() + 1, until);
 }
 }  // namespace detail
 
 void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     RoutineRecord* r = detail::RecordOf(h);
     detail::SetWait(r, WaitKind::Condition, 0);
-    if (r) r->condition = std::move(condition);
+    if (r) r->condition = std::move(condition), r->holdsCondition = true;
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (RoutineRecord* r : records_)
-        if (r) r->root.destroy();
+    for (const Entry& e : records_)
+        if (e.record) e.record->root.destroy();
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -75,7 +76,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     r->current = h;
     r->serial = ++nextSerial_;
     r->slot = records_.size();
-    records_.push_back(r);
+    records_.push_back({r});
     ++live_;
     if (owner) {
         r->ownerSlot = owner->routines_.size();
@@ -87,7 +88,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     const unsigned epoch = owner ? owner->routineEpoch_ : 0;
     Resume(r);
     // Resume may have freed the record (the routine ended at once): check its slot.
-    if (records_.size() <= slot || records_[slot] != r) return {};
+    if (records_.size() <= slot || records_[slot].record != r) return {};
     return RoutineHandle(r, serial, ownerSlot, epoch);
 }
 
@@ -140,7 +141,7 @@ void RoutineScheduler::SqueezeOwner(Component& owner) {
 }
 
 void RoutineScheduler::Free(RoutineRecord* r) {
-    records_[r->slot] = nullptr;
+    records_[r->slot].record = nullptr;
     ++holes_;
     r->root.destroy();  // the record lives in this frame: it is gone after this line
 }
@@ -179,35 +180,38 @@ void RoutineScheduler::ResumeFrame() {
     const double now = time_.timeAsDouble(), realNow = time_.unscaledTimeAsDouble();
     const size_t n = records_.size();
     for (size_t i = 0; i < n; ++i) {
-        // Frames are separate heap blocks: fetch the ones a few steps ahead (the record and
-        // the frame's own state just past it) so resuming does not wait on memory.
-        if (i + 8 < n)
-            if (const char* ahead = reinterpret_cast<const char*>(records_[i + 8])) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-                __builtin_prefetch(ahead + 128);
-            }
-        RoutineRecord* r = records_[i];
-        if (!r || r->running || frame < r->notBeforeFrame) continue;
+        const Entry& e = records_[i];
+        if (!e.record || frame < e.notBeforeFrame) continue;
         bool ready = false;
-        switch (r->wait) {
+        switch (e.wait) {
             case WaitKind::Frame:
-                ready = true;
+            case WaitKind::Condition:
+                ready = true;  // a condition is asked below, once the routine is known to be waiting
                 break;
             case WaitKind::ScaledSeconds:
-                ready = now >= r->until;
+                ready = now >= e.until;
                 break;
             case WaitKind::RealSeconds:
-                ready = realNow >= r->until;
-                break;
-            case WaitKind::Condition:
-                ready = !r->condition || r->condition();
+                ready = realNow >= e.until;
                 break;
             default:
                 break;
         }
+        if (!ready) continue;
+        // Frames are separate heap blocks: when one is due, fetch the one a few places
+        // ahead (the record and the frame's state just past it) so resuming it does not wait
+        // on memory.
+        if (i + 8 < n)
+            if (const char* ahead = reinterpret_cast<const char*>(records_[i + 8].record)) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + 128);
+            }
+        RoutineRecord* r = e.record;
+        if (r->running) continue;
+        if (r->wait == WaitKind::Condition && r->condition && !r->condition()) continue;
         // The condition itself may have stopped this routine.
-        if (ready && records_[i] == r && !r->dead) Resume(r);
+        if (records_[i].record == r && !r->dead) Resume(r);
     }
     --iterating_;
     if (!iterating_) Compact();
@@ -219,8 +223,9 @@ void RoutineScheduler::ResumeFixedStep() {
     const long long step = time_.fixedStepCount();
     const size_t n = records_.size();
     for (size_t i = 0; i < n; ++i) {
-        RoutineRecord* r = records_[i];
-        if (!r || r->running || r->wait != WaitKind::FixedStep || step < r->fixedStepTarget) continue;
+        if (records_[i].wait != WaitKind::FixedStep) continue;
+        RoutineRecord* r = records_[i].record;
+        if (!r || r->running || step < r->fixedStepTarget) continue;
         Resume(r);
     }
     --iterating_;
@@ -230,10 +235,10 @@ void RoutineScheduler::ResumeFixedStep() {
 void RoutineScheduler::Compact() {
     if (holes_ == 0) return;
     size_t w = 0;
-    for (RoutineRecord* r : records_) {
-        if (!r) continue;
-        r->slot = w;
-        records_[w++] = r;
+    for (const Entry& e : records_) {
+        if (!e.record) continue;
+        e.record->slot = w;
+        records_[w++] = e;
     }
     records_.resize(w);
     holes_ = 0;

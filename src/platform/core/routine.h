@@ -77,11 +77,10 @@ struct RoutineRecord {
     // Read on every resume: kept together at the front of the frame.
     RoutineScheduler* scheduler = nullptr;
     std::coroutine_handle<> current;  // innermost running routine of the nest
-    long long notBeforeFrame = 0;
-    double until = 0;  // time the seconds waits run to
-    WaitKind wait = WaitKind::None;
+    WaitKind wait = WaitKind::None;   // also in the scheduler's entry, with the wait's times
     bool running = false;
     bool dead = false;
+    bool holdsCondition = false;  // `condition` is set: spares a look at it on every wait
     // Read rarely.
     size_t slot = 0;
     size_t ownerSlot = 0;  // place in the owner's list
@@ -201,6 +200,19 @@ class RoutineScheduler {
         if (!r->dead && kind == WaitKind::FixedStep) ++fixedWaiting_;
         r->wait = kind;
     }
+    // A new wait, the first frame it may end in and the time a seconds wait runs to. The entry
+    // keeps its last wait while the routine runs (the pass skips running routines).
+    void SetEntry(RoutineRecord* r, long long notBeforeFrame, double until) {
+        records_[r->slot] = {r, notBeforeFrame, until, r->wait};
+    }
+    // What the frame pass needs to pass over a waiting routine, copied from its record: the pass
+    // reads one array instead of every routine's frame.
+    struct Entry {
+        RoutineRecord* record = nullptr;  // null where a routine was freed
+        long long notBeforeFrame = 0;
+        double until = 0;  // time the seconds waits run to
+        WaitKind wait = WaitKind::None;
+    };
     void Resume(RoutineRecord* r);
     void Kill(RoutineRecord* r);
     void Detach(RoutineRecord* r);
@@ -209,7 +221,7 @@ class RoutineScheduler {
     void SqueezeOwner(Component& owner);
 
     const Time& time_;
-    std::vector<RoutineRecord*> records_;  // null where a routine was freed
+    std::vector<Entry> records_;  // in start order
     unsigned long long nextSerial_ = 0;
     size_t live_ = 0;
     size_t holes_ = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/material.h"
@@ -58,6 +59,16 @@ class GlRenderer final : public Renderer {
         return glm::vec2(static_cast<float>(t.width), static_cast<float>(t.height));
     }
     Stats LastFrameStats() const override { return stats_; }
+    bool ShaderReadsTime(const std::string& shader) override {
+        GlProgram* p = shaders_->Get(shader);  // empty: the sprite shader
+        return p && p->time >= 0;
+    }
+    bool Shown() const override {
+        // A window made hidden on purpose (the offscreen driver's) still draws into its buffer.
+        return !showsWindow_ ||
+               (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    }
+    bool TakeExposed() override { return std::exchange(exposed_, false); }
     void Finish() override { glFinish(); }
     std::vector<std::string> CompileAllShaders() override { return shaders_->CompileAll(); }
     std::optional<std::vector<std::string>> ShaderProperties(const std::string& shader) override {
@@ -85,6 +96,8 @@ class GlRenderer final : public Renderer {
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool sdlStarted_ = false, imgStarted_ = false;
+    bool showsWindow_ = true;
+    bool exposed_ = true;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<ShaderLibrary> shaders_;
     std::unique_ptr<TextureCache> textures_;
@@ -143,6 +156,7 @@ bool GlRenderer::Init(const RendererOptions& o, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    showsWindow_ = !o.hidden;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                o.height, flags);
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
@@ -510,7 +524,10 @@ void GlRenderer::PollEvents(std::vector<InputEvent>& out) {
         return m;
     };
     auto push = [&](InputEvent::Type type, glm::vec2 at) { out.push_back({type, at}); };
-    if (FitCanvasToPage()) push(InputEvent::Type::Resized, glm::vec2(DrawableSize()));
+    if (FitCanvasToPage()) {
+        push(InputEvent::Type::Resized, glm::vec2(DrawableSize()));
+        exposed_ = true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -518,8 +535,20 @@ void GlRenderer::PollEvents(std::vector<InputEvent>& out) {
                 push(InputEvent::Type::Quit, {});
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    push(InputEvent::Type::Resized, glm::vec2(DrawableSize()));
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        push(InputEvent::Type::Resized, glm::vec2(DrawableSize()));
+                        exposed_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        exposed_ = true;
+                        break;
+                    default:
+                        break;
+                }
                 break;
             // SDL also reports touches as mouse events; those copies are skipped, the touch itself counts.
             case SDL_MOUSEBUTTONDOWN:

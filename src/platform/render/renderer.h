@@ -38,6 +38,18 @@ class Renderer {
     // Capture, then write a PNG file.
     bool SaveScreenshot(const DrawList& list, const std::string& path, std::string* error);
 
+    // Whether the shader of that name (empty: the plain sprite shader) reads the time, so that the
+    // same list draws differently from one frame to the next.
+    virtual bool ShaderReadsTime(const std::string& shader) {
+        (void)shader;
+        return false;
+    }
+    // False while the window is minimised or hidden: there is nothing to draw on.
+    virtual bool Shown() const { return true; }
+    // True once after the window lost what it showed (exposed, shown again, resized): the next
+    // frame is drawn even when it has not changed.
+    virtual bool TakeExposed() { return false; }
+
     // Waits until the GPU has finished everything submitted (for measurements).
     virtual void Finish() {}
 

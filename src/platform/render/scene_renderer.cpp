@@ -60,19 +60,24 @@ void SceneRenderer::BuildFrame(DrawList& out) {
 }
 
 void SceneRenderer::Render() {
-    if (!backend_->Draws() || !drawEveryFrame_) return;
+    if (!backend_->Draws() || !drawEveryFrame_ || !backend_->Shown()) return;
     BuildFrame(frame_);
+    const bool exposed = backend_->TakeExposed();
+    if (!onScreen_.Update(frame_, backend_->DrawableSize(), *backend_) && !exposed) return;
     backend_->Render(frame_);
     ++framesDrawn_;
 }
 
+// A capture draws into the window's buffers too, so what the window shows is unknown after it.
 bool SceneRenderer::Capture(Bitmap& out, std::string* error) {
     BuildFrame(frame_);
+    onScreen_.Forget();
     return backend_->Capture(frame_, out, error);
 }
 
 bool SceneRenderer::SaveScreenshot(const std::string& path, std::string* error) {
     BuildFrame(frame_);
+    onScreen_.Forget();
     return backend_->SaveScreenshot(frame_, path, error);
 }
 

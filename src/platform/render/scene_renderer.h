@@ -2,6 +2,9 @@
 // The engine's rendering system: at the end of every frame it walks the live scenes into a draw
 // list (world pass through the main camera, then the UI canvases in hierarchy order, then the
 // overlay layers) and hands it to the backend. With the headless backend nothing is built.
+// A frame is drawn only when it looks different from the one on screen (anything a component
+// changes shows in the list, see frame_change.h) or the window lost its pixels; a minimised or
+// hidden window gets nothing. The engine steps as usual either way.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/object.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/frame_change.h"
 #include "platform/render/overlay_layer.h"
 #include "platform/render/renderer.h"
 
@@ -27,8 +31,9 @@ class SceneRenderer : public EngineSystem {
     glm::vec2 ScreenSize() const;
 
     void Render() override;
-    // Whether Render draws every frame (a window) or only captures draw (headless runs).
+    // Whether Render draws every changed frame (a window) or only captures draw (headless runs).
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    // Frames handed to the backend by Render (captures not counted).
     long long FramesDrawn() const { return framesDrawn_; }
 
     // The frame as it would be drawn now.
@@ -48,6 +53,7 @@ class SceneRenderer : public EngineSystem {
     Engine& engine_;
     std::unique_ptr<Renderer> backend_;
     DrawList frame_;
+    FrameChange onScreen_;
     std::vector<std::weak_ptr<OverlayLayer>> overlays_;
     bool drawEveryFrame_ = true;
     long long framesDrawn_ = 0;
