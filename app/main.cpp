@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     if (*validate) return ValidateContentCommand(o.content, requirePictures);
     if (*dump) return DumpScene(o, dumpName);
     const std::string savePath = o.save.empty() ? SaveStore::DefaultPath() : o.save;
-    if (*exportSave) return ExportSaveCommand(savePath, exportFile);
+    if (*exportSave) return ExportSaveCommand(savePath, o.content, exportFile);
     if (*importSave) return ImportSaveCommand(savePath, o.content, importFile);
     if (*simulateCmd) return simulate::RunSimulateCommand(std::move(simulateOptions), o.content);
     if (*monkeyCmd) return monkey::RunMonkeyCommand(std::move(monkeyOptions), o);

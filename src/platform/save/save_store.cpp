@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/core/log.h"
 
@@ -852,28 +851,33 @@ std::optional<IntMap> SaveStore::LoadMap(std::string_view key) {
         ReportUndecodable(key, "map of integers", "it holds a value of kind " + kind);
         return std::nullopt;
     }
-    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!j.is_object()) {
+    // Every entry in its stored order, an id given twice included: a JSON object would keep one of
+    // them, and which count is meant is for the owner of the map to decide (and to say).
+    std::vector<std::pair<std::string, nlohmann::json>> entries;
+    std::string pendingKey;
+    bool flat = true;
+    auto collect = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (depth == 1 && event == E::key) pendingKey = parsed.get<std::string>();
+        if (depth == 1 && event == E::value) entries.emplace_back(pendingKey, parsed);
+        if (depth >= 1 && (event == E::object_start || event == E::array_start)) flat = false;
+        return flat;  // a nested value ends the parse: the map is damaged
+    };
+    const nlohmann::json j = nlohmann::json::parse(text, collect, false);
+    if (!flat || !j.is_object()) {
         ReportUndecodable(key, "map of integers", "stored text '" + text.substr(0, 64) + "'");
         return std::nullopt;
     }
     IntMap map;
-    map.reserve(j.size());
-    std::unordered_set<int> ids;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
+    map.reserve(entries.size());
+    for (const auto& [k, value] : entries) {
         int id = 0;
         auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), id);
         std::optional<long long> count =
-            it.value().is_number_integer() ? std::optional(it.value().get<long long>()) : std::nullopt;
+            value.is_number_integer() ? std::optional(value.get<long long>()) : std::nullopt;
         if (ec != std::errc() || end != k.data() + k.size() || !count || *count < INT_MIN ||
             *count > INT_MAX) {
-            ReportUndecodable(key, "map of integers", fmt::format("entry \"{}\": {}", k, it.value().dump()));
-            return std::nullopt;
-        }
-        // "2" and "02" name one id: which count is meant cannot be told, and a save would keep one.
-        if (!ids.insert(id).second) {
-            ReportUndecodable(key, "map of integers", fmt::format("entry \"{}\" names id {} again", k, id));
+            ReportUndecodable(key, "map of integers", fmt::format("entry \"{}\": {}", k, value.dump()));
             return std::nullopt;
         }
         map.emplace_back(id, static_cast<int>(*count));
