@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "automation/script_runner.h"
+#include "cli_checks.h"
 #include "game_setup.h"
 #include "platform/core/log.h"
 #include "platform/save/save_lock.h"
@@ -30,6 +31,7 @@ CLI::App* AddMonkeyCommand(CLI::App& app, MonkeyOptions& o) {
         ->check(CLI::Range(1LL, 100'000'000LL))
         ->capture_default_str();
     cmd->add_option("--seed", o.seed, "Seed of every draw: the same seed replays the same actions")
+        ->check(SeedNumber())
         ->capture_default_str();
     cmd->add_option("--hang-seconds", o.hangLimit,
                     "An action taking longer than this (wall-clock) fails the run as a hang")

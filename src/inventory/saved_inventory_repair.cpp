@@ -15,7 +15,8 @@ namespace {
 
 std::string Listed(const IntMap& entries) {
     std::string text;
-    for (const auto& [id, count] : entries) text += fmt::format("{}{} ({})", text.empty() ? "" : ", ", id, count);
+    for (const auto& [id, count] : entries)
+        text += fmt::format("{}{} ({})", text.empty() ? "" : ", ", id, count);
     return text;
 }
 
@@ -49,8 +50,8 @@ bool RepairCard(CardData& card, const Catalogue* catalogue, std::string& what) {
                 Join(what, fmt::format("{} {} is not in the catalogue", slot.name, id));
                 return false;
             }
-            Join(what, fmt::format("{} {}, which the catalogue does not have, became the plain {} 0", slot.name,
-                                   id, slot.name));
+            Join(what, fmt::format("{} {}, which the catalogue does not have, became the plain {} 0",
+                                   slot.name, id, slot.name));
             card.*slot.field = 0;
         }
     }
@@ -64,8 +65,8 @@ bool RepairCard(CardData& card, const Catalogue* catalogue, std::string& what) {
                 dropped.push_back(s);
         }
         if (!dropped.empty()) {
-            Join(what, fmt::format("skill(s) {} dropped (unknown, repeated or beyond {})", fmt::join(dropped, ", "),
-                                   kMaxCardSkills));
+            Join(what, fmt::format("skill(s) {} dropped (unknown, repeated or beyond {})",
+                                   fmt::join(dropped, ", "), kMaxCardSkills));
             card.skills = std::move(kept);
         }
     }
@@ -115,8 +116,9 @@ std::string CardsRepair::Describe() const {
                                             c.stored.price)
                               : c.what);
     if (renumbered > 0)
-        Join(what, fmt::format("one cardId given to several cards or below 0 (id {}): {} card(s) get fresh ids",
-                               fmt::join(sharedIds, ", "), renumbered));
+        Join(what,
+             fmt::format("one cardId given to several cards or below 0 (id {}): {} card(s) get fresh ids",
+                         fmt::join(sharedIds, ", "), renumbered));
     return what;
 }
 

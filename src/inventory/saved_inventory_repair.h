@@ -21,7 +21,8 @@ struct CountsRepair {
     IntMap kept;      // in saved order
     IntMap notOwned;  // counts below one: dropped
     IntMap unknown;   // ids the catalogue does not have: set aside
-    IntMap repeated;  // later entries of an id given before: the id keeps its first place and its largest count
+    IntMap
+        repeated;  // later entries of an id given before: the id keeps its first place and its largest count
     bool Changed() const { return !notOwned.empty() || !unknown.empty() || !repeated.empty(); }
     // "counts below one for part(s) 5 (-3), dropped; ..." for the log line.
     std::string Describe() const;
@@ -31,13 +32,13 @@ struct CountsRepair {
 CountsRepair RepairCounts(const IntMap& stored, SpriteData::Category category, const Catalogue* catalogue);
 
 struct CardChange {
-    CardData stored;  // the card as it was saved
+    CardData stored;   // the card as it was saved
     std::string what;  // "card 3: effect 41, which the catalogue does not have, became the plain effect 0"
     bool setAside = false;  // no valid card could be made of it: it left the list
 };
 
 struct CardsRepair {
-    std::vector<CardData> cards;     // the valid cards, in saved order
+    std::vector<CardData> cards;      // the valid cards, in saved order
     std::vector<CardChange> changes;  // each card that was changed or set aside, in saved order
     std::vector<int> sharedIds;       // ids several cards had (or below 0); the later cards got fresh ones
     std::size_t renumbered = 0;
