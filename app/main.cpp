@@ -1,5 +1,6 @@
 // cardsmith: plays in a portrait window; headless runs, scripts and content checks on request.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 
@@ -44,6 +45,11 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // Past the file-size limit (ulimit -f) a write would kill the process without a word; ignored,
+    // the write fails with EFBIG and the save code reports it like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     CLI::App app{
         "Cardsmith, a card game. Plays in a portrait window; the mouse acts as a finger.\n"
         "Exit codes: 0 done, 1 a script expectation or screenshot failed, 2 wrong usage or missing "
