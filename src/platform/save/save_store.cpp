@@ -13,7 +13,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -70,6 +72,20 @@ bool Exists(const std::string& p) {
 }
 
 // Creates the missing directories of the save file's folder, readable by the owner only.
+// The files this process has played on, so that one found missing when it is opened again (its
+// folder deleted during the run) is said to be new, not silently started afresh. RemoveFiles is a
+// deliberate deletion and forgets the file.
+std::mutex gPlayedMutex;
+std::set<std::string>& PlayedFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+std::string PlayedName(const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
 bool EnsureParentDirectory(const std::string& file, std::string& why) {
     fs::path parent = fs::path(file).parent_path();
     if (parent.empty()) return true;
@@ -431,6 +447,10 @@ bool Writable(const std::string& file) {
 }  // namespace
 
 std::error_code SaveStore::RemoveFiles(const std::string& path) {
+    {
+        const std::lock_guard<std::mutex> hold(gPlayedMutex);
+        PlayedFiles().erase(PlayedName(path));
+    }
     std::error_code ec, journal;
     fs::remove(path, ec);
     for (const char* side : kJournalSuffixes) fs::remove(path + side, journal);
@@ -470,6 +490,14 @@ SaveStore::SaveStore(std::string path, Access access, SaveLock held)
         return;
     }
     std::string why;
+    if (!exists && access == Access::ReadWrite) {
+        const std::lock_guard<std::mutex> hold(gPlayedMutex);
+        if (PlayedFiles().contains(PlayedName(path_)))
+            Log::Error(
+                fmt::format("Save file {} was deleted while the game ran (with its folder, or by another "
+                            "program); a new save is started there and the progress saved before is gone",
+                            path_));
+    }
     if (!exists && !EnsureParentDirectory(path_, why)) {
         Unusable(why);
         return;
@@ -563,6 +591,10 @@ SaveStore::SaveStore(std::string path, Access access, SaveLock held)
     }
     SetAsideOrphanRows(*impl_);
     persistent_ = true;
+    {
+        const std::lock_guard<std::mutex> hold(gPlayedMutex);
+        PlayedFiles().insert(PlayedName(path_));
+    }
 }
 
 void SaveStore::OpenInMemory() {
@@ -663,7 +695,15 @@ bool SaveStore::NoteNewerFormat() {
     return newerFormat_.has_value();
 }
 
-SaveStore::~SaveStore() = default;
+SaveStore::~SaveStore() {
+    // The connection wrote on into a file that no longer has a name: say so, or the next start
+    // would begin a new save without a word.
+    if (!persistent_ || readOnly_ || heldElsewhere_ || Exists(path_)) return;
+    const std::lock_guard<std::mutex> hold(gPlayedMutex);
+    if (PlayedFiles().contains(PlayedName(path_)))  // not removed on purpose (RemoveFiles)
+        Log::Error(fmt::format(
+            "Save file {} was deleted while the game ran; what this run saved is gone with it", path_));
+}
 
 bool SaveStore::InScope() const {
     return impl_->scopeDepth > 0;
