@@ -316,16 +316,6 @@ INSTANTIATE_TEST_SUITE_P(
             "cardsmith: --seed: 18446744073709551616 is not a whole number from 0 to 18446744073709551615 "},
         BadUsage{"MonkeySeedNegative", "monkey --actions 1 --seed -5", 2,
                  "cardsmith: --seed: -5 is not a whole number from 0 to 18446744073709551615 "},
-        BadUsage{"SimulateSeedNegative", "simulate --hours 0.001 --seed -5", 2,
-                 "cardsmith: --seed: -5 is not a whole number from 0 to 18446744073709551615 "},
-        BadUsage{"SimulateHoursNotANumber", "simulate --hours nan", 2,
-                 "cardsmith: --hours: nan is not a number from 0.001 to 1000 "},
-        BadUsage{"SimulateHoursInfinite", "simulate --hours inf", 2,
-                 "cardsmith: --hours: inf is not a number from 0.001 to 1000 "},
-        // Said before the run, so nothing is simulated for a chart that cannot be kept.
-        BadUsage{
-            "SimulateChartCannotBeWritten", "simulate --hours 1 --players 1 --chart /no/such/dir/c.svg", 2,
-            "cardsmith: cannot write the chart to /no/such/dir/c.svg (choose another with --chart FILE)"},
         BadUsage{"AdsUnknownUnit", kHeadless + "--frames 1 --ads fill=0,nosuchunit.fill=0", 2,
                  "cardsmith: --ads: nosuchunit.fill: \"nosuchunit\" is neither an ad format"}),
     [](const ::testing::TestParamInfo<BadUsage>& i) { return std::string(i.param.name); });

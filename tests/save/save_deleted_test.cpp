@@ -35,7 +35,8 @@ TEST_P(SaveDeletedDuringARun, IsSaidWhenTheStoreClosesAndWhenItOpensAgain) {
     GetParam().remove(folder, file);
     store->Save("Coin", 950);
     store.reset();
-    EXPECT_EQ(log.ContainsSubstring("Save file " + file.string() + " was deleted while the game ran; what this "
+    EXPECT_EQ(log.ContainsSubstring("Save file " + file.string() +
+                                    " was deleted while the game ran; what this "
                                     "run saved is gone with it"),
               GetParam().said)
         << "when it ends";
@@ -44,7 +45,8 @@ TEST_P(SaveDeletedDuringARun, IsSaidWhenTheStoreClosesAndWhenItOpensAgain) {
     SaveStore again(file.string());
     EXPECT_TRUE(again.IsPersistent());
     EXPECT_EQ(again.Load<int>("Coin"), std::nullopt);
-    EXPECT_EQ(log.ContainsSubstring("Save file " + file.string() + " was deleted while the game ran (with its "
+    EXPECT_EQ(log.ContainsSubstring("Save file " + file.string() +
+                                    " was deleted while the game ran (with its "
                                     "folder, or by another program); a new save is started there"),
               GetParam().said)
         << "when it opens again";
@@ -54,7 +56,8 @@ TEST_P(SaveDeletedDuringARun, IsSaidWhenTheStoreClosesAndWhenItOpensAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveDeletedDuringARun,
     ::testing::Values(
-        DeletedCase{"TheFolder", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); }, true},
+        DeletedCase{"TheFolder", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); },
+                    true},
         DeletedCase{"TheFileAndItsJournals",
                     [](const fs::path&, const fs::path& file) {
                         for (const char* end : {"", "-wal", "-shm"}) fs::remove(file.string() + end);
@@ -62,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         // The game's own deletion (a fresh save for a tool) is no surprise.
         DeletedCase{"RemovedOnPurpose",
-                    [](const fs::path&, const fs::path& file) { SaveStore::RemoveFiles(file.string()); }, false}),
+                    [](const fs::path&, const fs::path& file) { SaveStore::RemoveFiles(file.string()); },
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
