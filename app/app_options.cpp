@@ -19,7 +19,8 @@ void AddAppOptions(CLI::App& app, AppOptions& o) {
                    "Start in this scene instead of Start, the game's start scene "
                    "(e.g. Showcase: the renderer showcase)")
         ->check(NotEmpty("a scene name"));
-    app.add_option("--seed", o.seed, "Seed of the engine's random generator (default: from the clock)");
+    app.add_option("--seed", o.seed, "Seed of the engine's random generator (default: from the clock)")
+        ->check(SeedNumber());
     app.add_flag("--headless", o.headless, "No window: fixed 1/60 s frames as fast as possible");
     auto* frames =
         app.add_option("--frames", o.frames, "Stop after N frames")->check(WholeNumberFrom(1, kMaxFrames));

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/core/number_text.h"
@@ -25,6 +27,17 @@ CLI::Validator WholeNumberFrom(long long low, long long high) {
         [low, high, range](std::string& text) -> std::string {
             long long v = 0;
             if (ParseWhole(text, v) && v >= low && v <= high) return {};
+            return fmt::format("{} is not a whole number from {}", text, range);
+        },
+        "whole number from " + range);
+}
+
+CLI::Validator SeedNumber() {
+    const std::string range = fmt::format("0 to {}", std::numeric_limits<std::uint64_t>::max());
+    return CLI::Validator(
+        [range](std::string& text) -> std::string {
+            std::uint64_t v = 0;
+            if (ParseWhole(text, v)) return {};
             return fmt::format("{} is not a whole number from {}", text, range);
         },
         "whole number from " + range);

@@ -11,6 +11,8 @@ namespace cs {
 CLI::Validator WholeNumberFrom(long long low, long long high);
 // A finite number from `low` (or above it, when `aboveLow`) to `high`.
 CLI::Validator NumberFrom(double low, double high, bool aboveLow = false);
+// A seed: a whole number from 0 to 2^64 - 1 (a negative one would wrap round to another seed).
+CLI::Validator SeedNumber();
 // Any text but the empty one; `what` names it in the message ("a file name").
 CLI::Validator NotEmpty(const std::string& what);
 

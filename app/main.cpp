@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 
@@ -75,6 +76,11 @@ void StartRunLog(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // Past the file-size limit (ulimit -f) a write would kill the process without a word; ignored,
+    // the write fails with EFBIG and the save code reports it like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     CLI::App app{
         "Cardsmith, a card game. Plays in a portrait window; the mouse acts as a finger.\n"
         "Exit codes: 0 done, 1 a script expectation or screenshot failed, 2 wrong usage or missing "
@@ -137,7 +143,7 @@ int main(int argc, char** argv) {
     if (*validate) return ValidateContentCommand(o.content, requirePictures);
     if (*dump) return DumpScene(o, dumpName);
     const std::string savePath = o.save.empty() ? SaveStore::DefaultPath() : o.save;
-    if (*exportSave) return ExportSaveCommand(savePath, exportFile);
+    if (*exportSave) return ExportSaveCommand(savePath, o.content, exportFile);
     if (*importSave) return ImportSaveCommand(savePath, o.content, importFile);
     if (*simulateCmd) return simulate::RunSimulateCommand(std::move(simulateOptions), o.content);
     if (*monkeyCmd) return monkey::RunMonkeyCommand(std::move(monkeyOptions), o);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +18,8 @@
 #include "catalogue/catalogue.h"
 #include "frame/save_keys.h"
 #include "game_setup.h"
+#include "inventory/saved_inventory_repair.h"
+#include "packs/cardpack_definition.h"
 #include "platform/core/log.h"
 #include "platform/data/json.h"
 #include "platform/save/save_codec.h"
@@ -41,10 +44,28 @@ constexpr std::array<const char*, 8> kCardFields = {"cardId", "image", "imageMat
                                                     "frame",  "price", "cardName", "skills"};
 
 std::string TypeName(const OJson& v) {
-    if (v.is_number_float()) return "a fraction";
     if (v.is_number()) return "a number";
     if (v.is_array() || v.is_object()) return std::string("an ") + v.type_name();
     return std::string("a ") + v.type_name();
+}
+
+// Why `v` is no whole number in [min, max]: too large, too small, written with a point or an
+// exponent, a fraction, or no number at all.
+std::string NotWholeNumber(const OJson& v, long long min, long long max) {
+    if (!v.is_number()) return "must be a whole number, not " + TypeName(v);
+    const double d = v.get<double>();
+    if (v.is_number_integer() || !std::isfinite(d) || d > static_cast<double>(max) ||
+        d < static_cast<double>(min)) {
+        // Beyond the 64 bits of the JSON library an integer arrives as a float: still too large.
+        const bool large =
+            v.is_number_unsigned() || (v.is_number_integer() ? v.get<long long>() > max : d > max);
+        return large ? fmt::format("is too large (at most {}), not {}", max, v.dump())
+                     : fmt::format("is too small (at least {}), not {}", min, v.dump());
+    }
+    if (std::floor(d) == d)
+        return fmt::format("must be written as a whole number ({}), not {}", static_cast<long long>(d),
+                           v.dump());
+    return fmt::format("must be a whole number, not the fraction {}", v.dump());
 }
 
 // --- parsing with every duplicate key named ---------------------------------------------
@@ -116,16 +137,20 @@ class DocumentCheck {
         problems_.push_back(fmt::format("{}: {}: {}", file_, where, what));
     }
 
-    // A whole number in [min, max]; `low` names what a smaller one is.
-    std::optional<int> Number(const OJson& v, const std::string& where, long long min, const char* low) {
+    // A whole number in [min, max]; `low` names what a smaller one is, `high` a larger one.
+    std::optional<int> Number(const OJson& v, const std::string& where, long long min, const char* low,
+                              long long max = INT_MAX, const char* high = nullptr) {
         std::optional<int> n = JsonInt(v);
         if (!n) {
-            Problem(where, "must be a whole number, not " +
-                               (v.is_number_integer() ? std::string("a number out of range") : TypeName(v)));
+            Problem(where, NotWholeNumber(v, INT_MIN, INT_MAX));
             return std::nullopt;
         }
         if (*n < min) {
             Problem(where, fmt::format("{} {}", low, *n));
+            return std::nullopt;
+        }
+        if (*n > max) {
+            Problem(where, fmt::format("{} {}", high, *n));
             return std::nullopt;
         }
         return n;
@@ -201,25 +226,69 @@ class DocumentCheck {
                 Problem(where, fmt::format("unknown field \"{}\"", it.key()));
                 ok = false;
             }
-        std::string error;
-        std::optional<CardData> card = CardDataFromJson(nlohmann::json::parse(v.dump()), &error);
-        if (!card) {
-            Problem(where, error);
-            return std::nullopt;
-        }
-        if (card->cardId < 0) {
-            Problem(where, fmt::format("a card id is at least 0, not {}", card->cardId));
+        CardData card;
+        auto number = [&](const char* name, int& out, const char* low) {
+            const auto it = v.find(name);
+            if (it == v.end()) {
+                Problem(where, fmt::format("a card needs the field \"{}\"", name));
+                ok = false;
+            } else if (std::optional<int> n = Number(*it, fmt::format("{}.{}", where, name), 0, low)) {
+                out = *n;
+            } else {
+                ok = false;
+            }
+        };
+        number("cardId", card.cardId, "a card id is at least 0, not");
+        number("image", card.image, "a part id is at least 0, not");
+        number("imageMat", card.imageMat, "a part id is at least 0, not");
+        number("background", card.background, "a part id is at least 0, not");
+        number("frame", card.frame, "a part id is at least 0, not");
+        number("price", card.price, "a price is at least 0, not");
+        if (const auto name = v.find("cardName"); name == v.end()) {
+            Problem(where, "a card needs the field \"cardName\"");
             ok = false;
-        }
-        if (card->price < 0) {
-            Problem(where, fmt::format("a price is at least 0, not {}", card->price));
+        } else if (!name->is_string()) {
+            Problem(where + ".cardName", "must be a text, not " + TypeName(*name));
             ok = false;
+        } else {
+            card.cardName = name->get<std::string>();
         }
-        for (const std::string& p : catalogue_.CardProblems(*card)) {
+        if (const auto skills = v.find("skills"); skills != v.end() && !skills->is_null())
+            ok = Skills(*skills, where + ".skills", card) && ok;
+        if (!ok) return std::nullopt;
+        for (const std::string& p : catalogue_.CardProblems(card)) {
             Problem(where, "the catalogue has no " + p.substr(std::string("unknown ").size()));
             ok = false;
         }
-        return ok ? card : std::nullopt;
+        return ok ? std::optional(card) : std::nullopt;
+    }
+
+    // Skill ids as the card maker and the trading table give them: at most two, each once.
+    bool Skills(const OJson& v, const std::string& where, CardData& card) {
+        if (!v.is_array()) {
+            Problem(where, "must be a list of skill ids or null, not " + TypeName(v));
+            return false;
+        }
+        if (v.size() > kMaxCardSkills) {
+            Problem(where, fmt::format("a card has at most {} skills, not {}", kMaxCardSkills, v.size()));
+            return false;
+        }
+        std::vector<int> ids;
+        bool ok = true;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            std::optional<int> id =
+                Number(v[i], fmt::format("{}[{}]", where, i), 0, "a skill id is at least 0, not");
+            if (!id) {
+                ok = false;
+            } else if (std::find(ids.begin(), ids.end(), *id) != ids.end()) {
+                Problem(where, fmt::format("skill {} is given twice", *id));
+                ok = false;
+            } else {
+                ids.push_back(*id);
+            }
+        }
+        card.skills = std::move(ids);
+        return ok;
     }
 
     const std::string& file_;
@@ -367,8 +436,41 @@ nlohmann::ordered_json SaveImageToJson(const SaveImage& image) {
     return doc;
 }
 
+SaveLimits LimitsOf(const std::string& contentDir, const Catalogue& catalogue) {
+    SaveLimits limits;
+    for (const CardpackDefinition& pack : LoadCardpacks(contentDir, catalogue).packs)
+        limits.highestPoolLevel = std::max(limits.highestPoolLevel, pack.poolLevel);
+    return limits;
+}
+
+std::vector<std::string> RepairSaveImage(SaveImage& image, const Catalogue& catalogue,
+                                         const SaveLimits& limits) {
+    std::vector<std::string> notes;
+    for (std::size_t i = 0; i < image.parts.size(); ++i) {
+        if (!image.parts[i]) continue;
+        CountsRepair r = RepairCounts(*image.parts[i], kPartCategories[i], &catalogue);
+        if (!r.Changed()) continue;
+        notes.push_back(fmt::format("'{}': {}", save_keys::kPartMaps[i], r.Describe()));
+        image.parts[i] = std::move(r.kept);
+    }
+    if (image.cards) {
+        CardsRepair r = RepairCards(*image.cards, &catalogue);
+        if (r.Changed()) {
+            notes.push_back(fmt::format("'{}': {}", save_keys::kOwnCard, r.Describe()));
+            image.cards = std::move(r.cards);
+        }
+    }
+    if (image.poolLevel && *image.poolLevel > limits.highestPoolLevel) {
+        notes.push_back(fmt::format("'{}': {} is above the highest pack level {}, which it becomes",
+                                    save_keys::kPoolLevel, *image.poolLevel, limits.highestPoolLevel));
+        image.poolLevel = limits.highestPoolLevel;
+    }
+    return notes;
+}
+
 std::optional<SaveImage> CheckSaveDocument(const std::string& text, const std::string& file,
-                                           const Catalogue& catalogue, std::vector<std::string>& problems) {
+                                           const Catalogue& catalogue, const SaveLimits& limits,
+                                           std::vector<std::string>& problems) {
     const std::size_t before = problems.size();
     std::optional<OJson> doc = ParseNamingDuplicates(text, file, problems);
     if (!doc) return std::nullopt;
@@ -411,7 +513,10 @@ std::optional<SaveImage> CheckSaveDocument(const std::string& text, const std::s
             image.parts[i] = check.Parts(*v, save_keys::kPartMaps[i], kPartCategories[i]);
     if (const OJson* v = field(save_keys::kOwnCard)) image.cards = check.Cards(*v, save_keys::kOwnCard);
     if (const OJson* v = field(save_keys::kPoolLevel))
-        image.poolLevel = check.Number(*v, save_keys::kPoolLevel, 1, "the pack level is at least 1, not");
+        image.poolLevel = check.Number(
+            *v, save_keys::kPoolLevel, 1, "the pack level is at least 1, not", limits.highestPoolLevel,
+            fmt::format("the pack level is at most {} (the highest pack's), not", limits.highestPoolLevel)
+                .c_str());
     if (const OJson* v = field(save_keys::kTutorialProgress)) {
         image.tutorialProgress =
             check.Number(*v, save_keys::kTutorialProgress, 0, "a tutorial step is at least 0, not");
@@ -451,12 +556,16 @@ bool WriteSaveImage(SaveStore& store, const SaveImage& image, std::string& why) 
     return false;
 }
 
-int ExportSaveCommand(const std::string& savePath, const std::string& file) {
+int ExportSaveCommand(const std::string& savePath, const std::string& contentDir, const std::string& file) {
     std::error_code ec;
     if (savePath == SaveStore::kInMemory || !fs::is_regular_file(savePath, ec)) {
         std::cerr << "cardsmith: no save file at " << savePath << " (choose one with --save FILE)\n";
         return automation::kExitUsage;
     }
+    // The document holds the save as this content plays it, so it needs the content.
+    std::optional<Catalogue> catalogue = LoadGameContent(contentDir);
+    if (!catalogue) return automation::kExitBrokenContent;
+    const SaveLimits limits = LimitsOf(contentDir, *catalogue);
     // Opening the file read-only says that changes are not kept; an export makes none.
     Log::SetConsoleLevel(LogLevel::Warning);
     std::vector<std::string> problems;
@@ -467,16 +576,26 @@ int ExportSaveCommand(const std::string& savePath, const std::string& file) {
         problems = ErrorLines(opening);
         if (problems.empty()) image = ReadSaveImage(store, problems);
     }
+    const std::vector<std::string> repairs = RepairSaveImage(image, *catalogue, limits);
+    const std::string text = SaveImageToJson(image).dump(2) + "\n";
+    // Whatever the export writes, the import takes: a value it would refuse stops the export here.
+    if (problems.empty()) {
+        std::vector<std::string> refused;
+        if (!CheckSaveDocument(text, file, *catalogue, limits, refused))
+            for (const std::string& p : refused) problems.push_back("the import would refuse it: " + p);
+    }
     if (!problems.empty()) {
         for (const std::string& p : problems) std::cerr << p << '\n';
         std::cerr << "cardsmith: the save at " << savePath << " cannot be exported whole; nothing written\n";
         return automation::kExitScriptFailed;
     }
     std::string why;
-    if (!WriteFileWhole(file, SaveImageToJson(image).dump(2) + "\n", why)) {
+    if (!WriteFileWhole(file, text, why)) {
         std::cerr << "cardsmith: " << why << '\n';
         return automation::kExitUsage;
     }
+    for (const std::string& r : repairs)
+        std::cerr << "cardsmith: exported as the game loads it, repaired: " << r << '\n';
     std::cout << "cardsmith: exported the save at " << savePath << " to " << file << '\n';
     return automation::kExitOk;
 }
@@ -494,7 +613,8 @@ int ImportSaveCommand(const std::string& savePath, const std::string& contentDir
     std::optional<Catalogue> catalogue = LoadGameContent(contentDir);
     if (!catalogue) return automation::kExitBrokenContent;
     std::vector<std::string> problems;
-    std::optional<SaveImage> image = CheckSaveDocument(*text, file, *catalogue, problems);
+    std::optional<SaveImage> image =
+        CheckSaveDocument(*text, file, *catalogue, LimitsOf(contentDir, *catalogue), problems);
     if (!image) {
         for (const std::string& p : problems) std::cerr << p << '\n';
         std::cerr << fmt::format("cardsmith: {} is refused ({} problem{}); the save is unchanged\n", file,

@@ -41,18 +41,32 @@ struct SaveImage {
 SaveImage ReadSaveImage(SaveStore& store, std::vector<std::string>& problems);
 nlohmann::ordered_json SaveImageToJson(const SaveImage& image);
 
-// Parses and checks an exported document against the catalogue: the form, the types, counts of at
-// least one, ids the catalogue has, card ids given once. One line per problem, each starting with
-// `file`; nothing when there is any.
+// What the content allows a save to hold beyond the catalogue's ids.
+struct SaveLimits {
+    int highestPoolLevel = 1;  // "PoolLevel" is the level of a pack opened, so at most the highest
+};
+SaveLimits LimitsOf(const std::string& contentDir, const Catalogue& catalogue);
+
+// Repairs the image as the game repairs the save when it loads it (saved_inventory_repair.h), and
+// lowers a pack level above the content's highest; one line per repair.
+std::vector<std::string> RepairSaveImage(SaveImage& image, const Catalogue& catalogue,
+                                         const SaveLimits& limits);
+
+// Parses and checks an exported document against the catalogue and the limits: the form, the types,
+// counts of at least one, ids the catalogue has, card ids given once, at most two skills a card.
+// One line per problem, each starting with `file`; nothing when there is any.
 std::optional<SaveImage> CheckSaveDocument(const std::string& text, const std::string& file,
-                                           const Catalogue& catalogue, std::vector<std::string>& problems);
+                                           const Catalogue& catalogue, const SaveLimits& limits,
+                                           std::vector<std::string>& problems);
 
 // Replaces every key of the game in `store` by the image's, as one transaction; false (with the
 // reason in `why`) when the store did not take it, in which case it holds what it held before.
 bool WriteSaveImage(SaveStore& store, const SaveImage& image, std::string& why);
 
 // The commands; they print what they did or why not and return the exit code.
-int ExportSaveCommand(const std::string& savePath, const std::string& file);
+// The export writes the save as the game would load it with this content, and only a document
+// that the import takes.
+int ExportSaveCommand(const std::string& savePath, const std::string& contentDir, const std::string& file);
 int ImportSaveCommand(const std::string& savePath, const std::string& contentDir, const std::string& file);
 
 }  // namespace cs

@@ -28,12 +28,14 @@ bool ErrorLogWatch::IsAllowed(const std::string& line) {
     return false;
 }
 
-std::optional<std::string> ErrorLogWatch::TakeFault() {
+std::optional<std::string> ErrorLogWatch::TakeFault(bool loading) {
     std::optional<std::string> fault;
     for (const LogLine& l : capture_.Lines()) {
         if (l.level != LogLevel::Error) continue;
         if (IsAllowed(l.text))
             ++allowed_;
+        else if (loading && l.text.starts_with("Saved '"))  // an owner's repair, saved; not "Saved value"
+            loadRepairs_.push_back(l.text);
         else if (!fault)
             fault = l.text;
     }

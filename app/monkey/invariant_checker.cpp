@@ -40,6 +40,27 @@ std::vector<CardData> ById(std::vector<CardData> cards) {
     return cards;
 }
 
+std::string Show(const CardData& card) {
+    return SaveCodec<CardData>::Encode(card).dump();
+}
+
+// The first card, by cardId, that memory and the file do not share or hold differently.
+std::string FirstDifference(const std::vector<CardData>& inMemory, const std::vector<CardData>& onFile) {
+    std::size_t m = 0, f = 0;
+    while (m < inMemory.size() || f < onFile.size()) {
+        if (f == onFile.size() || (m < inMemory.size() && inMemory[m].cardId < onFile[f].cardId))
+            return fmt::format("card {} is only in memory: {}", inMemory[m].cardId, Show(inMemory[m]));
+        if (m == inMemory.size() || onFile[f].cardId < inMemory[m].cardId)
+            return fmt::format("card {} is only in the save file: {}", onFile[f].cardId, Show(onFile[f]));
+        if (inMemory[m] != onFile[f])
+            return fmt::format("card {} is {} in memory but {} in the save file", inMemory[m].cardId,
+                               Show(inMemory[m]), Show(onFile[f]));
+        ++m;
+        ++f;
+    }
+    return "the cards are the same";  // not reached: the lists differ
+}
+
 }  // namespace
 
 InvariantChecker::InvariantChecker(const Catalogue& catalogue, const std::string& savePath)
@@ -92,8 +113,8 @@ std::optional<std::string> InvariantChecker::CheckCards(const PlayerInventory& i
     const std::vector<CardData> inMemory = ById(inv.ownedCards());
     const std::vector<CardData> onFile = ById(file_->Load<std::vector<CardData>>(save_keys::kOwnCard, {}));
     if (inMemory != onFile)
-        return fmt::format("\"{}\" holds {} cards in memory but {} in the save file (or they differ)",
-                           save_keys::kOwnCard, inMemory.size(), onFile.size());
+        return fmt::format("\"{}\" holds {} cards in memory and {} in the save file: {}", save_keys::kOwnCard,
+                           inMemory.size(), onFile.size(), FirstDifference(inMemory, onFile));
     return std::nullopt;
 }
 

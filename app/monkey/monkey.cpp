@@ -79,6 +79,7 @@ MonkeyReport Monkey::Run() {
         report.restarts = player.restarts();
         report.adsClosed = player.adsClosed();
         report.allowedAdErrors = errors.allowedLines();
+        report.loadRepairs = errors.loadRepairs();
         report.visits = screens.visits();
         report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         return report;
@@ -89,11 +90,12 @@ MonkeyReport Monkey::Run() {
     game.Play(kStartFrames);
     screens.Observe(game.engine());
     InvariantChecker checker(game.catalogue(), game.savePath());
-    auto check = [&]() -> std::optional<std::string> {
-        if (auto line = errors.TakeFault()) return "an error was logged: " + *line;
+    auto check = [&](bool loading = false) -> std::optional<std::string> {
+        if (auto line = errors.TakeFault(loading)) return "an error was logged: " + *line;
         return checker.Check(game.engine());
     };
-    if (auto fault = check()) return finish(0, fault);
+    // A save given damaged is repaired by its first load; a restart that repairs again is a fault.
+    if (auto fault = check(/*loading=*/true)) return finish(0, fault);
 
     ActionWatchdog watchdog(options_.hangLimit, [&](long long n) {
         MonkeyReport hung;  // the main thread is stuck in the game: nothing of its report is read here

@@ -37,11 +37,14 @@ struct MonkeyReport {
     std::optional<std::string> failure;  // what broke, when something did
     long long failedAction = 0;          // its number (0: while starting)
     std::vector<std::string> lastActions;
+    // The run began on this existing save (empty: on a fresh one), kept as it was in `saveAtStart`.
+    std::string save, saveAtStart;
     double seconds = 0;  // wall-clock time of the run
     long long frames = 0;
     long long restarts = 0;
     long long adsClosed = 0;
     long long allowedAdErrors = 0;
+    std::vector<std::string> loadRepairs;  // what the first load repaired in the given save
     std::map<std::string, long long> visits;
 
     double actionsPerSecond() const { return seconds > 0 ? actionsDone / seconds : 0.0; }

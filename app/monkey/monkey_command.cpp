@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "automation/script_runner.h"
+#include "cli_checks.h"
 #include "game_setup.h"
 #include "platform/core/log.h"
 #include "platform/save/save_lock.h"
@@ -30,6 +31,7 @@ CLI::App* AddMonkeyCommand(CLI::App& app, MonkeyOptions& o) {
         ->check(CLI::Range(1LL, 100'000'000LL))
         ->capture_default_str();
     cmd->add_option("--seed", o.seed, "Seed of every draw: the same seed replays the same actions")
+        ->check(SeedNumber())
         ->capture_default_str();
     cmd->add_option("--hang-seconds", o.hangLimit,
                     "An action taking longer than this (wall-clock) fails the run as a hang")
@@ -55,7 +57,27 @@ int RunMonkeyCommand(MonkeyOptions o, const AppOptions& app) {
     if (!catalogue) return automation::kExitBrokenContent;
     // The game's information lines would bury the report; errors still show as they happen.
     Log::SetConsoleLevel(LogLevel::Error);
-    const MonkeyReport report = Monkey(o, std::move(*catalogue)).Run();
+    // A failure replays only from the save as it was before the run changed it: a copy is kept.
+    std::error_code ec;
+    const std::string atStart = save.string() + ".monkey-start";
+    const bool existing = !freshSave && std::filesystem::is_regular_file(save, ec);
+    if (existing) {
+        SaveStore::RemoveFiles(atStart);
+        std::filesystem::copy_file(save, atStart, ec);
+        if (!ec && std::filesystem::exists(save.string() + "-wal"))
+            std::filesystem::copy_file(save.string() + "-wal", atStart + "-wal", ec);
+        if (ec) {
+            std::cerr << "cardsmith: cannot keep a copy of " << save.string() << " as " << atStart << ": "
+                      << ec.message() << '\n';
+            return automation::kExitUsage;
+        }
+    }
+    MonkeyReport report = Monkey(o, std::move(*catalogue)).Run();
+    if (existing) {
+        report.save = save.string();
+        report.saveAtStart = atStart;
+        if (!report.failure) SaveStore::RemoveFiles(atStart);
+    }
     std::cout << report.Format() << std::flush;
     if (freshSave && !report.failure) SaveStore::RemoveFiles(save.string());
     if (report.failure) std::cout << "the save played on is kept: " << save.string() << '\n';

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "automation/script_runner.h"
+#include "cli_checks.h"
 #include "platform/core/log.h"
 
 namespace cs::simulate {
@@ -19,9 +20,10 @@ CLI::App* AddSimulateCommand(CLI::App& app, CommandOptions& o) {
         ->check(CLI::Range(1, 10000))
         ->capture_default_str();
     cmd->add_option("--hours", o.run.hours, "Game hours each bot plays")
-        ->check(CLI::Range(0.001, 1000.0))
+        ->check(NumberFrom(0.001, 1000.0))
         ->capture_default_str();
     cmd->add_option("--seed", o.run.seed, "Seed of every draw: the same seed gives the same figures")
+        ->check(SeedNumber())
         ->capture_default_str();
     cmd->add_option("--strategy", o.run.strategy,
                     "Every bot's strategy (" + StrategyNames() + "); default: in turn")
@@ -44,6 +46,13 @@ int RunSimulateCommand(CommandOptions o, const std::string& contentDir) {
         std::cerr << "cardsmith: cannot simulate: " << why << '\n';
         return automation::kExitBrokenContent;
     }
+    // A chart that cannot be written is said before the run, not after it.
+    std::ofstream chart(o.chart, std::ios::binary | std::ios::trunc);
+    if (!chart) {
+        std::cerr << "cardsmith: cannot write the chart to " << o.chart
+                  << " (choose another with --chart FILE)\n";
+        return automation::kExitUsage;
+    }
     // The bots' screens would write their information lines for every card; the figures are the output.
     Log::SetConsoleLevel(LogLevel::Warning);
     const bool terminal = isatty(STDOUT_FILENO) == 1;
@@ -56,7 +65,6 @@ int RunSimulateCommand(CommandOptions o, const std::string& contentDir) {
     const Figures figures = Simulate(*world, o.run, progress);
     if (terminal) std::cout << "\r\033[K" << std::flush;
     std::cout << FormatTable(figures, o.run);
-    std::ofstream chart(o.chart, std::ios::binary | std::ios::trunc);
     chart << BalanceChartSvg(figures, o.run);
     chart.close();
     if (!chart) {

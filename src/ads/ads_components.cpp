@@ -44,7 +44,13 @@ bool InstallAdServices(Engine& engine, const AdsContent& content, const AdServic
     ads::AdSdkConfig sdkConfig = content.sdk;
     sdkConfig.autoClose = sdkConfig.autoClose || o.autoClose;
     std::string reason;
-    if (!o.adsOverrides.empty() && !sdkConfig.ApplyOverrides(o.adsOverrides, &reason)) {
+    // A UNIT.KEY override names one of the advertising file's units.
+    std::vector<std::string> known = {content.units.testInterstitial, content.units.testAppOpen,
+                                      content.units.testBanner,       content.units.testRewarded,
+                                      content.units.interstitial,     content.units.appOpen,
+                                      content.units.banner,           content.units.rewarded};
+    known.insert(known.end(), content.units.rewardedByPurpose.begin(), content.units.rewardedByPurpose.end());
+    if (!o.adsOverrides.empty() && !sdkConfig.ApplyOverrides(o.adsOverrides, &reason, known)) {
         if (why) *why = "--ads: " + reason;
         return false;
     }

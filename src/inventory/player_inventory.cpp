@@ -1,18 +1,17 @@
 #include "inventory/player_inventory.h"
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <unordered_set>
 
 #include "catalogue/pricing.h"
 #include "catalogue/sprite_repository.h"
 #include "frame/save_keys.h"
+#include "inventory/saved_inventory_repair.h"
 #include "platform/core/log.h"
 #include "platform/save/save_codec.h"
 #include "platform/save/save_scope.h"
@@ -48,35 +47,32 @@ SaveStore* PlayerInventory::Store() {
 void PlayerInventory::LoadPlayerInventory() {
     // The empty collections of a first run and any repairs reach the file as one.
     SaveScope scope(Store());  // none without a store
-    imageCounts_ = LoadDictionary(kImageKey);
-    imageMatCounts_ = LoadDictionary(kImageMatKey);
-    backgroundCounts_ = LoadDictionary(kBackgroundKey);
-    frameCounts_ = LoadDictionary(kFrameKey);
-    extraItems_ = LoadDictionary(kExtraItemKey);
+    const Catalogue* catalogue = KnownParts();
+    imageCounts_ = LoadRepairedCounts(kImageKey, SpriteData::Category::Img, catalogue);
+    imageMatCounts_ = LoadRepairedCounts(kImageMatKey, SpriteData::Category::ImgMaterial, catalogue);
+    backgroundCounts_ = LoadRepairedCounts(kBackgroundKey, SpriteData::Category::Background, catalogue);
+    frameCounts_ = LoadRepairedCounts(kFrameKey, SpriteData::Category::CardFrame, catalogue);
+    extraItems_ = LoadRepairedCounts(kExtraItemKey, SpriteData::Category::ExtraItem, catalogue);
     ownedCards_ = LoadPlayerCards();
+    cardsAsStored_ = true;
+    RepairOwnedCards(catalogue);
     ids_.Clear();
     for (const CardData& c : ownedCards_) ids_.Use(c.cardId);
-    cardsAsStored_ = true;
-
-    const Catalogue* catalogue = KnownParts();
-    RepairCounts(imageCounts_, kImageKey, SpriteData::Category::Img, catalogue);
-    RepairCounts(imageMatCounts_, kImageMatKey, SpriteData::Category::ImgMaterial, catalogue);
-    RepairCounts(backgroundCounts_, kBackgroundKey, SpriteData::Category::Background, catalogue);
-    RepairCounts(frameCounts_, kFrameKey, SpriteData::Category::CardFrame, catalogue);
-    RepairCounts(extraItems_, kExtraItemKey, SpriteData::Category::ExtraItem, catalogue);
-    RepairCardIds();
 }
 
 PartCountMap PlayerInventory::LoadDictionary(const std::string& key) {
+    return PartCountMap::FromEntries(LoadStoredEntries(key));
+}
+
+IntMap PlayerInventory::LoadStoredEntries(const std::string& key) {
     SaveStore* store = Store();
     if (!store) return {};
     if (store->KeyExists(key)) {
         // A value that cannot be read is reported by the store and gives an empty map, unsaved.
-        return PartCountMap::FromEntries(store->Load(key, IntMap{}));
+        return store->Load(key, IntMap{});
     }
-    PartCountMap empty;
-    store->Save(key, empty);
-    return empty;
+    store->Save(key, IntMap{});
+    return {};
 }
 
 std::vector<CardData> PlayerInventory::LoadPlayerCards() {
@@ -100,63 +96,42 @@ void PlayerInventory::SavePlayerInventory() {
     SaveCards(0, 0);
 }
 
-void PlayerInventory::RepairCounts(PartCountMap& counts, const std::string& key,
-                                   SpriteData::Category category, const Catalogue* catalogue) {
-    IntMap kept, notOwned, unknown;
-    for (const auto& [id, count] : counts) {
-        if (count <= 0)
-            notOwned.emplace_back(id, count);
-        else if (catalogue && !catalogue->FindRecord(category, id))
-            unknown.emplace_back(id, count);
-        else
-            kept.emplace_back(id, count);
-    }
-    if (notOwned.empty() && unknown.empty()) return;
-
-    auto listed = [](const IntMap& entries) {
-        std::string text;
-        for (const auto& [id, count] : entries)
-            text += fmt::format("{}{} ({})", text.empty() ? "" : ", ", id, count);
-        return text;
-    };
-    std::string what;
-    if (!notOwned.empty()) what = "counts below one for part(s) " + listed(notOwned) + ", dropped";
-    if (!unknown.empty()) {
-        if (!what.empty()) what += "; ";
-        what += "part(s) the catalogue does not have " + listed(unknown) + ", kept in damaged_values";
-    }
-    Log::Error(
-        fmt::format("Saved '{}' held entries no play can give ({}); the repaired value is saved", key, what));
-
+PartCountMap PlayerInventory::LoadRepairedCounts(const std::string& key, SpriteData::Category category,
+                                                 const Catalogue* catalogue) {
+    const IntMap stored = LoadStoredEntries(key);
+    const CountsRepair r = RepairCounts(stored, category, catalogue);
+    PartCountMap counts = PartCountMap::FromEntries(r.kept);  // in saved order, as the next run will load it
+    if (!r.Changed()) return counts;
+    Log::Error(fmt::format("Saved '{}' held entries no play can give ({}); the repaired value is saved", key,
+                           r.Describe()));
     SaveStore* store = Store();
-    if (store && !unknown.empty()) {
+    if (!store) return counts;
+    if (!r.unknown.empty()) {
         nlohmann::json aside = nlohmann::json::object();
-        for (const auto& [id, count] : unknown) aside[std::to_string(id)] = count;
+        for (const auto& [id, count] : r.unknown) aside[std::to_string(id)] = count;
         store->KeepAside(key, "map entries", aside.dump(), "part ids the catalogue does not have");
     }
-    counts = PartCountMap::FromEntries(kept);  // in saved order, as the next run will load it
-    if (store) store->Save(key, counts);
+    if (!r.repeated.empty()) {
+        // An object cannot show one id twice: the stored map as its [id, count] pairs.
+        store->KeepAside(key, "map entries", nlohmann::json(stored).dump(), "a part id given more than once");
+    }
+    store->Save(key, counts);
+    return counts;
 }
 
-void PlayerInventory::RepairCardIds() {
-    if (ids_.AllDistinct()) return;
-    std::unordered_set<int> seen;
-    std::vector<int> shared;
-    std::size_t renamed = 0;
-    for (CardData& card : ownedCards_) {
-        if (seen.insert(card.cardId).second) continue;
-        if (std::find(shared.begin(), shared.end(), card.cardId) == shared.end())
-            shared.push_back(card.cardId);
-        // The first card keeps the id; each later one takes the smallest free id, as if just added.
-        ids_.Release(card.cardId);
-        card.cardId = ids_.SmallestFree();
-        ids_.Use(card.cardId);
-        ++renamed;
+void PlayerInventory::RepairOwnedCards(const Catalogue* catalogue) {
+    CardsRepair r = RepairCards(ownedCards_, catalogue);
+    if (!r.Changed()) return;
+    Log::Error(fmt::format("Saved '{}' held cards no play can give ({}); the list is saved again", kCardKey,
+                           r.Describe()));
+    if (SaveStore* store = Store()) {
+        for (const CardChange& c : r.changes)
+            store->KeepAside(kCardKey, "list item", SaveCodec<CardData>::Encode(c.stored).dump(),
+                             c.setAside ? fmt::format("a card that cannot be repaired ({}); its price was {}",
+                                                      c.what, c.stored.price)
+                                        : fmt::format("a card repaired on load ({})", c.what));
     }
-    Log::Error(
-        fmt::format("Saved '{}' gave one cardId to several cards (id {}); {} card(s) get fresh ids and "
-                    "the list is saved again",
-                    kCardKey, fmt::join(shared, ", "), renamed));
+    ownedCards_ = std::move(r.cards);
     cardsAsStored_ = false;
     SaveCards(0, 0);
 }

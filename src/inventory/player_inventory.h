@@ -14,6 +14,7 @@
 #include "frame/singleton.h"
 #include "inventory/card_id_pool.h"
 #include "inventory/part_count_map.h"
+#include "platform/save/save_store.h"
 
 namespace cs {
 
@@ -32,7 +33,8 @@ class PlayerInventory : public SingletonPersistent<PlayerInventory> {
     const std::vector<CardData>& ownedCards() const { return ownedCards_; }  // "ownCard"
 
     // Loads the six collections; entries no play can produce (a count below one, a part the
-    // catalogue does not have, a cardId given twice) are repaired, logged once and saved repaired.
+    // catalogue does not have, an id given twice, a card using a part the catalogue lost) are
+    // repaired, logged once and saved repaired (saved_inventory_repair.h).
     void LoadPlayerInventory();
     PartCountMap LoadDictionary(const std::string& key);
     std::vector<CardData> LoadPlayerCards();
@@ -63,10 +65,12 @@ class PlayerInventory : public SingletonPersistent<PlayerInventory> {
     // Stores ownedCards_; `unchangedFront` / `unchangedBack` cards are known to be stored already.
     void SaveCards(std::size_t unchangedFront, std::size_t unchangedBack);
 
-    // Load-time repairs; each saves what it repaired.
-    void RepairCounts(PartCountMap& counts, const std::string& key, SpriteData::Category category,
-                      const Catalogue* catalogue);
-    void RepairCardIds();
+    // The stored entries of a part map as saved (an id may be there twice); a missing key is stored empty.
+    IntMap LoadStoredEntries(const std::string& key);
+    // Load-time repairs (saved_inventory_repair.h); each logs once and saves what it repaired.
+    PartCountMap LoadRepairedCounts(const std::string& key, SpriteData::Category category,
+                                    const Catalogue* catalogue);
+    void RepairOwnedCards(const Catalogue* catalogue);
     // The catalogue that judges part ids, or null when no content is loaded.
     static const Catalogue* KnownParts();
 

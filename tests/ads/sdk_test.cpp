@@ -34,7 +34,7 @@ TEST_P(Overrides, ChangeWhatTheySayOrNothingAtAll) {
     AdSdkConfig config;
     config.units["u1"] = {{"latency", "4"}};
     std::string why;
-    EXPECT_EQ(config.ApplyOverrides(c.list, &why), c.ok) << why;
+    EXPECT_EQ(config.ApplyOverrides(c.list, &why, {"u1", "u2"}), c.ok) << why;
     if (!c.ok) {
         EXPECT_FALSE(why.empty());
     }
@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         OverrideCase{"chance_out_of_range", "fill=2", false, AdFormat::Interstitial, "x", 1, 0.5},
         OverrideCase{"negative_seconds", "latency=-1", false, AdFormat::Interstitial, "x", 1, 0.5},
         OverrideCase{"not_a_number", "fill=lots", false, AdFormat::Interstitial, "x", 1, 0.5},
-        OverrideCase{"no_equals", "fill", false, AdFormat::Interstitial, "x", 1, 0.5}),
+        OverrideCase{"no_equals", "fill", false, AdFormat::Interstitial, "x", 1, 0.5},
+        OverrideCase{"known_unit_without_keys", "u2.fill=0.5", true, AdFormat::Banner, "u2", 0.5, 0.5},
+        // A misspelt unit changes no unit at all: refused, and nothing else of the list is applied.
+        OverrideCase{"unknown_unit", "fill=0.5,u3.fill=0", false, AdFormat::Banner, "u3", 1, 0.5}),
     ByName());
 
 TEST(AdSdkConfigFile, ReadsDefaultsThenFormatsAndUnitsAndReportsEveryBadKey) {

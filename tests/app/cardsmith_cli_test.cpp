@@ -44,6 +44,35 @@ class Cli : public ::testing::Test {
     }
 };
 
+// Past the file-size limit (ulimit -f) the save cannot be written: the run says so and goes on
+// instead of being killed by the system's signal without a line.
+struct SizeLimit {
+    const char* name;
+    int kilobytes;
+    bool preparedSave;  // the prepared save (20 KB) rather than a new one
+};
+void PrintTo(const SizeLimit& c, std::ostream* os) {
+    *os << c.name;
+}
+class CliFileSizeLimit : public Cli, public ::testing::WithParamInterface<SizeLimit> {};
+
+TEST_P(CliFileSizeLimit, TheSaveSaysItCannotBeUsedAndTheRunEnds) {
+    const fs::path save = dir / "limited.db";
+    if (GetParam().preparedSave) {
+        fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", save);
+        fs::permissions(save, fs::perms::owner_write, fs::perm_options::add);
+    }
+    const Result r = RunCardsmith("--headless --frames 30 --save '" + save.string() + "'",
+                                  "ulimit -f " + std::to_string(GetParam().kilobytes) + ";");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("[error] Save file " + save.string() + " cannot be used"), std::string::npos)
+        << r.out;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, CliFileSizeLimit,
+                         ::testing::Values(SizeLimit{"NewSave", 4, false},
+                                           SizeLimit{"PreparedSave", 8, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // Mean brightness and the number of distinct coarse colours: a blank picture has one colour.
 std::pair<float, size_t> Variety(const Bitmap& img) {
     std::set<int> colours;
@@ -279,8 +308,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "screenshot shots/../../x.png\n"},
         BadUsage{"NoContentFolder", "--headless --content /no/such/dir", 2,
                  "cardsmith: no content folder at /no/such/dir"},
-        BadUsage{"NoSuchScene", kHeadless + "--scene Nowhere", 2,
-                 "cardsmith: there is no scene \"Nowhere\""}),
+        BadUsage{"NoSuchScene", kHeadless + "--scene Nowhere", 2, "cardsmith: there is no scene \"Nowhere\""},
+        BadUsage{"SeedNegative", kHeadless + "--seed -1 --frames 1", 2,
+                 "cardsmith: --seed: -1 is not a whole number from 0 to 18446744073709551615 "},
+        BadUsage{
+            "SeedBeyond64Bits", kHeadless + "--seed 18446744073709551616 --frames 1", 2,
+            "cardsmith: --seed: 18446744073709551616 is not a whole number from 0 to 18446744073709551615 "},
+        BadUsage{"MonkeySeedNegative", "monkey --actions 1 --seed -5", 2,
+                 "cardsmith: --seed: -5 is not a whole number from 0 to 18446744073709551615 "},
+        BadUsage{"AdsUnknownUnit", kHeadless + "--frames 1 --ads fill=0,nosuchunit.fill=0", 2,
+                 "cardsmith: --ads: nosuchunit.fill: \"nosuchunit\" is neither an ad format"}),
     [](const ::testing::TestParamInfo<BadUsage>& i) { return std::string(i.param.name); });
 
 // The largest values allowed still make a run that ends: the engine caps the fixed steps of a

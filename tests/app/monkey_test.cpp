@@ -2,12 +2,14 @@
 // log, and a failure replays from its seed with the same action number and the same last actions.
 #include "monkey/monkey.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "frame/save_keys.h"
 #include "game_setup.h"
+#include "inventory/player_inventory.h"
 #include "monkey/error_log_watch.h"
 #include "monkey/invariant_checker.h"
 #include "monkey/monkey_game.h"
@@ -83,13 +85,74 @@ TEST(MonkeyRun, AShortCleanRunHoldsEveryInvariantAndVisitsTheMenu) {
     EXPECT_GE(r.visits.size(), 4u) << "the taps reach other screens: " << r.Format();
 }
 
+// The replay line names what the actions replay from: a fresh save, or a copy of the given save as
+// the run began on it; a failure before any action is the given save's own.
+struct ReplayCase {
+    const char* name;
+    const char* save;  // the run's given save; empty: a fresh one
+    long long failedAction;
+    std::vector<std::string> lines;  // the report's lines after the last actions
+    friend void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReplayHint : public ::testing::TestWithParam<ReplayCase> {};
+
+TEST_P(ReplayHint, NamesTheSaveTheActionsReplayFrom) {
+    const ReplayCase& c = GetParam();
+    MonkeyReport r;
+    r.seed = 9;
+    r.actionsAsked = 50;
+    r.failure = "the coin balance is -1";
+    r.failedAction = c.failedAction;
+    r.save = c.save;
+    if (!r.save.empty()) r.saveAtStart = r.save + ".monkey-start";
+    std::string expected = fmt::format(
+        "cardsmith monkey: FAILED at action {} of 50 (seed 9): the coin balance is -1\n"
+        "the last 0 actions:\n",
+        c.failedAction);
+    for (const std::string& line : c.lines) expected += line + "\n";
+    EXPECT_EQ(r.Format(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplayHint,
+    ::testing::Values(
+        ReplayCase{"FreshSave", "", 7, {"replay: cardsmith monkey --actions 7 --seed 9 (on a fresh save)"}},
+        ReplayCase{
+            "GivenSave",
+            "/p/s.db",
+            7,
+            {"replay: cp '/p/s.db.monkey-start' /tmp/replay.db && cardsmith monkey --actions 7 --seed 9 "
+             "--save /tmp/replay.db (the save as this run began on it)"}},
+        ReplayCase{
+            "GivenSaveFailsBeforeAnyAction",
+            "/p/s.db",
+            0,
+            {"the save /p/s.db itself fails the checks, before any action: a fresh save does not show it",
+             "replay: cp '/p/s.db.monkey-start' /tmp/replay.db && cardsmith monkey --actions 1 --seed 9 "
+             "--save /tmp/replay.db (the save as this run began on it)"}}),
+    ByName());
+
 // The checker over a running game whose save file is then changed behind its back.
 struct FileFault {
     const char* name;
     std::function<void(SaveStore&)> change;
-    const char* expected;  // part of the checker's line
+    const char* expected;                                    // part of the checker's line
+    std::function<void(PlayerInventory&)> before = nullptr;  // what the game does first, saved as usual
     friend void PrintTo(const FileFault& f, std::ostream* os) { *os << f.name; }
 };
+
+// A card of the shipped catalogue's parts.
+CardData ValidCard(int price) {
+    CardData card;
+    card.image = 5;
+    card.imageMat = 1;
+    card.background = 1;
+    card.frame = 7;
+    card.price = price;
+    card.cardName = "Blaze Fox";
+    return card;
+}
 
 class InvariantCheckerOnFile : public ::testing::TestWithParam<FileFault> {};
 
@@ -102,6 +165,7 @@ TEST_P(InvariantCheckerOnFile, SeesTheFileDifferFromMemory) {
     std::string why;
     ASSERT_TRUE(game.Start(5, &why)) << why;
     game.Play(3);
+    if (GetParam().before) GetParam().before(*game.engine().FindObjectOfType<PlayerInventory>());
     InvariantChecker checker(ShippedCatalogue(), app.save);
     ASSERT_EQ(checker.Check(game.engine()), std::nullopt) << "a fresh game holds every invariant";
     // Through the game's own store: the managers' memory is not told (no other run may write it).
@@ -113,21 +177,33 @@ TEST_P(InvariantCheckerOnFile, SeesTheFileDifferFromMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InvariantCheckerOnFile,
-    ::testing::Values(FileFault{"a count only the file has",
-                                [](SaveStore& s) {
-                                    s.Save(save_keys::kOwnFrame, IntMap{{1, 2}});
-                                },
-                                "\"ownFrame\" is {} in memory but {1: 2} in the save file"},
-                      FileFault{"coins only the file has",
-                                [](SaveStore& s) { s.Save(save_keys::kCoin, 5000); },
-                                "the balance is 200 in memory but 5000 in the save file"},
-                      FileFault{"a card only the file has",
-                                [](SaveStore& s) {
-                                    CardData card;
-                                    card.image = 1;
-                                    s.Save(save_keys::kOwnCard, std::vector<CardData>{card});
-                                },
-                                "\"ownCard\" holds 0 cards in memory but 1 in the save file"}),
+    ::testing::Values(
+        FileFault{"a count only the file has",
+                  [](SaveStore& s) {
+                      s.Save(save_keys::kOwnFrame, IntMap{{1, 2}});
+                  },
+                  "\"ownFrame\" is {} in memory but {1: 2} in the save file"},
+        FileFault{"coins only the file has", [](SaveStore& s) { s.Save(save_keys::kCoin, 5000); },
+                  "the balance is 200 in memory but 5000 in the save file"},
+        FileFault{"a card only the file has",
+                  [](SaveStore& s) {
+                      CardData card;
+                      card.image = 1;
+                      s.Save(save_keys::kOwnCard, std::vector<CardData>{card});
+                  },
+                  "\"ownCard\" holds 0 cards in memory and 1 in the save file: card 0 is only in "
+                  "the save file: {\"background\":0,\"cardId\":0,"},
+        FileFault{"a card the file holds otherwise",
+                  [](SaveStore& s) { s.Save(save_keys::kOwnCard, std::vector<CardData>{ValidCard(6)}); },
+                  "\"ownCard\" holds 1 cards in memory and 1 in the save file: card 0 is "
+                  "{\"background\":1,\"cardId\":0,\"cardName\":\"Blaze Fox\",\"frame\":7,\"image\":5,"
+                  "\"imageMat\":1,\"price\":5,\"skills\":null} in memory but {\"background\":1,"
+                  "\"cardId\":0,\"cardName\":\"Blaze Fox\",\"frame\":7,\"image\":5,\"imageMat\":1,"
+                  "\"price\":6,\"skills\":null} in the save file",
+                  [](PlayerInventory& inventory) {
+                      CardData card = ValidCard(5);
+                      inventory.AddCardtoInventory(card);
+                  }}),
     ByName());
 
 struct LogCase {
@@ -138,6 +214,22 @@ struct LogCase {
 };
 
 class ErrorLogLines : public ::testing::TestWithParam<LogCase> {};
+
+// The repairs of the save the run was given are its state, not a fault; the same line after the
+// first load (a restart repairing again, a store that cannot read a value) is one.
+TEST(ErrorLogRepairs, AreKeptWhileLoadingAndFaultsAfterwards) {
+    const std::string repair = "Saved 'Coin' holds a negative balance (-5); it is set to 0 and saved";
+    const std::string unreadable = "Saved value 'ownImage' is not a valid map of integers (x); it is kept";
+    ErrorLogWatch watch;
+    Log::Error(repair);
+    EXPECT_EQ(watch.TakeFault(/*loading=*/true), std::nullopt);
+    EXPECT_EQ(watch.loadRepairs(), std::vector<std::string>{repair});
+    Log::Error(unreadable);
+    EXPECT_EQ(watch.TakeFault(/*loading=*/true), unreadable)
+        << "the store could not read it: nothing repaired";
+    Log::Error(repair);
+    EXPECT_EQ(watch.TakeFault(), repair);
+}
 
 TEST_P(ErrorLogLines, OnlyTheAdvertisingLinesPass) {
     ErrorLogWatch watch;

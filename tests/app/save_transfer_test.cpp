@@ -211,6 +211,104 @@ INSTANTIATE_TEST_SUITE_P(
                           "written by a newer version of Cardsmith (save format 2; this version knows 1)"}),
     [](const ::testing::TestParamInfo<LossyExport>& i) { return std::string(i.param.name); });
 
+// A save the game repairs when it loads it (hand-edited, or from before a content update that took
+// parts away): the export writes what the game plays, says what it repaired, and imports again.
+struct DamagedExport {
+    const char* name;
+    const char* sql;       // run on the prepared save
+    const char* repaired;  // part of the export's message
+    std::function<void(const OJson& keys)> check;
+};
+void PrintTo(const DamagedExport& c, std::ostream* os) {
+    *os << c.sql;
+}
+
+class SaveTransferDamagedExport : public SaveTransfer, public ::testing::WithParamInterface<DamagedExport> {};
+
+TEST_P(SaveTransferDamagedExport, WritesWhatTheGameLoadsAndImportsAgain) {
+    const DamagedExport& c = GetParam();
+    test::RawDb(save.string()).Exec(c.sql);
+    const fs::path played = dir / "played.db";
+    fs::copy_file(save, played);
+
+    const fs::path file = dir / "out.json";
+    Result r = Export(save, file);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(c.repaired), std::string::npos) << r.out;
+    std::ifstream in(file);
+    const OJson doc = OJson::parse(in);
+    c.check(doc["keys"]);
+
+    // The game, loading the same damaged save, keeps exactly what the document holds.
+    r = RunCardsmith("--headless --frames 5 --scene Inventory --save '" + played.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const fs::path afterPlay = dir / "after-play.json";
+    r = Export(played, afterPlay);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("repaired"), std::string::npos) << "the game saved its repair: " << r.out;
+    EXPECT_EQ(ReadAll(afterPlay), ReadAll(file));
+
+    const fs::path fresh = dir / "fresh.db";
+    r = Import(fresh, file);
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveTransferDamagedExport,
+    ::testing::Values(
+        DamagedExport{
+            "CardWithARemovedEffect",
+            "UPDATE list_items SET value = json_set(value, '$.imageMat', 999) WHERE key = 'ownCard' "
+            "AND json_extract(value, '$.cardId') = 1",
+            "card 1: effect 999, which the catalogue does not have, became the plain effect 0",
+            [](const OJson& k) {
+                EXPECT_EQ(k["ownCard"][1]["imageMat"], 0);
+                EXPECT_EQ(k["ownCard"][1]["price"], 576) << "the card keeps its price";
+            }},
+        DamagedExport{"CardWithARemovedIllustration",
+                      "UPDATE list_items SET value = json_set(value, '$.image', 999) WHERE key = 'ownCard' "
+                      "AND json_extract(value, '$.cardId') = 1",
+                      "card 1: illustration 999 is not in the catalogue: set aside in damaged_values (it was "
+                      "worth 576 coins)",
+                      [](const OJson& k) {
+                          ASSERT_EQ(k["ownCard"].size(), 7u);
+                          for (const OJson& card : k["ownCard"]) EXPECT_NE(card["cardId"], 1);
+                      }},
+        DamagedExport{
+            "CardWithAnUnknownSkill",
+            "UPDATE list_items SET value = json_set(value, '$.skills', json('[22,999]')) WHERE key = "
+            "'ownCard' AND json_extract(value, '$.cardId') = 1",
+            "card 1: skill(s) 999 dropped",
+            [](const OJson& k) { EXPECT_EQ(k["ownCard"][1]["skills"], OJson::array({22})); }},
+        DamagedExport{"PartGivenTwice",
+                      "UPDATE kv SET value = '{\"12\":3,\"7\":1,\"12\":5}' WHERE key = 'ownImage'",
+                      "part(s) given more than once 12 (5)",
+                      [](const OJson& k) { EXPECT_EQ(k["ownImage"].dump(), R"({"12":5,"7":1})"); }},
+        DamagedExport{"CountBelowOne", "UPDATE kv SET value = '{\"12\":-3,\"7\":1}' WHERE key = 'ownImage'",
+                      "counts below one for part(s) 12 (-3), dropped",
+                      [](const OJson& k) { EXPECT_EQ(k["ownImage"].dump(), R"({"7":1})"); }},
+        DamagedExport{"CardIdGivenTwice",
+                      "UPDATE list_items SET value = json_set(value, '$.cardId', 0) WHERE key = 'ownCard' "
+                      "AND json_extract(value, '$.cardId') = 3",
+                      "(id 0): 1 card(s) get fresh ids",
+                      [](const OJson& k) {
+                          EXPECT_EQ(k["ownCard"][0]["cardId"], 0) << "the first card keeps the id";
+                          EXPECT_EQ(k["ownCard"][3]["cardId"], 3) << "the smallest free id";
+                      }}),
+    [](const ::testing::TestParamInfo<DamagedExport>& i) { return std::string(i.param.name); });
+
+TEST_F(SaveTransfer, ExportLowersAPackLevelAboveTheHighestPack) {
+    { SaveStore(save.string()).Save("PoolLevel", 9); }
+    const fs::path file = dir / "out.json";
+    Result r = Export(save, file);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("'PoolLevel': 9 is above the highest pack level 3"), std::string::npos) << r.out;
+    std::ifstream in(file);
+    EXPECT_EQ(OJson::parse(in)["keys"]["PoolLevel"], 3);
+    r = Import(dir / "fresh.db", file);
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
 // An import the game refuses: the document (the prepared save's export, changed by `edit`, or
 // `text` as it stands) and the lines it must give, one per problem.
 struct BadImport {
@@ -223,6 +321,19 @@ void PrintTo(const BadImport& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A number written as the JSON library never writes one ("1e2", "1.0", 2^64): an edit sets the
+// text Raw("1e2"), which the document then holds unquoted.
+std::string Raw(const std::string& number) {
+    return "<raw>" + number + "</raw>";
+}
+std::string WithRawNumbers(std::string text) {
+    for (std::size_t at; (at = text.find("\"<raw>")) != std::string::npos;) {
+        const std::size_t end = text.find("</raw>\"", at);
+        text = text.substr(0, at) + text.substr(at + 6, end - at - 6) + text.substr(end + 7);
+    }
+    return text;
+}
+
 class SaveTransferRefusal : public SaveTransfer, public ::testing::WithParamInterface<BadImport> {};
 
 TEST_P(SaveTransferRefusal, NamesEachProblemAndLeavesTheSaveAsItWas) {
@@ -231,7 +342,7 @@ TEST_P(SaveTransferRefusal, NamesEachProblemAndLeavesTheSaveAsItWas) {
     if (text.empty()) {
         OJson doc = Exported();
         c.edit(doc["keys"]);
-        text = doc.dump(2);
+        text = WithRawNumbers(doc.dump(2));
     }
     const fs::path file = dir / "bad.json";
     std::ofstream(file) << text;
@@ -272,10 +383,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Coin: must be a whole number, not a string"}},
         BadImport{"BalanceFraction",
                   [](OJson& k) { k["Coin"] = 1.5; },
-                  {"Coin: must be a whole number, not a fraction"}},
+                  {"Coin: must be a whole number, not the fraction 1.5"}},
         BadImport{"BalanceBeyondAnyInt",
                   [](OJson& k) { k["Coin"] = 5'000'000'000LL; },
-                  {"Coin: must be a whole number, not a number out of range"}},
+                  {"Coin: is too large (at most 2147483647), not 5000000000"}},
+        BadImport{"BalanceBeyond64Bits",
+                  [](OJson& k) { k["Coin"] = Raw("18446744073709551616"); },
+                  {"Coin: is too large (at most 2147483647), not 1.8446744073709552e+19"}},
+        BadImport{"BalanceWithAnExponent",
+                  [](OJson& k) { k["Coin"] = Raw("1e2"); },
+                  {"Coin: must be written as a whole number (100), not 100.0"}},
+        BadImport{"CountWithAPoint",
+                  [](OJson& k) { k["ownImage"]["12"] = Raw("1.0"); },
+                  {"ownImage.\"12\": must be written as a whole number (1), not 1.0"}},
+        BadImport{"CountBelowAnyInt",
+                  [](OJson& k) { k["ownImage"]["12"] = Raw("-1e30"); },
+                  {"ownImage.\"12\": is too small (at least -2147483648), not -1e+30"}},
         BadImport{"NegativeCount",
                   [](OJson& k) { k["ownImage"]["12"] = -3; },
                   {"ownImage.\"12\": a count is at least 1, not -3"}},
@@ -305,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"ownCard[3]: card id 1 is given twice (also ownCard[1])"}},
         BadImport{"NegativeCardId",
                   [](OJson& k) { k["ownCard"][0]["cardId"] = -1; },
-                  {"ownCard[0]: a card id is at least 0, not -1"}},
+                  {"ownCard[0].cardId: a card id is at least 0, not -1"}},
         BadImport{"CardOfUnknownParts",
                   [](OJson& k) {
                       k["ownCard"][2]["frame"] = 99;
@@ -315,10 +438,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "ownCard[2]: the catalogue has no skill id 999"}},
         BadImport{"CardNameNumber",
                   [](OJson& k) { k["ownCard"][4]["cardName"] = 5; },
-                  {"ownCard[4]: [json.exception.type_error.302] field \"cardName\" must be a string"}},
+                  {"ownCard[4].cardName: must be a text, not a number"}},
         BadImport{"CardFieldMissing",
                   [](OJson& k) { k["ownCard"][5].erase("price"); },
-                  {"ownCard[5]: [json.exception.out_of_range.403] key 'price' not found"}},
+                  {"ownCard[5]: a card needs the field \"price\""}},
         BadImport{"CardUnknownField",
                   [](OJson& k) { k["ownCard"][6]["shiny"] = true; },
                   {"ownCard[6]: unknown field \"shiny\""}},
@@ -328,6 +451,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadImport{"PackLevelZero",
                   [](OJson& k) { k["PoolLevel"] = 0; },
                   {"PoolLevel: the pack level is at least 1, not 0"}},
+        BadImport{"PackLevelBeyondTheHighestPack",
+                  [](OJson& k) { k["PoolLevel"] = 4; },
+                  {"PoolLevel: the pack level is at most 3 (the highest pack's), not 4"}},
+        BadImport{"PackLevelOfAThousandMillion",
+                  [](OJson& k) { k["PoolLevel"] = Raw("1e9"); },
+                  {"PoolLevel: must be written as a whole number (1000000000), not 1000000000.0"}},
+        BadImport{"CardWithOneSkillAThousandTimes",
+                  [](OJson& k) { k["ownCard"][2]["skills"] = std::vector<int>(1000, 22); },
+                  {"ownCard[2].skills: a card has at most 2 skills, not 1000"}},
+        BadImport{"CardWithASkillTwice",
+                  [](OJson& k) {
+                      k["ownCard"][2]["skills"] = {22, 22};
+                  },
+                  {"ownCard[2].skills: skill 22 is given twice"}},
+        BadImport{"CardPriceAsFraction",
+                  [](OJson& k) { k["ownCard"][3]["price"] = 2.5; },
+                  {"ownCard[3].price: must be a whole number, not the fraction 2.5"}},
         BadImport{"TutorialStepBeyondTheLast",
                   [](OJson& k) { k["TutorialProgress"] = 6; },
                   {"TutorialProgress: a tutorial step is at most 5, not 6"}},

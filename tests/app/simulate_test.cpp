@@ -401,12 +401,22 @@ TEST_P(SimulateUsage, RefusedWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimulateUsage,
-    ::testing::Values(UsageCase{"UnknownStrategy", "--strategy hoarder",
-                                "cardsmith: --strategy: unknown strategy 'hoarder'"},
-                      UsageCase{"NoPlayers", "--players 0", "cardsmith: --players: Value 0 not in range"},
-                      UsageCase{"NoHours", "--hours 0", "cardsmith: --hours: Value 0 not in range"},
-                      UsageCase{"HoursNotANumber", "--hours long",
-                                "cardsmith: --hours: Value long not in range"}),
+    ::testing::Values(
+        UsageCase{"UnknownStrategy", "--strategy hoarder",
+                  "cardsmith: --strategy: unknown strategy 'hoarder'"},
+        UsageCase{"NoPlayers", "--players 0", "cardsmith: --players: Value 0 not in range"},
+        UsageCase{"NoHours", "--hours 0", "cardsmith: --hours: 0 is not a number from 0.001 to 1000"},
+        UsageCase{"HoursNotANumber", "--hours long",
+                  "cardsmith: --hours: long is not a number from 0.001 to 1000"},
+        UsageCase{"HoursNan", "--hours nan", "cardsmith: --hours: nan is not a number from 0.001 to 1000"},
+        UsageCase{"HoursInfinite", "--hours inf",
+                  "cardsmith: --hours: inf is not a number from 0.001 to 1000"},
+        UsageCase{"SeedNegative", "--hours 0.001 --seed -5",
+                  "cardsmith: --seed: -5 is not a whole number from 0 to 18446744073709551615"},
+        // Said before the run, so no bot plays for a chart that cannot be kept.
+        UsageCase{"ChartCannotBeWritten", "--hours 1 --players 1 --chart /no/such/dir/c.svg",
+                  "cardsmith: cannot write the chart to /no/such/dir/c.svg (choose another with "
+                  "--chart FILE)"}),
     [](const auto& i) { return i.param.name; });
 
 TEST(SimulateCommand, PrintsTheTablesAndWritesTheChart) {

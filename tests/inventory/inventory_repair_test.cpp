@@ -2,6 +2,9 @@
 // repaired on load, said once, and stored repaired.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "catalogue/sprite_repository.h"
 #include "inventory/player_inventory.h"
 #include "platform/core/log.h"
@@ -17,7 +20,7 @@ using Category = SpriteData::Category;
 using Entries = std::vector<std::pair<int, int>>;
 
 // Parts the catalogue knows: illustrations 5 and 7, effects 0 and 2, backgrounds 0 and 1,
-// frame 1, extra item 1.
+// frame 1, extra item 1; skill 4.
 Catalogue SmallCatalogue() {
     auto part = [](Category c, int id) {
         auto s = std::make_shared<SpriteData>();
@@ -31,6 +34,9 @@ Catalogue SmallCatalogue() {
     cat.backgrounds = {part(Category::Background, 0), part(Category::Background, 1)};
     cat.frames = {part(Category::CardFrame, 1)};
     cat.extraItems = {part(Category::ExtraItem, 1)};
+    auto skill = std::make_shared<SkillData>();
+    skill->id = 4;
+    cat.skills = {skill};
     return cat;
 }
 
@@ -38,6 +44,7 @@ CardData Card(int cardId) {
     CardData c;
     c.cardId = cardId;
     c.image = 5;
+    c.frame = 1;
     c.price = 10 + cardId;
     c.cardName = "Monster";
     return c;
@@ -121,7 +128,79 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"UnknownFrame", "ownFrame", {{99, 1}, {1, 2}}, {{1, 2}}, R"({"99":1})"},
         MapCase{"UnknownEffects", "ownImageMat", {{2, 1}, {40, 2}, {41, 1}}, {{2, 1}}, R"({"40":2,"41":1})"},
         MapCase{"UnknownExtraItem", "ownExtraItem", {{42, 1}, {1, 3}}, {{1, 3}}, R"({"42":1})"},
-        MapCase{"NegativeAndUnknown", "ownImage", {{99, 4}, {5, -1}, {7, 1}}, {{7, 1}}, R"({"99":4})"}),
+        MapCase{"NegativeAndUnknown", "ownImage", {{99, 4}, {5, -1}, {7, 1}}, {{7, 1}}, R"({"99":4})"},
+        // The id keeps its first place and the largest count: the player loses nothing.
+        MapCase{
+            "IdGivenTwice", "ownImage", {{5, 6}, {7, 1}, {5, 2}}, {{5, 6}, {7, 1}}, "[[5,6],[7,1],[5,2]]"},
+        MapCase{"IdGivenTwiceLargerLater", "ownBackground", {{1, 1}, {1, 4}}, {{1, 4}}, "[[1,1],[1,4]]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A card whose parts or skills the catalogue lost (a content update): the player keeps a valid
+// card where one can be made; otherwise it leaves the list, its stored form and price kept aside.
+struct CardCase {
+    const char* name;
+    std::function<void(CardData&)> damage;  // applied to the second of three cards
+    std::function<void(CardData&)> repair;  // what that card becomes; null: it is set aside
+    const char* said;                       // part of the one log line and of the kept reason
+    friend void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CardRepairTest : public InventoryRepairTest, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(CardRepairTest, KeepsAValidCardOrSetsItAsideSaidOnce) {
+    const CardCase& c = GetParam();
+    std::vector<CardData> cards = {Card(0), Card(1), Card(2)};
+    for (CardData& card : cards) card.skills = std::vector<int>{};
+    c.damage(cards[1]);
+    const CardData damaged = cards[1];
+    { SaveStore(path).Save("ownCard", cards); }
+    std::vector<CardData> expected = {cards[0], cards[2]};
+    if (c.repair) {
+        CardData repaired = damaged;
+        c.repair(repaired);
+        expected.insert(expected.begin() + 1, repaired);
+    }
+    {
+        LogCapture log;
+        Run run(path, true);
+        EXPECT_EQ(run.inventory->ownedCards(), expected);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.ContainsSubstring(c.said));
+        EXPECT_EQ(run.store->Load<std::vector<CardData>>("ownCard"), expected)
+            << "the repaired list is saved";
+        const std::vector<SaveStore::DamagedValue> aside = run.store->DamagedValues("ownCard");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].value, nlohmann::json(damaged).dump()) << "the card as it was stored";
+        EXPECT_NE(aside[0].reason.find(c.said), std::string::npos) << aside[0].reason;
+        if (!c.repair) {
+            EXPECT_NE(aside[0].reason.find("its price was 11"), std::string::npos) << aside[0].reason;
+        }
+    }
+    LogCapture log;
+    Run again(path, true);
+    EXPECT_EQ(again.inventory->ownedCards(), expected);
+    EXPECT_EQ(Problems(log), 0u) << "said once, not at every start";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CardRepairTest,
+    ::testing::Values(CardCase{"RemovedEffectBecomesThePlainOne", [](CardData& d) { d.imageMat = 41; },
+                               [](CardData& d) { d.imageMat = 0; },
+                               "effect 41, which the catalogue does not have"},
+                      CardCase{"RemovedBackgroundBecomesThePlainOne", [](CardData& d) { d.background = 8; },
+                               [](CardData& d) { d.background = 0; },
+                               "background 8, which the catalogue does not have"},
+                      CardCase{"RemovedIllustrationSetsTheCardAside", [](CardData& d) { d.image = 99; },
+                               nullptr, "illustration 99 is not in the catalogue"},
+                      CardCase{"RemovedFrameSetsTheCardAside", [](CardData& d) { d.frame = 3; }, nullptr,
+                               "frame 3 is not in the catalogue"},
+                      CardCase{"UnknownAndRepeatedSkillsAreDropped",
+                               [](CardData& d) {
+                                   d.skills = std::vector<int>{4, 9, 4};
+                               },
+                               [](CardData& d) { d.skills = std::vector<int>{4}; }, "skill(s) 9, 4 dropped"},
+                      CardCase{"NegativePriceBecomesZero", [](CardData& d) { d.price = -50; },
+                               [](CardData& d) { d.price = 0; }, "price -50 became 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryRepairTest, WithoutACatalogueNoIdIsJudgedUnknown) {

@@ -348,9 +348,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongValueTest,
                                            WrongValueCase{"MapBadKey", "map", "{\"x\":1}"},
                                            WrongValueCase{"MapBadCount", "map", "{\"1\":\"two\"}"},
                                            WrongValueCase{"MapNotJson", "map", "{1:"},
-                                           WrongValueCase{"MapSameIdTwice", "map", "{\"02\":3,\"2\":2}"},
+                                           WrongValueCase{"MapNestedValue", "map", "{\"1\":{\"2\":3}}"},
                                            WrongValueCase{"ListFromMap", "map", "{\"1\":1}"}),
                          cs::testing::ByName());
+
+// A stored map that names one id twice ("2" twice, or "02" and "2") is handed back entry by entry in
+// its stored order: which count is meant is its owner's to decide (the inventory keeps the largest
+// and says so), not a reason to lose the whole map.
+struct RepeatedIdCase {
+    const char* name;
+    const char* value;
+    IntMap entries;
+    friend void PrintTo(const RepeatedIdCase& c, std::ostream* os) { *os << c.name << ": " << c.value; }
+};
+
+class MapWithARepeatedId : public SaveStoreTest, public ::testing::WithParamInterface<RepeatedIdCase> {};
+
+TEST_P(MapWithARepeatedId, GivesEveryEntryInStoredOrder) {
+    { SaveStore(path).Save("other", 1); }
+    {
+        RawDb raw(path);
+        raw.Exec(std::string("INSERT INTO kv(key, kind, value) VALUES('k', 'map', '") + GetParam().value +
+                 "')");
+    }
+    SaveStore store(path);
+    EXPECT_EQ(store.Load<IntMap>("k"), GetParam().entries);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapWithARepeatedId,
+    ::testing::Values(RepeatedIdCase{"SameText", "{\"2\":3,\"7\":1,\"2\":5}", {{2, 3}, {7, 1}, {2, 5}}},
+                      RepeatedIdCase{"LeadingZero", "{\"02\":3,\"2\":2}", {{2, 3}, {2, 2}}}),
+    cs::testing::ByName());
 
 TEST_F(SaveStoreTest, ListFromScalarKeyCountsAsAbsent) {
     SaveStore store(path);

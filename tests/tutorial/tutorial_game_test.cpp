@@ -266,7 +266,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TutorialGame, APlayerWhoOwnsCardsIsNotLedThrough) {
     PlayToTheEnd();  // a card made and sold: make another one outside the tutorial
     store->DeleteKey(TutorialManager::kProgressKey);
-    CardData card;
+    CardData card;  // of the shipped catalogue's parts, so that loading keeps it
+    card.image = 5;
+    card.imageMat = 1;
+    card.background = 1;
+    card.frame = 7;
     card.cardName = "Kept";
     card.price = 50;
     Inventory().AddCardtoInventory(card);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -117,7 +118,8 @@ bool AdSdkConfig::Set(std::string_view path, const std::string& value, std::stri
     return true;
 }
 
-bool AdSdkConfig::ApplyOverrides(std::string_view list, std::string* why) {
+bool AdSdkConfig::ApplyOverrides(std::string_view list, std::string* why,
+                                 const std::vector<std::string>& knownUnits) {
     AdSdkConfig copy = *this;
     size_t start = 0;
     while (start <= list.size()) {
@@ -134,8 +136,21 @@ bool AdSdkConfig::ApplyOverrides(std::string_view list, std::string* why) {
             if (why) *why = "\"" + std::string(item) + "\" is not KEY=VALUE";
             return false;
         }
+        const std::string_view path = item.substr(0, eq);
+        if (const size_t dot = path.rfind('.'); dot != std::string_view::npos) {
+            const std::string scope(path.substr(0, dot));
+            if (!ParseFormat(scope) &&
+                std::find(knownUnits.begin(), knownUnits.end(), scope) == knownUnits.end()) {
+                if (why)
+                    *why = fmt::format(
+                        "{}: \"{}\" is neither an ad format (interstitial, appOpen, rewarded, "
+                        "banner) nor a unit of the advertising file",
+                        path, scope);
+                return false;
+            }
+        }
         std::string reason;
-        if (!copy.Set(item.substr(0, eq), std::string(item.substr(eq + 1)), &reason)) {
+        if (!copy.Set(path, std::string(item.substr(eq + 1)), &reason)) {
             if (why) *why = std::string(item.substr(0, eq)) + ": " + reason;
             return false;
         }

@@ -53,7 +53,8 @@ struct AdSdkConfig {
     // Reads the "sdk" object; every problem is appended ("rewarded.fill: ...").
     static AdSdkConfig FromJson(const nlohmann::ordered_json& sdk, std::vector<std::string>* problems);
     // "fill=0,rewarded.latency=2"; false with the reason, leaving the configuration unchanged.
-    bool ApplyOverrides(std::string_view list, std::string* why);
+    // `knownUnits`: the unit identifiers a UNIT.KEY may name (a misspelt one would change nothing).
+    bool ApplyOverrides(std::string_view list, std::string* why, const std::vector<std::string>& knownUnits);
     bool Set(std::string_view path, const std::string& value, std::string* why);
 };
 

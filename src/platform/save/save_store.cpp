@@ -13,9 +13,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/core/log.h"
 
@@ -71,6 +72,20 @@ bool Exists(const std::string& p) {
 }
 
 // Creates the missing directories of the save file's folder, readable by the owner only.
+// The files this process has played on, so that one found missing when it is opened again (its
+// folder deleted during the run) is said to be new, not silently started afresh. RemoveFiles is a
+// deliberate deletion and forgets the file.
+std::mutex gPlayedMutex;
+std::set<std::string>& PlayedFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+std::string PlayedName(const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
 bool EnsureParentDirectory(const std::string& file, std::string& why) {
     fs::path parent = fs::path(file).parent_path();
     if (parent.empty()) return true;
@@ -479,6 +494,10 @@ bool Writable(const std::string& file) {
 }  // namespace
 
 std::error_code SaveStore::RemoveFiles(const std::string& path) {
+    {
+        const std::lock_guard<std::mutex> hold(gPlayedMutex);
+        PlayedFiles().erase(PlayedName(path));
+    }
     std::error_code ec, journal;
     fs::remove(path, ec);
     for (const char* side : kJournalSuffixes) fs::remove(path + side, journal);
@@ -519,6 +538,14 @@ SaveStore::SaveStore(std::string path, Access access, SaveLock held)
         return;
     }
     std::string why;
+    if (!exists && access == Access::ReadWrite) {
+        const std::lock_guard<std::mutex> hold(gPlayedMutex);
+        if (PlayedFiles().contains(PlayedName(path_)))
+            Log::Error(
+                fmt::format("Save file {} was deleted while the game ran (with its folder, or by another "
+                            "program); a new save is started there and the progress saved before is gone",
+                            path_));
+    }
     if (!exists && !EnsureParentDirectory(path_, why)) {
         Unusable(why);
         return;
@@ -623,6 +650,10 @@ SaveStore::SaveStore(std::string path, Access access, SaveLock held)
     }
     SetAsideOrphanRows(*impl_);
     persistent_ = true;
+    {
+        const std::lock_guard<std::mutex> hold(gPlayedMutex);
+        PlayedFiles().insert(PlayedName(path_));
+    }
 }
 
 void SaveStore::OpenInMemory() {
@@ -739,7 +770,15 @@ bool SaveStore::NoteNewerFormat() {
     return newerFormat_.has_value();
 }
 
-SaveStore::~SaveStore() = default;
+SaveStore::~SaveStore() {
+    // The connection wrote on into a file that no longer has a name: say so, or the next start
+    // would begin a new save without a word.
+    if (!persistent_ || readOnly_ || heldElsewhere_ || Exists(path_)) return;
+    const std::lock_guard<std::mutex> hold(gPlayedMutex);
+    if (PlayedFiles().contains(PlayedName(path_)))  // not removed on purpose (RemoveFiles)
+        Log::Error(fmt::format(
+            "Save file {} was deleted while the game ran; what this run saved is gone with it", path_));
+}
 
 bool SaveStore::InScope() const {
     return impl_->scopeDepth > 0;
@@ -999,28 +1038,33 @@ std::optional<IntMap> SaveStore::LoadMap(std::string_view key) {
         ReportUndecodable(key, "map of integers", "it holds a value of kind " + kind);
         return std::nullopt;
     }
-    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!j.is_object()) {
+    // Every entry in its stored order, an id given twice included: a JSON object would keep one of
+    // them, and which count is meant is for the owner of the map to decide (and to say).
+    std::vector<std::pair<std::string, nlohmann::json>> entries;
+    std::string pendingKey;
+    bool flat = true;
+    auto collect = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (depth == 1 && event == E::key) pendingKey = parsed.get<std::string>();
+        if (depth == 1 && event == E::value) entries.emplace_back(pendingKey, parsed);
+        if (depth >= 1 && (event == E::object_start || event == E::array_start)) flat = false;
+        return flat;  // a nested value ends the parse: the map is damaged
+    };
+    const nlohmann::json j = nlohmann::json::parse(text, collect, false);
+    if (!flat || !j.is_object()) {
         ReportUndecodable(key, "map of integers", "stored text '" + text.substr(0, 64) + "'");
         return std::nullopt;
     }
     IntMap map;
-    map.reserve(j.size());
-    std::unordered_set<int> ids;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
+    map.reserve(entries.size());
+    for (const auto& [k, value] : entries) {
         int id = 0;
         auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), id);
         std::optional<long long> count =
-            it.value().is_number_integer() ? std::optional(it.value().get<long long>()) : std::nullopt;
+            value.is_number_integer() ? std::optional(value.get<long long>()) : std::nullopt;
         if (ec != std::errc() || end != k.data() + k.size() || !count || *count < INT_MIN ||
             *count > INT_MAX) {
-            ReportUndecodable(key, "map of integers", fmt::format("entry \"{}\": {}", k, it.value().dump()));
-            return std::nullopt;
-        }
-        // "2" and "02" name one id: which count is meant cannot be told, and a save would keep one.
-        if (!ids.insert(id).second) {
-            ReportUndecodable(key, "map of integers", fmt::format("entry \"{}\" names id {} again", k, id));
+            ReportUndecodable(key, "map of integers", fmt::format("entry \"{}\": {}", k, value.dump()));
             return std::nullopt;
         }
         map.emplace_back(id, static_cast<int>(*count));

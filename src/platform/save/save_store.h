@@ -50,7 +50,8 @@ struct SaveCodec;
 template <class T>
 struct SavedText;
 
-// A map from integer to integer as the store hands it back: its entries in their saved order.
+// A map from integer to integer as the store hands it back: its entries in their saved order (a
+// damaged file may give an id twice; the owner of the map repairs it).
 using IntMap = std::vector<std::pair<int, int>>;
 
 // Anything iterable whose elements have integer `first` and `second`.
