@@ -1,0 +1,153 @@
+// What sits inside a border stays inside it, on a short and a tall phone screen: the missing-parts
+// prompt's buttons and the new-parts strip within their panels' inner line, the made card's copy
+// above the bottom bar, and every tab and bottom-bar label, as the renderer sets it, within the
+// border drawn around it.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "catalogue/sprite_repository.h"
+#include "collection/prepared_save.h"
+#include "platform/core/game_object.h"
+#include "platform/data/scene_files.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/save/save_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/pointer_input.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scene_components.h"
+#include "support/case_name.h"
+#include "support/harness.h"
+#include "support/offscreen.h"
+#include "support/shipped_content.h"
+
+namespace cs::testing {
+namespace {
+
+struct ScreenCase {
+    std::string name;
+    glm::ivec2 pixels;
+};
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.pixels.x << " x " << c.pixels.y;
+}
+
+class Overlaps : public EngineTest, public ::testing::WithParamInterface<ScreenCase> {
+  protected:
+    std::unique_ptr<PreparedSaveCopy> save;
+
+    void SetUp() override {
+        RegisterMainMenuComponents();
+        save = std::make_unique<PreparedSaveCopy>();
+        engine.SetService(std::make_unique<SaveStore>(save->Path()));
+        InstallCatalogue(engine, SharedShippedCatalogue());
+        InstallSceneFiles(engine, CS_CONTENT_DIR);
+        engine.Service<PointerInput>().SetScreenSize(glm::vec2(GetParam().pixels));
+        ASSERT_TRUE(DrawOffscreen(engine, GetParam().pixels));
+        ASSERT_TRUE(engine.scenes().LoadScene("MainMenu"));
+        Step(kFrame, 3);
+    }
+    GameObject* Show(const std::string& path) {
+        GameObject* go = engine.FindObject(path);
+        EXPECT_NE(go, nullptr) << path;
+        if (go) go->SetActive(true);
+        Canvas::ForceUpdateCanvases(engine);
+        return go;
+    }
+    UiRect Rect(const std::string& path) {
+        GameObject* go = engine.FindObject(path);
+        EXPECT_NE(go, nullptr) << path;
+        return go ? go->GetComponent<RectTransform>()->ScreenRect() : UiRect{};
+    }
+    // The rectangle inside a border whose line ends `x` and `y` of the art's width and height in.
+    static UiRect Inset(const UiRect& r, float x, float y) {
+        const glm::vec2 in(r.size.x * x, r.size.y * y);
+        return {r.min + in, r.size - in * 2.f};
+    }
+    // Text touching a line reads as crossing it: it keeps this many pixels off.
+    static UiRect Clear(const UiRect& r) {
+        constexpr float kGap = 2.f;
+        return {r.min + glm::vec2(kGap, 0.f), r.size - glm::vec2(2.f * kGap, 0.f)};
+    }
+    static ::testing::AssertionResult Inside(const UiRect& inner, const UiRect& outer) {
+        if (inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max().x <= outer.max().x &&
+            inner.max().y <= outer.max().y)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "x " << inner.min.x << " to " << inner.max().x << ", y " << inner.min.y << " to "
+               << inner.max().y << " leaves x " << outer.min.x << " to " << outer.max().x << ", y "
+               << outer.min.y << " to " << outer.max().y;
+    }
+    // The label's text as the renderer lays it, centred in the label's rectangle.
+    UiRect TextRect(const std::string& path) {
+        GameObject* go = engine.FindObject(path);
+        const Text& t = *go->GetComponent<Text>();
+        auto& rt = *go->GetComponent<RectTransform>();
+        const UiRect r = rt.ScreenRect();
+        const float pixelsPerUnit = r.size.y / rt.rect().size.y;
+        const glm::vec2 size =
+            engine.Service<SceneRenderer>().backend().MeasureText(t.text, t.fontSize * pixelsPerUnit, t.bold);
+        return {r.center() - size * 0.5f, size};
+    }
+};
+
+// panel.svg's inner line ends 16 of its 300 units in.
+constexpr float kPanelLine = 16.f / 300.f;
+
+TEST_P(Overlaps, ThePromptsButtonsStayInsideItsPanel) {
+    Show("/Overlay/NoPartsPrompt");
+    Show("/Overlay/NoPartsPrompt/Panel/NothanksBtn");
+    const UiRect inner = Inset(Rect("/Overlay/NoPartsPrompt/Panel"), kPanelLine, kPanelLine);
+    EXPECT_TRUE(Inside(Rect("/Overlay/NoPartsPrompt/Panel/NothanksBtn"), inner)) << "No thanks";
+    EXPECT_TRUE(Inside(Rect("/Overlay/NoPartsPrompt/Panel/OpenButton"), inner)) << "Open a pack";
+    EXPECT_LE(Rect("/Overlay/NoPartsPrompt/Panel/OpenButton").max().y,
+              Rect("/Overlay/NoPartsPrompt/Panel/NothanksBtn").min.y)
+        << "the two buttons do not overlap";
+}
+
+TEST_P(Overlaps, TheNewPartsStripStaysInsideItsPanel) {
+    Show("/Canvas/CardpackScreen");
+    Show("/Canvas/CardpackScreen/Result");
+    const std::string panel = "/Canvas/CardpackScreen/Result/Panel";
+    const UiRect inner = Inset(Rect(panel), kPanelLine, kPanelLine);
+    EXPECT_TRUE(Inside(Rect(panel + "/Scroll"), inner)) << "the strip";
+    EXPECT_TRUE(Inside(Rect(panel + "/Collect"), inner)) << "Collect";
+    EXPECT_LE(Rect(panel + "/Scroll").max().y, Rect(panel + "/Note").min.y) << "the note sits below the strip";
+    EXPECT_LE(Rect(panel + "/Note").max().y, Rect(panel + "/Collect").min.y) << "and above Collect";
+}
+
+TEST_P(Overlaps, TheMadeCardsCopySitsAboveTheBottomBar) {
+    Show("/Canvas/CardMaker");
+    Show("/Canvas/CardMaker/Result");
+    const UiRect card = Rect("/Canvas/CardMaker/Result/Made/ResultCard");
+    EXPECT_LE(card.max().y, Rect("/Overlay/BottomBar").min.y);
+    EXPECT_LE(Rect("/Canvas/CardMaker/Result/Panel").max().y, card.min.y) << "and below the price";
+}
+
+TEST_P(Overlaps, TabLabelsStayInsideTheirTabsBorder) {
+    Show("/Inventory");
+    for (int tab = 0; tab < 6; ++tab) {
+        const std::string path = "/Inventory/Tabs/Tab" + std::to_string(tab);
+        SCOPED_TRACE(path);
+        // tab.svg's inner line ends 11 of its 160 units in.
+        EXPECT_TRUE(Inside(TextRect(path + "/Label"), Clear(Inset(Rect(path), 11.f / 160.f, 0.f))));
+    }
+}
+
+TEST_P(Overlaps, BottomBarLabelsStayInsideTheSelectedBorder) {
+    for (int button = 0; button < 5; ++button) {
+        const std::string path = "/Overlay/BottomBar/Button" + std::to_string(button);
+        SCOPED_TRACE(path);
+        // selected.svg's line ends 6.5 of its 100 units in.
+        EXPECT_TRUE(
+            Inside(TextRect(path + "/Label"), Clear(Inset(Rect(path + "/Selected"), 6.5f / 100.f, 0.f))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Overlaps,
+                         ::testing::Values(ScreenCase{"short", {540, 960}}, ScreenCase{"tall", {540, 1170}}),
+                         ByName());
+
+}  // namespace
+}  // namespace cs::testing
