@@ -10,6 +10,7 @@
 #include "collection/prepared_save.h"
 #include "platform/core/game_object.h"
 #include "platform/data/scene_files.h"
+#include "platform/render/camera.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/canvas.h"
@@ -113,7 +114,8 @@ TEST_P(Overlaps, TheNewPartsStripStaysInsideItsPanel) {
     const UiRect inner = Inset(Rect(panel), kPanelLine, kPanelLine);
     EXPECT_TRUE(Inside(Rect(panel + "/Scroll"), inner)) << "the strip";
     EXPECT_TRUE(Inside(Rect(panel + "/Collect"), inner)) << "Collect";
-    EXPECT_LE(Rect(panel + "/Scroll").max().y, Rect(panel + "/Note").min.y) << "the note sits below the strip";
+    EXPECT_LE(Rect(panel + "/Scroll").max().y, Rect(panel + "/Note").min.y)
+        << "the note sits below the strip";
     EXPECT_LE(Rect(panel + "/Note").max().y, Rect(panel + "/Collect").min.y) << "and above Collect";
 }
 
@@ -142,6 +144,31 @@ TEST_P(Overlaps, BottomBarLabelsStayInsideTheSelectedBorder) {
         // selected.svg's line ends 6.5 of its 100 units in.
         EXPECT_TRUE(
             Inside(TextRect(path + "/Label"), Clear(Inset(Rect(path + "/Selected"), 6.5f / 100.f, 0.f))));
+    }
+}
+
+// The lower cards of the main menu stand below the camera: no edge of a card's body shows above
+// its frame, so the rows just above each card are the dark screen.
+TEST_P(Overlaps, NoLineShowsAboveTheLowerCardsOfTheMainMenu) {
+    Step(kFrame, 30);
+    const Bitmap img = CaptureAndKeep(engine, "menu_lower_cards_" + GetParam().name + ".png");
+    Camera* camera = engine.Service<SceneRenderer>().MainCamera();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 screen(GetParam().pixels);
+    for (const char* slot : {"/MainCards/Slot1", "/MainCards/Slot2"}) {
+        SCOPED_TRACE(slot);
+        GameObject* card = engine.FindObject(slot);
+        ASSERT_TRUE(card && card->activeInHierarchy()) << "the prepared save has three cards";
+        const Transform& t = card->transform();
+        const glm::vec3 topLeft = camera->WorldToScreenPoint(t.TransformPoint({-1.1f, 1.75f, 0.f}), screen);
+        const glm::vec3 topRight = camera->WorldToScreenPoint(t.TransformPoint({1.1f, 1.75f, 0.f}), screen);
+        const float top = std::min(topLeft.y, topRight.y);
+        // The row the top edge falls in, and two above it.
+        for (int above = 0; above <= 2; ++above) {
+            const glm::vec3 row =
+                MeanColour(img, {topLeft.x, std::floor(top) - float(above), topRight.x - topLeft.x, 1.f});
+            EXPECT_LT(row.r + row.g + row.b, 0.9f) << above << " px above the card";
+        }
     }
 }
 

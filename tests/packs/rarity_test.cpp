@@ -1,12 +1,13 @@
 // A dealt part's look by its weight in the pack: the band a weight falls in, a part's weight as
 // the sum of its entries, the band each stacked card and each cell of the result list shows, and
 // the picture of a very rare part turned over.
+#include "packs/rarity.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "packs/cardpack_result_ui.h"
-#include "packs/rarity.h"
 #include "packs/rarity_look.h"
 #include "packs_fixture.h"
 #include "platform/ui/image.h"
@@ -37,18 +38,18 @@ TEST_P(Bands, AWeightFallsInTheRarestBandThatHoldsIt) {
     EXPECT_EQ(BandOf(GetParam().weight, GetParam().bands), GetParam().band);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Weights, Bands,
-    ::testing::Values(BandCase{"AboveRareIsCommon", {3.f, 1.5f}, 3.01f, B::Common},
-                      BandCase{"AtRareIsRare", {3.f, 1.5f}, 3.f, B::Rare},
-                      BandCase{"BetweenIsRare", {3.f, 1.5f}, 1.51f, B::Rare},
-                      BandCase{"AtVeryRareIsVeryRare", {3.f, 1.5f}, 1.5f, B::VeryRare},
-                      BandCase{"ZeroIsVeryRare", {3.f, 1.5f}, 0.f, B::VeryRare},
-                      BandCase{"NoBandsAllCommon", {}, 0.f, B::Common},
-                      BandCase{"OnlyRareSet", {2.f, -1.f}, 0.5f, B::Rare},
-                      BandCase{"OnlyVeryRareSet", {-1.f, 1.f}, 2.f, B::Common},
-                      BandCase{"VeryRareAtZeroTakesOnlyZero", {2.f, 0.f}, 0.1f, B::Rare}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Weights, Bands,
+                         ::testing::Values(BandCase{"AboveRareIsCommon", {3.f, 1.5f}, 3.01f, B::Common},
+                                           BandCase{"AtRareIsRare", {3.f, 1.5f}, 3.f, B::Rare},
+                                           BandCase{"BetweenIsRare", {3.f, 1.5f}, 1.51f, B::Rare},
+                                           BandCase{"AtVeryRareIsVeryRare", {3.f, 1.5f}, 1.5f, B::VeryRare},
+                                           BandCase{"ZeroIsVeryRare", {3.f, 1.5f}, 0.f, B::VeryRare},
+                                           BandCase{"NoBandsAllCommon", {}, 0.f, B::Common},
+                                           BandCase{"OnlyRareSet", {2.f, -1.f}, 0.5f, B::Rare},
+                                           BandCase{"OnlyVeryRareSet", {-1.f, 1.f}, 2.f, B::Common},
+                                           BandCase{
+                                               "VeryRareAtZeroTakesOnlyZero", {2.f, 0.f}, 0.1f, B::Rare}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PartWeight, SumsEveryEntryOfThePartAndOnlyOfIt) {
     const Catalogue& cat = ShippedCatalogue();
