@@ -11,7 +11,8 @@ RarityBand BandOf(float weight, const RarityBands& bands) {
 float WeightIn(const std::vector<CardPackContent>& entries, const SpriteData& part) {
     float sum = 0.f;
     for (const CardPackContent& e : entries)
-        if (e.content && e.content->category == part.category && e.content->id == part.id) sum += e.probability;
+        if (e.content && e.content->category == part.category && e.content->id == part.id)
+            sum += e.probability;
     return sum;
 }
 
