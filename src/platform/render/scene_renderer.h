@@ -1,7 +1,8 @@
 #pragma once
 // The engine's rendering system: at the end of every frame it walks the live scenes into a draw
 // list (world pass through the main camera, then the UI canvases in hierarchy order, then the
-// overlay layers) and hands it to the backend. With the headless backend nothing is built.
+// world objects marked to show over the interface, then the overlay layers) and hands it to the backend. With
+// the headless backend nothing is built.
 #include <memory>
 #include <string>
 #include <vector>
