@@ -4,10 +4,13 @@
 // border drawn around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
 #include "catalogue/sprite_repository.h"
 #include "collection/prepared_save.h"
+#include "packs/cardpack_animation.h"
 #include "platform/core/game_object.h"
 #include "platform/data/scene_files.h"
 #include "platform/render/camera.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/pointer_input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_automation.h"
 #include "scene_components.h"
 #include "support/case_name.h"
 #include "support/harness.h"
@@ -32,6 +36,12 @@ struct ScreenCase {
 };
 void PrintTo(const ScreenCase& c, std::ostream* os) {
     *os << c.pixels.x << " x " << c.pixels.y;
+}
+
+// The rectangle inside a border whose line ends `x` and `y` of the art's width and height in.
+UiRect Inset(const UiRect& r, float x, float y) {
+    const glm::vec2 in(r.size.x * x, r.size.y * y);
+    return {r.min + in, r.size - in * 2.f};
 }
 
 class Overlaps : public EngineTest, public ::testing::WithParamInterface<ScreenCase> {
@@ -60,11 +70,6 @@ class Overlaps : public EngineTest, public ::testing::WithParamInterface<ScreenC
         GameObject* go = engine.FindObject(path);
         EXPECT_NE(go, nullptr) << path;
         return go ? go->GetComponent<RectTransform>()->ScreenRect() : UiRect{};
-    }
-    // The rectangle inside a border whose line ends `x` and `y` of the art's width and height in.
-    static UiRect Inset(const UiRect& r, float x, float y) {
-        const glm::vec2 in(r.size.x * x, r.size.y * y);
-        return {r.min + in, r.size - in * 2.f};
     }
     // Text touching a line reads as crossing it: it keeps this many pixels off.
     static UiRect Clear(const UiRect& r) {
@@ -171,6 +176,65 @@ TEST_P(Overlaps, NoLineShowsAboveTheLowerCardsOfTheMainMenu) {
         }
     }
 }
+
+// A new player's first pack, as the tutorial hands it over: the closed pack drops past the hint
+// as it spins open, and shows in front of it, not behind.
+class FirstPackOpening : public EngineTest, public ::testing::WithParamInterface<ScreenCase> {
+  protected:
+    void SetUp() override {
+        RegisterMainMenuComponents();
+        engine.SetService(std::make_unique<SaveStore>(std::string(SaveStore::kInMemory)));
+        InstallCatalogue(engine, SharedShippedCatalogue());
+        InstallSceneFiles(engine, CS_CONTENT_DIR);
+        engine.Service<PointerInput>().SetScreenSize(glm::vec2(GetParam().pixels));
+        ASSERT_TRUE(DrawOffscreen(engine, GetParam().pixels));
+        ASSERT_TRUE(engine.scenes().LoadScene("MainMenu"));
+        Step(kFrame, 60);
+    }
+};
+
+TEST_P(FirstPackOpening, TheSpinningPackShowsInFrontOfTheHint) {
+    std::string why;
+    ASSERT_TRUE(TapObject(engine, "/Overlay/BottomBar/Button1", &why)) << why;
+    Step(kFrame, 60);
+    GameObject* hint = engine.FindObject("/Tutorial/Opening");
+    ASSERT_TRUE(hint && hint->activeInHierarchy()) << "the tutorial's hint over the opening";
+    auto* anim = engine.FindObject("/Canvas/CardpackScreen/Opening")->GetComponent<CardpackAnimation>();
+    ASSERT_FALSE(anim->contentObjs.empty());
+    const UiRect r = hint->GetComponent<RectTransform>()->ScreenRect();
+    const UiRect top = anim->contentObjs[0]->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LE(r.max().y, top.min.y) << "the hint leaves the stacked cards uncovered";
+
+    ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/Opening", &why)) << why;
+    // Through the spin: the most of the hint the pack covers in any frame.
+    int most = 0;
+    for (int frame = 0; frame < 114; frame += 6) {
+        Step(kFrame, 6);
+        GameObject* pack = anim->newCardpack.Get();
+        ASSERT_NE(pack, nullptr) << "the pack is still spinning";
+        const Bitmap with = CaptureFrame(engine);
+        pack->SetActive(false);
+        const Bitmap without = CaptureFrame(engine);
+        pack->SetActive(true);
+        // The panel's opaque middle, clear of its rounded corners and rim.
+        const UiRect inside = Inset(r, 0.08f, 0.15f);
+        int changed = 0;
+        for (int y = int(inside.min.y); y < int(inside.max().y); ++y)
+            for (int x = int(inside.min.x); x < int(inside.max().x); ++x) {
+                const auto a = with.At(x, y), b = without.At(x, y);
+                changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+            }
+        if (changed > most) {
+            most = changed;
+            KeepScreenshot(with, "first_pack_over_hint_" + GetParam().name + ".png");
+        }
+    }
+    EXPECT_GT(most, 500) << "the pack is hidden behind the hint";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstPackOpening,
+                         ::testing::Values(ScreenCase{"short", {540, 960}}, ScreenCase{"tall", {540, 1170}}),
+                         ByName());
 
 INSTANTIATE_TEST_SUITE_P(Screens, Overlaps,
                          ::testing::Values(ScreenCase{"short", {540, 960}}, ScreenCase{"tall", {540, 1170}}),
