@@ -17,10 +17,12 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/pointer_input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
+#include "platform/ui/ui_walk.h"
 #include "scene_components.h"
 #include "support/case_name.h"
 #include "support/harness.h"
@@ -230,6 +232,43 @@ TEST_P(FirstPackOpening, TheSpinningPackShowsInFrontOfTheHint) {
         }
     }
     EXPECT_GT(most, 500) << "the pack is hidden behind the hint";
+}
+
+// After the first pack the tutorial's next hint stands over the bottom of every screen: on the
+// pack screen, the list brought to its end shows the last pack's buttons clear of it and pressable.
+TEST_P(FirstPackOpening, TheHintLeavesTheLastPacksButtonsPressable) {
+    std::string why;
+    ASSERT_TRUE(TapObject(engine, "/Overlay/BottomBar/Button1", &why)) << why;
+    Step(kFrame, 60);
+    ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/Opening", &why)) << why;
+    Step(kFrame, 170);
+    ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/TapHint/OpenAll", &why)) << why;
+    Step(kFrame, 60);
+    ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/Result/Panel/Collect", &why)) << why;
+    Step(kFrame, 60);
+    GameObject* hint = engine.FindObject("/Tutorial/Home");
+    ASSERT_TRUE(hint && hint->activeInHierarchy()) << "the exchange step's hint";
+    ASSERT_TRUE(ObjectActive(engine, "/Canvas/CardpackScreen/Shop").value_or(false));
+    const std::string pack = "/Canvas/CardpackScreen/Shop/Packs/Pack2";
+    const UiRect view = engine.FindObject("/Canvas/CardpackScreen/Shop/PackView")
+                            ->GetComponent<RectTransform>()
+                            ->ScreenRect();
+    engine.Service<PointerInput>().Wheel(view.center(), 20.f);  // down to the end of the list
+    Step(kFrame, 60);
+    const UiRect hintRect = hint->GetComponent<RectTransform>()->ScreenRect();
+    for (const char* button : {"Odds", "Buy", "Free"}) {
+        SCOPED_TRACE(button);
+        const std::string path = pack + "/" + button;
+        const UiRect r = engine.FindObject(path)->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_LE(r.max().y, hintRect.min.y) << "above the hint";
+        EXPECT_GE(r.min.y, view.min.y) << "in the list's view";
+        Graphic* hit = RaycastUi(engine, r.center());
+        bool onButton = false;
+        for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
+            onButton = onButton || o == engine.FindObject(path);
+        EXPECT_TRUE(onButton) << "a finger at its centre presses it";
+    }
+    KeepScreenshot(CaptureFrame(engine), "packs_end_under_hint_" + GetParam().name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstPackOpening,
