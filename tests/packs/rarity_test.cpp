@@ -1,5 +1,5 @@
 // A dealt part's look by its weight in the pack: the band a weight falls in and a part's weight as
-// the sum of its entries (opening_screen_test.cpp shows the looks on screen).
+// the sum of its entries (tests/menu/pack_opening_screen_test.cpp shows the looks on screen).
 #include "packs/rarity.h"
 
 #include <gtest/gtest.h>

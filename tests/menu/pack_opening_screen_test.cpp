@@ -1,10 +1,10 @@
-// The Packs scene's opening on screen: the band each stacked card and each cell of the result list
-// shows and the picture of a very rare part turned over.
+// The Packs scene's opening on screen (here with the other programs that draw with OpenGL): the band each
+// stacked card and each cell of the result list shows and the picture of a very rare part turned over.
 #include <gtest/gtest.h>
 
+#include "packs/packs_fixture.h"
 #include "packs/rarity.h"
 #include "packs/rarity_look.h"
-#include "packs_fixture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_input.h"
 #include "platform/ui/rect_transform.h"
