@@ -45,6 +45,7 @@ void Cardpack::ApplyDefinition(const CardpackDefinition& d) {
     cardBackgrounds = d.cardBackgrounds;
     cardFrames = d.cardFrames;
     extraItems = d.extraItems;
+    rarity = d.rarity;
 }
 
 void Cardpack::CardPackButton() {
@@ -137,9 +138,19 @@ int Cardpack::CompareCost(GameObject* ButtonObj) {
     return result;
 }
 
+std::vector<RarityBand> Cardpack::BandsOf(const SpriteList& dealt) const {
+    const Pool all = AllPools();
+    std::vector<RarityBand> bands;
+    for (const SpriteDataPtr& part : dealt)
+        bands.push_back(part ? BandOf(WeightIn(all, *part), rarity) : RarityBand::Common);
+    return bands;
+}
+
 void Cardpack::HandOver(std::shared_ptr<SpriteList> contents) {
-    if (CardpackAnimation* anim = cardpackAnimation.Get())
-        StartOpening(*anim, std::move(contents), CardpackPrefab);
+    if (CardpackAnimation* anim = cardpackAnimation.Get()) {
+        std::vector<RarityBand> bands = BandsOf(*contents);
+        StartOpening(*anim, std::move(contents), CardpackPrefab, std::move(bands));
+    }
 }
 
 }  // namespace cs

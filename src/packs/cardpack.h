@@ -14,6 +14,7 @@
 
 #include "catalogue/card_pack_content.h"
 #include "catalogue/sprite_data.h"
+#include "packs/rarity.h"
 #include "platform/core/component.h"
 #include "platform/core/observable_int.h"
 #include "platform/data/template.h"
@@ -40,6 +41,7 @@ class Cardpack : public Component {
     int cost = 0;
     int poolLevel = 0;
     Pool cardImgs, cardImgMats, cardBackgrounds, cardFrames, extraItems;
+    RarityBands rarity;
     Ref<CardpackAnimation> cardpackAnimation;
 
     // Content the fields above are filled from when the pack wakes (null: set field by field).
@@ -62,6 +64,8 @@ class Cardpack : public Component {
     static int PickIndex(const Pool& pool, float r);
     // The five pools joined, in the order the all-pools draw joins them.
     Pool AllPools() const;
+    // The look of each dealt part, by its weight in the whole pack.
+    std::vector<RarityBand> BandsOf(const SpriteList& dealt) const;
 
   protected:
     void Awake() override;

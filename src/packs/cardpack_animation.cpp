@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "packs/rarity_look.h"
 #include "platform/core/engine.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/tween/tweens.h"
@@ -49,8 +50,9 @@ void SetUp(InventoryPrefab& cell, const SpriteData& part) {
 }  // namespace
 
 void StartOpening(CardpackAnimation& anim, std::shared_ptr<SpriteList> contents,
-                  std::shared_ptr<Template> pack) {
+                  std::shared_ptr<Template> pack, std::vector<RarityBand> bands) {
     anim.contents = std::move(contents);
+    anim.bands = std::move(bands);
     anim.cardpackPrefab = std::move(pack);
     anim.gameObject().SetActive(true);
 }
@@ -110,6 +112,7 @@ void CardpackAnimation::SettingContents() {
         if (auto* rect = card->GetComponent<RectTransform>())
             rect->SetAnchoredPosition(rect->anchoredPosition + stackOffset * static_cast<float>(depth));
         if (auto* cell = card->GetComponent<InventoryPrefab>(); cell && part) SetUp(*cell, *part);
+        if (auto* look = card->GetComponent<RarityLook>()) look->Show(BandAt(depth));
     }
 }
 
@@ -201,6 +204,7 @@ void CardpackAnimation::EndCardPack() {
     GameObject& self = gameObject();
     for (size_t i = 0; i < self.childCount(); ++i) engine().Destroy(*self.child(i));
     if (contents) contents->clear();
+    bands.clear();
     Send("ClearContents");
 }
 

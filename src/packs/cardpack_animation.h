@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/sprite_data.h"
+#include "packs/rarity.h"
 #include "platform/core/component.h"
 #include "platform/data/template.h"
 
@@ -26,6 +27,8 @@ class CardpackAnimation : public Component {
 
     // The caller's list itself, not a copy: emptied when the sequence ends.
     std::shared_ptr<SpriteList> contents;
+    std::vector<RarityBand> bands;  // each content's look, in the same order (missing: common)
+    RarityBand BandAt(size_t i) const { return i < bands.size() ? bands[i] : RarityBand::Common; }
     std::shared_ptr<Template> contentPrefab;   // one stacked card; its last child is the card's back
     std::vector<Ref<GameObject>> contentObjs;  // cards not yet thrown; element 0 is the top card
     std::shared_ptr<Template> cardpackPrefab;
@@ -58,6 +61,6 @@ class CardpackAnimation : public Component {
 // How every opener starts a run: the list (the caller's own object), the closed pack, then the
 // sequence's object activated, whose enable starts the run.
 void StartOpening(CardpackAnimation& anim, std::shared_ptr<SpriteList> contents,
-                  std::shared_ptr<Template> pack);
+                  std::shared_ptr<Template> pack, std::vector<RarityBand> bands = {});
 
 }  // namespace cs

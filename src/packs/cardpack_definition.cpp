@@ -26,7 +26,7 @@ class PackReader {
         for (const std::string& key :
              UnknownKeys(doc_, {"title", "picture", "cost", "poolLevel", "ImgCnt", "EffectCnt",
                                 "BackgroundCnt", "FrameCnt", "FromAllCnt", "cardImgs", "cardImgMats",
-                                "cardBackgrounds", "cardFrames", "extraItems", "note"}))
+                                "cardBackgrounds", "cardFrames", "extraItems", "rarity", "note"}))
             Problem("", "unknown-field", fmt::format("unknown field \"{}\"", key));
         d.title = Text("title", d.name);
         d.picture = Text("picture", "");
@@ -40,6 +40,7 @@ class PackReader {
         std::vector<CardPackContent>* pools[] = {&d.cardImgs, &d.cardImgMats, &d.cardBackgrounds,
                                                  &d.cardFrames, &d.extraItems};
         for (int i = 0; i < 5; ++i) *pools[i] = Pool(kPoolNames[i]);
+        d.rarity = Rarity();
 
         // A draw takes the first entry whose running sum reaches a number in [0, total]: with a
         // total of 0 every draw is the first entry, whatever the weights meant.
@@ -95,6 +96,30 @@ class PackReader {
         const int n = v.get<int>();
         if (n < least) return Problem(key, "range", fmt::format("{} is below {}", n, least)), fallback;
         return n;
+    }
+    RarityBands Rarity() {
+        RarityBands bands;
+        if (!doc_.contains("rarity")) return bands;
+        const Json& r = doc_["rarity"];
+        if (!r.is_object())
+            return Problem("rarity", "type", "expected {\"rare\": weight, \"veryRare\": weight}"), bands;
+        for (const std::string& key : UnknownKeys(r, {"rare", "veryRare"}))
+            Problem("rarity", "unknown-field", fmt::format("unknown band \"{}\"", key));
+        auto band = [&](const char* key, float& out) {
+            if (!r.contains(key)) return;
+            const float w = r[key].is_number() ? r[key].get<float>() : -1.f;
+            if (!std::isfinite(w) || w < 0.f)
+                return Problem(fmt::format("rarity.{}", key), "weight",
+                               fmt::format("{} is not a finite weight of at least 0", r[key].dump()));
+            out = w;
+        };
+        band("rare", bands.rare);
+        band("veryRare", bands.veryRare);
+        if (bands.rare >= 0.f && bands.veryRare > bands.rare)
+            Problem("rarity", "order",
+                    fmt::format("veryRare ({}) is above rare ({}): no part could look rare", bands.veryRare,
+                                bands.rare));
+        return bands;
     }
     std::vector<CardPackContent> Pool(const char* key) {
         std::vector<CardPackContent> out;

@@ -6,7 +6,8 @@
 //     "cost": 200, "poolLevel": 1,
 //     "ImgCnt": 1, "EffectCnt": 1, "BackgroundCnt": 1, "FrameCnt": 1, "FromAllCnt": 1,
 //     "cardImgs": [ {"category": "Img", "id": 1, "probability": 12}, ... ],
-//     "cardImgMats": [...], "cardBackgrounds": [...], "cardFrames": [...], "extraItems": [...] }
+//     "cardImgMats": [...], "cardBackgrounds": [...], "cardFrames": [...], "extraItems": [...],
+//     "rarity": {"rare": 3, "veryRare": 1.5} }
 //
 // Rules checked when the content is validated and when a pack is loaded: every entry names a
 // catalogue record, weights are finite and not negative, a pool with a positive count holds an
@@ -19,6 +20,7 @@
 
 #include "catalogue/card_pack_content.h"
 #include "catalogue/catalogue.h"
+#include "packs/rarity.h"
 #include "platform/data/json.h"
 #include "platform/data/load_report.h"
 
@@ -32,6 +34,7 @@ struct CardpackDefinition {
     int poolLevel = 1;
     int ImgCnt = 0, EffectCnt = 0, BackgroundCnt = 0, FrameCnt = 0, FromAllCnt = 0;
     std::vector<CardPackContent> cardImgs, cardImgMats, cardBackgrounds, cardFrames, extraItems;
+    RarityBands rarity;  // how a dealt part looks (packs/rarity.h)
 };
 
 inline constexpr const char* kCardpackFolder = "packs";

@@ -1,6 +1,7 @@
 #include "packs/cardpack_result_ui.h"
 
 #include "packs/cardpack_animation.h"
+#include "packs/rarity_look.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
@@ -12,10 +13,12 @@ void CardpackResultUI::OnEnable() {
     CardpackAnimation* anim = cardpackAnim.Get();
     GameObject* holder = Content.Get();
     if (anim && anim->contents && holder)
-        for (const SpriteDataPtr& part : *anim->contents) {
+        for (size_t i = 0; i < anim->contents->size(); ++i) {
+            const SpriteDataPtr& part = (*anim->contents)[i];
             GameObject* cell = Instantiate(ResultPrefab, holder);
             if (auto* view = cell ? cell->GetComponent<InventoryPrefab>() : nullptr; view && part)
                 view->SetupForItem(*part);
+            if (auto* look = cell ? cell->GetComponent<RarityLook>() : nullptr) look->Show(anim->BandAt(i));
         }
     if (ScrollView* scroll = Scroll.Get()) scroll->SetHorizontalNormalizedPosition(0.f);
     rescroll_ = true;

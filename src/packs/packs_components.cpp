@@ -13,6 +13,7 @@
 #include "packs/cardpack_result_ui.h"
 #include "packs/no_parts_ui.h"
 #include "packs/nothanks.h"
+#include "packs/rarity_look.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_files.h"
 #include "platform/fsm/flow_state_machine.h"
@@ -86,6 +87,15 @@ void RegisterPacksComponents() {
         .Field("Scroll", &CardpackResultUI::Scroll)
         .Field("collect", &CardpackResultUI::collect)
         .Field("collectDelay", &CardpackResultUI::collectDelay);
+
+    RegisterComponent<RarityLook>("RarityLook")
+        .Field("glow", &RarityLook::glow)
+        .Field("badge", &RarityLook::badge)
+        .Field("tag", &RarityLook::tag)
+        .Field("rareColor", &RarityLook::rareColor)
+        .Field("veryRareColor", &RarityLook::veryRareColor)
+        .Field("rareText", &RarityLook::rareText)
+        .Field("veryRareText", &RarityLook::veryRareText);
 
     RegisterComponent<OddsRow>("OddsRow")
         .Field("cell", &OddsRow::cell)

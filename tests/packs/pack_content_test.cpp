@@ -84,8 +84,31 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"UnknownField", "\"title\"", "\"colour\": 1, \"title\"", "unknown-field"},
         Breakage{"AbsurdCount", "\"ImgCnt\": 1", "\"ImgCnt\": 100000000", "too-many-parts"},
         Breakage{"CountsAddingUpPastTheCap", "\"FromAllCnt\": 1", "\"FromAllCnt\": 1000", "too-many-parts"},
-        Breakage{"EveryWeightOfADrawnPoolZero", "\"probability\": 2", "\"probability\": 0", "zero-weight"}),
+        Breakage{"EveryWeightOfADrawnPoolZero", "\"probability\": 2", "\"probability\": 0", "zero-weight"},
+        Breakage{"RarityNotAnObject", "\"poolLevel\": 2", "\"poolLevel\": 2, \"rarity\": 3", "type"},
+        Breakage{"RarityBandNegative", "\"poolLevel\": 2", "\"poolLevel\": 2, \"rarity\": {\"rare\": -1}",
+                 "weight"},
+        Breakage{"RarityBandNotANumber", "\"poolLevel\": 2",
+                 "\"poolLevel\": 2, \"rarity\": {\"rare\": \"low\"}", "weight"},
+        Breakage{"RarityUnknownBand", "\"poolLevel\": 2", "\"poolLevel\": 2, \"rarity\": {\"epic\": 1}",
+                 "unknown-field"},
+        Breakage{"VeryRareAboveRare", "\"poolLevel\": 2",
+                 "\"poolLevel\": 2, \"rarity\": {\"rare\": 1, \"veryRare\": 2}", "order"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PackRulesGood, RarityBandsAreReadAndAreUnsetWhenAbsent) {
+    CardpackDefinition d;
+    EXPECT_TRUE(Check(kGood, &d).ok());
+    EXPECT_LT(d.rarity.rare, 0.f);
+    EXPECT_LT(d.rarity.veryRare, 0.f);
+    std::string text = kGood;
+    text.replace(text.find("\"poolLevel\": 2"), 14,
+                 "\"poolLevel\": 2, \"rarity\": {\"rare\": 2.5, \"veryRare\": 0.5}");
+    const LoadReport r = Check(text, &d);
+    EXPECT_TRUE(r.ok()) << ::testing::PrintToString(r.Lines());
+    EXPECT_EQ(d.rarity.rare, 2.5f);
+    EXPECT_EQ(d.rarity.veryRare, 0.5f);
+}
 
 TEST(PackRulesEmpty, DrawsFromAllPoolsNeedSomeEntry) {
     const LoadReport r = Check(R"({"cost": 10, "FromAllCnt": 2})");

@@ -37,9 +37,9 @@ class WorldPass : public EngineTest {
         return t;
     }
 
-    std::vector<std::string> Drawn() {
+    std::vector<std::string> Drawn(WorldLayer layer = WorldLayer::UnderInterface) {
         DrawList list;
-        AppendWorldPass(engine, camera, {540.0f, 960.0f}, list);
+        AppendWorldPass(engine, camera, {540.0f, 960.0f}, list, layer);
         std::vector<std::string> names;
         for (const DrawCommand& cmd : list.commands) {
             if (auto* m = std::get_if<MeshCmd>(&cmd)) names.push_back(m->picture);
@@ -129,6 +129,28 @@ TEST_F(WorldPass, DrawsWhatASearchOfEveryObjectFindsInTheSameOrderThroughEveryCh
         EXPECT_EQ(Searched(), change.drawn);
         EXPECT_EQ(Drawn(), change.drawn);
     }
+}
+
+TEST_F(WorldPass, RenderersMarkedOverTheInterfaceDrawOnlyInTheSecondPass) {
+    GameObject* table = Make("Table");
+    GameObject* pack = Make("Pack");
+    Mesh(table, "table");
+    Text(table, "title");
+    EXPECT_THAT(Drawn(WorldLayer::OverInterface), ::testing::IsEmpty());
+    DrawList none;
+    AppendWorldPass(engine, camera, {540.0f, 960.0f}, none, WorldLayer::OverInterface);
+    EXPECT_TRUE(none.commands.empty()) << "no second pass, not even its depth clear, when nothing is marked";
+
+    Mesh(pack, "pack").overInterface = true;
+    Picture(pack, "wrapper").overInterface = true;
+    Text(pack, "name").overInterface = true;
+    Step();
+    EXPECT_THAT(Drawn(), ::testing::ElementsAre("table", "title"));
+    EXPECT_THAT(Drawn(WorldLayer::OverInterface), ::testing::ElementsAre("pack", "wrapper", "name"));
+    DrawList over;
+    AppendWorldPass(engine, camera, {540.0f, 960.0f}, over, WorldLayer::OverInterface);
+    ASSERT_FALSE(over.commands.empty());
+    EXPECT_TRUE(std::holds_alternative<Begin3D>(over.commands.front())) << "its own pass, depth cleared";
 }
 
 TEST_F(WorldPass, ManyRenderersEnabledAndDisabledWithoutAPassKeepOnlyTheEnabled) {

@@ -22,6 +22,7 @@ class MeshRenderer : public Component {
     std::shared_ptr<Material> material;             // null: the plain sprite shader
     bool transparent = false;
     int sortingOrder = 0;
+    bool overInterface = false;  // drawn after the interface, in front of it (world_pass.h)
 
     // The material this renderer draws with (shared with whoever else holds it).
     const std::shared_ptr<Material>& sharedMaterial() const { return material; }

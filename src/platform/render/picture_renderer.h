@@ -19,6 +19,7 @@ class PictureRenderer : public Component {
     glm::vec2 size{1.0f, 1.0f};
     bool flipX = false, flipY = false;
     int sortingOrder = 0;
+    bool overInterface = false;  // drawn after the interface, in front of it (world_pass.h)
 
     const std::shared_ptr<Material>& sharedMaterial() const { return material; }
     void SetMaterial(std::shared_ptr<Material> m) { material = std::move(m); }

@@ -34,7 +34,8 @@ void RegisterRenderComponents() {
         .Picture("picture", &MeshRenderer::picture)
         .Field("material", &MeshRenderer::material)
         .Field("transparent", &MeshRenderer::transparent)
-        .Field("sortingOrder", &MeshRenderer::sortingOrder);
+        .Field("sortingOrder", &MeshRenderer::sortingOrder)
+        .Field("overInterface", &MeshRenderer::overInterface);
 
     RegisterComponent<PictureRenderer>("PictureRenderer")
         .Picture("picture", &PictureRenderer::picture)
@@ -43,7 +44,8 @@ void RegisterRenderComponents() {
         .Field("size", &PictureRenderer::size)
         .Field("flipX", &PictureRenderer::flipX)
         .Field("flipY", &PictureRenderer::flipY)
-        .Field("sortingOrder", &PictureRenderer::sortingOrder);
+        .Field("sortingOrder", &PictureRenderer::sortingOrder)
+        .Field("overInterface", &PictureRenderer::overInterface);
 
     RegisterComponent<WorldText>("WorldText")
         .Field("text", &WorldText::text)
@@ -53,7 +55,8 @@ void RegisterRenderComponents() {
         .Field("alignment", &WorldText::alignment)
         .Field("verticalAlignment", &WorldText::verticalAlignment)
         .Field("size", &WorldText::size)
-        .Field("sortingOrder", &WorldText::sortingOrder);
+        .Field("sortingOrder", &WorldText::sortingOrder)
+        .Field("overInterface", &WorldText::overInterface);
 
     RegisterMaterialFiles();
 }

@@ -50,6 +50,7 @@ void SceneRenderer::BuildFrame(DrawList& out) {
     if (camera) AppendWorldPass(engine_, *camera, screen, out);
     out.Add(BeginScreen{});
     AppendCanvasPass(engine_, *backend_, screen, out);
+    if (camera) AppendWorldPass(engine_, *camera, screen, out, WorldLayer::OverInterface);
     std::erase_if(overlays_, [](const std::weak_ptr<OverlayLayer>& w) { return w.expired(); });
     auto layers = overlays_;  // a layer may add or remove layers while drawing
     for (auto& weak : layers)

@@ -1,10 +1,11 @@
 #pragma once
 // The engine's rendering system: at the end of every frame it walks the live scenes into a draw
 // list (world pass through the main camera, then the UI canvases in hierarchy order, then the
-// overlay layers) and hands it to the backend. With the headless backend nothing is built.
-// A frame is drawn only when it looks different from the one on screen (anything a component
-// changes shows in the list, see frame_change.h) or the window lost its pixels; a minimised or
-// hidden window gets nothing. The engine steps as usual either way.
+// world objects marked to show over the interface, then the overlay layers) and hands it to the
+// backend. With the headless backend nothing is built. A frame is drawn only when it looks
+// different from the one on screen (anything a component changes shows in the list, see
+// frame_change.h) or the window lost its pixels; a minimised or hidden window gets nothing. The
+// engine steps as usual either way.
 #include <memory>
 #include <string>
 #include <vector>

@@ -11,15 +11,26 @@
 
 namespace cs {
 
-void AppendWorldPass(Engine& engine, const Camera& camera, glm::vec2 screenSize, DrawList& list) {
+void AppendWorldPass(Engine& engine, const Camera& camera, glm::vec2 screenSize, DrawList& list,
+                     WorldLayer layer) {
+    const bool over = layer == WorldLayer::OverInterface;
+    WorldRenderers& renderers = engine.Service<WorldRenderers>();
+    auto mine = [over](const auto* r) { return r->overInterface == over; };
+    if (over) {
+        bool any = false;
+        for (MeshRenderer* m : renderers.meshes.InHierarchyOrder(engine)) any = any || mine(m);
+        for (PictureRenderer* p : renderers.pictures.InHierarchyOrder(engine)) any = any || mine(p);
+        for (WorldText* w : renderers.texts.InHierarchyOrder(engine)) any = any || mine(w);
+        if (!any) return;
+    }
     Begin3D begin;
     begin.view = camera.ViewMatrix();
     begin.projection = camera.ProjectionMatrix(screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f);
     begin.cameraPosition = camera.transform().position();
     list.Add(begin);
 
-    WorldRenderers& renderers = engine.Service<WorldRenderers>();
     for (MeshRenderer* m : renderers.meshes.InHierarchyOrder(engine)) {
+        if (!mine(m)) continue;
         MeshCmd c;
         c.kind = m->mesh;
         c.model = m->transform().localToWorldMatrix();
@@ -34,7 +45,7 @@ void AppendWorldPass(Engine& engine, const Camera& camera, glm::vec2 screenSize,
         list.Add(std::move(c));
     }
     for (PictureRenderer* p : renderers.pictures.InHierarchyOrder(engine)) {
-        if (p->picture.empty() && !p->material) continue;
+        if (!mine(p) || (p->picture.empty() && !p->material)) continue;
         MeshCmd c;
         c.kind = MeshKind::Quad;
         c.model = p->transform().localToWorldMatrix();
@@ -49,7 +60,7 @@ void AppendWorldPass(Engine& engine, const Camera& camera, glm::vec2 screenSize,
         list.Add(std::move(c));
     }
     for (WorldText* w : renderers.texts.InHierarchyOrder(engine)) {
-        if (w->text.empty() || w->fontSize <= 0.0f) continue;
+        if (!mine(w) || w->text.empty() || w->fontSize <= 0.0f) continue;
         TextCmd t;
         t.text = w->text;
         t.pixelSize = kWorldTextPixels;

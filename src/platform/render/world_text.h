@@ -20,6 +20,7 @@ class WorldText : public Component {
     TextVAlign verticalAlignment = TextVAlign::Middle;
     glm::vec2 size{0.0f, 0.0f};
     int sortingOrder = 0;
+    bool overInterface = false;  // drawn after the interface, in front of it (world_pass.h)
 
   protected:
     // Joins the world pass's list of its kind (world_renderers.h).
