@@ -46,17 +46,19 @@ class Cli : public ::testing::Test {
 
 // Past the file-size limit (ulimit -f) the save cannot be written: the run says so and goes on
 // instead of being killed by the system's signal without a line.
+// A new save cannot be made at all; the prepared one is shown read-only, as on a full disk.
 struct SizeLimit {
     const char* name;
     int kilobytes;
     bool preparedSave;  // the prepared save (20 KB) rather than a new one
+    const char* says;   // after "[error] Save file PATH "
 };
 void PrintTo(const SizeLimit& c, std::ostream* os) {
     *os << c.name;
 }
 class CliFileSizeLimit : public Cli, public ::testing::WithParamInterface<SizeLimit> {};
 
-TEST_P(CliFileSizeLimit, TheSaveSaysItCannotBeUsedAndTheRunEnds) {
+TEST_P(CliFileSizeLimit, TheSaveSaysSoAndTheRunEnds) {
     const fs::path save = dir / "limited.db";
     if (GetParam().preparedSave) {
         fs::copy_file(fs::path(CS_CONTENT_DIR) / "saves/inventory.db", save);
@@ -65,12 +67,12 @@ TEST_P(CliFileSizeLimit, TheSaveSaysItCannotBeUsedAndTheRunEnds) {
     const Result r = RunCardsmith("--headless --frames 30 --save '" + save.string() + "'",
                                   "ulimit -f " + std::to_string(GetParam().kilobytes) + ";");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("[error] Save file " + save.string() + " cannot be used"), std::string::npos)
+    EXPECT_NE(r.out.find("[error] Save file " + save.string() + " " + GetParam().says), std::string::npos)
         << r.out;
 }
 INSTANTIATE_TEST_SUITE_P(Cases, CliFileSizeLimit,
-                         ::testing::Values(SizeLimit{"NewSave", 4, false},
-                                           SizeLimit{"PreparedSave", 8, true}),
+                         ::testing::Values(SizeLimit{"NewSave", 4, false, "cannot be used"},
+                                           SizeLimit{"PreparedSave", 8, true, "cannot be written now"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // Mean brightness and the number of distinct coarse colours: a blank picture has one colour.
