@@ -234,6 +234,29 @@ TEST_P(FirstPackOpening, TheSpinningPackShowsInFrontOfTheHint) {
     EXPECT_GT(most, 500) << "the pack is hidden behind the hint";
 }
 
+// The first pack's parts listed: the hint that asks for Collect stands clear of the list's panel
+// (the opening's hint, in the middle of the screen, covered the parts' names).
+TEST_P(FirstPackOpening, TheCollectHintLeavesTheNewPartsUncovered) {
+    std::string why;
+    ASSERT_TRUE(TapObject(engine, "/Overlay/BottomBar/Button1", &why)) << why;
+    Step(kFrame, 60);
+    ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/Opening", &why)) << why;
+    Step(kFrame, 170);
+    ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/TapHint/OpenAll", &why)) << why;
+    Step(kFrame, 60);
+    ASSERT_TRUE(ObjectActive(engine, "/Canvas/CardpackScreen/Result").value_or(false));
+    EXPECT_FALSE(ObjectActive(engine, "/Tutorial/Opening").value_or(true));
+    GameObject* hint = engine.FindObject("/Tutorial/Collect");
+    ASSERT_TRUE(hint && hint->activeInHierarchy()) << "the hint that asks for Collect";
+    const UiRect h = hint->GetComponent<RectTransform>()->ScreenRect();
+    const UiRect panel =
+        engine.FindObject("/Canvas/CardpackScreen/Result/Panel")->GetComponent<RectTransform>()->ScreenRect();
+    const UiRect bar = engine.FindObject("/Overlay/BottomBar")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(h.min.y, panel.max().y) << "below the panel";
+    EXPECT_LE(h.max().y, bar.min.y) << "above the bottom bar";
+    KeepScreenshot(CaptureFrame(engine), "first_pack_result_" + GetParam().name + ".png");
+}
+
 // After the first pack the tutorial's next hint stands over the bottom of every screen: on the
 // pack screen, the list brought to its end shows the last pack's buttons clear of it and pressable.
 TEST_P(FirstPackOpening, TheHintLeavesTheLastPacksButtonsPressable) {

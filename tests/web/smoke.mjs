@@ -23,7 +23,7 @@ const ALREADY_OPEN = 'Cardsmith is already open in another tab or window.';
 const TUTORIAL_EXCHANGE = 1; // TutorialManager::TutorialState::Exchange, the step after the first pack
 // Step 2's hint (content/graphs/tutorial.json): Home away from the menu, the Exchange button on it.
 const STEP2_HINTS = ['/Tutorial/Home', '/Tutorial/ExchangeButton'];
-const STEP1_HINTS = ['/Tutorial/Packs', '/Tutorial/Opening'];
+const STEP1_HINTS = ['/Tutorial/Packs', '/Tutorial/Opening', '/Tutorial/Collect'];
 const LOAD_TIMEOUT_MS = 120000;
 
 // ---- command line ------------------------------------------------------------------------------
