@@ -80,12 +80,12 @@ TEST_F(Routines, AZeroSecondWaitStillWaitsForTheNextFrame) {
     EXPECT_TRUE(done);
 }
 
-struct FixedCounter : Component {
+struct FixedStepCounter : Component {
     int steps = 0;
     void FixedUpdate() override { ++steps; }
 };
 
-Routine CountFixed(FixedCounter& c, std::vector<int>& seen, int times) {
+Routine CountFixed(FixedStepCounter& c, std::vector<int>& seen, int times) {
     for (int i = 0; i < times; ++i) {
         co_await NextFixedStep();
         seen.push_back(c.steps);
@@ -93,7 +93,7 @@ Routine CountFixed(FixedCounter& c, std::vector<int>& seen, int times) {
 }
 
 TEST_F(Routines, FixedStepWaitResumesRightAfterEachFixedStep) {
-    auto& counter = host.gameObject().AddComponent<FixedCounter>();
+    auto& counter = host.gameObject().AddComponent<FixedStepCounter>();
     std::vector<int> seen;
     host.StartRoutine(CountFixed(counter, seen, 3));
     Step(0.01f);  // no fixed step yet
@@ -279,7 +279,7 @@ TEST_F(Routines, HandlesStopOnlyTheirOwnRoutineWhileManyOthersEnd) {
 }
 
 TEST_F(Routines, FixedStepWaitsResumeAfterFramesWithoutAnyAndAfterOneIsStopped) {
-    auto& counter = host.gameObject().AddComponent<FixedCounter>();
+    auto& counter = host.gameObject().AddComponent<FixedStepCounter>();
     std::vector<int> first, second;
     Step(0.02f, 3);  // fixed steps with no routine waiting for them
     RoutineHandle stopped = host.StartRoutine(CountFixed(counter, first, 5));

@@ -7,7 +7,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-struct Marker : Component {};
+struct SceneMarker : Component {};
 
 class Scenes : public EngineTest {
   protected:
@@ -15,7 +15,7 @@ class Scenes : public EngineTest {
     void SetUp() override {
         for (const char* name : {"Menu", "Trade"}) {
             engine.scenes().Register(name, [name](Engine& e, Scene&) {
-                e.CreateObject(std::string(name) + "Root")->AddComponent<Marker>();
+                e.CreateObject(std::string(name) + "Root")->AddComponent<SceneMarker>();
                 return true;
             });
         }
@@ -70,7 +70,7 @@ TEST_F(Scenes, PersistentAndHiddenObjectsSurviveALoad) {
 TEST_F(Scenes, ObjectsOfTheNewSceneAreAwakeWhenTheNotificationArrives) {
     size_t markers = 0;
     engine.scenes().sceneLoaded.Subscribe(
-        [&](const Scene&, LoadSceneMode) { markers = engine.FindObjectsOfType<Marker>().size(); });
+        [&](const Scene&, LoadSceneMode) { markers = engine.FindObjectsOfType<SceneMarker>().size(); });
     engine.scenes().LoadScene("Menu");
     Step();
     EXPECT_EQ(markers, 1u);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "card_ids.h"
 #include "catalogue/sprite_repository.h"
 #include "inventory/player_inventory.h"
 #include "platform/core/log.h"
@@ -40,7 +41,7 @@ Catalogue SmallCatalogue() {
     return cat;
 }
 
-CardData Card(int cardId) {
+CardData SavedCard(int cardId) {
     CardData c;
     c.cardId = cardId;
     c.image = 5;
@@ -48,12 +49,6 @@ CardData Card(int cardId) {
     c.price = 10 + cardId;
     c.cardName = "Monster";
     return c;
-}
-
-std::vector<int> Ids(const std::vector<CardData>& cards) {
-    std::vector<int> ids;
-    for (const CardData& c : cards) ids.push_back(c.cardId);
-    return ids;
 }
 
 std::size_t Problems(const LogCapture& log) {
@@ -212,7 +207,10 @@ TEST_F(InventoryRepairTest, WithoutACatalogueNoIdIsJudgedUnknown) {
 }
 
 TEST_F(InventoryRepairTest, DuplicateCardIdsGetFreshIdsTheFirstKeepsItsOwn) {
-    { SaveStore(path).Save("ownCard", std::vector<CardData>{Card(0), Card(0), Card(1), Card(0)}); }
+    {
+        SaveStore(path).Save("ownCard",
+                             std::vector<CardData>{SavedCard(0), SavedCard(0), SavedCard(1), SavedCard(0)});
+    }
     {
         LogCapture log;
         Run run(path, true);

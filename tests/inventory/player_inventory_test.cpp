@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "card_ids.h"
 #include "platform/core/log.h"
 #include "platform/save/save_codec.h"
 #include "platform/save/save_store.h"
@@ -41,12 +42,6 @@ CardData Card(int image, int price = 10) {
 
 Entries Listed(const PartCountMap& m) {
     return Entries(m.begin(), m.end());
-}
-
-std::vector<int> Ids(const std::vector<CardData>& cards) {
-    std::vector<int> ids;
-    for (const CardData& c : cards) ids.push_back(c.cardId);
-    return ids;
 }
 
 class InventoryTest : public EngineTest {

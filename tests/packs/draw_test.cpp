@@ -20,12 +20,6 @@ void PrintTo(const WalkCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-Cardpack::Pool Weights(const std::vector<float>& w) {
-    Cardpack::Pool p;
-    for (size_t i = 0; i < w.size(); ++i) p.push_back({std::make_shared<SpriteData>(), w[i]});
-    return p;
-}
-
 class Walk : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(Walk, DealsTheFirstEntryWhoseRunningSumReachesR) {

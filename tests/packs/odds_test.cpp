@@ -11,12 +11,6 @@
 namespace cs::testing {
 namespace {
 
-Cardpack::Pool Weights(const std::vector<float>& w) {
-    Cardpack::Pool p;
-    for (float x : w) p.push_back({std::make_shared<SpriteData>(), x});
-    return p;
-}
-
 struct ChanceCase {
     const char* name;
     std::vector<float> weights;

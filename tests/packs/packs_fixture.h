@@ -27,6 +27,13 @@ namespace cs::testing {
 
 using C = SpriteData::Category;
 
+// A pool of blank parts with these weights, in order.
+inline Cardpack::Pool Weights(const std::vector<float>& w) {
+    Cardpack::Pool p;
+    for (float x : w) p.push_back({std::make_shared<SpriteData>(), x});
+    return p;
+}
+
 class PacksTest : public EngineTest {
   protected:
     SaveStore* store = nullptr;

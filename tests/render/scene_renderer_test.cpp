@@ -18,7 +18,7 @@ namespace {
 
 using testing::CaptureFrame;
 using testing::DrawOffscreen;
-constexpr auto Mean = testing::MeanColour;
+using testing::MeanColour;
 
 class SceneRendering : public ::testing::Test {
   protected:
@@ -72,16 +72,16 @@ TEST_F(SceneRendering, CardWithMaterialPictureAndText) {
     Bitmap img = Capture();
     SavePng(img, std::string(CS_BINARY_DIR) + "/test_output/render_scene_card.png", nullptr);
     // Card face blue (between picture and name), outside black.
-    glm::vec3 face = Mean(img, {70, 160, 60, 12});
+    glm::vec3 face = MeanColour(img, {70, 160, 60, 12});
     EXPECT_GT(face.b, 0.75f);
     EXPECT_LT(face.r, 0.2f);
-    EXPECT_LT(glm::length(Mean(img, {0, 0, 15, 15})), 0.05f);
+    EXPECT_LT(glm::length(MeanColour(img, {0, 0, 15, 15})), 0.05f);
     // The emoji sits above the centre, yellow.
-    glm::vec3 emoji = Mean(img, {90, 95, 20, 20});
+    glm::vec3 emoji = MeanColour(img, {90, 95, 20, 20});
     EXPECT_GT(emoji.r, 0.7f);
     EXPECT_LT(emoji.b, 0.4f);
     // The name below: white glyphs over blue.
-    glm::vec3 label = Mean(img, {60, 205, 80, 20});
+    glm::vec3 label = MeanColour(img, {60, 205, 80, 20});
     EXPECT_GT(label.r, 0.3f) << "white text raises red over the blue face";
 }
 
@@ -100,7 +100,7 @@ TEST_F(SceneRendering, MaterialCopyChangesIndependently) {
     EXPECT_EQ(left.sharedMaterial(), shared);
     EXPECT_NE(right.sharedMaterial(), shared);
     Bitmap img = Capture();
-    glm::vec3 l = Mean(img, {40, 140, 20, 20}), r = Mean(img, {140, 140, 20, 20});
+    glm::vec3 l = MeanColour(img, {40, 140, 20, 20}), r = MeanColour(img, {140, 140, 20, 20});
     EXPECT_GT(l.r, 0.9f);
     EXPECT_LT(l.g, 0.1f);
     EXPECT_GT(r.g, 0.9f);
@@ -109,8 +109,8 @@ TEST_F(SceneRendering, MaterialCopyChangesIndependently) {
     // Changing the original later reaches the left picture only.
     shared->SetColor("_Color", {0, 0, 1, 1});
     img = Capture();
-    EXPECT_GT(Mean(img, {40, 140, 20, 20}).b, 0.9f);
-    EXPECT_GT(Mean(img, {140, 140, 20, 20}).g, 0.9f);
+    EXPECT_GT(MeanColour(img, {40, 140, 20, 20}).b, 0.9f);
+    EXPECT_GT(MeanColour(img, {140, 140, 20, 20}).g, 0.9f);
 }
 
 // A float property a material does not set falls back to the shader's own default, even after
@@ -125,13 +125,13 @@ TEST_F(SceneRendering, UnsetPropertiesDoNotLeakBetweenMaterials) {
     a.size = b.size = {2, 2};
     a.color = b.color = {1, 0, 0, 1};
     Bitmap img = Capture();
-    EXPECT_GT(Mean(img, {45, 145, 10, 10}).g, 0.5f);
-    glm::vec3 pb = Mean(img, {145, 145, 10, 10});
+    EXPECT_GT(MeanColour(img, {45, 145, 10, 10}).g, 0.5f);
+    glm::vec3 pb = MeanColour(img, {145, 145, 10, 10});
     EXPECT_GT(pb.r, 0.9f);
     EXPECT_LT(pb.g, 0.05f);
 }
 
-class Stripe : public OverlayLayer {
+class TallStripe : public OverlayLayer {
   public:
     void DrawOverlay(DrawList& list, glm::vec2 s) override { list.AddRect({0, 0, s.x, 20}, {1, 1, 0, 1}); }
 };
@@ -140,14 +140,14 @@ TEST_F(SceneRendering, OverlaysDrawLastAndGoWhenTheirOwnerDropsThem) {
     auto& p = Picture("Full", {0, 0, 0}, nullptr);
     p.picture = "emoji:U+1F7E5";
     p.size = {20, 20};
-    auto stripe = std::make_shared<Stripe>();
+    auto stripe = std::make_shared<TallStripe>();
     renderer->AddOverlay(stripe);
     Bitmap img = Capture();
-    glm::vec3 top = Mean(img, {0, 0, 200, 18});
+    glm::vec3 top = MeanColour(img, {0, 0, 200, 18});
     EXPECT_GT(top.r + top.g, 1.8f);
     stripe.reset();
     img = Capture();
-    top = Mean(img, {0, 0, 200, 18});
+    top = MeanColour(img, {0, 0, 200, 18});
     EXPECT_LT(top.g, 0.5f);
 }
 

@@ -13,17 +13,17 @@
 namespace cs {
 namespace {
 
-struct Rec {
+struct ScopedRec {
     int id = 0;
-    bool operator==(const Rec&) const = default;
+    bool operator==(const ScopedRec&) const = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Rec, id)
-void PrintTo(const Rec& r, std::ostream* os) {
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ScopedRec, id)
+void PrintTo(const ScopedRec& r, std::ostream* os) {
     *os << r.id;
 }
 
-std::vector<Rec> Recs(int n) {
-    std::vector<Rec> v;
+std::vector<ScopedRec> ScopedRecs(int n) {
+    std::vector<ScopedRec> v;
     for (int i = 0; i < n; ++i) v.push_back({i});
     return v;
 }
@@ -37,7 +37,7 @@ class SaveScopeTest : public ::testing::Test {
 
     void SetUp() override {
         store.Save("Coin", 100);
-        store.Save("Cards", Recs(3));
+        store.Save("Cards", ScopedRecs(3));
     }
     // The file as another program reads it while the store is open: "coin | card ids".
     std::string OnDisk() const {
@@ -61,8 +61,8 @@ TEST_F(SaveScopeTest, SavesAreSeenAtOnceInTheRunAndReachTheFileWhenTheScopeEnds)
         EXPECT_TRUE(store.InScope());
         EXPECT_TRUE(store.Save("Coin", 130));
         EXPECT_EQ(store.Load<int>("Coin"), 130);
-        EXPECT_TRUE(store.Save("Cards", Recs(2)));
-        EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), Recs(2));
+        EXPECT_TRUE(store.Save("Cards", ScopedRecs(2)));
+        EXPECT_EQ(store.Load<std::vector<ScopedRec>>("Cards"), ScopedRecs(2));
         EXPECT_TRUE(store.Save("New", 1));
         EXPECT_TRUE(store.KeyExists("New"));
         EXPECT_EQ(OnDisk(), "100 | 0 1 2") << "nothing of the action is in the file yet";
@@ -78,7 +78,7 @@ TEST_F(SaveScopeTest, NestedScopesCommitWhenTheOutermostEnds) {
         store.Save("Coin", 90);
         {
             SaveScope inner(store);
-            store.Save("Cards", Recs(4));
+            store.Save("Cards", ScopedRecs(4));
         }
         EXPECT_TRUE(store.InScope());
         EXPECT_EQ(OnDisk(), "100 | 0 1 2") << "the inner scope joined the outer one";
@@ -95,16 +95,16 @@ TEST_F(SaveScopeTest, AFailedSaveRollsTheWholeActionBackWithOneLine) {
         EXPECT_FALSE(store.Save("Refused", 1));
         EXPECT_TRUE(log.ContainsSubstring("refused for the test")) << "the failure says why";
         log.Clear();
-        EXPECT_FALSE(store.Save("Cards", Recs(5))) << "the rest of a lost action is not written";
+        EXPECT_FALSE(store.Save("Cards", ScopedRecs(5))) << "the rest of a lost action is not written";
         EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.ContainsSubstring("rolled back"));
     EXPECT_EQ(OnDisk(), "100 | 0 1 2");
     EXPECT_EQ(store.Load<int>("Coin"), 100) << "this run reads the rolled-back file too";
-    EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), Recs(3));
+    EXPECT_EQ(store.Load<std::vector<ScopedRec>>("Cards"), ScopedRecs(3));
     // The store works on after the loss.
-    EXPECT_TRUE(store.Save("Cards", Recs(6)));
+    EXPECT_TRUE(store.Save("Cards", ScopedRecs(6)));
     EXPECT_EQ(OnDisk(), "100 | 0 1 2 3 4 5");
 }
 
@@ -117,7 +117,7 @@ TEST_F(SaveScopeTest, AFailureInAnInnerScopeLosesTheOuterActionToo) {
             SaveScope inner(store);
             store.Save("Refused", 1);
         }
-        store.Save("Cards", Recs(1));
+        store.Save("Cards", ScopedRecs(1));
     }
     EXPECT_EQ(OnDisk(), "100 | 0 1 2");
     EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "the failed save, then the rollback";
@@ -134,7 +134,7 @@ TEST_F(SaveScopeTest, TheCommitListenerHearsEachCommitThatReachesTheFileOnce) {
         store.Save("Coin", 110);
         {
             SaveScope inner(store);
-            store.Save("Cards", Recs(2));
+            store.Save("Cards", ScopedRecs(2));
         }
         store.Save("Coin", 105);
     }
@@ -163,7 +163,7 @@ TEST_F(SaveScopeTest, LeavingByAnExceptionRollsBack) {
 // rollback that knowledge is out of date and must not be trusted.
 TEST_F(SaveScopeTest, ListHintsMadeBeforeARollbackAreNotTrustedAfterIt) {
     RefuseKey();
-    std::vector<Rec> cards = Recs(3);
+    std::vector<ScopedRec> cards = ScopedRecs(3);
     {
         SaveScope scope(store);
         cards.push_back({3});
@@ -186,10 +186,10 @@ TEST(SaveScopeMemory, WorksOnAnInMemoryStore) {
     {
         SaveScope scope(store);
         store.Save("Coin", 7);
-        store.Save("Cards", Recs(2));
+        store.Save("Cards", ScopedRecs(2));
     }
     EXPECT_EQ(store.Load<int>("Coin"), 7);
-    EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), Recs(2));
+    EXPECT_EQ(store.Load<std::vector<ScopedRec>>("Cards"), ScopedRecs(2));
 }
 
 }  // namespace

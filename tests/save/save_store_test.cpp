@@ -15,18 +15,18 @@
 namespace cs {
 namespace {
 
-struct Rec {
+struct TaggedRec {
     int id = 0;
     std::string name;
     std::vector<int> tags;
-    bool operator==(const Rec&) const = default;
+    bool operator==(const TaggedRec&) const = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Rec, id, name, tags)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TaggedRec, id, name, tags)
 
 enum class Stage : int { First = 0, Second = 1, Last = 7 };
 
-std::vector<Rec> MakeRecs(int n, int from = 0) {
-    std::vector<Rec> v;
+std::vector<TaggedRec> MakeRecs(int n, int from = 0) {
+    std::vector<TaggedRec> v;
     for (int i = 0; i < n; ++i) v.push_back({from + i, "card " + std::to_string(from + i), {i % 3, i % 5}});
     return v;
 }
@@ -55,7 +55,7 @@ class SaveStoreTest : public ::testing::Test {
 
 TEST_F(SaveStoreTest, EveryValueTypeSurvivesReopen) {
     const IntMap map{{9, 1}, {-3, 2147483647}, {4, -2}};  // saved order is kept, not sorted
-    const std::vector<Rec> recs = MakeRecs(5);
+    const std::vector<TaggedRec> recs = MakeRecs(5);
     {
         SaveStore store(path);
         ASSERT_TRUE(store.IsPersistent());
@@ -64,15 +64,15 @@ TEST_F(SaveStoreTest, EveryValueTypeSurvivesReopen) {
         EXPECT_TRUE(store.Save("Map", map));
         EXPECT_TRUE(store.Save("EmptyMap", IntMap{}));
         EXPECT_TRUE(store.Save("Cards", recs));
-        EXPECT_TRUE(store.Save("NoCards", std::vector<Rec>{}));
+        EXPECT_TRUE(store.Save("NoCards", std::vector<TaggedRec>{}));
     }
     SaveStore store(path);
     EXPECT_EQ(store.Load<int>("Coin"), -2147483647 - 1);
     EXPECT_EQ(store.Load<Stage>("Stage"), Stage::Last);
     EXPECT_EQ(store.Load<IntMap>("Map"), map);
     EXPECT_EQ(store.Load<IntMap>("EmptyMap"), IntMap{});
-    EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), recs);
-    EXPECT_EQ(store.Load<std::vector<Rec>>("NoCards"), std::vector<Rec>{});
+    EXPECT_EQ(store.Load<std::vector<TaggedRec>>("Cards"), recs);
+    EXPECT_EQ(store.Load<std::vector<TaggedRec>>("NoCards"), std::vector<TaggedRec>{});
     for (const char* key : {"Coin", "Stage", "Map", "EmptyMap", "Cards", "NoCards"})
         EXPECT_TRUE(store.KeyExists(key)) << key;
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
@@ -84,7 +84,7 @@ TEST_F(SaveStoreTest, AbsentKeysGiveNothingOrTheDefaultWithoutComplaint) {
     EXPECT_EQ(store.Load<int>("Coin"), std::nullopt);
     EXPECT_EQ(store.Load("Coin", 200), 200);
     EXPECT_EQ(store.Load("Stage", Stage::Second), Stage::Second);
-    EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), std::nullopt);
+    EXPECT_EQ(store.Load<std::vector<TaggedRec>>("Cards"), std::nullopt);
     EXPECT_FALSE(store.KeyExists("Coin"));  // loading a default stores nothing
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
@@ -95,7 +95,7 @@ TEST_F(SaveStoreTest, SavingAnotherTypeReplacesTheValue) {
     store.Save("k", 5);
     EXPECT_EQ(store.Load<int>("k"), 5);
     store.Save("k", MakeRecs(2, 10));
-    EXPECT_EQ(store.Load<std::vector<Rec>>("k"), MakeRecs(2, 10));
+    EXPECT_EQ(store.Load<std::vector<TaggedRec>>("k"), MakeRecs(2, 10));
     RawDb raw(path);
     EXPECT_EQ(raw.Int("SELECT count(*) FROM list_items"), 2);
 }
@@ -105,7 +105,7 @@ TEST_F(SaveStoreTest, ValuesAreReadableJsonText) {
         SaveStore store(path);
         store.Save("Coin", 250);
         store.Save("ownImage", IntMap{{5, 2}, {1, 1}});
-        store.Save("ownCard", std::vector<Rec>{{3, "Imp", {1}}});
+        store.Save("ownCard", std::vector<TaggedRec>{{3, "Imp", {1}}});
     }
     RawDb raw(path);
     EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'Coin'"), "250");
@@ -121,7 +121,7 @@ TEST_F(SaveStoreTest, KeysAreBoundNotSplicedIntoSql) {
     EXPECT_TRUE(store.Save(evil + "list", MakeRecs(2)));
     EXPECT_TRUE(store.Save("plain", 2));
     EXPECT_EQ(store.Load<int>(evil), 1);
-    EXPECT_EQ(store.Load<std::vector<Rec>>(evil + "list"), MakeRecs(2));
+    EXPECT_EQ(store.Load<std::vector<TaggedRec>>(evil + "list"), MakeRecs(2));
     EXPECT_EQ(store.Load<int>("plain"), 2);
 }
 
@@ -131,7 +131,7 @@ TEST(SaveStoreMemory, InMemoryStoreWorks) {
     store.Save("Coin", 3);
     store.Save("Cards", MakeRecs(3));
     EXPECT_EQ(store.Load<int>("Coin"), 3);
-    EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), MakeRecs(3));
+    EXPECT_EQ(store.Load<std::vector<TaggedRec>>("Cards"), MakeRecs(3));
 }
 
 // ---- where the file lives --------------------------------------------------------------------
@@ -329,7 +329,7 @@ TEST_P(WrongValueTest, CountsAsAbsentIsLoggedAndKept) {
     } else if (name.starts_with("Map")) {
         EXPECT_EQ(store.Load<IntMap>("k"), std::nullopt);
     } else {
-        EXPECT_EQ(store.Load<std::vector<Rec>>("k"), std::nullopt);
+        EXPECT_EQ(store.Load<std::vector<TaggedRec>>("k"), std::nullopt);
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.ContainsSubstring("'k'"));
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaveStoreTest, ListFromScalarKeyCountsAsAbsent) {
     SaveStore store(path);
     store.Save("Coin", 5);
-    EXPECT_EQ(store.Load<std::vector<Rec>>("Coin"), std::nullopt);
+    EXPECT_EQ(store.Load<std::vector<TaggedRec>>("Coin"), std::nullopt);
     EXPECT_EQ(store.Load<IntMap>("Coin"), std::nullopt);
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_EQ(store.Load<int>("Coin"), 5);  // still there
@@ -412,17 +412,17 @@ TEST_F(SaveStoreTest, UndecodableListElementsAreSetAsideAndTheRestLoads) {
             "UPDATE list_items SET value = 'not json' WHERE key = 'Cards' AND pos = "
             "(SELECT pos FROM list_items WHERE key = 'Cards' ORDER BY pos LIMIT 1 OFFSET 3)");
     }
-    std::vector<Rec> expected = MakeRecs(4);
+    std::vector<TaggedRec> expected = MakeRecs(4);
     expected.erase(expected.begin() + 3);
     expected.erase(expected.begin() + 1);
     {
         SaveStore store(path);
-        EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), expected);
+        EXPECT_EQ(store.Load<std::vector<TaggedRec>>("Cards"), expected);
         EXPECT_EQ(log.Count(LogLevel::Error), 1u);
         expected.push_back({9, "new", {}});
         store.Save("Cards", expected);
     }
-    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<Rec>>("Cards"), expected);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<TaggedRec>>("Cards"), expected);
     RawDb raw(path);
     EXPECT_EQ(raw.Int("SELECT count(*) FROM damaged_values WHERE key = 'Cards'"), 2);
 }
@@ -449,7 +449,7 @@ class ListWritesTest : public SaveStoreTest {
 };
 
 TEST_F(ListWritesTest, OneChangeInALongListWritesOneRow) {
-    std::vector<Rec> v = MakeRecs(1000);
+    std::vector<TaggedRec> v = MakeRecs(1000);
     {
         SaveStore store(path);
         store.Save("Cards", v);
@@ -457,35 +457,35 @@ TEST_F(ListWritesTest, OneChangeInALongListWritesOneRow) {
 
         struct Step {
             const char* what;
-            void (*edit)(std::vector<Rec>&);
+            void (*edit)(std::vector<TaggedRec>&);
             long long rows;
         };
         const Step steps[] = {
             {"append",
-             [](std::vector<Rec>& l) {
+             [](std::vector<TaggedRec>& l) {
                  l.push_back({5000, "new", {}});
              },
              1},
-            {"remove middle", [](std::vector<Rec>& l) { l.erase(l.begin() + 500); }, 1},
-            {"remove first", [](std::vector<Rec>& l) { l.erase(l.begin()); }, 1},
-            {"change one", [](std::vector<Rec>& l) { l[300].name = "renamed"; }, 1},
+            {"remove middle", [](std::vector<TaggedRec>& l) { l.erase(l.begin() + 500); }, 1},
+            {"remove first", [](std::vector<TaggedRec>& l) { l.erase(l.begin()); }, 1},
+            {"change one", [](std::vector<TaggedRec>& l) { l[300].name = "renamed"; }, 1},
             {"insert middle",
-             [](std::vector<Rec>& l) {
-                 l.insert(l.begin() + 10, Rec{6000, "mid", {}});
+             [](std::vector<TaggedRec>& l) {
+                 l.insert(l.begin() + 10, TaggedRec{6000, "mid", {}});
              },
              1},
             {"insert front",
-             [](std::vector<Rec>& l) {
-                 l.insert(l.begin(), Rec{7000, "front", {}});
+             [](std::vector<TaggedRec>& l) {
+                 l.insert(l.begin(), TaggedRec{7000, "front", {}});
              },
              1},
-            {"unchanged", [](std::vector<Rec>&) {}, 0},
+            {"unchanged", [](std::vector<TaggedRec>&) {}, 0},
         };
         for (const Step& s : steps) {
             s.edit(v);
             EXPECT_TRUE(store.Save("Cards", v));
             EXPECT_EQ(TakeWrites(), s.rows) << s.what;
-            EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), v) << s.what;
+            EXPECT_EQ(store.Load<std::vector<TaggedRec>>("Cards"), v) << s.what;
         }
     }
     // A list reloaded in a new run is diffed against the file too.
@@ -496,18 +496,18 @@ TEST_F(ListWritesTest, OneChangeInALongListWritesOneRow) {
 }
 
 TEST_F(ListWritesTest, RepeatedInsertsAtOnePlaceStayCorrectWhenTheGapRunsOut) {
-    std::vector<Rec> v = MakeRecs(3);
+    std::vector<TaggedRec> v = MakeRecs(3);
     SaveStore store(path);
     store.Save("Cards", v);
     for (int i = 0; i < 40; ++i) {
-        v.insert(v.begin() + 2, Rec{100 + i, "wedge", {}});
+        v.insert(v.begin() + 2, TaggedRec{100 + i, "wedge", {}});
         ASSERT_TRUE(store.Save("Cards", v));
     }
-    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<Rec>>("Cards"), v);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<TaggedRec>>("Cards"), v);
 }
 
 TEST_F(ListWritesTest, CallersHintsSpareTheComparisonAndStayCorrect) {
-    std::vector<Rec> v = MakeRecs(100);
+    std::vector<TaggedRec> v = MakeRecs(100);
     v[50] = v[51];  // two equal neighbours: the hint must not let the comparison run past them
     SaveStore store(path);
     store.Save("Cards", v);
@@ -516,7 +516,7 @@ TEST_F(ListWritesTest, CallersHintsSpareTheComparisonAndStayCorrect) {
     v.erase(v.begin() + 50);
     EXPECT_TRUE(store.SaveListChange("Cards", v, 50, 49));
     EXPECT_EQ(TakeWrites(), 1);
-    EXPECT_EQ(store.Load<std::vector<Rec>>("Cards"), v);
+    EXPECT_EQ(store.Load<std::vector<TaggedRec>>("Cards"), v);
 
     const std::size_t before = v.size();
     v.push_back({900, "end", {}});
@@ -527,14 +527,14 @@ TEST_F(ListWritesTest, CallersHintsSpareTheComparisonAndStayCorrect) {
     v.pop_back();
     EXPECT_TRUE(store.SaveListChange("Cards", v, 500, 500));
     EXPECT_EQ(TakeWrites(), 1);
-    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<Rec>>("Cards"), v);
+    EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<TaggedRec>>("Cards"), v);
 }
 
 // Random edits, each saved and read back from the file, against the plain vector.
 TEST(SaveStoreListModel, RandomEditsMatchAfterEverySave) {
     SaveStore store{std::string(SaveStore::kInMemory)};
     std::mt19937 rng(1234);
-    std::vector<Rec> model;
+    std::vector<TaggedRec> model;
     int next = 0;
     for (int round = 0; round < 400; ++round) {
         const int edits = 1 + static_cast<int>(rng() % 3);
@@ -543,7 +543,7 @@ TEST(SaveStoreListModel, RandomEditsMatchAfterEverySave) {
             switch (rng() % 6) {
                 case 0:
                 case 1:
-                    model.insert(model.begin() + static_cast<long>(at), Rec{next, "r", {next++ % 4}});
+                    model.insert(model.begin() + static_cast<long>(at), TaggedRec{next, "r", {next++ % 4}});
                     break;
                 case 2:
                     if (at < model.size()) model.erase(model.begin() + static_cast<long>(at));
@@ -560,7 +560,7 @@ TEST(SaveStoreListModel, RandomEditsMatchAfterEverySave) {
             }
         }
         ASSERT_TRUE(store.Save("L", model));
-        ASSERT_EQ(store.Load<std::vector<Rec>>("L"), model) << "round " << round;
+        ASSERT_EQ(store.Load<std::vector<TaggedRec>>("L"), model) << "round " << round;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "catalogue/card_data.h"
+#include "part_count.h"
 #include "platform/core/log.h"
 #include "platform/save/save_codec.h"
 #include "support/case_name.h"
@@ -21,11 +22,6 @@ const std::vector<std::pair<const char*, int>> kPackParts = {{"ownImage", 8},   
                                                              {"ownExtraItem", 2},  {"ownFrame", 1}};
 const char* const kPartKeys[] = {"ownImage", "ownImageMat", "ownBackground", "ownFrame", "ownExtraItem"};
 
-int Count(const IntMap& map, int id) {
-    for (auto [k, v] : map)
-        if (k == id) return v;
-    return 0;
-}
 // How many times the saved counts hold the tutorial pack: 0, 1, or -1 for anything else.
 int PacksSaved(SaveStore& store) {
     int times = -2;

@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "part_count.h"
 #include "tutorial_fixture.h"
 
 namespace cs::testing {
@@ -16,12 +17,6 @@ namespace {
 
 using State = TutorialManager::TutorialState;
 using Category = SpriteData::Category;
-
-int Count(const IntMap& map, int id) {
-    for (auto [k, v] : map)
-        if (k == id) return v;
-    return 0;
-}
 
 // The child: gives the pack again and again, the n-th time with step n % 6, until it is killed.
 [[noreturn]] void GiveForever(const std::string& path, int readyFd) {
