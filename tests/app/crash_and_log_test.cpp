@@ -33,7 +33,7 @@ std::vector<fs::path> RunLogs(const fs::path& folder) {
     return logs;
 }
 
-std::string Read(const fs::path& file) {
+std::string FileText(const fs::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -69,7 +69,7 @@ TEST_P(CrashReport, NamesTheFunctionOnStandardErrorAndInTheLogFile) {
 
     const std::vector<fs::path> files = RunLogs(logs);
     ASSERT_EQ(files.size(), 1u);
-    const std::string log = Read(files[0]);
+    const std::string log = FileText(files[0]);
     EXPECT_TRUE(log.starts_with(std::string("Cardsmith ") + BuildVersion() + ":")) << log;
     EXPECT_NE(log.find(std::string("cardsmith crashed: ") + c.reason), std::string::npos) << log;
     EXPECT_NE(log.find("cs::crash::CrashOnPurpose"), std::string::npos) << log;
@@ -89,7 +89,7 @@ TEST_F(RunFiles, EachRunWritesItsLogAndTheFolderKeepsTheLastFive) {
         EXPECT_EQ(RunLogs(logs).size(), static_cast<std::size_t>(std::min(run, 5))) << "after run " << run;
     }
     for (const fs::path& f : RunLogs(logs))
-        EXPECT_TRUE(Read(f).starts_with(std::string("Cardsmith ") + BuildVersion() + ": ")) << f;
+        EXPECT_TRUE(FileText(f).starts_with(std::string("Cardsmith ") + BuildVersion() + ": ")) << f;
 }
 
 TEST_F(RunFiles, WithoutAStateFolderTheGameRunsAndSaysSoOnce) {

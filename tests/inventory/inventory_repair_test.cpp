@@ -144,7 +144,7 @@ class CardRepairTest : public InventoryRepairTest, public ::testing::WithParamIn
 
 TEST_P(CardRepairTest, KeepsAValidCardOrSetsItAsideSaidOnce) {
     const CardCase& c = GetParam();
-    std::vector<CardData> cards = {Card(0), Card(1), Card(2)};
+    std::vector<CardData> cards = {SavedCard(0), SavedCard(1), SavedCard(2)};
     for (CardData& card : cards) card.skills = std::vector<int>{};
     c.damage(cards[1]);
     const CardData damaged = cards[1];

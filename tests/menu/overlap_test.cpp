@@ -32,11 +32,11 @@
 namespace cs::testing {
 namespace {
 
-struct ScreenCase {
+struct OverlapScreen {
     std::string name;
     glm::ivec2 pixels;
 };
-void PrintTo(const ScreenCase& c, std::ostream* os) {
+void PrintTo(const OverlapScreen& c, std::ostream* os) {
     *os << c.pixels.x << " x " << c.pixels.y;
 }
 
@@ -46,7 +46,7 @@ UiRect Inset(const UiRect& r, float x, float y) {
     return {r.min + in, r.size - in * 2.f};
 }
 
-class Overlaps : public EngineTest, public ::testing::WithParamInterface<ScreenCase> {
+class Overlaps : public EngineTest, public ::testing::WithParamInterface<OverlapScreen> {
   protected:
     std::unique_ptr<PreparedSaveCopy> save;
 
@@ -181,7 +181,7 @@ TEST_P(Overlaps, NoLineShowsAboveTheLowerCardsOfTheMainMenu) {
 
 // A new player's first pack, as the tutorial hands it over: the closed pack drops past the hint
 // as it spins open, and shows in front of it, not behind.
-class FirstPackOpening : public EngineTest, public ::testing::WithParamInterface<ScreenCase> {
+class FirstPackOpening : public EngineTest, public ::testing::WithParamInterface<OverlapScreen> {
   protected:
     void SetUp() override {
         RegisterMainMenuComponents();
@@ -295,11 +295,13 @@ TEST_P(FirstPackOpening, TheHintLeavesTheLastPacksButtonsPressable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstPackOpening,
-                         ::testing::Values(ScreenCase{"short", {540, 960}}, ScreenCase{"tall", {540, 1170}}),
+                         ::testing::Values(OverlapScreen{"short", {540, 960}},
+                                           OverlapScreen{"tall", {540, 1170}}),
                          ByName());
 
 INSTANTIATE_TEST_SUITE_P(Screens, Overlaps,
-                         ::testing::Values(ScreenCase{"short", {540, 960}}, ScreenCase{"tall", {540, 1170}}),
+                         ::testing::Values(OverlapScreen{"short", {540, 960}},
+                                           OverlapScreen{"tall", {540, 1170}}),
                          ByName());
 
 }  // namespace
