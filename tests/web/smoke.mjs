@@ -549,6 +549,8 @@ async function main() {
             medianMs: +(gaps[Math.floor(gaps.length / 2)] ?? 0).toFixed(2),
             longestMs: +(gaps[gaps.length - 1] ?? 0).toFixed(1),
             late: gaps.filter((g) => g > 1.5 * (1000 / 60)).length, // frames that took two frames' time or more
+            lateAt: inside.slice(1).filter((i) => frameAt[i] - frameAt[i - 1] > 1.5 * (1000 / 60))
+              .map((i) => +((frameAt[i] - from) / 1000).toFixed(2)),
             longestGameMs: +(work[work.length - 1] ?? 0).toFixed(1),
             slowGame: work.filter((w) => w > 8).length, // frames where the game's own work took half a frame
             // when those came (seconds after the first tap on the pack) and how long they took
@@ -882,6 +884,7 @@ async function main() {
               `(the game's own work ${figures.packOpeningGameMs ?? '-'} ms a frame)`);
   if (figures.packOpeningPacing) {
     const p = figures.packOpeningPacing;
+    console.log(`  late frames at         ${p.lateAt.map((t) => `+${t} s`).join(', ')}`);
     console.log(`  its frame pacing       median ${p.medianMs} ms, longest ${p.longestMs} ms, ${p.late} late frames; ` +
                 `the game's longest ${p.longestGameMs} ms, ${p.slowGame} frames over 8 ms` +
                 (p.slowAt.length ? ` (${p.slowAt.join(', ')}; taps at ${figures.packOpeningTaps.join(', ')})` : ''));
