@@ -63,7 +63,13 @@ int RunGame(AppOptions o) {
     auto session = std::make_shared<GameSession>(std::move(o), std::move(*mode), seed);
     Engine& engine = session->engine;
     const AppOptions& options = session->options;
-    if (!SetUpEngine(engine, options, std::move(*catalogue))) return automation::kExitSaveInUse;
+    if (!SetUpEngine(engine, options, std::move(*catalogue))) {
+        if (!session->mode.headless)
+            host::ShowStartFailure(
+                "Cardsmith is already running on this save.\n"
+                "Switch to the open game, or close it and start again.");
+        return automation::kExitSaveInUse;
+    }
     if (int code = SetUpAds(engine, options, seed, session->mode.headless)) return code;
     const std::string scene = StartScene(options);
     if (!engine.scenes().Exists(scene)) {

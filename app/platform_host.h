@@ -23,6 +23,10 @@ bool PacesFrames();
 // own work took), the save copied to the browser's storage after every commit, and the page's
 // queries answered by `automation`.
 void AttachPage(Engine& engine, EngineHost& automation);
+// Tells a player who started the game from a desktop icon why it will not start (stderr is out
+// of sight there): a message box, when a display is there to show one. Nothing in the browser,
+// whose page says it already.
+void ShowStartFailure(const char* message);
 
 }  // namespace host
 }  // namespace cs

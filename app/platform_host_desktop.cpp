@@ -1,3 +1,4 @@
+#include "platform/render/display.h"
 #include "platform_host.h"
 
 namespace cs::host {
@@ -12,5 +13,9 @@ bool PacesFrames() {
 }
 
 void AttachPage(Engine&, EngineHost&) {}  // there is no page
+
+void ShowStartFailure(const char* message) {
+    ShowMessageBox("Cardsmith", message);  // stderr has the line too
+}
 
 }  // namespace cs::host

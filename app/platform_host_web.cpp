@@ -119,6 +119,8 @@ void AttachPage(Engine& engine, EngineHost& automation) {
     });
 }
 
+void ShowStartFailure(const char*) {}  // the page tells of a second tab itself
+
 }  // namespace cs::host
 
 // "rect PATH" (x y w h in the canvas's CSS pixels), "active PATH", "text PATH", "state" or

@@ -44,4 +44,11 @@ void UseOffscreenVideo() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
+bool ShowMessageBox(const std::string& title, const std::string& message) {
+    // The offscreen driver (tests, screenshots) shows nothing and must never wait on a box.
+    const DisplayInfo display = ProbeDisplay();
+    if (!display.available || display.driver == "offscreen" || display.driver == "emscripten") return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 }  // namespace cs

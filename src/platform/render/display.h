@@ -17,4 +17,8 @@ DisplayInfo ProbeDisplay();
 // Makes later renderers use SDL's offscreen driver (EGL, no window shown).
 void UseOffscreenVideo();
 
+// A message box over the desktop, for what a player who started the game from an icon (with
+// stderr out of sight) must know; false, at once, where no display can show one.
+bool ShowMessageBox(const std::string& title, const std::string& message);
+
 }  // namespace cs
