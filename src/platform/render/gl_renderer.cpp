@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -33,6 +34,18 @@ struct DrawState {
     int pass = 0;
     bool operator==(const DrawState&) const = default;
 };
+
+// World pass `n` draws depths in [2^-(n+1), 2^-n]: every later pass is nearer than all earlier
+// ones and keeps its own depth order. -1: the whole range again.
+void SetDepthRange(int pass) {
+    const double far = pass < 0 ? 1.0 : std::ldexp(1.0, -pass);
+    const double near = pass < 0 ? 0.0 : far * 0.5;
+#ifdef __EMSCRIPTEN__
+    glDepthRangef(static_cast<float>(near), static_cast<float>(far));
+#else
+    glDepthRange(near, far);
+#endif
+}
 
 struct Batch {
     DrawState state;
@@ -438,11 +451,15 @@ void GlRenderer::Flush(const DrawList& list) {
     const Material* currentMaterial = nullptr;
     bool first = true;
     int currentPass = -2, currentClip = -2;
+    int worldPasses = 0;
     for (const Batch& b : batches_) {
         const DrawState& s = b.state;
         if (!s.program) {  // start of a world pass
-            glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            // Each later world pass (objects shown over the interface) takes a nearer slice of
+            // the depth range rather than clearing depth: a clear part-way through a frame splits
+            // the render pass of a tiled or software GPU, which then reloads the whole colour
+            // buffer (in headless Chromium it cost 22 late frames in one pack opening).
+            SetDepthRange(worldPasses++);
             continue;
         }
         if (s.depthTest)
@@ -485,6 +502,7 @@ void GlRenderer::Flush(const DrawList& list) {
     }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    SetDepthRange(-1);
 }
 
 void GlRenderer::Render(const DrawList& list) {
