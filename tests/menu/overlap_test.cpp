@@ -193,6 +193,16 @@ class FirstPackOpening : public EngineTest, public ::testing::WithParamInterface
         ASSERT_TRUE(engine.scenes().LoadScene("MainMenu"));
         Step(kFrame, 60);
     }
+    // Packs, the pack's tap, then "Open all" once it has spun open: the result list shows.
+    void OpenTheFirstPackToItsResult() {
+        std::string why;
+        ASSERT_TRUE(TapObject(engine, "/Overlay/BottomBar/Button1", &why)) << why;
+        Step(kFrame, 60);
+        ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/Opening", &why)) << why;
+        Step(kFrame, 170);
+        ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/TapHint/OpenAll", &why)) << why;
+        Step(kFrame, 60);
+    }
 };
 
 TEST_P(FirstPackOpening, TheSpinningPackShowsInFrontOfTheHint) {
@@ -237,13 +247,8 @@ TEST_P(FirstPackOpening, TheSpinningPackShowsInFrontOfTheHint) {
 // The first pack's parts listed: the hint that asks for Collect stands clear of the list's panel
 // (the opening's hint, in the middle of the screen, covered the parts' names).
 TEST_P(FirstPackOpening, TheCollectHintLeavesTheNewPartsUncovered) {
-    std::string why;
-    ASSERT_TRUE(TapObject(engine, "/Overlay/BottomBar/Button1", &why)) << why;
-    Step(kFrame, 60);
-    ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/Opening", &why)) << why;
-    Step(kFrame, 170);
-    ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/TapHint/OpenAll", &why)) << why;
-    Step(kFrame, 60);
+    OpenTheFirstPackToItsResult();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(ObjectActive(engine, "/Canvas/CardpackScreen/Result").value_or(false));
     EXPECT_FALSE(ObjectActive(engine, "/Tutorial/Opening").value_or(true));
     GameObject* hint = engine.FindObject("/Tutorial/Collect");
@@ -260,13 +265,9 @@ TEST_P(FirstPackOpening, TheCollectHintLeavesTheNewPartsUncovered) {
 // After the first pack the tutorial's next hint stands over the bottom of every screen: on the
 // pack screen, the list brought to its end shows the last pack's buttons clear of it and pressable.
 TEST_P(FirstPackOpening, TheHintLeavesTheLastPacksButtonsPressable) {
+    OpenTheFirstPackToItsResult();
+    ASSERT_FALSE(HasFatalFailure());
     std::string why;
-    ASSERT_TRUE(TapObject(engine, "/Overlay/BottomBar/Button1", &why)) << why;
-    Step(kFrame, 60);
-    ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/Opening", &why)) << why;
-    Step(kFrame, 170);
-    ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/TapHint/OpenAll", &why)) << why;
-    Step(kFrame, 60);
     ASSERT_TRUE(TapObject(engine, "/Canvas/CardpackScreen/Result/Panel/Collect", &why)) << why;
     Step(kFrame, 60);
     GameObject* hint = engine.FindObject("/Tutorial/Home");
