@@ -29,7 +29,7 @@ void InventoryScene::OnDisable() {
 
 void InventoryScene::LoadPlayerInventory() {
     LoadCardImage();
-    LoadCardImageFrame();
+    LoadCardEffects();
     LoadCardBackground();
     LoadCardFrame();
     LoadExtraItem();
@@ -116,7 +116,7 @@ void InventoryScene::LoadCardImage() {
     if (pInventory) ListParts(SortedById(pInventory->imageCounts()), 0, &InventoryPrefab::SetupForMainImage);
 }
 
-void InventoryScene::LoadCardImageFrame() {
+void InventoryScene::LoadCardEffects() {
     if (pInventory)
         ListParts(SortedById(pInventory->imageMatCounts()), 1, &InventoryPrefab::SetupForMainImageMat);
 }

@@ -39,7 +39,7 @@ class InventoryScene : public Component {
 
     virtual void LoadPlayerInventory();
     virtual void LoadCardImage();
-    virtual void LoadCardImageFrame();
+    virtual void LoadCardEffects();
     virtual void LoadCardBackground();
     virtual void LoadCardFrame();
     virtual void LoadExtraItem();

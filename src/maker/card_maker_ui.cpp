@@ -51,7 +51,7 @@ void CardMakerUI::OnEnable() {
 
 void CardMakerUI::LoadPlayerInventory() {
     LoadCardImage();
-    LoadCardImageFrame();
+    LoadCardEffects();
     LoadCardBackground();
     LoadCardFrame();
 }
@@ -71,7 +71,7 @@ void CardMakerUI::LoadCardImage() {
         ListChoosable(pInventory->imageCounts(), 0, &InventoryPrefab::SetupForMainImage, Category::Img);
 }
 
-void CardMakerUI::LoadCardImageFrame() {
+void CardMakerUI::LoadCardEffects() {
     if (pInventory)
         ListChoosable(pInventory->imageMatCounts(), 1, &InventoryPrefab::SetupForMainImageMat,
                       Category::ImgMaterial);

@@ -58,7 +58,7 @@ class CardMakerUI : public InventoryScene {
 
     void LoadPlayerInventory() override;
     void LoadCardImage() override;
-    void LoadCardImageFrame() override;
+    void LoadCardEffects() override;
     void LoadCardBackground() override;
     void LoadCardFrame() override;
     void InventoryButtons(int i) override;
