@@ -22,6 +22,7 @@ class GameManager : public SingletonPersistent<GameManager> {
     float adTerm = 0.f;                    // least seconds between two interstitials
     bool canShowAD = false;
 
+    // Restarts the interval between interstitials from now; none can show until it has run out again.
     void ResetAdTime();
     // Asks the ad manager for an interstitial once the interval has run out; the interval
     // restarts only when the interstitial closes.
@@ -29,7 +30,9 @@ class GameManager : public SingletonPersistent<GameManager> {
     // How the request reaches the ad manager, which sits above the frame and connects itself
     // here when its types are registered. Unconnected, no interstitial is ever ready.
     static inline std::function<void()> showInterstitialAd;
+    // Saves the balance under "Coin" whenever it changes (the value as it is now, not the one passed).
     void OnCoinChanged(int coin);
+    // Short form of a price or balance: 1234 is "1.2K", 2000000 "2M"; truncated to one decimal of K, M or B.
     static std::string FormatNumber(int num);
 
   protected:

@@ -46,11 +46,17 @@ class LoadingSceneController : public Component {
     // from the template. Null only when there is no engine or the template cannot be made
     // (logged).
     static LoadingSceneController* Instance();
+    // A new overlay from the template "LoadingUI_Prefab"; null (logged) when it cannot be made.
     static LoadingSceneController* Create();
 
+    // Shows the overlay and loads `sceneName` behind it; a second request replaces a load in progress.
     void LoadScene(const std::string& sceneName);
+    // Fades the overlay out once the scene it was loading has loaded; other scenes are ignored.
     void OnSceneLoaded(const Scene& scene, LoadSceneMode mode);
+    // The whole load: fade in, load in the background, hold at 0.9 until the bar is full and an ad is ready
+    // or the time limit passed.
     Routine LoadSceneProcess();
+    // Fades the overlay in or out over 1/kFadeSpeed seconds of real time; fading out hides it at the end.
     Routine Fade(bool isFadeIn);
 
   protected:

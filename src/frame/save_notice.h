@@ -23,12 +23,17 @@ class SaveNotice : public Component {
     Ref<GameObject> panel;  // shown with a message
     Ref<Text> message;
 
+    // The player's message for a write that failed: why, and whether an action was undone or a lone change
+    // lost.
     static std::string ForFailure(const SaveStore::WriteFailure& failure);
     // Empty for a store that writes its file, or one opened read-only on purpose.
     static std::string ForReadOnly(SaveStore::ReadOnlyCause cause);
 
+    // Opens the panel with `text`.
     void Show(const std::string& text);
+    // Closes the panel and remembers, for later scenes, that the player has read the failures so far.
     void Close();
+    // Whether the panel is open.
     bool Shown() const;
 
   protected:
@@ -38,6 +43,7 @@ class SaveNotice : public Component {
     bool showingReadOnly_ = false;
 };
 
+// Makes "SaveNotice" and its fields known to scene files.
 void RegisterSaveNotice();
 
 }  // namespace cs
