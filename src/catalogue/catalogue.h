@@ -30,8 +30,11 @@ class Catalogue {
 
     // The list of a category; an empty list for a value outside 0-4.
     const SpriteList& ListOf(SpriteData::Category category) const;
+    // The record of that category and id, shared; null when it is not listed.
     SpriteDataPtr Find(SpriteData::Category category, int id) const;
+    // The same record without sharing it, for a look that does not keep it.
     const SpriteData* FindRecord(SpriteData::Category category, int id) const;
+    // The named material of the records' "material" fields; null when no record names it.
     std::shared_ptr<Material> FindMaterial(const std::string& name) const;
     // The illustration with that id as a monster; null when it is not listed or not a MonsterData.
     std::shared_ptr<const MonsterData> FindMonster(int id) const;
@@ -41,8 +44,11 @@ class Catalogue {
     const std::string& getIllustrationByID(int id) const;
     const std::string& getMonsterName(int id) const;  // empty too when the record is no MonsterData
     const std::shared_ptr<Material>& getIllustMatByID(int id) const;
+    // How the effect's material is animated; null when it is not listed or its material is static.
     std::shared_ptr<const EffectSettings> getIllustMatEffectScript(int id) const;
+    // The background's material (the background is drawn by its material alone).
     const std::shared_ptr<Material>& getBackgroundByID(int id) const;
+    // The frame's picture.
     const std::string& getFrameByID(int id) const;
     const std::shared_ptr<Material>& getFrameMatByID(int id) const;  // null: the frame keeps its material
     SpriteDataPtr getExtraItemByID(int id) const;                    // null when not listed
@@ -50,7 +56,9 @@ class Catalogue {
     // Elements Fire..Mystic give their own icon, Normal and any other value icon 0.
     const std::string& getSkillIcon(SpriteData::Element element) const;
 
+    // The base price of the card's parts (pricing.h's CalculateCardPrice), without skill bonuses.
     int CalculateCardPrice(const CardData& data) const;
+    // One multiplication step of the price (pricing.h's MagValue).
     static int MagValue(int pre_price, const SpriteData& imgData, const SpriteData& targetData);
 
     // Problems of a stored card against this catalogue (unknown part or skill ids), one line each.

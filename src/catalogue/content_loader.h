@@ -31,6 +31,7 @@ struct CatalogueLoad {
     LoadReport report;  // one problem per violation (file, record, rule, message); empty when all rules hold
 };
 
+// Reads every catalogue file under `contentDir`; each record that breaks a rule is one problem of the report.
 CatalogueLoad LoadCatalogue(const std::filesystem::path& contentDir, const ValidationOptions& options = {});
 
 }  // namespace cs

@@ -28,6 +28,7 @@ bool IsContainedPath(std::string_view path, std::string* why = nullptr);
 
 // A picture is "emoji:<glyph>" or a contained path to a .png or .svg file.
 bool IsValidPictureName(std::string_view name, std::string* why = nullptr);
+// Whether the picture is drawn from an emoji glyph ("emoji:<glyph>") rather than a file.
 inline bool IsEmojiPicture(std::string_view name) {
     return name.substr(0, 6) == "emoji:";
 }

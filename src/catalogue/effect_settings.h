@@ -33,6 +33,7 @@ using EffectSettingsProblem = std::function<void(const char* rule, const std::st
 // `prefix` ("effect." gives "\"effect.duration\""); null when there was any.
 std::shared_ptr<const EffectSettings> ReadEffectSettings(const Json& j, const std::string& prefix,
                                                          const EffectSettingsProblem& problem);
+// The settings as content writes them (every field), the inverse of ReadEffectSettings.
 Json EffectSettingsJson(const EffectSettings& s);
 
 // The timing every animated effect keeps: a pass lasts more than 0 seconds and the pause before

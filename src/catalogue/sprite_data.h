@@ -63,6 +63,7 @@ struct SpriteData {
     };
     std::optional<Bundle> bundle;
 
+    // Whether adding or removing this record changes another extra item's count (see Bundle).
     bool IsBundle() const { return category == Category::ExtraItem && bundle.has_value(); }
 };
 
@@ -82,7 +83,9 @@ inline constexpr int kCategoryCount = 5;
 
 std::string_view CategoryName(SpriteData::Category c);  // "Img", ..., "?" outside 0-4
 std::string_view ElementName(SpriteData::Element e);    // "Normal", ..., "?" outside 0-6
+// The category of a name as CategoryName gives it; none for any other name.
 std::optional<SpriteData::Category> ParseCategory(std::string_view name);
+// The element of a name as ElementName gives it; none for any other name.
 std::optional<SpriteData::Element> ParseElement(std::string_view name);
 
 }  // namespace cs
