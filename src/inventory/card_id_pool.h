@@ -11,8 +11,10 @@ namespace cs {
 
 class CardIdPool {
   public:
+    // No id in use: 0 is the smallest free one.
     CardIdPool() { Clear(); }
 
+    // Forgets every use.
     void Clear() {
         uses_.clear();
         free_ = {{0, INT_MAX}};
@@ -23,6 +25,7 @@ class CardIdPool {
     // The smallest free id (INT_MAX + 1 cannot happen: that would be two billion cards).
     int SmallestFree() const { return free_.empty() ? INT_MAX : free_.begin()->first; }
 
+    // Records one more use of `id`; a negative id is counted but never given out anyway.
     void Use(int id) {
         ++total_;
         const int before = uses_[id]++;
@@ -35,6 +38,7 @@ class CardIdPool {
         if (id < end) free_.emplace(id + 1, end);
     }
 
+    // Drops one use of `id`; its last use frees it again. An id not in use is ignored.
     void Release(int id) {
         auto u = uses_.find(id);
         if (u == uses_.end()) return;

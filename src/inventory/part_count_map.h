@@ -57,17 +57,23 @@ class PartCountMap {
         return m;
     }
 
+    // Entries in their places: insertion order, a new entry in the most recently freed place.
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, slots_.size()); }
+    // How many part ids have an entry.
     std::size_t Count() const { return index_.size(); }
+    // Whether no id has an entry.
     bool Empty() const { return index_.empty(); }
 
+    // Whether `id` has an entry (its count may be 0 or less in a damaged save).
     bool Contains(int id) const { return index_.contains(id); }
+    // The count of `id`; none when it has no entry.
     std::optional<int> TryGet(int id) const {
         auto it = index_.find(id);
         if (it == index_.end()) return std::nullopt;
         return slots_[it->second].entry.second;
     }
+    // The count of `id`; 0 when it has no entry.
     int Get(int id) const { return TryGet(id).value_or(0); }
 
     // Changes the count of an entry, or adds the entry in the next place.
@@ -88,6 +94,7 @@ class PartCountMap {
         index_.emplace(id, i);
     }
 
+    // Removes the entry and frees its place for the next new one; false when there was none.
     bool Remove(int id) {
         auto it = index_.find(id);
         if (it == index_.end()) return false;
@@ -97,6 +104,7 @@ class PartCountMap {
         return true;
     }
 
+    // Removes every entry and every freed place.
     void Clear() {
         slots_.clear();
         freed_.clear();

@@ -36,15 +36,20 @@ class PlayerInventory : public SingletonPersistent<PlayerInventory> {
     // catalogue does not have, an id given twice, a card using a part the catalogue lost) are
     // repaired, logged once and saved repaired (saved_inventory_repair.h).
     void LoadPlayerInventory();
+    // The part counts saved under `key` as stored, unrepaired; a missing key is saved empty first.
     PartCountMap LoadDictionary(const std::string& key);
+    // The cards saved under "ownCard" as stored, unrepaired; a missing key is saved empty first.
     std::vector<CardData> LoadPlayerCards();
+    // Saves the five part maps and the cards as one action.
     void SavePlayerInventory();
 
     // Adds or removes `count` of a part; a bundle extra item changes the item it names instead.
     void AddItemToInventory(const SpriteData& item, int count, bool add);
     // Gives the card the smallest free cardId (also on the caller's record), appends it, saves.
     void AddCardtoInventory(CardData& newCard);
+    // Removes the card with that cardId, frees its id and saves the cards; an unknown id removes nothing.
     void DeleteCardById(int cardId);
+    // How many of that part (or extra item) the player owns; 0 when none.
     int GetCountPlayerHas(const SpriteData& itemData) const;
 
     // The sell screen's order: the card list itself sorted by price, most expensive first (equal

@@ -23,6 +23,7 @@ struct CountsRepair {
     IntMap unknown;   // ids the catalogue does not have: set aside
     IntMap
         repeated;  // later entries of an id given before: the id keeps its first place and its largest count
+    // Whether any entry was dropped, set aside or merged (and the map must be saved again).
     bool Changed() const { return !notOwned.empty() || !unknown.empty() || !repeated.empty(); }
     // "counts below one for part(s) 5 (-3), dropped; ..." for the log line.
     std::string Describe() const;
@@ -42,6 +43,7 @@ struct CardsRepair {
     std::vector<CardChange> changes;  // each card that was changed or set aside, in saved order
     std::vector<int> sharedIds;       // ids several cards had (or below 0); the later cards got fresh ones
     std::size_t renumbered = 0;
+    // Whether anything was repaired or renumbered (and must be saved again).
     bool Changed() const { return !changes.empty() || renumbered > 0; }
     // One text for the log line naming every repair.
     std::string Describe() const;
