@@ -18,8 +18,11 @@ class CardText : public Component {
     Ref<PictureRenderer> SkillIcon_2;
     Ref<WorldText> SkillPower_2;
 
+    // Writes the card's name and its skill lines; before the skills are drawn only the name shows.
     void SettingTexts(const CardData& cardData);
+    // Shows the first skill line and hides the second.
     void TurnOnFirstSkill();
+    // Shows both skill lines.
     void TurnOnAllSkill();
     // The card's stored price plus the bonuses of its skills.
     int CalculatePrice(const CardData& cardData) const;

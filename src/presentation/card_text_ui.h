@@ -22,6 +22,7 @@ class CardTextUI : public Component {
     // Name and the lines the card has skills for; never shows or hides a line. The lines the card
     // has no skill for show what the template has (a list's cell shows many cards in turn).
     void SettingTexts(const CardData& cardData);
+    // The card's stored price plus the bonuses of its skills.
     int CalculatePrice(const CardData& cardData) const;
 
   private:

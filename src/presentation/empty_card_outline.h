@@ -11,6 +11,7 @@ class EmptyCardOutline : public Component {
   public:
     Ref<GameObject> outline;  // the outline and its prompt, shown while the card has no picture
 
+    // Whether the card on this object has no illustration yet.
     bool IsEmpty() const;
 
   protected:

@@ -20,8 +20,12 @@ class ImageEffect : public Component {
     Ref<Image> image;
     Ref<PictureRenderer> spriteRenderer;
 
+    // Takes `settings`, gives the picture its own copy of the material and starts the animation.
     void Initialize(std::shared_ptr<const EffectSettings> settings);
+    // Animates the property from its start to its end value as the settings say (loops, ease, pause between
+    // restarts).
     void StartAnimation();
+    // Writes `value` to the animated property of the material copy.
     void SetValue(float value);
 
     // True while a restart is waiting out its delay.

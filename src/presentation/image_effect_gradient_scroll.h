@@ -23,7 +23,9 @@ class ImageEffect_GradientScroll : public Component {
     static constexpr float kLow = -0.54f;
     static constexpr float kHigh = 0.54f;
 
+    // Scrolls the gradient from kLow to kHigh and back, endlessly.
     void StartLuminosityAnimation();
+    // Writes the gradient's position to the material copy.
     void SetLuminosityLocation(float value);
 
   protected:

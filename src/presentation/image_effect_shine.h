@@ -21,9 +21,12 @@ class ImageEffect_Shine : public Component {
     Ref<Image> image;
     Ref<PictureRenderer> spriteRenderer;
 
+    // One shine pass across the picture, then another after delayAfterAnimation real seconds.
     void StartShineAnimation();
+    // Writes the shine's position (0 or 1) to the material copy.
     void SetShineLocation(float value);
 
+    // True while the next pass is waiting out its delay.
     bool RestartPending() const { return restart_.Pending(); }
 
   protected:

@@ -23,12 +23,19 @@ class InventoryPrefab : public Component {
     Ref<GameObject> cardTexts;  // holds the CardTextUI
     std::string baseCardImage;  // neutral card picture that carries an effect shown on its own
 
+    // Shows illustration `id` and its name.
     void SetupForMainImage(int id);
+    // Shows effect `id` on the neutral card picture, animated when the effect is, with its name.
     void SetupForMainImageMat(int id);
+    // Shows background `id` and its name.
     void SetupForBackground(int id);
+    // Shows frame `id` and its name.
     void SetupForCardFrame(int id);
+    // Shows extra item `id` (no background) and its name.
     void SetupForExtraItem(int id);
+    // Shows a whole card: its four parts and its texts, no part name.
     void SetupComplete(const CardData& card);
+    // Shows a part of any category by its record.
     void SetupForItem(const SpriteData& data);
     // Back to the template's look, before the cell shows another thing (a list reuses its cells).
     void ShowTemplateLook();

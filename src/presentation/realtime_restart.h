@@ -14,6 +14,7 @@ class RealtimeRestart {
     bool Pending() const { return pending_; }
     // Runs `restart` after `seconds` of real time; a restart already waiting is dropped.
     void Schedule(Component& owner, float seconds, std::function<void()> restart);
+    // Drops a restart that is waiting.
     void Cancel(Component& owner);
 
   private:
