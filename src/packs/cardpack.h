@@ -46,18 +46,31 @@ class Cardpack : public Component {
 
     // Content the fields above are filled from when the pack wakes (null: set field by field).
     std::shared_ptr<CardpackDefinition> definition;
+    // The pack's name as its definition gives it (the odds panel's heading); empty without one.
     const std::string& title() const { return title_; }
+    // Copies the price, pool level, counts, pools and rarity bands of `d` into the fields.
     void ApplyDefinition(const CardpackDefinition& d);
 
+    // The buy button: with enough coins, takes the price and opens the pack as one saved action; else
+    // nothing.
     void CardPackButton();
+    // The Free button: plays the rewarded video; the pack opens when the reward comes.
     void RewardADCardpack();
+    // Opens the pack for a watched video, without taking coins.
     void RewardButton();
+    // Raises "PoolLevel" to this pack's level, deals the parts pool by pool and adds them to the inventory.
     SpriteList OpenCardPack();
+    // One part from `pool` by its weights; null for an empty pool.
     SpriteDataPtr DrawCard(const Pool& pool);
+    // One part from `pool` by its weights (the draw the class comment describes); null when empty.
     SpriteDataPtr DrawCardFromSpecificPool(const Pool& pool);
+    // One part from the five pools joined.
     SpriteDataPtr DrawCardFromAllPools();
+    // The sum of the pool's weights, in list order in single precision.
     static float CalculateTotalProbability(const Pool& pool);
+    // The price as the pack shows it (GameManager::FormatNumber).
     std::string SetCostText() const;
+    // 1 when the balance covers the price, else 0; also makes the given button pressable or not.
     int CompareCost(GameObject* ButtonObj);
 
     // The entry a draw of r deals (-1 for an empty list): the draw's own walk, which the odds use too.

@@ -28,6 +28,7 @@ class CardpackAnimation : public Component {
     // The caller's list itself, not a copy: emptied when the sequence ends.
     std::shared_ptr<SpriteList> contents;
     std::vector<RarityBand> bands;  // each content's look, in the same order (missing: common)
+    // The look of content `i`; common past the end of the list.
     RarityBand BandAt(size_t i) const { return i < bands.size() ? bands[i] : RarityBand::Common; }
     std::shared_ptr<Template> contentPrefab;   // one stacked card; its last child is the card's back
     std::vector<Ref<GameObject>> contentObjs;  // cards not yet thrown; element 0 is the top card
@@ -39,12 +40,19 @@ class CardpackAnimation : public Component {
     // Each card below the top sits this much further along (canvas units), so the stack shows.
     glm::vec2 stackOffset{0.f, 0.f};
 
+    // Stacks one face-down card per drawn part, the first part on top, each with its rarity look.
     void SettingContents();
+    // The first tap: spins the closed pack away, turns the stack to its backs and enlarges the top card.
     void OpenCardPackAnim();
+    // Turns the top card face up (half a turn each way), then sends "FlipCard".
     void CheckCard();
+    // A tap in "CheckCard": throws the top card aside, then CheckCardLeft; ignored while a card flies.
     void NextStep();
+    // "EndCardPack" when the stack is empty, else enlarges the new top card and sends "NextCard".
     void CheckCardLeft();
+    // Forgets the stacked cards without destroying them.
     void EmptyContentObj();
+    // Destroys the stacked cards, empties the drawn list and sends "ClearContents".
     void EndCardPack();
 
   protected:

@@ -58,6 +58,7 @@ struct NamedPack {
     std::string file;
     std::string pack;
 };
+// Every Cardpack "definition" named in content/scenes and content/templates, files in name order.
 std::vector<NamedPack> PacksNamedByScreens(const std::filesystem::path& contentDir);
 
 // The packs as a whole: there is at least one, and every pack a screen names is there.

@@ -35,6 +35,7 @@ class CardpackOddsUI : public Component {
 
     // Fills the panel for `pack` and shows it.
     void ShowOdds(Cardpack* pack);
+    // Hides the panel; its rows go when it is hidden.
     void Close();
 
   protected:

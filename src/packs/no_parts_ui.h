@@ -27,6 +27,8 @@ class NoPartsUI : public MissingPartsPrompt {
 
     void ChangeDescription() override;
     void ChangeCardpackObj() override;
+    // The prompt's button: closes it, goes to the pack screen and opens, for free, the pack of the missing
+    // kind.
     void OpenButton();
 
   protected:

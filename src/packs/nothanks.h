@@ -12,6 +12,7 @@ class Nothanks : public Component {
 
     Ref<GameObject> NothanksBtn;
 
+    // Hides the "No thanks" button and shows it again after kDelaySeconds of real time.
     Routine AppearNoThx();
 
   protected:

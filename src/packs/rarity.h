@@ -22,6 +22,7 @@ struct RarityBands {
     float veryRare = -1.f;
 };
 
+// Very rare at or below `bands.veryRare`, else rare at or below `bands.rare`, else common.
 RarityBand BandOf(float weight, const RarityBands& bands);
 
 // The sum of the weights of the entries that deal `part` (0 when none does).

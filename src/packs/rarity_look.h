@@ -22,7 +22,9 @@ class RarityLook : public Component {
     std::string rareText = "Rare";
     std::string veryRareText = "Very rare";
 
+    // Shows the glow and the tag in the band's colour and text; common shows neither.
     void Show(RarityBand band);
+    // The band last shown.
     RarityBand shown() const { return shown_; }
 
   private:
