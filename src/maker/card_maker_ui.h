@@ -63,17 +63,30 @@ class CardMakerUI : public InventoryScene {
     void LoadCardFrame() override;
     void InventoryButtons(int i) override;
 
+    // A tap on a part's cell: cancels the kind's earlier choice, shows the part on the preview, records it,
+    // sends its event and marks the cell.
     void ApplyThisComponent(Button& btn, int id, Category category);
+    // Cancels the kind's choice (the mark's tap): sends "CancleIllust" or "Cancle", clears the preview and
+    // the mark.
     void RemoveComponent(Category category);
+    // A fresh record and preview, no choice marked, only the illustrations' tab open.
     void ResetAllComponent();
+    // After the illustration is chosen: opens the other tabs; a full-image illustration counts as the
+    // background too.
     void IllustChoosed();
+    // Sends "SelectFinished" once all four kinds are chosen.
     void CheckAllSelected();
 
+    // Prices the record, draws its skills, takes the four parts and adds the card, as one saved action.
     void SaveThisCard();
+    // Draws the card's skills from its monster's skills whose threshold its price reaches, adding each bonus
+    // to the price.
     void ChooseCardSkill(CardData& data);
     // At most two skills drawn by weight with the engine's generator, sorted by power.
     SkillList SelectRandomSkills(const SkillList& filteredSkills);
+    // Counts the parts' price up from 0 over kPriceCountSeconds, pauses, sends "Done".
     Routine ShowThisCardPrice();
+    // Shows each drawn skill's line while counting its bonus onto the price, then sends "Done".
     Routine ShowAddSkill();
 
   protected:
