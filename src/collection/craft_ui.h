@@ -34,14 +34,24 @@ class CraftUI : public InventoryScene {
     using CraftSet = std::unordered_map<const SpriteData*, SpriteDataPtr>;
 
     void LoadPlayerInventory() override;
+    // The results of every recipe that uses an owned part (extra items aside), in category and id order.
     void LoadCraftList();
     // Adds to the set the uses of every owned id that source lists.
     void AddToCraftSet(const std::vector<int>& ids, const SpriteList& source, CraftSet& craftSet);
+    // One cell per listed recipe with its ingredients as have/need; the exchange button only when all are
+    // paid, the video button when more than half the value is.
     void InstantiateCraftList();
+    // Whether a video may pay for the recipe: the owned ingredients are worth more than half of what it
+    // needs.
     bool CalculateRewardAvailable(const SpriteData& resultItem) const;
+    // The exchange: adds the result and takes the ingredients as one saved action, flies the result to the
+    // bottom bar, relists.
     void ProcessCraft(const SpriteDataPtr& resultItem, GameObject* itemCell);
+    // The video button: remembers the recipe and plays the rewarded video that pays for it.
     void SetResultItem(const SpriteDataPtr& item, GameObject* itemCell);
+    // The video's reward: exchanges the remembered recipe.
     void ProcessCraftWrapper();
+    // Flies a copy of the result from its cell to the inventory button of the bottom bar.
     void CraftAnimation(const SpriteData& resultItem, GameObject* ItemCell);
 
     // The live recipe cell listing this result, if the list shows it.

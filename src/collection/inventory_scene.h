@@ -37,18 +37,28 @@ class InventoryScene : public Component {
     Ref<GameObject> cardView;    // the enlarged card (InventoryPrefab)
     Ref<PartDetailUI> partView;  // a tapped part's details; null: part cells take no taps
 
+    // Fills every tab: the five part categories, then the finished cards.
     virtual void LoadPlayerInventory();
+    // Lists the owned illustrations into tab 0, by ascending id, each with its count.
     virtual void LoadCardImage();
+    // Lists the owned effects into tab 1, by ascending id, each with its count.
     virtual void LoadCardEffects();
+    // Lists the owned backgrounds into tab 2, by ascending id, each with its count.
     virtual void LoadCardBackground();
+    // Lists the owned frames into tab 3, by ascending id, each with its count.
     virtual void LoadCardFrame();
+    // Lists the owned extra items into tab 4, in the order the inventory holds them.
     virtual void LoadExtraItem();
+    // Lists the finished cards into the card tab in the inventory's order; a tap opens the card's view.
     virtual void LoadPlayerCards();
     // Shows tab i and hides the others; also the tab buttons' handler.
     virtual void InventoryButtons(int i);
 
+    // Opens the enlarged card, its count label showing the card's price.
     void ViewThisCard(const CardData& card);
+    // Opens the part's details (kind, count, value, recipes); nothing without a details panel.
     void ViewThisPart(SpriteData::Category category, int id);
+    // Empties every tab's list (the screen being hidden).
     void ClearContents();
 
   protected:

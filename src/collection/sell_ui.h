@@ -26,8 +26,13 @@ class SellUI : public InventoryScene {
     void LoadPlayerInventory() override;
     void LoadPlayerCards() override;
 
+    // Opens the confirmation panel for the card: its view, its price, and a Sell button that sells this card.
     void EnableSellCardUI(const CardData& cardData);
+    // Sells an owned card: its price added to the coins and the card removed, as one saved action; a card no
+    // longer owned brings nothing.
     void SellThisCard(const CardData& cardData);
+    // Back to the screen's first look: the menu's buttons shown, the panel and the screen's children hidden,
+    // lists rebuilt.
     void ResetAllSetting();
 
     // balance + price, held at the ends of the integers instead of wrapping round.
