@@ -42,21 +42,36 @@ class EnemyAI : public Component {
     // The opponent refuses a table with this many cards on it.
     static constexpr size_t kFullTable = 13;
 
+    // One reaction, a second after the player's move: denies a full table, throws a first card, else answers
+    // by the ratio of the totals.
     Routine Idle();
+    // The opponent is ahead (ratio below 1): smiles below kGenerousBound; against Nego throws a card, else
+    // deals.
     Routine DecideActionForPlayerAdvantage();
+    // A near-even table (up to kPatienceBound): deals 9 times in 10 when the player stands, throws a card
+    // against Nego, else deals.
     Routine RandomActionChoose();
+    // The player is far ahead: looks angry; past three times denies, else negotiates 19 times in 20 or deals.
     Routine BePatient();
+    // Throws a new card of the opponent's onto the table and adds its value to the opponent's total.
     Routine SpawnCard();
+    // The opponent's Nego: its state, then its button pressed a second later.
     Routine PlayNego();
+    // The opponent's Deny: ends the trade, its button pressed, then the main menu.
     Routine PlayDeny();
+    // The opponent's Deal: its button pressed, then its state, and its patience restored.
     Routine PlayDeal();
+    // Shows the faces one after another, `displayTime` real seconds apart, then hides them all.
     Routine ShowEmojis(std::vector<Ref<GameObject>> emojis, float displayTime);
 
+    // A card of the opponent's, from its pools at the saved pool level.
     CardData MakeEnemyCard();
     // A card from one template of `pools` at the saved pool level: picture and parts drawn, price
     // of the parts; no skills and cardId 0. Also the trade manager's scam card.
     CardData MakeCardFromPools(const TradeCardPools* pools);
+    // Gives the card two distinct skills drawn from its monster's, by ascending power.
     void SettingSkills(cs::Card& enemyCard);
+    // The id of one entry of the list drawn uniformly (the seeded generator); 0 for an empty list.
     int GetRandomKey(const SpriteList& itemList);
 
   protected:

@@ -21,6 +21,7 @@ class TableCardViewer : public PointerTarget {
 
     // The card on the table whose centre lies nearest `screen` within pickRadius; null if none.
     Card* CardAt(glm::vec2 screen) const;
+    // Opens the enlarged card, its count label showing the card's price.
     void Show(const CardData& card);
 
     bool WantsPress() const override { return true; }

@@ -35,9 +35,12 @@ class TradePlayerScroll : public Component {
     Ref<Text> emptyText;
     std::string noCardsText;
 
+    // A tap on a listed card: throws it onto the table, takes it off the list, adds its value to the player's
+    // total; the opponent answers. Ignored while a move is in progress.
     void SpawnCard(const CardData& card, GameObject* cardUI);
     // Lists the cards of the inventory again.
     void Rebuild();
+    // Whether the card belongs in this list: its price in the band and not already on the table.
     bool Lists(const CardData& card) const;
     // Whether this band lists any card the player owns now.
     bool HasCards() const;

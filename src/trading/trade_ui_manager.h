@@ -14,9 +14,13 @@ class TradeUIManager : public Component {
     Ref<GameObject> EpicScroll;
     Ref<TradeManager> tradeManager;
 
+    // The tab buttons: show the band's list (one star, two, three, epic) and hide the others.
     void Normal() { Show(0); }
+    // Shows the two-star band's list.
     void Rare() { Show(1); }
+    // Shows the three-star band's list.
     void SuperRare() { Show(2); }
+    // Shows the epic band's list.
     void Epic() { Show(3); }
 
     // The cell of this card in the list shown now, scrolled into view, if it lists the card.

@@ -17,6 +17,8 @@ class ValueSlider : public Component {
     Ref<Text> playerTotal;
     Ref<Text> enemyTotal;
 
+    // Writes both totals ("You 1.2K", "Them 900") and moves the slider to their ratio, held within kMin to
+    // kMax.
     void UpdateSliderValue();
     // (enemyCost + 1) / (playerCost + 1) in single precision: the opponent weighs the table by it.
     static float ValueRatio(int enemyCost, int playerCost);
