@@ -22,7 +22,10 @@ class CoinText : public Component {
     Ref<Text> coinText;
     Ref<FlowStateMachine> fsm;
 
+    // Tells the counter's graph the change ("Diff", then "CoinChanged") and counts the shown balance to the
+    // new one.
     void OnCoinChanged(int coin);
+    // Counts the shown balance from `start` to `result` over kCountSeconds of game time.
     Routine UpdateCoinText(int start, int result);
 
     // start + (result - start) * t in single precision, truncated toward zero (and kept inside

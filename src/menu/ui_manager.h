@@ -30,14 +30,25 @@ class UIManager : public Singleton<UIManager> {
     Ref<RectTransform> BottomHighlighting;
     int BottomIdx = 2;
 
+    // Shows the three most expensive cards in the main slots (equal prices in inventory order), or the no-
+    // card note.
     void SettingMainCards();
+    // Loads the trading table's scene.
     void TradeButton();
+    // Sends "Touch_Cardpack" to the menu's graph (the pack screen's button).
     void TouchCardpackButton();
+    // Sends "Touch_Inventory" to the menu's graph.
     void TouchInventoryButton();
+    // Opens the card maker ("Touch_CardMaker"), or the missing-parts prompt for the first kind the player has
+    // none of.
     void TouchCardMakerButton();
+    // Sends "Touch_main" to the menu's graph (Home).
     void TouchMainButton();
+    // Sends "Touch_Sell" to the menu's graph.
     void TouchSellButton();
+    // Sends "Touch_Exchange" to the menu's graph.
     void TouchExchangeButton();
+    // Slides the bottom bar's highlight under button `idx`, whose selected look shows when it arrives.
     void SetBottomUI(int idx);
 
     // The highlight's horizontal place under button idx.
