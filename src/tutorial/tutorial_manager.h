@@ -54,14 +54,23 @@ class TutorialManager : public Component {
     // The event the state machine receives when `state` is loaded; null outside the six steps.
     static const char* ProgressEvent(TutorialState state);
 
+    // Reads the saved step (the first one when none is saved) and sends the graph its progress event.
     void LoadTutorialProgress();
+    // Saves `state` as the step reached, so a restart resumes there.
     void SaveCurrentState(TutorialState state);
+    // Opens the tutorial's fixed pack (no coins, nothing drawn) in the opening sequence.
     void OpenTutorialCardpack();
+    // Adds the tutorial pack's parts to the inventory.
     void AddIteminInventory();
+    // Sends "Token_Exchanged" once the player holds no extra item (the exchange token is spent).
     Routine CheckExchangeToken();
+    // Sends "Tab_Selected" once the part tab is shown.
     Routine CheckSelectPartTab();
+    // Sends "Card_Selected" once the sell screen's card panel is shown.
     Routine CheckSellCard();
+    // Pulses the hint icon (fade and grow, back and forth) until KillCurrentTween.
     void IconHighlight(Image* iconimage);
+    // Stops the pulse and puts the icon back at full opacity and size.
     void KillCurrentTween();
 
     // What the tutorial's graph uses besides the operations above.
@@ -75,6 +84,7 @@ class TutorialManager : public Component {
     // hierarchy; both end quietly when the machine enters another state first, so a step
     // listens only while it is current.
     Routine WaitForPress(Ref<Button> button, std::string event);
+    // The same, once `object` is shown in the hierarchy (or hidden, with `shown` false).
     Routine WaitForShown(Ref<GameObject> object, std::string event, bool shown = true);
     // Send `event` once the exchange screen has made any exchange, or once it is shown with
     // nothing left to press: whichever recipe the player chose, the exchange step can end.
@@ -92,6 +102,7 @@ class TutorialManager : public Component {
 
 // The names the graph and scene files use.
 const char* TutorialStateName(TutorialManager::TutorialState state);
+// The step of a name as TutorialStateName gives it; none for any other name.
 std::optional<TutorialManager::TutorialState> TutorialStateNamed(const std::string& name);
 
 }  // namespace cs
