@@ -64,9 +64,9 @@ class TutorialManager : public Component {
     void AddIteminInventory();
     // Sends "Token_Exchanged" once the player holds no extra item (the exchange token is spent).
     Routine CheckExchangeToken();
-    // Sends "Tab_Selected" once the part tab is shown.
+    // Sends "Tab_Selected" once partTab (a part list of the inventory) is shown.
     Routine CheckSelectPartTab();
-    // Sends "Card_Selected" once the sell screen's card panel is shown.
+    // Sends "Card_Selected" once cardPanel (the sell screen's confirmation) is shown.
     Routine CheckSellCard();
     // Pulses the hint icon (fade and grow, back and forth) until KillCurrentTween.
     void IconHighlight(Image* iconimage);
