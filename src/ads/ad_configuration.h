@@ -30,6 +30,8 @@ struct AdsContent {
     LoadReport report;
 };
 
+// Reads the ads file of the content folder (unit ids, SDK and analytics settings); a missing file gives the
+// defaults with no units.
 AdsContent LoadAdsContent(const std::filesystem::path& contentDir);
 
 }  // namespace cs

@@ -33,10 +33,13 @@ class ADMob : public SingletonPersistent<ADMob> {
     // Registering twice calls twice; all are dropped after the call.
     class ADCompleteNotification {
       public:
+        // Calls `listener` at the next completion while `owner` lives; the id unregisters it sooner.
         ListenerId Register(const Component& owner, ADCompleteDelegate listener) {
             return event_.Subscribe(owner, std::move(listener));
         }
+        // Drops one registration before it is called.
         void Unregister(ListenerId id) { event_.Unsubscribe(id); }
+        // How many registrations wait.
         size_t Count() const { return event_.Count(); }
         // Calls each listener once per registration, in order, then drops every registration,
         // those made while the listeners ran included.
@@ -44,6 +47,7 @@ class ADMob : public SingletonPersistent<ADMob> {
             event_.Invoke();
             event_.Clear();
         }
+        // Drops every registration uncalled.
         void Clear() { event_.Clear(); }
 
       private:
@@ -74,20 +78,35 @@ class ADMob : public SingletonPersistent<ADMob> {
 
     // The identifiers come from the unit configuration the host installed, if any.
     ADMob();
+    // Takes the unit identifiers (test and production) and whether the test units serve.
     void ApplyUnitIds(const AdUnitIds& ids);
 
+    // Shows the loaded interstitial; logs and shows nothing while none is ready. A closed one loads the next.
     void ShowInterstitialAd();
+    // Shows the rewarded video of purpose `idx` (0 scam card, 1 free pack, 2 exchange); none ready: a toast,
+    // and the waiting rewards are dropped.
     void ShowRewardedAd(int idx);
+    // Shows the loaded app-open advertisement; logs and shows nothing while none is ready.
     void ShowAppOpenAd();
+    // Whether an app-open advertisement is loaded and may show now.
     bool IsAppOpenAdCanShow();
+    // Loads an advertisement into the banner, making the banner first if there is none.
     void LoadBannerAd();
+    // Makes the banner at the bottom of the screen (replacing one there was) with its event logging.
     void CreateBannerView();
+    // Removes the banner, if there is one.
     void DestroyBannerView();
+    // Loads the next interstitial in place of the current one; it can show once the SDK has answered.
     void LoadInterstitialAd();
+    // Loads the next app-open advertisement in place of the current one.
     void LoadAppOpenAd();
+    // Loads the rewarded video of purpose `idx`; an index without a unit is logged.
     void LoadRewardedAd(int idx);
+    // Calls the closed interstitial's listeners in the next frame, once.
     Routine InvokeInterstitialAdComplete();
+    // Calls the reward's listeners in the next frame, once.
     Routine InvokeRewardAdComplete();
+    // Shows the app-open advertisement on the first arrival at the main menu, once a run.
     void OnSceneLoaded(const Scene& scene, LoadSceneMode mode);
 
     // The threads the SDK handlers ran on, in order (they must all be the main thread).
