@@ -15,7 +15,9 @@ class RewardedAdButton : public Component {
     Ref<Text> label;  // "Rewards: N"
     int rewards = 0;
 
+    // The button's tap: waits for the next reward and asks for the video of its purpose.
     void Watch();
+    // Counts the reward in the label.
     void OnReward();
 };
 
