@@ -43,6 +43,7 @@ class Catalogue {
     // or the record has none.
     const std::string& getIllustrationByID(int id) const;
     const std::string& getMonsterName(int id) const;  // empty too when the record is no MonsterData
+    // The effect's material.
     const std::shared_ptr<Material>& getIllustMatByID(int id) const;
     // How the effect's material is animated; null when it is not listed or its material is static.
     std::shared_ptr<const EffectSettings> getIllustMatEffectScript(int id) const;
