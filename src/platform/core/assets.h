@@ -12,6 +12,7 @@ namespace cs {
 
 class AssetRegistry {
   public:
+    // Files `asset` under `name` for type T, replacing an asset of that type and name.
     template <class T>
     void Add(const std::string& name, std::shared_ptr<T> asset) {
         assets_[{std::type_index(typeid(T)), name}] = std::move(asset);
@@ -30,16 +31,19 @@ class AssetRegistry {
         }
         return nullptr;
     }
+    // Whether Find would give an asset (which may load it).
     template <class T>
     bool Has(const std::string& name) {
         return Find<T>(name) != nullptr;
     }
+    // Sets how a T that was never added is made on its first request; null from the loader: unknown.
     template <class T>
     void SetLoader(std::function<std::shared_ptr<T>(const std::string&)> loader) {
         loaders_[std::type_index(typeid(T))] = [loader = std::move(loader)](const std::string& n) {
             return std::static_pointer_cast<void>(loader(n));
         };
     }
+    // Calls `fn` with each T held, by name; assets a loader has not made yet are not visited.
     template <class T>
     void ForEach(const std::function<void(const std::string&, const std::shared_ptr<T>&)>& fn) const {
         for (auto& [k, v] : assets_)

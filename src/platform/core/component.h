@@ -37,21 +37,30 @@ class Component : public Object {
     Component() = default;
     ~Component() override;
 
+    // The object this component is on.
     GameObject& gameObject() const { return *owner_; }
+    // The transform of its object.
     Transform& transform() const;
+    // The engine its object lives in.
     Engine& engine() const;
 
+    // Its own flag; it runs only while also active in the hierarchy (isActiveAndEnabled).
     bool enabled() const { return enabled_; }
+    // Turns the component on or off; OnEnable or OnDisable runs at once when the object is active.
     void SetEnabled(bool enabled);
     // Active in the hierarchy, enabled and its OnEnable has run.
     bool isActiveAndEnabled() const { return enableCalled_; }
 
     // Starts a routine owned by this component; refused (with a warning) while inactive.
     RoutineHandle StartRoutine(Routine routine);
+    // Stops one of this component's routines; a handle already finished is ignored.
     void StopRoutine(RoutineHandle handle);
+    // Stops every routine this component owns.
     void StopAllRoutines();
+    // How many of its routines are still running.
     size_t RoutineCount() const { return routines_.size() - routineHoles_; }
 
+    // The first component of type T on the same object; null if none.
     template <class T>
     T* GetComponent() const;
 

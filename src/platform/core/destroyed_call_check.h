@@ -18,18 +18,22 @@ namespace detail {
 inline std::atomic<bool> enabled{false};
 }
 
+// Whether calls are being counted.
 inline bool Enabled() {
     return detail::enabled.load(std::memory_order_relaxed);
 }
+// Starts or stops the counting (the count is kept).
 void Enable(bool on);
 
 // Counts a call of kind `what` ("a notification", "a routine", "Update", ...) when `target` is
 // destroyed, or under a destroyed object (IsDoomed). Callers test Enabled() first.
 void Note(const Object& target, const char* what);
 
+// Calls counted since the last Reset.
 std::uint64_t Count();
 // The first call counted since the last Reset, as "<what> reached <type> on <path>"; empty if none.
 std::string FirstReport();
+// Forgets the count and the first report.
 void Reset();
 
 }  // namespace DestroyedCallCheck

@@ -22,6 +22,7 @@ void SortInHierarchyOrder(Engine& engine, std::vector<Ref<Component>>& entries);
 template <class T>
 class EnabledList {
   public:
+    // Notes a component that became active and enabled.
     void Add(T* c) {
         entries_.push_back(Ref<Component>(c));
         stale_ = true;
@@ -31,6 +32,7 @@ class EnabledList {
     // Left in place: the next ordering drops it (a component enabled again meanwhile is kept once).
     void Remove(T*) { stale_ = true; }
 
+    // The active and enabled components, each once, in hierarchy order; reordered only after a change.
     const std::vector<T*>& InHierarchyOrder(Engine& engine);
 
   private:

@@ -51,6 +51,7 @@ concept InstalledByHost = requires {
 
 class Engine {
   public:
+    // A new engine, now the current one; `seed` starts its uniform generator (runs replay from it).
     explicit Engine(std::uint64_t seed = 5489u);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -61,16 +62,24 @@ class Engine {
 
     // One frame lasting realDeltaSeconds of real time.
     void Step(float realDeltaSeconds);
+    // `frames` frames of realDeltaSeconds each.
     void StepFrames(int frames, float realDeltaSeconds) {
         for (int i = 0; i < frames; ++i) Step(realDeltaSeconds);
     }
 
+    // Real and game time, the frame count and the time scale.
     Time& time() { return time_; }
+    // The same, read-only.
     const Time& time() const { return time_; }
+    // The routines of every component, resumed by the frame loop.
     RoutineScheduler& routines() { return routines_; }
+    // Work that other threads post, run at the start of the next frame.
     MainThreadQueue& mainThread() { return mainThread_; }
+    // The engine's seeded uniform generator that game rules draw from.
     Random& random() { return random_; }
+    // The loaded scenes and scene loading.
     SceneManager& scenes() { return *scenes_; }
+    // Named assets of any type (materials, shared values, content records).
     AssetRegistry& assets() { return assets_; }
 
     // A new active object: a root of the scene being built or of the active scene, or a child.
@@ -78,10 +87,12 @@ class Engine {
     // A new object that stays inactive, outside every scene, until Place() puts it in one:
     // fields can be filled before any callback runs.
     GameObject* CreateStaged(std::string name);
+    // Puts a staged object under `parent` (a root when null); it becomes active there and its callbacks run.
     void Place(GameObject* staged, GameObject* parent, bool worldPositionStays = false);
 
     // Deferred to the end of the frame; handles to it test false from then on.
     void Destroy(Object* object);
+    // The same for an object and everything below it.
     void Destroy(GameObject& go) { Destroy(static_cast<Object*>(&go)); }
     // Moves the object's root to the scene that survives scene loads.
     void DontDestroyOnLoad(GameObject& go);
@@ -95,6 +106,7 @@ class Engine {
             for (auto& r : s->roots_) Collect<T>(*r, out, includeInactive);
         return out;
     }
+    // The first of FindObjectsOfType; null if none.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) {
         auto all = FindObjectsOfType<T>(includeInactive);

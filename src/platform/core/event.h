@@ -20,24 +20,30 @@ class Event {
   public:
     using Fn = std::function<void(Args...)>;
 
+    // Adds a listener that lives until it is unsubscribed; the id unsubscribes it.
     ListenerId Subscribe(Fn fn) { return Add(std::move(fn), nullptr); }
+    // Adds a listener bound to `owner`: dropped, never called, once `owner` is destroyed.
     ListenerId Subscribe(const Object& owner, Fn fn) { return Add(std::move(fn), owner.anchor()); }
 
+    // Removes one listener; safe while the event is being invoked.
     void Unsubscribe(ListenerId id) {
         for (auto& l : listeners_)
             if (l.id == id) l.removed = true;
         Compact();
     }
+    // Removes every listener bound to `owner`.
     void UnsubscribeAll(const Object& owner) {
         for (auto& l : listeners_)
             if (l.owner == owner.anchor()) l.removed = true;
         Compact();
     }
+    // Removes every listener.
     void Clear() {
         for (auto& l : listeners_) l.removed = true;
         Compact();
     }
 
+    // Calls the listeners in subscription order; listeners added meanwhile wait for the next call.
     void Invoke(Args... args) {
         ++depth_;
         const size_t n = listeners_.size();
@@ -56,6 +62,7 @@ class Event {
         Compact();
     }
 
+    // Listeners that would be called now (removed and orphaned ones aside).
     size_t Count() const {
         return std::count_if(listeners_.begin(), listeners_.end(),
                              [](const Listener& l) { return !l.removed && (!l.bound || l.owner->object); });

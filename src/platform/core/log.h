@@ -18,16 +18,22 @@ struct LogLine {
 };
 
 namespace Log {
+// Writes one line at `level` to the console (from the console level up), the log file if any, and every
+// capture.
 void Write(LogLevel level, std::string_view text);
+// A line for finding a fault: hidden on the console unless the level asks for it.
 inline void Debug(std::string_view t) {
     Write(LogLevel::Debug, t);
 }
+// A line about the run's normal course.
 inline void Info(std::string_view t) {
     Write(LogLevel::Info, t);
 }
+// Something went wrong that the game works around.
 inline void Warning(std::string_view t) {
     Write(LogLevel::Warning, t);
 }
+// Something the player or the content author must know went wrong (bad content, a failed save).
 inline void Error(std::string_view t) {
     Write(LogLevel::Error, t);
 }
@@ -42,15 +48,20 @@ bool AlsoWriteTo(const std::string& file, std::string* error);
 // Records every line written while it lives; several captures may be alive at once.
 class LogCapture {
   public:
+    // Starts recording; the lines written before are not seen.
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    // The lines recorded so far, in order.
     std::vector<LogLine> Lines() const;
     bool Contains(std::string_view text, LogLevel level) const;  // exact line at that level
+    // Whether any recorded line, at any level, contains `text`.
     bool ContainsSubstring(std::string_view text) const;
+    // How many lines were recorded at `level`.
     size_t Count(LogLevel level) const;
+    // Forgets the lines recorded so far.
     void Clear();
 
   private:

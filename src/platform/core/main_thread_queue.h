@@ -8,6 +8,7 @@ namespace cs {
 
 class MainThreadQueue {
   public:
+    // Queues `fn` for the main thread; safe from any thread.
     void Post(std::function<void()> fn) {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(fn));
@@ -21,6 +22,7 @@ class MainThreadQueue {
         }
         for (auto& fn : batch) fn();
     }
+    // How much work waits.
     size_t Size() const {
         std::lock_guard lock(mutex_);
         return pending_.size();

@@ -7,6 +7,7 @@
 
 namespace cs {
 
+// The number `text` spells, as the comment above says; none for anything else.
 std::optional<double> ParseFiniteNumber(std::string_view text);
 
 }  // namespace cs
