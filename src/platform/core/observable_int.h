@@ -11,8 +11,10 @@ namespace cs {
 
 class ObservableInt {
   public:
+    // Starts at `initial`, with no listener.
     explicit ObservableInt(int initial = 0) : value_(initial), previous_(initial) {}
 
+    // The current value.
     int Value() const { return value_; }
     // Notifies only when the value differs. Listeners see the new Value and, as PreviousValue,
     // the value it replaced.
@@ -25,6 +27,7 @@ class ObservableInt {
         // A listener may have set it again; afterwards both agree with the current value.
         previous_ = value_;
     }
+    // During a notification, the value before the change; otherwise the current value.
     int PreviousValue() const { return previous_; }
 
     // Subscribe with a component as owner to tie the listener to that component's lifetime.

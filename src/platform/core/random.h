@@ -7,7 +7,9 @@ namespace cs {
 
 class Random {
   public:
+    // A Mersenne twister started from `seed`: the same seed gives the same draws.
     explicit Random(std::uint64_t seed = 5489u) : gen_(seed) {}
+    // Restarts the draws from `seed`.
     void Seed(std::uint64_t seed) { gen_.seed(seed); }
 
     // [min, max): the upper bound is never returned; min when the range is empty.
@@ -27,8 +29,11 @@ class Random {
 // General-purpose generator seeded from the clock: Next(min, max) excludes max.
 class SystemRandom {
   public:
+    // Seeded from the clock: draws differ from run to run.
     SystemRandom();
+    // Seeded from `seed` (a run that replays).
     explicit SystemRandom(std::uint64_t seed) : gen_(seed) {}
+    // A uniform integer in [min, max); min when the range is empty.
     int Next(int min, int max);
 
   private:

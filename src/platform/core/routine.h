@@ -36,6 +36,7 @@ class Routine {
     };
 
     Routine() = default;
+    // Takes over the other's frame, which is left empty.
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
@@ -46,7 +47,9 @@ class Routine {
     }
     ~Routine() { Reset(); }
 
+    // True once the routine has run to its end (or holds none).
     bool done() const { return !h_ || h_.done(); }
+    // The coroutine frame, while this routine owns it.
     Handle handle() const { return h_; }
     // Gives up ownership of the frame (the scheduler takes it over).
     Handle Release() { return std::exchange(h_, {}); }
@@ -138,6 +141,7 @@ struct NextFrame : WaitBase {
 
 // Seconds of the scaled game clock (frozen while the time scale is 0).
 struct WaitSeconds : WaitBase {
+    // Waits `s` seconds of game time.
     explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
@@ -147,6 +151,7 @@ struct WaitSeconds : WaitBase {
 
 // Seconds of real time, whatever the time scale.
 struct WaitRealtime : WaitBase {
+    // Waits `s` seconds of real time.
     explicit WaitRealtime(float s) : seconds(s) {}
     float seconds;
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
@@ -167,6 +172,7 @@ struct NextFixedStep : WaitBase {
 // g++ 12 destroys a temporary awaiter of `co_await WaitUntil(...)` twice, which releases its
 // captures twice.
 struct WaitUntil {
+    // Waits until `c` holds, checked once a frame.
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
@@ -179,17 +185,22 @@ class Time;
 
 class RoutineScheduler {
   public:
+    // Resumes routines by the clocks of `time`.
     explicit RoutineScheduler(const Time& time) : time_(time) {}
     ~RoutineScheduler();
 
+    // Runs the routine at once up to its first wait; the handle is empty when it ended there.
     RoutineHandle Start(Component* owner, Routine routine);
     // Stops one routine of this owner; a stale or foreign handle does nothing.
     void Stop(Component* owner, RoutineHandle h);
+    // Stops every routine of `owner`.
     void StopAll(Component* owner);
 
     void ResumeFrame();      // frame, seconds and condition waits
     void ResumeFixedStep();  // fixed-step waits, after each fixed step
+    // How many routines are running.
     size_t Count() const { return live_; }
+    // The clocks it resumes by.
     const Time& time() const { return time_; }
 
   private:

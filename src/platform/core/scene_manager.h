@@ -22,10 +22,14 @@ using SceneBuilder = std::function<bool(Engine&, Scene&)>;
 // the scene could not be built; no scene-loaded notification follows).
 class AsyncOperation {
   public:
+    // How far the load is: 0 to 0.9 while reading, 1 once activated (or failed).
     float progress() const { return progress_; }
+    // Whether the load has ended, activated or failed.
     bool isDone() const { return done_; }
+    // Whether the scene could not be built.
     bool failed() const { return failed_; }
     bool allowSceneActivation = true;
+    // The scene being loaded.
     const std::string& sceneName() const { return name_; }
 
   private:
@@ -39,14 +43,17 @@ class AsyncOperation {
 
 class SceneManager {
   public:
+    // Makes the persistent and the staging scenes; no scene is loaded yet.
     explicit SceneManager(Engine& e);
     ~SceneManager();
 
+    // Makes `name` loadable with `builder` (replacing an earlier builder of that name).
     void Register(const std::string& name, SceneBuilder builder);
     // Consulted for names that were not registered; returns an empty builder for unknown ones.
     void SetProvider(std::function<SceneBuilder(const std::string&)> provider) {
         provider_ = std::move(provider);
     }
+    // Whether a scene of that name can be loaded (registered or given by the provider).
     bool Exists(const std::string& name) const;
 
     // Replaces (Single) or joins (Additive) the loaded scenes at the end of this frame.
@@ -58,9 +65,13 @@ class SceneManager {
     // Frames a background load takes to reach 0.9 (the work of reading the scene, spread out).
     void SetBackgroundLoadFrames(int frames) { loadFrames_ = frames < 1 ? 1 : frames; }
 
+    // The scene loaded last as the main one; null before the first load.
     Scene* activeScene() const { return active_; }
+    // The loaded scene of that name; null if none is loaded.
     Scene* GetSceneByName(const std::string& name) const;
+    // How many scenes are loaded (the persistent and the staging scenes aside).
     size_t sceneCount() const { return loaded_.size(); }
+    // Loaded scene `i`, in load order.
     Scene* GetSceneAt(size_t i) const { return loaded_[i].get(); }
     // The scene of objects that survive scene loads.
     Scene& persistentScene() const { return *persistent_; }
@@ -72,6 +83,7 @@ class SceneManager {
 
     // Called by the engine at the end of each frame.
     void EndOfFrame();
+    // Destroys every scene's objects: the loaded, the persistent and the staging ones.
     void UnloadAll();
     // Every scene whose objects are part of the game, in order: loaded scenes, then persistent.
     std::vector<Scene*> LiveScenes() const;

@@ -28,18 +28,24 @@ class TimedWorkPool {
     // Inline where the target has no threads, or when CS_WORK_POOL=inline (tests run both ways).
     static Mode DefaultMode();
 
+    // A pool of `threads` workers (none in inline mode) with its clock at 0.
     explicit TimedWorkPool(size_t threads = 1, Mode mode = DefaultMode());
     // Jobs not yet started are dropped; running ones finish first.
     ~TimedWorkPool();
     TimedWorkPool(const TimedWorkPool&) = delete;
     TimedWorkPool& operator=(const TimedWorkPool&) = delete;
 
+    // Queues `job` to run once the clock reaches `due`; taken up no sooner than the next AdvanceTo.
     void Post(double due, std::function<void()> job);
+    // Moves the clock to `now` (never back) and releases the jobs posted so far; inline, runs those due.
     void AdvanceTo(double now);
+    // The pool's clock.
     double now() const;
+    // Blocks until every released job that is due has finished (see above).
     void Settle();
     // Jobs waiting for their time or running.
     size_t Pending() const;
+    // Whether the caller is one of the pool's workers (or, inline, inside a job).
     bool OnWorkerThread() const;
 
   private:
