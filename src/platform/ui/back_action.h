@@ -25,8 +25,10 @@ class BackHandler : public Component {
 
 class BackInput : public EngineSystem {
   public:
+    // The back action of `e`'s scenes.
     explicit BackInput(Engine& e) : engine_(e) {}
 
+    // Notes one back press; the frame's input step answers it.
     void Press() { ++pending_; }
     // The handler that would answer a back press now, or null.
     BackHandler* Answerer() const;

@@ -15,7 +15,9 @@ class Button : public PointerTarget {
     float pressedTint = 0.75f;  // 1: no pressed look
     UiEvent<> onClick;
 
+    // Whether a tap would click it: interactable, and no fading group above it forbids it.
     bool IsInteractable() const;
+    // Whether a finger is holding it down now.
     bool pressed() const { return pressed_; }
 
     bool WantsPress() const override { return true; }

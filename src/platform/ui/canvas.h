@@ -29,7 +29,9 @@ class Canvas : public Component {
     float scaleFactor() const;
     // The screen in pixels (from PointerInput) and in canvas units.
     glm::vec2 screenSize() const;
+    // The same screen in canvas units (the screen divided by scaleFactor).
     glm::vec2 canvasSize() const;
+    // The canvas's own rect, the root of its layout.
     RectTransform* rectTransform() const;
 
     // Places the canvas on the screen and lays out what changed below it since the last pass

@@ -12,6 +12,7 @@ class EmptyListNote : public Component {
   public:
     Ref<GameObject> note;
 
+    // Whether no cell of the list is shown (hidden and dying cells do not count).
     bool ListIsEmpty() const;
 
   protected:

@@ -16,11 +16,15 @@ class FadingGroup : public Component {
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    // Sets the group's opacity, held within 0 to 1.
     void SetAlpha(float a) { alpha = a < 0.f ? 0.f : (a > 1.f ? 1.f : a); }
 
     // The combined effect of the enabled groups on `go` and above it.
     static float EffectiveAlpha(const GameObject& go);
+    // False when an enabled group on `go` or above it (up to one that ignores its parents) is not
+    // interactable.
     static bool EffectiveInteractable(const GameObject& go);
+    // The same for catching taps: false when such a group lets them through.
     static bool EffectiveBlocksRaycasts(const GameObject& go);
 };
 

@@ -13,6 +13,7 @@ class Graphic : public Component {
     glm::vec4 color{1.f, 1.f, 1.f, 1.f};
     bool raycastTarget = true;
 
+    // The rect the graphic is drawn in.
     RectTransform* rectTransform() const;
 };
 

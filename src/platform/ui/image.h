@@ -22,7 +22,9 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Horizontal;
     bool preserveAspect = false;
 
+    // Sets how much of the picture shows, held within 0 to 1 (a progress bar).
     void SetFillAmount(float f) { fillAmount = f < 0.f ? 0.f : (f > 1.f ? 1.f : f); }
+    // Tints the picture.
     void SetColor(glm::vec4 c) { color = c; }
 };
 

@@ -29,6 +29,7 @@ class LayoutGroup : public Component {
     virtual glm::vec2 PreferredSize() = 0;
     // Places the children inside this object's rectangle.
     void Arrange();
+    // Asks for this group's rectangle to be laid out again in the next layout pass.
     void MarkLayoutDirty();
 
     // Where the last Arrange put each child (own local units, y up), in sibling order.
@@ -36,6 +37,7 @@ class LayoutGroup : public Component {
         Ref<GameObject> child;
         glm::vec2 min{0.f}, max{0.f};
     };
+    // The slots of the last Arrange.
     const std::vector<Slot>& slots() const { return slots_; }
     // The slots [first, last) that may meet `area` (own local units) with one slot to spare on
     // each side, found by bisection; false when the slots do not run in one direction or the
@@ -48,7 +50,9 @@ class LayoutGroup : public Component {
     // which only some have a child; each child sits in the slot of the item SetItemOf gave it,
     // and the preferred size covers every item. A negative count: one slot per child again.
     void SetVirtualItems(int count, glm::vec2 itemSize);
+    // The item count of virtual mode; negative when the group is not virtual.
     int virtualCount() const { return virtualCount_; }
+    // Puts `child` in item `item`'s slot (virtual mode), laid out in the next pass.
     void SetItemOf(const GameObject& child, int item);
     // In virtual mode, the items [first, last) whose slots may meet `area` (own local units)
     // along `axis`; false when the items do not run in order along it.
@@ -108,11 +112,13 @@ class LinearLayoutGroup : public LayoutGroup {
 
 class HorizontalLayoutGroup : public LinearLayoutGroup {
   public:
+    // Children in a row, left to right.
     HorizontalLayoutGroup() : LinearLayoutGroup(0) {}
 };
 
 class VerticalLayoutGroup : public LinearLayoutGroup {
   public:
+    // Children in a column, top to bottom.
     VerticalLayoutGroup() : LinearLayoutGroup(1) {}
 };
 
@@ -148,7 +154,9 @@ class ContentSizeFitter : public Component {
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::PreferredSize;
 
+    // Sizes the rectangle, along each axis set to PreferredSize, to what the layout group needs.
     void Fit();
+    // Asks for this rectangle to be fitted again in the next layout pass.
     void MarkLayoutDirty();
 
   protected:

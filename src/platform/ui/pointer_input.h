@@ -26,22 +26,33 @@ class PointerCapture {
   public:
     enum class Phase { Press, Move, Release };
     virtual ~PointerCapture() = default;
+    // Whether a press at `screen` (pixels, y down) goes to this capture.
     virtual bool Covers(glm::vec2 screen) const = 0;
+    // A press, move or release that the capture took.
     virtual void OnCapturedPointer(Phase phase, glm::vec2 screen) = 0;
 };
 
 class PointerInput : public EngineSystem {
   public:
+    // Pointer input for `e`'s canvases.
     explicit PointerInput(Engine& e) : engine_(e) {}
 
+    // The screen's size in pixels (the window's); sizes of 0 or less are ignored.
     void SetScreenSize(glm::vec2 pixels);
+    // The screen's size in pixels.
     glm::vec2 screenSize() const { return screen_; }
 
+    // A finger down at `screen` (pixels, y down), handled in the frame's input step.
     void Press(glm::vec2 screen);
+    // The finger moved to `screen`.
     void Move(glm::vec2 screen);
+    // The finger lifted at `screen`.
     void Release(glm::vec2 screen);
+    // The same, from coordinates.
     void Press(float x, float y) { Press({x, y}); }
+    // The same, from coordinates.
     void Move(float x, float y) { Move({x, y}); }
+    // The same, from coordinates.
     void Release(float x, float y) { Release({x, y}); }
     // A mouse wheel turned by `lines` notches (positive: down the list) with the pointer at
     // `screen`: the scroll view under the pointer scrolls, whether a finger is down or not.
@@ -54,6 +65,7 @@ class PointerInput : public EngineSystem {
     // active and enabled, under no fading group that lets the pointer through, and inside
     // every masking scroll view above it, as of the last layout pass. Null when there is none.
     Graphic* Raycast(glm::vec2 screen);
+    // Whether a finger is down now.
     bool pointerDown() const { return down_; }
 
     // Held weakly: a capture that is gone is skipped.

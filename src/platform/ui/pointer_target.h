@@ -17,14 +17,21 @@ struct PointerEvent {
 
 class PointerTarget : public Component {
   public:
+    // Whether it takes presses: a press goes to the nearest such target on the hit object or above it.
     virtual bool WantsPress() const { return false; }
+    // Whether it takes drags, found the same way once a press moves past the drag threshold.
     virtual bool WantsDrag() const { return false; }
+    // A press began on it.
     virtual void OnPointerDown(const PointerEvent&) {}
+    // The press that began on it ended, wherever the finger is.
     virtual void OnPointerUp(const PointerEvent&) {}
     // Released over the object that was pressed, without a drag in between.
     virtual void OnPointerClick(const PointerEvent&) {}
+    // The press that began on it became a drag.
     virtual void OnBeginDrag(const PointerEvent&) {}
+    // The finger moved during its drag.
     virtual void OnDrag(const PointerEvent&) {}
+    // Its drag ended.
     virtual void OnEndDrag(const PointerEvent&) {}
 };
 

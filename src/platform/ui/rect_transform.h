@@ -27,8 +27,11 @@ namespace cs {
 struct UiRect {
     glm::vec2 min{0.f};
     glm::vec2 size{0.f};
+    // The corner opposite `min`.
     glm::vec2 max() const { return min + size; }
+    // The middle of the rectangle.
     glm::vec2 center() const { return min + size * 0.5f; }
+    // Whether `p` lies inside, edges included.
     bool Contains(glm::vec2 p) const {
         return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
     }
@@ -54,6 +57,7 @@ struct UiParts {
 // While one lives, a layout pass is running: the pass's own writes mark nothing dirty.
 class LayoutPass {
   public:
+    // Starts a layout pass, or joins the one running.
     LayoutPass();
     ~LayoutPass();
     LayoutPass(const LayoutPass&) = delete;
@@ -75,10 +79,13 @@ class RectTransform : public Component, private TransformListener {
 
     // Setters place the object at once and mark what depends on it for the next layout pass.
     void SetAnchoredPosition(glm::vec2 p);
+    // Sets the size beyond what the anchors span, and marks the layout.
     void SetSizeDelta(glm::vec2 s);
     // Sets the size along an axis (0 horizontal, 1 vertical) whatever the anchors span.
     void SetSize(int axis, float size);
+    // Sets the anchors (fractions of the parent's rectangle), and marks the layout.
     void SetAnchors(glm::vec2 min, glm::vec2 max);
+    // Sets the pivot (the fraction of its own rectangle it is placed and turned by), and marks the layout.
     void SetPivot(glm::vec2 p);
 
     // Something this object's layout reads has changed: it is laid out again at the next pass,
@@ -89,7 +96,9 @@ class RectTransform : public Component, private TransformListener {
 
     // Own rectangle relative to the pivot, in own local units.
     UiRect rect() const;
+    // Its own width and height, in own local units.
     glm::vec2 size() const { return rect().size; }
+    // The rect of its parent object; null when the parent has none.
     RectTransform* parentRect() const;
     Canvas* canvas() const;  // the root canvas above (or on) this object
 

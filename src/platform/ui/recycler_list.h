@@ -42,6 +42,7 @@ class RecyclerList : public Component {
     // No items, no cells (destroyed at the end of the frame).
     void Clear();
 
+    // How many items the list shows (not how many cells it built).
     size_t count() const { return count_; }
     // The cell showing `item`, null when it is not built (out of view).
     GameObject* CellOf(size_t item) const;

@@ -25,6 +25,7 @@ class ScrollView : public PointerTarget {
     float decelerationRate = 0.135f;  // velocity kept after one second
     bool mask = true;
 
+    // The viewport's rect: `viewport`, or this object's own.
     RectTransform* viewRect() const;
     // The viewport on screen (pixels, y down): the clip rectangle when `mask` is set.
     UiRect MaskScreenRect() const;
@@ -32,11 +33,17 @@ class ScrollView : public PointerTarget {
     // 0 = content's left (bottom) edge at the viewport's, 1 = right (top) edge; lays the canvas
     // out first so the content's size is current.
     float horizontalNormalizedPosition();
+    // The same along the vertical axis: 0 the content's bottom at the viewport's, 1 its top.
     float verticalNormalizedPosition();
+    // Scrolls to that place along the horizontal axis (clamped to 0-1).
     void SetHorizontalNormalizedPosition(float t);
+    // Scrolls to that place along the vertical axis (clamped to 0-1).
     void SetVerticalNormalizedPosition(float t);
+    // The content's speed after a drag (canvas units per second), slowing by decelerationRate.
     glm::vec2 velocity() const { return velocity_; }
+    // Stops the content where it is.
     void StopMovement() { velocity_ = glm::vec2(0.f); }
+    // Whether a finger is dragging the content now.
     bool dragging() const { return dragging_; }
 
     // A mouse wheel's turn: `lines` notches (positive: towards the end of the list, as a finger

@@ -23,13 +23,19 @@ class Slider : public PointerTarget {
     Ref<RectTransform> handleRect;
     UiEvent<float> onValueChanged;
 
+    // The current value, within minValue and maxValue.
     float value() const { return value_; }
     // Clamped to [min, max] (and rounded for whole numbers); notifies when it changed.
     void SetValue(float v);
+    // The same without telling onValueChanged.
     void SetValueWithoutNotify(float v);
+    // Sets the lower end; the value is kept within it (and listeners told if it moved).
     void SetMinValue(float v);
+    // Sets the upper end; the value is kept within it (and listeners told if it moved).
     void SetMaxValue(float v);
+    // Where the value lies between the ends, 0 to 1 (0 when they are equal).
     float normalizedValue() const;
+    // Sets the value at fraction `t` of the way from minValue to maxValue.
     void SetNormalizedValue(float t);
 
     bool WantsPress() const override { return true; }

@@ -17,6 +17,7 @@ class Text : public Graphic {
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool bold = false;
 
+    // Replaces the text shown.
     void SetText(std::string t) { text = std::move(t); }
 };
 
