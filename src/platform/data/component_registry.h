@@ -50,18 +50,25 @@ struct ComponentType {
     std::vector<std::function<void(Component&, LoadContext&)>> checks;  // after all fields are set
     bool placesObject = false;  // positions its object itself (rect transforms): dumps omit "position"
 
+    // The field content files write as `n`; null if the type has none.
     const FieldInfo* FindField(const std::string& n) const;
+    // The method content files call as `n`; null if the type has none.
     const MethodInfo* FindMethod(const std::string& n) const;
 };
 
 class ComponentRegistry {
   public:
+    // The table every scene file is read with.
     static ComponentRegistry& Global();
+    // Adds a type, or replaces the one of the same name (registering again is safe).
     ComponentType& Add(ComponentType t);
+    // The type content files name `name`; null if none is registered.
     const ComponentType* Find(const std::string& name) const;
     // The entry registered for exactly this dynamic type.
     const ComponentType* FindExact(std::type_index type) const;
+    // The entry of the component's own dynamic type; null if it is not registered.
     const ComponentType* FindFor(const Component& c) const { return FindExact(std::type_index(typeid(c))); }
+    // Every registered type name, for messages that list them.
     std::vector<std::string> Names() const;
 
   private:
@@ -84,6 +91,7 @@ struct MethodArg<X*> {
 template <class C>
 class ComponentTypeBuilder {
   public:
+    // Adds fields, methods and checks to the registered type `t`.
     explicit ComponentTypeBuilder(ComponentType& t) : t_(t) {}
 
     // A field read and written with FieldCodec<T>.
@@ -106,16 +114,19 @@ class ComponentTypeBuilder {
         AddField(std::move(f));
         return *this;
     }
+    // A picture field: "emoji:<glyph>" or a content file, checked when the content loads.
     template <class B>
     requires std::is_base_of_v<B, C> ComponentTypeBuilder& Picture(const std::string& name,
                                                                    std::string B::*member) {
         return Accessor<std::string, PictureCodec>(name,
                                                    [member](C& c) -> std::string& { return c.*member; });
     }
+    // A field naming one content record as {"category": name, "id": N} (record_types.h).
     template <class T, class B>
     requires std::is_base_of_v<B, C> ComponentTypeBuilder& Record(const std::string& name, T B::*member) {
         return Accessor<T, RecordCodec<T>>(name, [member](C& c) -> T& { return c.*member; });
     }
+    // A field holding a list of content records.
     template <class T, class B>
     requires std::is_base_of_v<B, C> ComponentTypeBuilder& Records(const std::string& name,
                                                                    std::vector<T> B::*member) {
@@ -178,6 +189,7 @@ class ComponentTypeBuilder {
         }
         return *this;
     }
+    // Says the type positions its object itself (scene dumps leave out "position").
     ComponentTypeBuilder& PlacesObject() {
         t_.placesObject = true;
         return *this;
@@ -192,6 +204,8 @@ class ComponentTypeBuilder {
     ComponentType& t_;
 };
 
+// Makes type C known to content files as `name` (replacing an earlier one); chain the builder's calls for its
+// fields.
 template <class C>
 ComponentTypeBuilder<C> RegisterComponent(const std::string& name) {
     static_assert(std::is_base_of_v<Component, C>);

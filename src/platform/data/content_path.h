@@ -10,6 +10,8 @@
 
 namespace cs {
 
+// The file `name` names inside `contentDir`; none, with `why`, for an empty, absolute or climbing name or a
+// backslash.
 std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::path& contentDir,
                                                         std::string_view name, std::string* why);
 
@@ -20,6 +22,7 @@ bool CheckPictureName(const std::filesystem::path& contentDir, const std::string
 // no file: content is checked once, when it loads.
 class CheckedPictures {
   public:
+    // CheckPictureName, remembering the pictures found good.
     bool Check(const std::filesystem::path& contentDir, const std::string& picture, std::string* why);
 
   private:

@@ -37,6 +37,7 @@ Json DumpContext::AssetName(const T* asset) const {
     return found.empty() ? Json(nullptr) : Json(found);
 }
 
+// "a boolean", "an integer", "a string", ...: a JSON value's type as messages name it.
 std::string JsonTypeName(const Json& j);
 // "expected <what>, found <json type>"
 std::string Expected(const std::string& what, const Json& found);
@@ -94,6 +95,7 @@ struct FieldCodec<std::string> {
     static Json Write(const std::string& v, const DumpContext&) { return v; }
 };
 
+// Reads `n` numbers from a list (or, for a colour, "#rrggbb[aa]") into `out`; false after reporting.
 bool ReadFloats(const Json& j, float* out, int n, LoadContext& ctx, const std::string& at, bool colour);
 
 template <int N>
@@ -150,7 +152,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 // list with a bad element is reported element by element and leaves the field as it was.
 template <class T, class Element>
 struct ListCodec {
+    // "list of <element kind>".
     static std::string Kind() { return "list of " + Element::Kind(); }
+    // Every element or none: a bad element is reported with its index and the field keeps its value.
     static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx, const std::string& at) {
         if (!j.is_array()) return ctx.Problem("field-type", at + Expected("a list", j)), false;
         std::vector<T> made;
@@ -165,6 +169,7 @@ struct ListCodec {
         if (ok) out = std::move(made);
         return ok;
     }
+    // The elements, each as Element writes it.
     static Json Write(const std::vector<T>& v, const DumpContext& d) {
         Json a = Json::array();
         for (auto& e : v) a.push_back(Element::Write(e, d));
@@ -277,8 +282,11 @@ struct FieldCodec<std::shared_ptr<T>> {
 
 // A picture: "emoji:<glyph>" or a PNG/SVG file inside the content directory.
 struct PictureCodec {
+    // "picture name".
     static std::string Kind() { return "picture name"; }
+    // Refuses a name that is not an emoji or a PNG/SVG file inside the content folder.
     static bool Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& at);
+    // The name as it is.
     static Json Write(const std::string& v, const DumpContext&) { return v; }
 };
 

@@ -19,12 +19,17 @@ class Template;
 
 class LoadContext {
   public:
+    // Reading `file` (relative to `contentDir`) for `engine`, its problems going to `report`.
     LoadContext(Engine& engine, LoadReport& report, std::string file, std::filesystem::path contentDir)
         : engine_(engine), report_(report), file_(std::move(file)), contentDir_(std::move(contentDir)) {}
 
+    // The engine the objects are built in.
     Engine& engine() const { return engine_; }
+    // The content folder files and pictures are found in.
     const std::filesystem::path& contentDir() const { return contentDir_; }
+    // The file being read, as problems name it.
     const std::string& file() const { return file_; }
+    // Where the problems go.
     LoadReport& report() const { return report_; }
 
     // Where problems are reported.
@@ -36,14 +41,19 @@ class LoadContext {
     // A problem at the current location: rule "field-value" for a field, "wiring" for a
     // component's check of how it is wired, or the rule given.
     void Problem(std::string message) const;
+    // A problem with its own rule tag at the current location.
     void Problem(std::string rule, std::string message) const;
+    // Problems reported so far (those of other files in the same report included).
     size_t problemCount() const { return report_.size(); }
 
     // Object paths: inside a template relative to the template's root ("." is the root itself),
     // in a scene absolute ("/Root/Child"). Null (after a problem) when nothing is there.
     void SetTemplateRoot(GameObject* root) { templateRoot_ = root; }
+    // Object paths resolve absolutely, among these scene roots.
     void SetSceneRoots(std::vector<GameObject*> roots) { sceneRoots_ = std::move(roots); }
+    // Whether paths are resolved inside a template.
     bool inTemplate() const { return templateRoot_ != nullptr; }
+    // The object `path` names (see above); null, with a problem, when nothing is there.
     GameObject* ResolveObject(const std::string& path) const;
 
     // A template by name (loaded and checked on first use); null when broken (its problems

@@ -23,17 +23,25 @@ std::string ObjectLocation(const std::string& objectPath, const std::string& com
 
 class LoadReport {
   public:
+    // Adds one problem.
     void Add(LoadProblem p) { problems_.push_back(std::move(p)); }
+    // Adds one problem from its parts.
     void Add(std::string file, std::string location, std::string rule, std::string message) {
         problems_.push_back({std::move(file), std::move(location), std::move(rule), std::move(message)});
     }
+    // Appends every problem of `other`.
     void Merge(const LoadReport& other);
+    // Whether no problem was found.
     bool ok() const { return problems_.empty(); }
+    // Every problem, in the order found.
     const std::vector<LoadProblem>& problems() const { return problems_; }
+    // How many problems were found.
     size_t size() const { return problems_.size(); }
+    // Whether any problem has the rule tag `rule`.
     bool HasRule(const std::string& rule) const;
     // One line per problem.
     std::vector<std::string> Lines() const;
+    // Every problem, one line each.
     std::string ToString() const;
     // Writes every problem to the error log.
     void LogErrors() const;

@@ -25,6 +25,7 @@ struct PersistentCall {
     std::function<void()> invoke;                           // bound when loaded
     std::function<Json(const DumpContext&)> writeArgument;  // null: the method takes none
 
+    // Calls the wired method; nothing while the call is unbound.
     void Invoke() const {
         if (!invoke) return;
         if (DestroyedCallCheck::Enabled())

@@ -30,6 +30,7 @@ namespace cs {
 // SceneBuilder) or of the active scene. On any problem nothing is placed and false is returned
 // with every problem in `report`.
 bool BuildSceneFromJson(Engine& engine, const Json& doc, const std::string& file, LoadReport& report);
+// The same for the text of a scene document (parse problems go to `report`).
 bool BuildSceneFromText(Engine& engine, const std::string& text, const std::string& file, LoadReport& report);
 
 // Reads content/scenes/<name>.json from the engine's content directory and builds it.
@@ -45,6 +46,7 @@ void InstallSceneFiles(Engine& engine, const std::filesystem::path& contentDir);
 // `folder` is the content subfolder; the loader gets the parsed document. Install it on an
 // engine with InstallSceneFiles.
 using ContentAssetInstaller = std::function<void(Engine&, const std::filesystem::path& contentDir)>;
+// Makes the content asset kind `kind` load on every engine InstallSceneFiles sets up.
 void RegisterContentAssetKind(const std::string& kind, ContentAssetInstaller installer);
 // Reads and parses content file `file` of `dir` and hands the document to `load`; false, with the
 // problems logged, when the file does not parse or `load` reports a problem. False and nothing
@@ -52,6 +54,7 @@ void RegisterContentAssetKind(const std::string& kind, ContentAssetInstaller ins
 bool LoadContentAsset(const std::filesystem::path& dir, const std::string& file,
                       const std::function<void(const Json& doc, LoadReport& report)>& load);
 
+// A content asset type T read from content/<folder>/<name>.json by `load` on first request, by name.
 template <class T>
 void RegisterContentAssetType(
     const std::string& folder,

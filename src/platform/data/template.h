@@ -18,9 +18,13 @@ class GameObject;
 
 class Template {
   public:
+    // A template named `name`, read from `file`, whose object tree is `root`.
     Template(std::string name, std::string file, Json root);
+    // The name scenes and code ask for it by.
     const std::string& name() const { return name_; }
+    // The content file it was read from.
     const std::string& file() const { return file_; }
+    // Its object tree, as the file has it.
     const Json& root() const { return *root_; }
 
   private:
@@ -39,6 +43,7 @@ std::shared_ptr<Template> TemplateFromJson(const std::string& name, const std::s
 GameObject* Instantiate(Engine& engine, const Template& t, GameObject* parent, LoadReport* report = nullptr);
 // The parent's engine (Engine::Current() when there is no parent).
 GameObject* Instantiate(const Template& t, GameObject* parent, LoadReport* report = nullptr);
+// The same for a shared template; null for a null template.
 inline GameObject* Instantiate(const std::shared_ptr<Template>& t, GameObject* parent,
                                LoadReport* report = nullptr) {
     return t ? Instantiate(*t, parent, report) : nullptr;
@@ -47,11 +52,14 @@ inline GameObject* Instantiate(const std::shared_ptr<Template>& t, GameObject* p
 // The engine's templates by name, read from the content directory and checked on first use.
 class TemplateLibrary {
   public:
+    // The templates of `e`, read from no folder until SetContentDir.
     explicit TemplateLibrary(Engine& e) : engine_(e) {}
+    // Reads templates from `dir` from now on, forgetting those read before.
     void SetContentDir(std::filesystem::path dir) {
         contentDir_ = std::move(dir);
         cache_.clear();
     }
+    // The folder templates are read from.
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
     // The checked template; null with its problems added to `report` when it is broken, or
@@ -59,6 +67,7 @@ class TemplateLibrary {
     std::shared_ptr<Template> Get(const std::string& name, LoadReport& report, std::string* why = nullptr);
     // Makes a template known by name without a file (tests, tools).
     void Add(std::shared_ptr<Template> t);
+    // Forgets the template read as `name`; the next Get reads it again.
     void Forget(const std::string& name) { cache_.erase(name); }
 
   private:
