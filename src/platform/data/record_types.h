@@ -23,11 +23,14 @@ struct RecordType {
 
 class RecordTypes {
   public:
+    // The table the record fields of content files are read with.
     static RecordTypes& Global();
+    // Says how records of type T are found and written (the game registers its record types).
     template <class T>
     void Register(RecordType<T> type) {
         types_[std::type_index(typeid(T))] = std::make_shared<RecordType<T>>(std::move(type));
     }
+    // How records of type T are found; null when T was never registered.
     template <class T>
     const RecordType<T>* Find() const {
         auto it = types_.find(std::type_index(typeid(T)));
@@ -40,7 +43,10 @@ class RecordTypes {
 
 template <class T>
 struct RecordCodec {
+    // "<Type> record".
     static std::string Kind() { return SimpleTypeName(typeid(T)) + " record"; }
+    // {"category": name, "id": N} resolved to the record, or null for none; an unknown record is a dangling
+    // reference.
     static bool Read(const Json& j, T& out, LoadContext& ctx, const std::string& at) {
         const RecordType<T>* type = RecordTypes::Global().Find<T>();
         if (!type) return ctx.Problem(at + "no resolver is registered for " + Kind() + "s"), false;
@@ -56,6 +62,7 @@ struct RecordCodec {
         out = std::move(made);
         return true;
     }
+    // The record's {"category", "id"}; null for none or an unregistered type.
     static Json Write(const T& v, const DumpContext&) {
         const RecordType<T>* type = RecordTypes::Global().Find<T>();
         if (!type) return nullptr;
@@ -70,6 +77,7 @@ struct RecordCodec {
 
 template <class T>
 struct RecordListCodec : ListCodec<T, RecordCodec<T>> {
+    // "list of <Type> records".
     static std::string Kind() { return "list of " + RecordCodec<T>::Kind() + "s"; }
 };
 
