@@ -21,6 +21,7 @@ class Camera : public Component {
     int depth = 0;
 
     glm::mat4 ViewMatrix() const;  // world to GL eye space (looking down -Z)
+    // Eye to clip space for a viewport of that width/height ratio.
     glm::mat4 ProjectionMatrix(float aspect) const;
     // The ray through a point of the screen (pixels, origin top-left).
     Ray ScreenPointToRay(glm::vec2 screen, glm::vec2 screenSize) const;

@@ -11,6 +11,7 @@ namespace cs {
 class Engine;
 class Renderer;
 
+// Appends the screen-pass commands of every canvas for a screen of `screenSize` pixels.
 void AppendCanvasPass(Engine& engine, Renderer& renderer, glm::vec2 screenSize, DrawList& list);
 
 }  // namespace cs

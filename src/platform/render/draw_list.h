@@ -80,7 +80,9 @@ struct DrawList {
     double time = 0.0;  // seconds handed to shaders as _Time (the engine's unscaled time)
     std::vector<DrawCommand> commands;
 
+    // Empties the list for the next frame.
     void Clear() { commands.clear(); }
+    // Appends a command and returns it in place.
     template <class T>
     T& Add(T cmd) {
         commands.emplace_back(std::move(cmd));

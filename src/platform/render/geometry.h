@@ -13,7 +13,9 @@ namespace cs::geometry {
 struct QuadFrame {
     glm::vec2 corners[4];
     glm::vec4 uv;
+    // The point at (s, t) of the quad.
     glm::vec2 Position(glm::vec2 st) const;
+    // The texture coordinate at (s, t) of the quad.
     glm::vec2 Uv(glm::vec2 st) const;
 };
 
@@ -31,6 +33,7 @@ std::vector<glm::vec2> RoundedRect(float w, float h, float radius, int segments)
 // transformed by `model` into world space. Face uvs span the whole card.
 void AppendCardFace(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 size, float radius,
                     glm::vec4 uv, glm::vec4 color);
+// The card's back and edges, lit from `lightDir`; the face is AppendCardFace's.
 void AppendCardBody(std::vector<Vertex>& out, const glm::mat4& model, glm::vec3 size, float radius,
                     glm::vec4 color, glm::vec3 lightDir);
 

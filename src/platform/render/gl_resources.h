@@ -23,7 +23,9 @@ struct GlTexture {
     int width = 0, height = 0;
 };
 
+// A texture of the RGBA surface, with mipmaps when asked.
 GlTexture UploadTexture(SDL_Surface* rgba, bool mipmaps);
+// Frees the texture and empties the handle.
 void DeleteTexture(GlTexture& t);
 
 // A linked program with its uniforms. Float and vec4 uniforms that a material does not set are
@@ -44,14 +46,17 @@ struct GlProgram {
 
 class ShaderLibrary {
   public:
+    // Programs read from `shaderDir` in `dialect`, with the uniform defaults there.
     explicit ShaderLibrary(std::filesystem::path shaderDir, ShaderDialect dialect = NativeShaderDialect());
     ~ShaderLibrary();
     // The program of that name, or the plain sprite program (with one logged error) when the
     // name is unknown or does not compile. Null only if even the sprite program fails.
     GlProgram* Get(const std::string& name);
+    // The sprite program, which draws a material without a shader of its own.
     GlProgram* Sprite() { return Get("sprite"); }
     // Every program of shaderDir compiled now; the names that fail, with reasons.
     std::vector<std::string> CompileAll();
+    // Why the last program failed to build.
     std::string lastError() const { return lastError_; }
 
   private:
@@ -67,10 +72,14 @@ class ShaderLibrary {
 // Pictures by name; a picture that fails to load is reported once and drawn plain white.
 class TextureCache {
   public:
+    // Pictures read from `contentDir` (emoji glyphs from `fonts`), uploaded once.
     TextureCache(std::filesystem::path contentDir, FontLibrary& fonts);
     ~TextureCache();
+    // The texture of a picture name; plain white (logged once) when it cannot be read, and for no name.
     const GlTexture& Get(const std::string& name);
+    // A one-pixel white texture.
     const GlTexture& White() const { return white_; }
+    // How many pictures are uploaded.
     size_t size() const { return textures_.size(); }
 
   private:
@@ -83,11 +92,14 @@ class TextureCache {
 // Rendered text by (text, size, weight, wrap width, alignment); entries unused for a while are freed.
 class TextCache {
   public:
+    // Text textures drawn with `fonts`.
     explicit TextCache(FontLibrary& fonts) : fonts_(fonts) {}
     ~TextCache();
     // Null texture (id 0) for empty text or when rendering fails.
     const GlTexture& Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
+    // Frees, every 60 frames, the texts not drawn for 120 frames.
     void EndFrame();
+    // How many text textures are kept.
     size_t size() const { return entries_.size(); }
 
   private:

@@ -6,7 +6,9 @@
 
 namespace cs {
 
+// Writes the bitmap as a PNG file; false with `error` when it cannot.
 bool SavePng(const Bitmap& image, const std::string& path, std::string* error);
+// Reads a PNG (or any format SDL2_image reads) into RGBA; false with `error` when it cannot.
 bool LoadImageFile(const std::string& path, Bitmap& out, std::string* error);
 
 }  // namespace cs

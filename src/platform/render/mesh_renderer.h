@@ -26,6 +26,7 @@ class MeshRenderer : public Component {
 
     // The material this renderer draws with (shared with whoever else holds it).
     const std::shared_ptr<Material>& sharedMaterial() const { return material; }
+    // Draws with `m` from now on (shared, not copied).
     void SetMaterial(std::shared_ptr<Material> m) { material = std::move(m); }
 
   protected:

@@ -21,7 +21,9 @@ class PictureRenderer : public Component {
     int sortingOrder = 0;
     bool overInterface = false;  // drawn after the interface, in front of it (world_pass.h)
 
+    // The material this renderer draws with (shared with whoever else holds it).
     const std::shared_ptr<Material>& sharedMaterial() const { return material; }
+    // Draws with `m` from now on (shared, not copied).
     void SetMaterial(std::shared_ptr<Material> m) { material = std::move(m); }
 
   protected:

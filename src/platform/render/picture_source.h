@@ -11,6 +11,7 @@ namespace cs::pictures {
 
 inline constexpr std::string_view kEmojiPrefix = "emoji:";
 
+// Whether the picture name is an emoji ("emoji:<glyph>") rather than a file.
 bool IsEmoji(std::string_view name);
 // The UTF-8 text an emoji picture draws; empty when the name is malformed.
 std::string EmojiText(std::string_view name);

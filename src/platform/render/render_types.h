@@ -9,7 +9,9 @@ namespace cs {
 // Screen-space rectangle in pixels, origin at the top-left of the drawable, y down.
 struct RectF {
     float x = 0, y = 0, w = 0, h = 0;
+    // Whether `p` lies inside (the right and bottom edges excluded).
     bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+    // The overlap of the two rectangles; empty when they do not meet.
     RectF Intersect(const RectF& o) const;
 };
 
@@ -37,7 +39,9 @@ struct Vertex {
 struct Bitmap {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
+    // Whether the bitmap has no pixels.
     bool Empty() const { return width <= 0 || height <= 0; }
+    // The pixel at (x, y), origin top-left.
     glm::u8vec4 At(int x, int y) const {
         const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
         return {p[0], p[1], p[2], p[3]};

@@ -28,7 +28,9 @@ class Renderer {
 
     // "headless" or "opengl".
     virtual const char* Name() const = 0;
+    // Whether frames reach pixels (a window or captures); false for a renderer that only lays out.
     virtual bool Draws() const = 0;
+    // The size of the picture in pixels.
     virtual glm::ivec2 DrawableSize() const = 0;
 
     // Draws the list and shows it.
@@ -82,6 +84,7 @@ class Renderer {
         int vertices = 0;
         int commands = 0;
     };
+    // Counts of the last frame drawn.
     virtual Stats LastFrameStats() const = 0;
 };
 
@@ -95,6 +98,7 @@ struct RendererOptions {
     bool hidden = false;  // no visible window (the offscreen driver never shows one)
 };
 
+// A renderer that draws nothing, `size` pixels big.
 std::unique_ptr<Renderer> CreateHeadlessRenderer(glm::ivec2 size);
 // Null with a one-line reason when SDL, the window or the GL 3.3 core context is unavailable.
 std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, std::string* error);

@@ -24,11 +24,14 @@ class Engine;
 
 class SceneRenderer : public EngineSystem {
   public:
+    // The frame's drawing for `engine`, headless until a backend is set.
     explicit SceneRenderer(Engine& engine);
 
     // The backend; headless at 540 x 960 until one is set.
     void SetBackend(std::unique_ptr<Renderer> backend);
+    // The backend frames are drawn by.
     Renderer& backend() { return *backend_; }
+    // The size of the picture in pixels (the backend's drawable size).
     glm::vec2 ScreenSize() const;
 
     void Render() override;
@@ -39,10 +42,14 @@ class SceneRenderer : public EngineSystem {
 
     // The frame as it would be drawn now.
     void BuildFrame(DrawList& out);
+    // Draws the frame as it is now into `out`; false with `error` when the backend cannot.
     bool Capture(Bitmap& out, std::string* error);
+    // Draws the frame as it is now into a PNG file; false with `error` when it cannot.
     bool SaveScreenshot(const std::string& path, std::string* error);
 
+    // Draws `layer` over every frame while it lives (held weakly).
     void AddOverlay(std::shared_ptr<OverlayLayer> layer);
+    // Stops drawing `layer`.
     void RemoveOverlay(const OverlayLayer* layer);
 
     // The active camera of lowest depth; null when there is none.

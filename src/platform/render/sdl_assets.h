@@ -11,6 +11,7 @@
 namespace cs {
 
 struct SurfaceDeleter {
+    // Frees the surface.
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
@@ -21,14 +22,17 @@ SurfacePtr ToRgba(SDL_Surface* s);
 // DejaVu Sans (regular, bold) by pixel size, and the colour emoji font. Opened lazily, kept.
 class FontLibrary {
   public:
+    // Starts SDL_ttf (the fonts open on first use); ok() says whether it started.
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
+    // DejaVu Sans (bold or regular) at `pixelSize` (held within 4 to 512), opened once; null when missing.
     TTF_Font* Text(bool bold, int pixelSize);
     // Noto Color Emoji is a bitmap font with a single strike: it opens at 109 and is scaled.
     TTF_Font* Emoji();
+    // Whether SDL_ttf started.
     bool ok() const { return ok_; }
 
   private:

@@ -28,6 +28,7 @@ class UniformDefaults {
     static UniformDefaults Load(const std::filesystem::path& shaderDir, LoadReport& report);
     // 0 for a uniform the data does not name.
     glm::vec4 Get(const std::string& shader, const std::string& uniform) const;
+    // Every default, by shader then uniform.
     const std::unordered_map<std::string, std::unordered_map<std::string, glm::vec4>>& all() const {
         return values_;
     }

@@ -14,6 +14,7 @@ class Engine;
 
 enum class WorldLayer { UnderInterface, OverInterface };
 
+// Appends the world-pass commands of `layer` seen through `camera` on a screen of `screenSize` pixels.
 void AppendWorldPass(Engine& engine, const Camera& camera, glm::vec2 screenSize, DrawList& list,
                      WorldLayer layer = WorldLayer::UnderInterface);
 
