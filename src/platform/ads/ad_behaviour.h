@@ -39,6 +39,7 @@ struct AdBehaviour {
 };
 
 struct AdSdkConfig {
+    // The behaviour of each format by default: rewarded videos may close after 2 s, app-open ads last 3 s.
     AdSdkConfig();
 
     AdBehaviour formats[kFormatCount];
@@ -48,6 +49,7 @@ struct AdSdkConfig {
     bool pauseGame = false;  // scaled time stops while a full-screen ad shows
     bool autoClose = false;  // full-screen ads close by themselves after the watch time (headless runs)
 
+    // The behaviour of `format` with the keys set for `unitId` applied over it.
     AdBehaviour For(AdFormat format, const std::string& unitId) const;
 
     // Reads the "sdk" object; every problem is appended ("rewarded.fill: ...").
@@ -55,6 +57,7 @@ struct AdSdkConfig {
     // "fill=0,rewarded.latency=2"; false with the reason, leaving the configuration unchanged.
     // `knownUnits`: the unit identifiers a UNIT.KEY may name (a misspelt one would change nothing).
     bool ApplyOverrides(std::string_view list, std::string* why, const std::vector<std::string>& knownUnits);
+    // Sets one key: "pause", "autoClose", "initLatency", FORMAT.KEY or UNIT.KEY; false with the reason.
     bool Set(std::string_view path, const std::string& value, std::string* why);
 };
 

@@ -19,11 +19,13 @@ class AdSdk;
 
 class AdOverlay : public OverlayLayer, public PointerCapture {
   public:
+    // Draws what `sdk` shows on `engine`'s screen.
     AdOverlay(Engine& engine, AdSdk& sdk) : engine_(engine), sdk_(sdk) {}
 
     struct Layout {
         RectF panel, close, banner, toast;
     };
+    // Where the full-screen panel, its close button, the banner and the toast go on a screen of that size.
     static Layout LayoutFor(glm::vec2 screen);
 
     void DrawOverlay(DrawList& list, glm::vec2 screenSize) override;

@@ -50,18 +50,23 @@ class AdSdk : public EngineSystem {
     // A vendor SDK talks to the network: the host installs it with its settings.
     static constexpr bool kInstalledByHost = true;
 
+    // The stand-in SDK for `engine`, its fills, latencies and payments drawn from `seed` (runs replay).
     AdSdk(Engine& engine, AdSdkConfig config, std::uint64_t seed);
     ~AdSdk() override;
 
     // The SDK of the current engine; null when the host installed none.
     static AdSdk* Find();
 
+    // The behaviour of each format and unit.
     const AdSdkConfig& config() const { return config_; }
+    // Replaces the behaviour (tests, scripts).
     void SetConfig(AdSdkConfig config) { config_ = std::move(config); }
+    // Settles at the end of every frame, so answers never wait a frame longer than their latency.
     void SetSettleEachFrame(bool on) { settleEachFrame_ = on; }
     // Blocks until every answer and event due by now has been raised (and so posted by its
     // listeners). Waits for work, never for a time.
     void Settle();
+    // Whether the caller is the SDK's worker thread.
     bool OnWorkerThread() const;
     // The SDK's clock: the engine's real time in seconds.
     double Now() const;
@@ -77,6 +82,7 @@ class AdSdk : public EngineSystem {
         bool canClose = false;
         bool rewardEarned = false;
     };
+    // The full-screen ad on screen; none when there is none.
     std::optional<Screen> Showing() const;
     // The player presses the close button; false with the reason when there is none yet.
     bool CloseShowing(std::string* why = nullptr);
@@ -85,10 +91,12 @@ class AdSdk : public EngineSystem {
 
     // Banners that hold an ad, in creation order.
     std::vector<std::shared_ptr<BannerView>> VisibleBanners() const;
+    // The player taps the banner: its landing page opens and closes at once.
     void ClickBanner(const std::shared_ptr<BannerView>& banner);
 
     // A short message drawn over the game.
     void ShowToast(std::string text, double seconds = 2.5);
+    // The toast on screen; none when there is none or its time ran out.
     std::optional<std::string> Toast() const;
 
     // Keeps something (the overlay) alive as long as the SDK.
@@ -99,8 +107,12 @@ class AdSdk : public EngineSystem {
     // Used by the ad classes (main thread).
     void RequestLoad(AdFormat format, const std::string& unitId,
                      std::function<void(const LoadAnswer&)> answer);
+    // Puts the ad on screen (refused, with the failure event, when already shown, expired or another is
+    // showing).
     void Show(const std::shared_ptr<FullScreenAd>& ad, std::function<void(Reward)> onReward);
+    // Runs `job` on the worker thread at the next frame's end.
     void RaiseOnWorker(std::function<void()> job);
+    // Lists a banner, shown while it holds an ad.
     void AddBanner(const std::shared_ptr<BannerView>& banner);
 
   private:

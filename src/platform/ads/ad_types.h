@@ -21,6 +21,7 @@ inline constexpr int kFormatCount = 4;
 
 // "interstitial", "appOpen", "rewarded", "banner": the names configuration and scripts use.
 const char* FormatName(AdFormat f);
+// The format of a name as FormatName gives it; none for any other name.
 std::optional<AdFormat> ParseFormat(std::string_view name);
 
 // What an ad earned, in millionths of the currency unit.
@@ -32,6 +33,7 @@ struct AdValue {
 struct AdError {
     int code = 0;
     std::string message;
+    // The error's text.
     const std::string& GetMessage() const { return message; }
 };
 using LoadAdError = AdError;
@@ -40,6 +42,7 @@ struct ResponseInfo {
     std::string responseId;
     std::string adapter;
     std::string unitId;
+    // The response as the log shows it.
     std::string ToString() const;
 };
 
@@ -53,6 +56,7 @@ struct AdRequest {};
 
 struct AdSize {
     int width = 320, height = 50;
+    // The standard banner, 320 x 50.
     static AdSize Banner() { return {320, 50}; }
 };
 
@@ -64,10 +68,12 @@ template <class... Args>
 class SdkEvent {
   public:
     using Handler = std::function<void(Args...)>;
+    // Adds a handler; safe from any thread.
     void Add(Handler h) {
         std::lock_guard lock(mutex_);
         handlers_.push_back(std::move(h));
     }
+    // Calls the handlers in the order they were added, on the calling thread.
     void Raise(Args... args) const {
         std::vector<Handler> copy;
         {
@@ -76,6 +82,7 @@ class SdkEvent {
         }
         for (auto& h : copy) h(args...);
     }
+    // How many handlers were added.
     size_t Count() const {
         std::lock_guard lock(mutex_);
         return handlers_.size();

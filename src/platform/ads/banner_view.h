@@ -15,7 +15,9 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     // Null when no SDK is installed.
     static std::shared_ptr<BannerView> Create(std::string unitId, AdSize size, AdPosition position);
 
+    // Asks the SDK for an ad; the loaded or failed event follows on the worker thread.
     void LoadAd(const AdRequest& request);
+    // Takes the banner off the screen for good.
     void Destroy() { destroyed_ = true; }
 
     SdkEvent<> OnBannerAdLoaded;
@@ -26,14 +28,20 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     SdkEvent<> OnAdFullScreenContentOpened;
     SdkEvent<> OnAdFullScreenContentClosed;
 
+    // Who served the ad it holds.
     ResponseInfo GetResponseInfo() const {
         std::lock_guard lock(mutex_);
         return response_;
     }
+    // Whether it holds an ad and is not destroyed.
     bool IsLoaded() const { return loaded_ && !destroyed_; }
+    // Whether Destroy was called.
     bool IsDestroyed() const { return destroyed_; }
+    // The ad unit it shows ads of.
     const std::string& unitId() const { return unitId_; }
+    // Its size in density-independent pixels.
     AdSize size() const { return size_; }
+    // The screen edge it sits at.
     AdPosition position() const { return position_; }
 
   private:

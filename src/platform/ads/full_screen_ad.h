@@ -25,12 +25,17 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
     SdkEvent<> OnAdFullScreenContentClosed;
     SdkEvent<AdError> OnAdFullScreenContentFailed;
 
+    // Interstitial, app-open or rewarded.
     AdFormat format() const { return format_; }
+    // The ad unit it was loaded for.
     const std::string& unitId() const { return unitId_; }
+    // Who served it.
     const ResponseInfo& GetResponseInfo() const { return response_; }
     // Not yet shown, not destroyed and not expired (main thread).
     bool CanShowAd() const;
+    // Makes it unusable; it can no longer show.
     void Destroy() { destroyed_ = true; }
+    // Whether Destroy was called.
     bool IsDestroyed() const { return destroyed_; }
 
   protected:
@@ -69,9 +74,12 @@ void FullScreenAd::LoadAs(AdFormat format, const std::string& unitId, LoadCallba
 
 class InterstitialAd : public FullScreenAd {
   public:
+    // Loads an interstitial of `unitId`; the callback runs on the worker with it, or with no ad and the
+    // error.
     static void Load(const std::string& unitId, const AdRequest&, LoadCallback<InterstitialAd> callback) {
         LoadAs<InterstitialAd>(AdFormat::Interstitial, unitId, std::move(callback));
     }
+    // Puts it on screen; its events follow on the worker.
     void Show() { ShowWith(nullptr); }
 
   private:
@@ -81,9 +89,11 @@ class InterstitialAd : public FullScreenAd {
 
 class AppOpenAd : public FullScreenAd {
   public:
+    // Loads an app-open ad of `unitId`; the callback runs on the worker with it, or with no ad and the error.
     static void Load(const std::string& unitId, const AdRequest&, LoadCallback<AppOpenAd> callback) {
         LoadAs<AppOpenAd>(AdFormat::AppOpen, unitId, std::move(callback));
     }
+    // Puts it on screen; its events follow on the worker.
     void Show() { ShowWith(nullptr); }
 
   private:
@@ -93,6 +103,8 @@ class AppOpenAd : public FullScreenAd {
 
 class RewardedAd : public FullScreenAd {
   public:
+    // Loads a rewarded video of `unitId`; the callback runs on the worker with it, or with no ad and the
+    // error.
     static void Load(const std::string& unitId, const AdRequest&, LoadCallback<RewardedAd> callback) {
         LoadAs<RewardedAd>(AdFormat::Rewarded, unitId, std::move(callback));
     }
