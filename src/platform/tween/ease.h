@@ -17,6 +17,7 @@ enum class Ease : std::uint8_t {
     Default = QuadOut,  // what a tween uses unless told otherwise
 };
 
+// Progress `p` eased by `ease`; 0 or less gives 0, 1 or more gives 1.
 inline float EaseProgress(Ease ease, float p) {
     if (p <= 0.f) return 0.f;
     if (p >= 1.f) return 1.f;

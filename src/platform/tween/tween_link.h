@@ -15,10 +15,13 @@ class TweenSystem;
 
 class TweenLink : public Component {
   public:
+    // A link kept by `system`.
     explicit TweenLink(TweenSystem& system) : system_(&system) {}
     ~TweenLink() override;
 
+    // Kills tween (index, generation) when this object is disabled or destroyed.
     void Track(std::uint32_t index, std::uint32_t generation);
+    // How many tweens are linked to this object.
     size_t TrackedCount() const { return tweens_.size(); }
     std::string TypeName() const override { return "TweenLink"; }
 

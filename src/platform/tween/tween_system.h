@@ -31,6 +31,7 @@ class TweenLink;
 
 class TweenSystem : public EngineSystem {
   public:
+    // The tweens of `engine`, advanced after the frame's late updates.
     explicit TweenSystem(Engine& engine);
     ~TweenSystem() override;
     TweenSystem(const TweenSystem&) = delete;
@@ -45,14 +46,17 @@ class TweenSystem : public EngineSystem {
     // tween writes to: the tween dies with it.
     Tween Create(TweenValueKind kind, TweenChannel channel, TweenValue from, TweenValue to, bool fromGetter,
                  float duration, const Object* target = nullptr);
+    // An empty sequence; its items start together with it.
     Sequence CreateSequence();
 
     // Tweens and sequences running (nested tweens count with their sequence).
     size_t ActiveCount() const { return active_; }
     // Kills every tween whose target is this object; returns how many.
     int KillTweensOf(const Object& target, bool complete = false);
+    // Kills every tween and sequence, without completing them.
     void KillAll();
 
+    // The engine whose clocks the tweens follow.
     Engine& engine() const { return engine_; }
 
   private:
@@ -176,16 +180,21 @@ class Tween {
   public:
     Tween() = default;
 
+    // Whether the tween is still running (not finished, not killed).
     bool IsActive() const;
     // Stops the tween. With complete, first jumps to its final value and runs its completion
     // callback (counted loops only).
     void Kill(bool complete = false);
 
+    // The curve from start to end value (Default unless set).
     Tween& SetEase(Ease ease);
     // count passes (-1 endless; 0 and 1 mean a single pass) of the given kind.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
+    // Waits this many seconds of its clock before the first pass.
     Tween& SetDelay(float seconds);
+    // Follows game time (Scaled, the default) or real time.
     Tween& SetTimeMode(TimeMode mode);
+    // The same as SetTimeMode(Real) or SetTimeMode(Scaled).
     Tween& SetRealtime(bool realtime = true) {
         return SetTimeMode(realtime ? TimeMode::Real : TimeMode::Scaled);
     }
@@ -219,18 +228,28 @@ class Sequence : public Tween {
     Sequence& Append(Tween t);
     // Adds t at the start of the item added last, so both run together.
     Sequence& Join(Tween t);
+    // Adds t at `at` seconds from the sequence's start.
     Sequence& Insert(float at, Tween t);
+    // Adds a pause after everything added so far.
     Sequence& AppendInterval(float seconds);
+    // Adds a call after everything added so far.
     Sequence& AppendCallback(TweenCallback fn);
 
+    // The same as the tween's, returning the sequence.
     Sequence& SetLoops(int count, LoopType type = LoopType::Restart) {
         return Same(Tween::SetLoops(count, type));
     }
+    // The same as the tween's, returning the sequence.
     Sequence& SetDelay(float s) { return Same(Tween::SetDelay(s)); }
+    // The same as the tween's, returning the sequence.
     Sequence& SetTimeMode(TimeMode m) { return Same(Tween::SetTimeMode(m)); }
+    // The same as the tween's, returning the sequence.
     Sequence& SetRealtime(bool r = true) { return Same(Tween::SetRealtime(r)); }
+    // The same as the tween's, returning the sequence.
     Sequence& SetLink(GameObject& go) { return Same(Tween::SetLink(go)); }
+    // The same as the tween's, returning the sequence.
     Sequence& OnComplete(TweenCallback fn) { return Same(Tween::OnComplete(std::move(fn))); }
+    // The same as the tween's, returning the sequence.
     Sequence& OnComplete(const Object& owner, TweenCallback fn) {
         return Same(Tween::OnComplete(owner, std::move(fn)));
     }

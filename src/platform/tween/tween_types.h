@@ -21,11 +21,13 @@ enum class TweenValueKind : std::uint8_t { None, Float, Int, Vec3, Quat };
 struct TweenValue {
     float x = 0, y = 0, z = 0, w = 0;
 
+    // A value carrying the 64-bit integer `v`.
     static TweenValue OfInt(long long v) {
         TweenValue t;
         std::memcpy(&t.x, &v, sizeof v);
         return t;
     }
+    // The 64-bit integer the value carries.
     long long AsInt() const {
         long long v;
         std::memcpy(&v, &x, sizeof v);

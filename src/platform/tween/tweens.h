@@ -55,6 +55,7 @@ struct ValueTraits<glm::quat> {
 template <class G>
 using GetterValue = std::decay_t<std::invoke_result_t<G&>>;
 
+// The engine's tween system.
 inline TweenSystem& System(Engine& engine) {
     return engine.Service<TweenSystem>();
 }
@@ -105,21 +106,32 @@ Tween Fade(Engine& engine, G getAlpha, S setAlpha, float end, float duration) {
     return To(engine, std::move(getAlpha), std::move(setAlpha), end, duration);
 }
 
+// The transform to a world position.
 Tween Move(Transform& t, glm::vec3 worldPosition, float duration);
+// The transform's world x.
 Tween MoveX(Transform& t, float x, float duration);
+// The transform's world y.
 Tween MoveY(Transform& t, float y, float duration);
+// The transform's world z.
 Tween MoveZ(Transform& t, float z, float duration);
 // World rotation towards the rotation of these Euler angles (degrees), the shorter way round.
 Tween Rotate(Transform& t, glm::vec3 eulerDegrees, float duration);
+// Local rotation towards the rotation of these Euler angles (degrees), the shorter way round.
 Tween LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration);
+// The transform's local scale.
 Tween Scale(Transform& t, glm::vec3 localScale, float duration);
+// The transform's local scale, the same on every axis.
 Tween Scale(Transform& t, float uniform, float duration);
+// The transform's local x scale.
 Tween ScaleX(Transform& t, float x, float duration);
+// The transform's local y scale.
 Tween ScaleY(Transform& t, float y, float duration);
+// The transform's local z scale.
 Tween ScaleZ(Transform& t, float z, float duration);
 
 // Runs fn after seconds of the given clock; killing the handle cancels it.
 Tween DelayedCall(Engine& engine, float seconds, TweenCallback fn, TimeMode mode);
+// An empty sequence (TweenSystem::CreateSequence).
 Sequence NewSequence(Engine& engine);
 
 }  // namespace cs::tween

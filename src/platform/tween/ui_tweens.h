@@ -12,9 +12,11 @@ namespace cs::tween {
 
 // The rectangle's anchored position on one axis (0 horizontal, 1 vertical), or both.
 Tween AnchorPos(RectTransform& rect, int axis, float value, float duration);
+// The rectangle's anchored x.
 inline Tween AnchorPosX(RectTransform& rect, float x, float duration) {
     return AnchorPos(rect, 0, x, duration);
 }
+// The rectangle's anchored y.
 inline Tween AnchorPosY(RectTransform& rect, float y, float duration) {
     return AnchorPos(rect, 1, y, duration);
 }
