@@ -14,15 +14,19 @@ class BoxCollider;
 class GameObject;
 class Rigidbody;
 
+// A vector as Bullet holds it.
 inline btVector3 ToBt(glm::vec3 v) {
     return {v.x, v.y, v.z};
 }
+// A rotation as Bullet holds it.
 inline btQuaternion ToBt(glm::quat q) {
     return {q.x, q.y, q.z, q.w};
 }
+// A Bullet vector as the engine holds it.
 inline glm::vec3 ToGlm(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
+// A Bullet rotation as the engine holds it.
 inline glm::quat ToGlm(const btQuaternion& q) {
     return {q.w(), q.x(), q.y(), q.z()};
 }
@@ -51,6 +55,7 @@ struct PhysicsBody {
     bool driven = false;  // listed in the world's driven bodies
     bool awakeBeforeStep = false;
 
+    // Whether the body moves by forces (a Rigidbody that is not kinematic).
     bool dynamic() const;
 };
 

@@ -21,16 +21,20 @@ struct PhysicsBody;
 
 class PhysicsWorld : public EngineSystem {
   public:
+    // The Bullet world of `engine`, stepped at each fixed step.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // The acceleration every body that uses gravity falls with (world units per second squared).
     glm::vec3 gravity() const { return gravity_; }
+    // Sets the gravity; a vector that is not finite is refused with a warning.
     void SetGravity(glm::vec3 g);
 
     // Simulation steps per fixed step; more is steadier for fast, thin bodies and costs more.
     int substeps() const { return substeps_; }
+    // Sets the simulation steps per fixed step, held within 1 to 16.
     void SetSubsteps(int n);
 
     // Bodies in the world: dynamic, kinematic and fixed colliders.

@@ -33,46 +33,62 @@ class Rigidbody : public Component {
     Rigidbody() = default;
     ~Rigidbody() override;
 
+    // The body's mass.
     float mass() const { return mass_; }
     // Values that are not positive and finite are refused with a warning.
     void SetMass(float mass);
 
+    // Whether the body is moved by code only (forces and gravity do not move it).
     bool isKinematic() const { return kinematic_; }
     // Switching either way keeps the current pose and stops the body: a body that turns
     // dynamic starts at rest, then forces apply to it as usual.
     void SetKinematic(bool kinematic);
 
+    // Whether gravity pulls it.
     bool useGravity() const { return useGravity_; }
+    // Sets whether gravity pulls it.
     void SetUseGravity(bool use);
 
+    // How quickly its linear motion slows without forces (0: never).
     float drag() const { return drag_; }
+    // Sets the linear drag; a negative drag is 0, one that is not finite is refused.
     void SetDrag(float drag);
+    // How quickly its turning slows.
     float angularDrag() const { return angularDrag_; }
+    // Sets the angular drag, as SetDrag.
     void SetAngularDrag(float drag);
 
+    // Whether fast motion is swept (Continuous, the default) or checked only at each step's poses.
     CollisionDetectionMode collisionDetectionMode() const { return ccd_; }
+    // Sets the collision detection mode.
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
 
     // World-space linear velocity, units per second. Writes to a kinematic body are ignored.
     glm::vec3 velocity() const;
+    // Sets the linear velocity.
     void SetVelocity(glm::vec3 v);
     // World-space angular velocity, radians per second.
     glm::vec3 angularVelocity() const;
+    // Sets the angular velocity.
     void SetAngularVelocity(glm::vec3 w);
 
     // Ignored on kinematic bodies and while the body is not in the world. Wakes the body.
     void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
+    // Turns the body: torque, spread over the step or at once, as ForceMode says for forces.
     void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
 
     // Kinematic bodies move to the target during the next fixed step with the velocity that
     // takes them there, so what they touch is carried or pushed by friction and contact.
     // A dynamic body is teleported instead.
     void MovePosition(glm::vec3 position);
+    // The same for the rotation.
     void MoveRotation(glm::quat rotation);
 
     // A sleeping body costs nothing until something touches or moves it.
     void Sleep();
+    // Wakes a sleeping body.
     void WakeUp();
+    // Whether the body sleeps (one out of the world never does).
     bool IsSleeping() const;
 
     // In the world now (enabled on an active object).
@@ -80,9 +96,13 @@ class Rigidbody : public Component {
 
     // The settings as content files hold them, written before the body is first enabled.
     float& storedMass() { return mass_; }
+    // The same for the kinematic flag.
     bool& storedKinematic() { return kinematic_; }
+    // The same for gravity.
     bool& storedUseGravity() { return useGravity_; }
+    // The same for the drag.
     float& storedDrag() { return drag_; }
+    // The same for the angular drag.
     float& storedAngularDrag() { return angularDrag_; }
 
   protected:
