@@ -37,6 +37,7 @@ namespace cs {
 enum class FlowActionKind { Call, Routine, Show, Hide, Enable, Disable, Send, Wait, Set, Test };
 enum class FlowCompare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
+// "call", "routine", "show", ...: the action's name as graph files write it.
 const char* FlowActionName(FlowActionKind kind);
 
 struct FlowAction {
@@ -73,9 +74,11 @@ struct FlowGraph {
     int start = -1;
     bool resetOnDisable = true;
 
+    // The index of the state named `name`; -1 if none.
     int FindState(const std::string& name) const;
     // The state the event leads to from state (its own transitions first, then global); -1 if none.
     int Target(int state, const std::string& event) const;
+    // Whether the graph declares the integer variable `name`.
     bool HasVariable(const std::string& name) const;
     // Whether some state (or the global table) leads anywhere on the event.
     bool TakesEvent(const std::string& event) const;
@@ -86,7 +89,9 @@ struct FlowGraphParse {
     LoadReport problems;               // "<source>: state 'S', action 2 (call): rule: reason"
 };
 
+// Reads a graph document; every problem is in the report and the graph is null when there is any.
 FlowGraphParse ParseFlowGraph(const Json& json, const std::string& source);
+// The same for the text of a graph file (parse errors reported too).
 FlowGraphParse ParseFlowGraphText(const std::string& text, const std::string& source);
 
 }  // namespace cs

@@ -12,6 +12,7 @@
 
 namespace cs {
 
+// Makes assets.Find<FlowGraph>(name) read graphs from `contentDir` (see above).
 void InstallFlowGraphLoader(AssetRegistry& assets, std::filesystem::path contentDir);
 
 // Reads one graph file by asset name; errors as ParseFlowGraph gives them.

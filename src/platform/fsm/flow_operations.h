@@ -31,9 +31,13 @@ struct FlowCall {
     GameObject& target;  // the action's target object
     const Json& args;    // the action's "args" (a list, maybe empty)
 
+    // Argument `i` as an integer; `fallback` when it is missing or not an integer.
     int Int(size_t i, int fallback = 0) const;
+    // Argument `i` as a number; `fallback` when it is missing or not a number.
     float Float(size_t i, float fallback = 0.f) const;
+    // Argument `i` as a string; `fallback` when it is missing or not a string.
     std::string String(size_t i, const std::string& fallback = {}) const;
+    // Argument `i` as a boolean; `fallback` when it is missing or not a boolean.
     bool Bool(size_t i, bool fallback = false) const;
     // An object named by a path argument, relative to the machine's object; null if none.
     GameObject* Object(size_t i) const;
@@ -57,6 +61,8 @@ class FlowOperations {
     // Skipped, with a warning, once owner is gone.
     void Bind(const std::string& name, const Component& owner, Operation op);
 
+    // An operation run on the nearest C on the action's target or above it; the wiring check reports a
+    // missing C.
     template <class C>
     void Bind(const std::string& name, std::function<void(C&, const FlowCall&)> fn) {
         ops_[name] = {[fn](const FlowCall& call) {
@@ -65,11 +71,13 @@ class FlowOperations {
                       {},
                       ResolverFor<C>()};
     }
+    // The same for any callable taking (C&, const FlowCall&).
     template <class C, class F>
     requires std::is_invocable_v<F, C&, const FlowCall&>
     void Bind(const std::string& name, F fn) {
         Bind<C>(name, std::function<void(C&, const FlowCall&)>(std::move(fn)));
     }
+    // The same for a method of C without parameters.
     template <class C>
     void Bind(const std::string& name, void (C::*method)()) {
         Bind<C>(name,
@@ -80,18 +88,22 @@ class FlowOperations {
     void BindRoutine(const std::string& name, Component& owner, RoutineFactory make);
     // A routine started on the machine itself.
     void BindRoutine(const std::string& name, RoutineFactory make) { ops_[name] = {{}, std::move(make), {}}; }
+    // A routine method of C, started on the nearest C on the target or above it.
     template <class C>
     void BindRoutine(const std::string& name, Routine (C::*method)()) {
         ops_[name] = {
             {}, [method](const FlowCall& call) { return (OnTarget<C>(call)->*method)(); }, ResolverFor<C>()};
     }
+    // The same for any routine taking (C&, const FlowCall&).
     template <class C>
     void BindRoutine(const std::string& name, std::function<Routine(C&, const FlowCall&)> fn) {
         ops_[name] = {
             {}, [fn](const FlowCall& call) { return fn(*OnTarget<C>(call), call); }, ResolverFor<C>()};
     }
 
+    // Forgets the operation `name`.
     void Unbind(const std::string& name) { ops_.erase(name); }
+    // The operation `name`; null when none is bound.
     const Entry* Find(const std::string& name) const {
         auto it = ops_.find(name);
         return it == ops_.end() ? nullptr : &it->second;

@@ -34,18 +34,26 @@ class FlowStateMachine : public Component {
     // Loads another graph by name (or takes one directly); the machine restarts on it if it
     // had already started. False, with the reasons logged, when the graph cannot be used.
     bool SetGraph(const std::string& name);
+    // Takes a graph already loaded (tests, tools).
     bool SetGraph(std::shared_ptr<const FlowGraph> g);
+    // The graph it runs; null when none could be used.
     const FlowGraph* graphData() const { return graph_.get(); }
 
+    // The operations this machine's graph may call, bound by the components that serve it.
     FlowOperations& operations() { return own_; }
 
+    // Queues `name` and runs the transitions it sets off now; before the start it waits, while stopped it is
+    // dropped.
     void SendEvent(const std::string& name);
     // The active state's name; empty before the start, while stopped or without a usable graph.
     const std::string& ActiveStateName() const;
+    // Whether it runs a graph (started, enabled, not stopped).
     bool IsRunning() const { return running_; }
 
+    // Whether the graph has the integer variable `name`.
     bool HasInt(const std::string& name) const;
     int GetInt(const std::string& name) const;  // 0 (with a warning) for an unknown variable
+    // Sets variable `name`; an unknown one is dropped with a warning.
     void SetInt(const std::string& name, int value);
 
     // (machine, state name) after a state has been entered, before its actions run.
@@ -59,6 +67,7 @@ class FlowStateMachine : public Component {
     // the machines events are sent to and that some state of theirs takes each event. One problem
     // per fault, in the graph's file; nothing when no graph is loaded.
     void CheckWiring(LoadReport& report) const;
+    // "FlowStateMachine on <path> (<graph file>)" for messages.
     std::string Describe() const;
 
   protected:
