@@ -11,7 +11,9 @@ namespace cs {
 
 template <class T>
 struct SaveCodec {
+    // The record as JSON (its to_json).
     static nlohmann::json Encode(const T& value) { return nlohmann::json(value); }
+    // The record read back; nothing when the JSON does not decode.
     static std::optional<T> Decode(const nlohmann::json& json) {
         try {
             return json.get<T>();
@@ -24,7 +26,9 @@ struct SaveCodec {
 // A record as the text of a stored list row, and back: nothing when the text does not decode.
 template <class T>
 struct SavedText {
+    // The record as one line of JSON text.
     static std::string Encode(const T& value) { return SaveCodec<T>::Encode(value).dump(); }
+    // The record read back from its text; nothing when it does not parse or decode.
     static std::optional<T> Decode(const std::string& text) {
         const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
         return j.is_discarded() ? std::nullopt : SaveCodec<T>::Decode(j);

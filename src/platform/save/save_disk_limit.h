@@ -16,12 +16,15 @@ class SaveDiskLimit {
   public:
     static constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
 
+    // Files opened from now on see a disk with `freeBytes` bytes left.
     explicit SaveDiskLimit(std::int64_t freeBytes = kUnlimited);
     ~SaveDiskLimit();
     SaveDiskLimit(const SaveDiskLimit&) = delete;
     SaveDiskLimit& operator=(const SaveDiskLimit&) = delete;
 
+    // Sets the space left from now on.
     void SetFreeBytes(std::int64_t bytes);
+    // The space left now.
     std::int64_t FreeBytes() const;
     // Writes refused for want of space since the limit was made.
     int Refusals() const;

@@ -20,6 +20,7 @@ class SaveLock {
     // What a run that finds the lock held says, word for word.
     static constexpr const char* kInUseMessage = "Cardsmith is already running on this save";
 
+    // "<save>.lock": the file the lock is held on.
     static std::string LockPath(const std::string& savePath);
     // Tries once, without waiting.
     static SaveLock Take(const std::string& savePath);
@@ -33,10 +34,13 @@ class SaveLock {
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
 
+    // Whether it holds the lock, another run does, or no lock file could be made.
     State state() const { return state_; }
+    // Whether this object holds the lock.
     bool held() const { return state_ == State::Held; }
     // Why the lock file could not be made (Unavailable).
     const std::string& why() const { return why_; }
+    // Drops the lock now (it is dropped anyway when the object goes or the process ends).
     void Release();
 
   private:

@@ -19,6 +19,7 @@ namespace cs {
 
 class SaveScope {
   public:
+    // Opens a scope on `store`: its saves reach the file together when the outermost scope ends.
     explicit SaveScope(SaveStore& store) : SaveScope(&store) {}
     // No store (the host installed none, and the engine has said so): there is nothing to commit.
     explicit SaveScope(SaveStore* store) : store_(store), exceptions_(std::uncaught_exceptions()) {

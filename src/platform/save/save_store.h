@@ -104,6 +104,7 @@ class SaveStore {
     // the same name); the error of deleting the file itself, if any.
     static std::error_code RemoveFiles(const std::string& path);
 
+    // The save file's path.
     const std::string& Path() const { return path_; }
     // False when the file could not be used and this run's saves live in memory only.
     bool IsPersistent() const { return persistent_; }
@@ -125,6 +126,7 @@ class SaveStore {
         DiskFull,     // no room for the files SQLite keeps beside the save
         CannotWrite,  // another error of the disk (ReadOnlyDetail())
     };
+    // Why this run's saves are not written back (when IsReadOnly).
     ReadOnlyCause ReadOnlyReason() const { return readOnlyCause_; }
     // SQLite's error for DiskFull and CannotWrite; empty otherwise.
     const std::string& ReadOnlyDetail() const { return readOnlyDetail_; }
@@ -166,20 +168,24 @@ class SaveStore {
     // A metadata value; absent when the file has none.
     std::optional<std::string> Metadata(std::string_view key) const;
 
+    // Whether a value is stored under `key`.
     bool KeyExists(std::string_view key) const;
     // Every stored key, in key order.
     std::vector<std::string> Keys() const;
+    // Removes the value under `key` (and its list rows); false when that could not be written.
     bool DeleteKey(std::string_view key);
 
     // Each returns whether the value is now stored; a failure is logged.
     bool Save(std::string_view key, int value);
 
+    // An enumeration, stored as its integer.
     template <class E>
     requires std::is_enum_v<E>
     bool Save(std::string_view key, E value) {
         return SaveInteger(key, Kind::Enum, static_cast<long long>(value));
     }
 
+    // A map of integers (part id to count, say), in its own order.
     template <IntMapLike M>
     bool Save(std::string_view key, const M& map) {
         IntMap entries;
@@ -206,6 +212,7 @@ class SaveStore {
     template <class T>
     std::optional<T> Load(std::string_view key);
 
+    // The stored value, or `fallback` when it is missing or of another type.
     template <class T>
     T Load(std::string_view key, T fallback) {
         std::optional<T> v = Load<T>(key);
