@@ -31,12 +31,14 @@ enum class DependencyStatus {
     UnavailableUpdating,
     UnavailableOther,
 };
+// "Available", "UnavailableMissing", ...: the status as configuration and logs write it.
 const char* StatusName(DependencyStatus s);
 // A name ("UnavailableMissing") or a number ("3").
 std::optional<DependencyStatus> ParseStatus(std::string_view text);
 
 class AnalyticsApp {
   public:
+    // The app's name ("[DEFAULT]").
     const std::string& name() const { return name_; }
 
   private:
@@ -56,7 +58,9 @@ class DependencyTask : public std::enable_shared_from_this<DependencyTask> {
     using Continuation = std::function<void(const DependencyTask&)>;
     // Runs on a pool worker once the task has completed (at once, on a worker, if it has).
     void ContinueWith(Continuation next);
+    // Whether the check has finished.
     bool IsCompleted() const;
+    // What the check found; UnavailableOther until it has finished.
     DependencyStatus Result() const;
 
   private:
@@ -72,18 +76,25 @@ class AnalyticsSdk : public EngineSystem {
   public:
     static constexpr bool kInstalledByHost = true;
 
+    // The stand-in SDK for `engine`; its dependency check answers as `config` says.
     AnalyticsSdk(Engine& engine, AnalyticsConfig config);
     ~AnalyticsSdk() override;
     // The SDK of the current engine; null when the host installed none.
     static AnalyticsSdk* Find();
 
+    // Starts the dependency check; it completes on a worker after the configured delay of real time.
     std::shared_ptr<DependencyTask> CheckAndFixDependenciesAsync();
+    // The default app the game reports through.
     AnalyticsApp* DefaultInstance() { return &app_; }
 
+    // How the dependency check answers.
     const AnalyticsConfig& config() const { return config_; }
+    // Settles at the end of every frame (headless runs), so answers never wait a frame longer than their
+    // delay.
     void SetSettleEachFrame(bool on) { settleEachFrame_ = on; }
     // Blocks until every check and continuation due by now has run.
     void Settle();
+    // Whether the caller is one of the SDK's workers.
     bool OnWorkerThread() const;
     void EndOfFrame() override;
 

@@ -22,15 +22,20 @@ class Animator : public Component {
 
     // An unknown parameter is reported as a warning and changes nothing.
     void SetBool(const std::string& parameter, bool value);
+    // The parameter's value; false for an unknown one.
     bool GetBool(const std::string& parameter) const;
+    // Whether the controller has the parameter.
     bool HasParameter(const std::string& parameter) const;
+    // The same as SetBool(parameter, true).
     void SetTrue(const std::string& parameter) { SetBool(parameter, true); }
+    // The same as SetBool(parameter, false).
     void SetFalse(const std::string& parameter) { SetBool(parameter, false); }
     // Every parameter back to its default; poses back to rest; no clip playing.
     void ResetToInitialState();
 
     // The clip playing, or null at rest.
     const AnimClip* currentClip() const { return current_; }
+    // Seconds into the playing clip.
     float clipTime() const { return time_; }
 
   protected:

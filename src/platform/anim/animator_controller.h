@@ -32,6 +32,7 @@ struct AnimTrack {
     std::string path;  // "." the animated object itself
     AnimProperty property = AnimProperty::Scale;
     std::vector<AnimKey> keys;  // by ascending time
+    // The track's value at `t`: linear between keys, held before the first and after the last.
     glm::vec3 Evaluate(float t) const;
 };
 
@@ -54,6 +55,7 @@ class AnimatorController {
     std::vector<AnimParameter> parameters;
     std::vector<AnimClip> clips;
 
+    // The parameter named `n`; null if none.
     const AnimParameter* FindParameter(const std::string& n) const;
 
     // Every problem goes to `report` (with `file`); null when there was any.
