@@ -18,7 +18,8 @@ class AnimationManager : public Component {
     void PlayerButtonPush(Ref<Animator> anim);
     // Plays the press of the opponent's button `anim`, and the opponent's arm reaching for it.
     void EnemyButtonPush(Ref<Animator> anim);
-    // A second of real time after a press: resets the arm and the button, and ends the trade when both sides are at Deal.
+    // A second of real time after a press: resets the arm and the button, and ends the trade when both sides
+    // are at Deal.
     Routine AnimInit(Ref<Animator> arm, Ref<Animator> btn);
 
     // The arm parameter of a button recognised by its object's name; empty for any other name.
