@@ -272,9 +272,9 @@ Routine TradeManager::EndOfTrade() {
         co_await WaitRealtime(1.f);
         if (enemy) co_await enemy->ShowEmojis(enemy->AngryEmoji, 0.2f);
         if (thrownScamCard && ThrowPoint)
-            ApplyPhysicsToCard(*thrownScamCard,
-                               0.5f * (ThrowPoint->transform().position() - thrownScamCard->transform().position()),
-                               false);
+            ApplyPhysicsToCard(
+                *thrownScamCard,
+                0.5f * (ThrowPoint->transform().position() - thrownScamCard->transform().position()), false);
         co_await WaitRealtime(1.f);
     }
 

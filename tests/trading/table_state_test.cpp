@@ -39,6 +39,9 @@ struct TotalsCase {
     const char* name;
     std::vector<Put> cards;
 };
+void PrintTo(const TotalsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TotalsTest : public TradeTest, public ::testing::WithParamInterface<TotalsCase> {};
 
@@ -65,7 +68,8 @@ TEST_P(TotalsTest, FollowTheCardsAdded) {
         EXPECT_EQ(tm->PlayerCost, player);
         EXPECT_EQ(tm->EnemyCost, opponent);
         // The slider and the two labels follow each change at once.
-        EXPECT_FLOAT_EQ(tm->valueSlider->slider->value(), ValueSlider::SliderValue(tm->EnemyCost, tm->PlayerCost));
+        EXPECT_FLOAT_EQ(tm->valueSlider->slider->value(),
+                        ValueSlider::SliderValue(tm->EnemyCost, tm->PlayerCost));
         EXPECT_EQ(tm->valueSlider->playerTotal->text, "You " + GameManager::FormatNumber(tm->PlayerCost));
         EXPECT_EQ(tm->valueSlider->enemyTotal->text, "Them " + GameManager::FormatNumber(tm->EnemyCost));
     }
@@ -81,12 +85,13 @@ TEST_P(TotalsTest, FollowTheCardsAdded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, TotalsTest,
-    ::testing::Values(TotalsCase{"PlayerOnly", {{Side::Player, 120}, {Side::Player, 150}}},
-                      TotalsCase{"OpponentOnly", {{Side::Opponent, 40}, {Side::Opponent, 60}}},
-                      TotalsCase{"Interleaved", {{Side::Player, 10}, {Side::Opponent, 20}, {Side::Player, 30}}},
-                      TotalsCase{"FreeCard", {{Side::Player, 0}, {Side::Opponent, 0}}},
-                      TotalsCase{"PlayerStopsAtTheLargestTotal", {{Side::Player, INT_MAX}, {Side::Player, 5}}},
-                      TotalsCase{"OpponentStopsAtTheLargestTotal", {{Side::Opponent, INT_MAX - 1}}}),
+    ::testing::Values(
+        TotalsCase{"PlayerOnly", {{Side::Player, 120}, {Side::Player, 150}}},
+        TotalsCase{"OpponentOnly", {{Side::Opponent, 40}, {Side::Opponent, 60}}},
+        TotalsCase{"Interleaved", {{Side::Player, 10}, {Side::Opponent, 20}, {Side::Player, 30}}},
+        TotalsCase{"FreeCard", {{Side::Player, 0}, {Side::Opponent, 0}}},
+        TotalsCase{"PlayerStopsAtTheLargestTotal", {{Side::Player, INT_MAX}, {Side::Player, 5}}},
+        TotalsCase{"OpponentStopsAtTheLargestTotal", {{Side::Opponent, INT_MAX - 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
