@@ -31,6 +31,7 @@
 #include "trading/enemy_ai.h"
 #include "trading/trade_manager.h"
 #include "trading/trade_ui_manager.h"
+#include "trading/value_slider.h"
 
 namespace cs::simulate {
 
@@ -476,11 +477,10 @@ double Bot::Trade() {
             taps += kTapSeconds;
         }
         if (completed || playerDenied || opponentDenied || tm->isPlayingAnim || tm->isEnding) continue;
-        // The opponent weighs (its total + 1) / (the player's total + 1): it deals from 1 to 1.2
-        // (nine times in ten), gives more when below 1 and bears a table above 1.2 only so long.
-        const float ratio =
-            (static_cast<float>(tm->EnemyCost) + 1.f) / static_cast<float>(tm->PlayerCost + 1);
-        if (tm->EnemyCost == 0 && tm->PlayerCost == 0) continue;  // its opening card is on the way
+        // The opponent weighs the table by this ratio: it deals from 1 to 1.2 (nine times in ten),
+        // gives more when below 1 and bears a table above 1.2 only so long.
+        const float ratio = ValueSlider::ValueRatio(tm->enemyCost(), tm->playerCost());
+        if (tm->enemyCost() == 0 && tm->playerCost() == 0) continue;  // its opening card is on the way
         if (ratio < 1.f) {
             if (!tap("Nego")) playerDenied = tap("Deny");
         } else if (ratio <= EnemyAI::kPatienceBound) {
@@ -493,7 +493,7 @@ double Bot::Trade() {
             const CardData* pick = nullptr;
             for (const CardData& c : cards)
                 if (std::find(thrown.begin(), thrown.end(), c.cardId) == thrown.end() &&
-                    tm->PlayerCost + c.price <= tm->EnemyCost) {
+                    tm->playerCost() + c.price <= tm->enemyCost()) {
                     pick = &c;
                     break;
                 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "catalogue/pricing.h"
 #include "catalogue/sprite_repository.h"
 #include "frame/save_keys.h"
 #include "platform/core/engine.h"
@@ -31,7 +30,7 @@ Routine EnemyAI::Idle() {
         Log::Error("EnemyAI: no trade manager is wired");
         co_return;
     }
-    tm->isPlayingAnim = true;
+    tm->BeginMove();  // the reaction belongs to the move that started it, or to the opening
     co_await WaitRealtime(1.f);
     costPercent = ValueSlider::ValueRatio(tm->EnemyCost, tm->PlayerCost);
     Log::Info(fmt::format("{}   {}", tm->EnemyCost, tm->PlayerCost));
@@ -50,7 +49,7 @@ Routine EnemyAI::Idle() {
         co_await BePatient();
     if (denied_) co_return;
 
-    tm->isPlayingAnim = false;
+    tm->EndMove();
     co_await NextFrame();
 }
 
@@ -58,8 +57,8 @@ Routine EnemyAI::DecideActionForPlayerAdvantage() {
     if (costPercent < kGenerousBound) co_await ShowEmojis(SmileEmoji, 0.2f);
     if (tradeManager->playerState == TradeState::Negotiate) {
         co_await SpawnCard();
-        tradeManager->enemyState = TradeState::Default;
-        tradeManager->isPlayingAnim = false;
+        tradeManager->SetEnemyState(TradeState::Default);
+        tradeManager->EndMove();
         co_return;
     }
     co_await PlayDeal();
@@ -75,7 +74,7 @@ Routine EnemyAI::RandomActionChoose() {
             break;
         case TradeState::Negotiate:
             co_await SpawnCard();
-            tradeManager->isPlayingAnim = false;
+            tradeManager->EndMove();
             break;
         default:
             co_await PlayDeal();
@@ -99,7 +98,7 @@ Routine EnemyAI::BePatient() {
 Routine EnemyAI::SpawnCard() {
     co_await WaitRealtime(1.f);
     TradeManager* tm = tradeManager.Get();
-    tm->enemyState = TradeState::Default;
+    tm->SetEnemyState(TradeState::Default);
     GameObject* made = Card ? Instantiate(Card, nullptr) : nullptr;
     cs::Card* view = made ? made->GetComponent<cs::Card>() : nullptr;
     if (!view) {
@@ -114,16 +113,13 @@ Routine EnemyAI::SpawnCard() {
     if (ThrowPoint && GroundPoint)
         tm->ThrowOntoTable(*made, ThrowPoint->transform().position(), GroundPoint->transform().position(),
                            5.f);
-    tm->OpponentTradingCard.push_back(*view->cardData);
-    tm->EnemyCards.push_back(made);
-    tm->EnemyCost = AddSaturated(tm->EnemyCost, view->cardData->price);
-    if (tm->valueSlider) tm->valueSlider->UpdateSliderValue();
+    tm->AddOpponentCard(*view->cardData, made);
     co_await WaitRealtime(1.f);
 }
 
 Routine EnemyAI::PlayNego() {
     Log::Info("Nego");
-    tradeManager->enemyState = TradeState::Negotiate;
+    tradeManager->SetEnemyState(TradeState::Negotiate);
     co_await WaitRealtime(1.f);
     if (animationManager && EnemyButtons.size() > 1) animationManager->EnemyButtonPush(EnemyButtons[1]);
 }
@@ -131,7 +127,7 @@ Routine EnemyAI::PlayNego() {
 Routine EnemyAI::PlayDeny() {
     denied_ = true;
     Log::Info("Deny");
-    tradeManager->enemyState = TradeState::Deny;
+    tradeManager->SetEnemyState(TradeState::Deny);
     co_await WaitRealtime(1.f);
     if (animationManager && !EnemyButtons.empty()) animationManager->EnemyButtonPush(EnemyButtons[0]);
     co_await WaitRealtime(1.5f);
@@ -143,7 +139,7 @@ Routine EnemyAI::PlayDeal() {
     co_await WaitRealtime(1.f);
     if (animationManager && EnemyButtons.size() > 2) animationManager->EnemyButtonPush(EnemyButtons[2]);
     // Set right after the push, so that the push's own check a second later sees it.
-    tradeManager->enemyState = TradeState::Deal;
+    tradeManager->SetEnemyState(TradeState::Deal);
     endureCount = 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The computer opponent at the trading table. Every reaction (Idle) weighs the two sides by
 // (opponent total + 1) / (player total + 1) and throws a card, deals, negotiates or denies,
-// with smiling or angry faces on the way. It also builds the cards it throws, and the trade
+// with smiling or angry faces on the way; it changes the table only through the trade
+// manager's operations. It also builds the cards it throws, and the trade
 // manager's scam card, from content templates of the saved pool level.
 #include <memory>
 #include <optional>
@@ -42,36 +43,35 @@ class EnemyAI : public Component {
     // The opponent refuses a table with this many cards on it.
     static constexpr size_t kFullTable = 13;
 
-    // One reaction, a second after the player's move: denies a full table, throws a first card, else answers
-    // by the ratio of the totals.
+    // One reaction: busy for its length, it weighs the table (13 cards or more: Deny) and runs
+    // one of the three decisions below, then ends the move.
     Routine Idle();
-    // The opponent is ahead (ratio below 1): smiles below kGenerousBound; against Nego throws a card, else
-    // deals.
+    // The opponent receives more: smiles below 0.8; a card against Nego, else Deal.
     Routine DecideActionForPlayerAdvantage();
-    // A near-even table (up to kPatienceBound): deals 9 times in 10 when the player stands, throws a card
-    // against Nego, else deals.
+    // An even table: by the player's state, Deal (9 in 10 at Default) or a card against Nego.
     Routine RandomActionChoose();
-    // The player is far ahead: looks angry; past three times denies, else negotiates 19 times in 20 or deals.
+    // The opponent gives more: angry faces, then Nego (19 in 20) or Deal, or Deny once its
+    // patience (endureCount above 3) is spent.
     Routine BePatient();
-    // Throws a new card of the opponent's onto the table and adds its value to the opponent's total.
+    // Throws one opponent card onto the table; its price joins the opponent's total.
     Routine SpawnCard();
-    // The opponent's Nego: its state, then its button pressed a second later.
+    // Answers Nego and pushes its Nego button a second later.
     Routine PlayNego();
-    // The opponent's Deny: ends the trade, its button pressed, then the main menu.
+    // Answers Deny, pushes its Deny button and leaves for the main menu; the trade is over.
     Routine PlayDeny();
-    // The opponent's Deal: its button pressed, then its state, and its patience restored.
+    // Pushes its Deal button, then answers Deal and resets its patience.
     Routine PlayDeal();
-    // Shows the faces one after another, `displayTime` real seconds apart, then hides them all.
+    // Shows each face in turn for `displayTime` of real time, then hides them all.
     Routine ShowEmojis(std::vector<Ref<GameObject>> emojis, float displayTime);
 
-    // A card of the opponent's, from its pools at the saved pool level.
+    // A card of the opponent's pools at the saved pool level (no skills yet).
     CardData MakeEnemyCard();
     // A card from one template of `pools` at the saved pool level: picture and parts drawn, price
     // of the parts; no skills and cardId 0. Also the trade manager's scam card.
     CardData MakeCardFromPools(const TradeCardPools* pools);
-    // Gives the card two distinct skills drawn from its monster's, by ascending power.
+    // Draws two different skills of the card's illustration, sorted by power.
     void SettingSkills(cs::Card& enemyCard);
-    // The id of one entry of the list drawn uniformly (the seeded generator); 0 for an empty list.
+    // The id of one entry of `itemList` drawn by `random`; 0 for an empty list.
     int GetRandomKey(const SpriteList& itemList);
 
   protected:

@@ -34,7 +34,7 @@ const char* TradeStateName(TradeManager::TradeState state) {
 }
 
 void TradeManager::Start() {
-    isPlayingAnim = true;
+    BeginMove();  // the opening: the opponent's first reaction ends it
     OpponentTradingCard.clear();
     EnemyCards.clear();
     repository = SpriteRepository::Instance();
@@ -51,6 +51,35 @@ void TradeManager::setEnemyCost(int value) {
     if (valueSlider) valueSlider->UpdateSliderValue();
 }
 
+bool TradeManager::BeginMove() {
+    if (isPlayingAnim) return false;
+    isPlayingAnim = true;
+    return true;
+}
+
+void TradeManager::EndMove() {
+    isPlayingAnim = false;
+}
+
+void TradeManager::AddPlayerCard(const CardData& card) {
+    PlayerTradingCard.push_back(card);
+    setPlayerCost(AddSaturated(PlayerCost, card.price));
+}
+
+void TradeManager::AddOpponentCard(const CardData& card, Ref<GameObject> thrown) {
+    OpponentTradingCard.push_back(card);
+    EnemyCards.push_back(std::move(thrown));
+    setEnemyCost(AddSaturated(EnemyCost, card.price));
+}
+
+void TradeManager::SetPlayerState(TradeState state) {
+    playerState = state;
+}
+
+void TradeManager::SetEnemyState(TradeState state) {
+    enemyState = state;
+}
+
 void TradeManager::StartEnemyIdle() {
     if (!enemy) {
         Log::Error("TradeManager: no opponent is wired; nobody answers at the table");
@@ -60,36 +89,35 @@ void TradeManager::StartEnemyIdle() {
 }
 
 void TradeManager::Deny(Ref<Animator> deny) {
-    if (!isPlayingAnim) {
-        playerState = TradeState::Deny;
+    // Ignored while busy; the log line is written either way.
+    if (BeginMove()) {
+        SetPlayerState(TradeState::Deny);
         if (animationManager) animationManager->PlayerButtonPush(deny);
         StartRoutine(StartDeny());
     }
-    isPlayingAnim = true;
     Log::Info("Deny");
 }
 
 void TradeManager::Nego(Ref<Animator> nego) {
-    if (!isPlayingAnim) {
-        playerState = TradeState::Negotiate;
+    if (BeginMove()) {
+        SetPlayerState(TradeState::Negotiate);
         if (animationManager) animationManager->PlayerButtonPush(nego);
         StartEnemyIdle();
     }
-    isPlayingAnim = true;
     Log::Info("Nego");
 }
 
 void TradeManager::Deal(Ref<Animator> deal) {
-    if (!isPlayingAnim) {
-        playerState = TradeState::Deal;
+    if (BeginMove()) {
+        SetPlayerState(TradeState::Deal);
         if (animationManager) animationManager->PlayerButtonPush(deal);
-        // Against an opponent already at Deal the press's own check starts the end a second later.
+        // Against an opponent already at Deal the press's own check starts the end a second later;
+        // the move stays running until the scene is left.
         if (enemyState == TradeState::Deal)
             Log::Info("End");
         else
             StartEnemyIdle();
     }
-    isPlayingAnim = true;
     Log::Info("Deal");
 }
 
@@ -126,7 +154,7 @@ void TradeManager::Back() {
 void TradeManager::SpawnScamCard(Ref<GameObject> btn) {
     if (isPlayingAnim || isPlayerScam) return;
     isPlayerScam = true;
-    playerState = TradeState::Default;
+    SetPlayerState(TradeState::Default);
     if (btn) btn->SetActive(false);
     // Bound to this manager: a reward paid after the trade is gone reaches nobody.
     ADMob::OnRewardAdComplete.Register(*this, [this] { RewardScam(); });
@@ -149,7 +177,7 @@ void TradeManager::ThrowOntoTable(GameObject& card, glm::vec3 from, glm::vec3 to
 }
 
 Routine TradeManager::ThrowScam() {
-    isPlayingAnim = true;
+    BeginMove();  // the reward may come while a move runs: the throw is busy all the same
     GameObject* made = ScamCard ? Instantiate(ScamCard, nullptr) : nullptr;
     cs::Card* view = made ? made->GetComponent<cs::Card>() : nullptr;
     if (!view || !enemy) {
@@ -159,13 +187,13 @@ Routine TradeManager::ThrowScam() {
         StartEnemyIdle();
         co_return;
     }
-    scamCard = made;
+    thrownScamCard = made;
     view->cardData = MakeScamCard();
     enemy->SettingSkills(*view);
     view->UpdateCard();
     if (CardText* texts = view->Texts()) view->cardData->price = texts->CalculatePrice(*view->cardData);
-    PlayerCost = AddSaturated(PlayerCost, view->cardData->price);
-    if (valueSlider) valueSlider->UpdateSliderValue();
+    // The scam's price counts for the player, but its record never joins the offer.
+    setPlayerCost(AddSaturated(PlayerCost, view->cardData->price));
     if (ThrowPoint && GroundPoint)
         ThrowOntoTable(*made, ThrowPoint->transform().position(), GroundPoint->transform().position(), 5.f);
     StartEnemyIdle();
@@ -239,14 +267,14 @@ Routine TradeManager::EndOfTrade() {
         if (Table) table.SetEulerAngles(glm::vec3(0.f, 180.f, 0.f));
     }
 
-    if (isPlayerScam && scamCard) {
-        co_await MoveAndRotateCard(scamCard, scamRevealPosition, 0.3f, 180.f);
+    if (isPlayerScam && thrownScamCard) {
+        co_await MoveAndRotateCard(thrownScamCard, scamRevealPosition, 0.3f, 180.f);
         co_await WaitRealtime(1.f);
         if (enemy) co_await enemy->ShowEmojis(enemy->AngryEmoji, 0.2f);
-        if (scamCard && ThrowPoint)
-            ApplyPhysicsToCard(*scamCard,
-                               0.5f * (ThrowPoint->transform().position() - scamCard->transform().position()),
-                               false);
+        if (thrownScamCard && ThrowPoint)
+            ApplyPhysicsToCard(
+                *thrownScamCard,
+                0.5f * (ThrowPoint->transform().position() - thrownScamCard->transform().position()), false);
         co_await WaitRealtime(1.f);
     }
 

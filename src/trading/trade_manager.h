@@ -28,73 +28,92 @@ class TradeManager : public Singleton<TradeManager> {
     Ref<ValueSlider> valueSlider;
     Ref<AnimationManager> animationManager;
     std::shared_ptr<TradeCardPools> scamCardPoolDatas;
+
+    // The state of the table. The other components of the trade read it; they change it only
+    // through the operations below, which keep the totals, the lists and the slider in step.
     int PlayerCost = 0;  // the player's cards on the table plus the scam card
     int EnemyCost = 0;   // the opponent's cards on the table
     std::vector<CardData> PlayerTradingCard;
     std::vector<CardData> OpponentTradingCard;
-    Ref<GameObject> Table;
     TradeState playerState = TradeState::Default;
     TradeState enemyState = TradeState::Default;
-    bool isPlayingAnim = false;
-    Ref<EnemyAI> enemy;
-    std::shared_ptr<Template> ScamCard;  // the template
-    Ref<GameObject> scamCard;            // the thrown scam card, once there is one
-    Ref<GameObject> ThrowPoint;
-    Ref<GameObject> GroundPoint;
-    bool isPlayerScam = false;
-    Ref<GameObject> EndingUI;
-    bool isEnding = false;
+    bool isPlayingAnim = false;  // a move is running: the player's moves are ignored
     // The opponent's thrown cards: after the exchange they fly to the player.
     std::vector<Ref<GameObject>> EnemyCards;
+    bool isPlayerScam = false;
+    bool isEnding = false;
+    bool isLeaving = false;  // Back was pressed: the way to the main menu has begun
+
+    Ref<GameObject> Table;
+    Ref<EnemyAI> enemy;
+    std::shared_ptr<Template> ScamCard;  // the scam card's template (scene data)
+    Ref<GameObject> thrownScamCard;      // the object made from it, once the scam is thrown
+    Ref<GameObject> ThrowPoint;
+    Ref<GameObject> GroundPoint;
+    Ref<GameObject> EndingUI;
     // Where the scam card is shown to the player at the end, in world space (fits the camera).
     glm::vec3 scamRevealPosition{0.f, -23.55f, 4.f};
     std::string mainMenuScene = "MainMenu";
-    bool isLeaving = false;  // Back was pressed: the way to the main menu has begun
 
-    // The value of the player's side of the table (their cards and the scam card).
+    // The player's total; its setter refreshes the slider.
     int playerCost() const { return PlayerCost; }
     // Sets the player's total and moves the value slider to it.
     void setPlayerCost(int value);
-    // The value of the opponent's cards on the table.
+    // The opponent's total; its setter refreshes the slider.
     int enemyCost() const { return EnemyCost; }
     // Sets the opponent's total and moves the value slider to it.
     void setEnemyCost(int value);
 
-    // The player's buttons; each passes its own animator.
+    // One move at a time. A player's move begins one; the opponent's reaction ends it. Returns
+    // false and changes nothing while a move is running. The opening, the opponent's reaction and
+    // the scam's throw mark the table busy the same way, whether or not a move was running.
+    bool BeginMove();
+    // The opponent's reaction is over: the player may move again.
+    void EndMove();
+    // The player's card lands on the table: its record joins the offer, its price the player's total.
+    void AddPlayerCard(const CardData& card);
+    // The opponent's card lands on the table: its record, its object (for the exchange's throw to
+    // the player) and its price.
+    void AddOpponentCard(const CardData& card, Ref<GameObject> thrown);
+    // A side's answer, or Default when it puts a card down.
+    void SetPlayerState(TradeState state);
+    // The opponent's answer, or Default when it puts a card down.
+    void SetEnemyState(TradeState state);
+
+    // The player's Deny button: its animation, then the main menu after 1.5 s and 0.1 s.
     void Deny(Ref<Animator> deny);
-    // Nego: the player asks for more; the opponent answers. Ignored while a move is in progress.
+    // The player's Nego button: its animation and the opponent's reaction.
     void Nego(Ref<Animator> nego);
-    // Deal: against an opponent at Deal the trade ends, else the opponent answers. Ignored while a move is in
-    // progress.
+    // The player's Deal button: its animation, and the opponent's reaction unless it stands at Deal.
     void Deal(Ref<Animator> deal);
-    // Scam (once a trade): hides the button and plays the rewarded video that throws the scam card.
+    // The scam button, once per trade and not while busy: hides `btn` and plays the rewarded
+    // advertisement, whose reward throws the scam card.
     void SpawnScamCard(Ref<GameObject> btn);
-    // Leaves for the main menu, after an interstitial.
+    // The ending screen's way back: the main menu after an interstitial.
     void GoRun();
     // The table's way out before any deal: leaves for the main menu as Deny does, nothing
     // changes hands; once the end sequence has begun it does nothing (the ending screen's own
     // control leads back then).
     void Back();
 
-    // Deny's way out: 1.5 s of real time, then the main menu.
+    // Waits 1.5 s of real time, then leaves for the main menu.
     Routine StartDeny();
-    // Shows an interstitial and loads the main menu 0.1 s later.
+    // An interstitial if one is ready, 0.1 s of game time, then the main menu.
     Routine GotoMain();
-    // The Scam video's reward: throws the scam card.
+    // The scam advertisement's reward: throws the scam card.
     void RewardScam();
-    // Throws a scam card drawn from the scam pools onto the player's side, its value added to the player's
-    // total; the opponent answers.
+    // Makes and throws the scam card: its price joins the player's total, never the offer.
     Routine ThrowScam();
-    // A card drawn from the scam pools, as the opponent makes its own.
+    // A card of the scam pools at the saved pool level (no skills yet).
     CardData MakeScamCard();
-    // Carries the card to `targetPosition` (a `moveSpeed` share of the way each fixed step), then spins it
-    // until it points straight down.
+    // Takes `card` off the table, eases it to `targetPosition`, then spins it about world z
+    // until its pitch comes down through 270.
     Routine MoveAndRotateCard(Ref<GameObject> card, glm::vec3 targetPosition, float moveSpeed,
                               float rotateSpeed);
-    // Sets the card's body kinematic or not and gives it `force` as an impulse.
+    // Sets the card's kinematic flag and gives it `force` as an impulse.
     void ApplyPhysicsToCard(GameObject& card, glm::vec3 force, bool isKinematic);
-    // The end of a deal: the table turns, a scam card is revealed and thrown back, the cards change hands in
-    // one save, the ending screen shows.
+    // The end sequence, once: the table turns, the scam is revealed, the cards change hands and
+    // the ending screen shows.
     Routine EndOfTrade();
 
     // Starts the opponent's reaction (owned by the opponent).
@@ -109,7 +128,7 @@ class TradeManager : public Singleton<TradeManager> {
     void Start() override;
 };
 
-// "Default", "Deny", "Negotiate" or "Deal".
+// The state's name: Default, Deny, Negotiate or Deal.
 const char* TradeStateName(TradeManager::TradeState state);
 
 }  // namespace cs

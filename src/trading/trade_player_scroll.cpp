@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "catalogue/pricing.h"
 #include "frame/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -101,9 +100,8 @@ void TradePlayerScroll::Bind(GameObject& cell, size_t item) {
 
 void TradePlayerScroll::SpawnCard(const CardData& card, GameObject* cardUI) {
     TradeManager* tm = tradeManager ? tradeManager.Get() : TradeManager::Instance();
-    if (!tm || tm->isPlayingAnim) return;
-    tm->isPlayingAnim = true;
-    tm->playerState = TradeManager::TradeState::Default;
+    if (!tm || !tm->BeginMove()) return;  // a tap while busy changes nothing
+    tm->SetPlayerState(TradeManager::TradeState::Default);
     GameObject* made = Card ? Instantiate(Card, nullptr) : nullptr;
     if (auto* view = made ? made->GetComponent<cs::Card>() : nullptr) {
         view->cardData = card;
@@ -123,8 +121,7 @@ void TradePlayerScroll::SpawnCard(const CardData& card, GameObject* cardUI) {
     } else if (cardUI) {
         engine().Destroy(*cardUI);
     }
-    tm->PlayerTradingCard.push_back(card);
-    tm->setPlayerCost(AddSaturated(tm->playerCost(), card.price));
+    tm->AddPlayerCard(card);
     tm->StartEnemyIdle();
 }
 

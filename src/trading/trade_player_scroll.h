@@ -35,12 +35,12 @@ class TradePlayerScroll : public Component {
     Ref<Text> emptyText;
     std::string noCardsText;
 
-    // A tap on a listed card: throws it onto the table, takes it off the list, adds its value to the player's
-    // total; the opponent answers. Ignored while a move is in progress.
+    // A tap on a cell, ignored while the table is busy: throws the card onto the table, takes it
+    // out of the list and starts the opponent's reaction.
     void SpawnCard(const CardData& card, GameObject* cardUI);
     // Lists the cards of the inventory again.
     void Rebuild();
-    // Whether the card belongs in this list: its price in the band and not already on the table.
+    // Whether the card is in this band and not already on the table.
     bool Lists(const CardData& card) const;
     // Whether this band lists any card the player owns now.
     bool HasCards() const;

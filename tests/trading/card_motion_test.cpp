@@ -97,7 +97,7 @@ class TableViewTest : public TradeTest {
         tm->isPlayerScam = true;
         tm->StartRoutine(tm->ThrowScam());
         Frame();
-        ASSERT_TRUE(tm->scamCard) << "no scam card was thrown";
+        ASSERT_TRUE(tm->thrownScamCard) << "no scam card was thrown";
     }
 };
 
@@ -105,17 +105,17 @@ TEST_F(TableViewTest, TheRevealedScamCardShowsItsFaceToTheCamera) {
     OpenTradeAndSettle();
     ThrowScamCard();
     ASSERT_TRUE(Until([&] { return !tm->isPlayingAnim; }, 6.f));
-    const CardData scam = *tm->scamCard->GetComponent<cs::Card>()->cardData;
+    const CardData scam = *tm->thrownScamCard->GetComponent<cs::Card>()->cardData;
     tm->playerState = TradeManager::TradeState::Deal;
     tm->enemyState = TradeManager::TradeState::Deal;
     tm->StartRoutine(tm->EndOfTrade());
     // The reveal is over when physics takes the card back: the frame before shows it at rest.
     cs::Card* shown = nullptr;
-    Rigidbody& body = *tm->scamCard->GetComponent<Rigidbody>();
+    Rigidbody& body = *tm->thrownScamCard->GetComponent<Rigidbody>();
     ASSERT_TRUE(Until(
         [&] {
-            if (tm->scamCard->parent() || !body.isKinematic()) return shown != nullptr;
-            shown = FacingView(*tm->scamCard);
+            if (tm->thrownScamCard->parent() || !body.isKinematic()) return shown != nullptr;
+            shown = FacingView(*tm->thrownScamCard);
             return false;
         },
         15.f))

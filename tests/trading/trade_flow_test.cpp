@@ -272,8 +272,8 @@ TEST_F(TradeTest, TheScamCardRaisesTheOfferOncePerTradeAndCostsNothing) {
     tm->SpawnScamCard(Find("/Canvas/Scam"));
     EXPECT_TRUE(tm->isPlayerScam);
     EXPECT_FALSE(Find("/Canvas/Scam")->activeSelf());
-    ASSERT_TRUE(Until([&] { return bool(tm->scamCard); }, 60.f)) << "the reward never came";
-    const CardData& scam = *tm->scamCard->GetComponent<cs::Card>()->cardData;
+    ASSERT_TRUE(Until([&] { return bool(tm->thrownScamCard); }, 60.f)) << "the reward never came";
+    const CardData& scam = *tm->thrownScamCard->GetComponent<cs::Card>()->cardData;
     EXPECT_GT(scam.price, 0);
     EXPECT_EQ(tm->PlayerCost, thrown + scam.price);
     ASSERT_EQ(tm->PlayerTradingCard.size(), 1u);
@@ -281,11 +281,11 @@ TEST_F(TradeTest, TheScamCardRaisesTheOfferOncePerTradeAndCostsNothing) {
     ASSERT_TRUE(Until([&] { return !tm->isPlayingAnim; }, 6.f));
     // A second press does nothing.
     Find("/Canvas/Scam")->SetActive(true);
-    Ref<GameObject> first = tm->scamCard;
+    Ref<GameObject> first = tm->thrownScamCard;
     tm->SpawnScamCard(Find("/Canvas/Scam"));
     EXPECT_TRUE(Find("/Canvas/Scam")->activeSelf());
     Seconds(1.f);
-    EXPECT_TRUE(tm->scamCard == first);
+    EXPECT_TRUE(tm->thrownScamCard == first);
 
     // Deal to the end: the reveal comes before the exchange, and only card 1 is lost.
     tm->playerState = State::Deal;
@@ -294,7 +294,7 @@ TEST_F(TradeTest, TheScamCardRaisesTheOfferOncePerTradeAndCostsNothing) {
     bool revealed = false;
     for (int i = 0; i < 600 && !tm->EndingUI->activeSelf(); ++i) {
         Frame();
-        if (tm->scamCard && !tm->scamCard->parent()) {
+        if (tm->thrownScamCard && !tm->thrownScamCard->parent()) {
             revealed = true;
             EXPECT_EQ(PlayerInventory::Instance()->ownedCards().size(), startingCards.size())
                 << "exchange before the reveal";
@@ -317,7 +317,7 @@ TEST_F(TradeTest, ARewardThatNeverComesLeavesTheScamUsedAndNothingThrown) {
     tm->SpawnScamCard(Find("/Canvas/Scam"));
     Seconds(3.f);
     EXPECT_TRUE(tm->isPlayerScam);
-    EXPECT_FALSE(tm->scamCard);
+    EXPECT_FALSE(tm->thrownScamCard);
     EXPECT_FALSE(Find("/Canvas/Scam")->activeSelf());
     EXPECT_EQ(tm->PlayerCost, 0);
     EXPECT_EQ(ADMob::OnRewardAdComplete.Count(), 0u);
