@@ -30,8 +30,8 @@ class UIManager : public Singleton<UIManager> {
     Ref<RectTransform> BottomHighlighting;
     int BottomIdx = 2;
 
-    // Shows the three most expensive cards in the main slots (equal prices in inventory order), or the no-
-    // card note.
+    // Shows the three most expensive cards in the main slots (equal prices in inventory order), or the
+    // note for a player without cards.
     void SettingMainCards();
     // Loads the trading table's scene.
     void TradeButton();
