@@ -42,9 +42,9 @@ class CardpackAnimation : public Component {
 
     // Stacks one face-down card per drawn part, the first part on top, each with its rarity look.
     void SettingContents();
-    // The first tap: spins the closed pack away, turns the stack to its backs and enlarges the top card.
+    // The first tap: spins the closed pack away, shows the stack's backs and enlarges the top card.
     void OpenCardPackAnim();
-    // Turns the top card face up (half a turn each way), then sends "FlipCard".
+    // Turns the top card face up (narrowed to its edge and widened again), then sends "FlipCard".
     void CheckCard();
     // A tap in "CheckCard": throws the top card aside, then CheckCardLeft; ignored while a card flies.
     void NextStep();

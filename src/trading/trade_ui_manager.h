@@ -14,7 +14,7 @@ class TradeUIManager : public Component {
     Ref<GameObject> EpicScroll;
     Ref<TradeManager> tradeManager;
 
-    // The tab buttons: show the band's list (one star, two, three, epic) and hide the others.
+    // Shows the one-star band's list and hides the others; the tabs are ignored while a move runs.
     void Normal() { Show(0); }
     // Shows the two-star band's list.
     void Rare() { Show(1); }
