@@ -22,7 +22,7 @@ class ImageEffect : public Component {
 
     // Takes `settings`, gives the picture its own copy of the material and starts the animation.
     void Initialize(std::shared_ptr<const EffectSettings> settings);
-    // Animates the property from its start to its end value as the settings say (loops, ease, pause between
+    // Animates the property from its start to its end value as the settings say (loops, the pause between
     // restarts).
     void StartAnimation();
     // Writes `value` to the animated property of the material copy.

@@ -61,7 +61,7 @@ class AdSdk : public EngineSystem {
     const AdSdkConfig& config() const { return config_; }
     // Replaces the behaviour (tests, scripts).
     void SetConfig(AdSdkConfig config) { config_ = std::move(config); }
-    // Settles at the end of every frame, so answers never wait a frame longer than their latency.
+    // Settles at the end of every frame (see Settle): headless runs see each answer in the same frame.
     void SetSettleEachFrame(bool on) { settleEachFrame_ = on; }
     // Blocks until every answer and event due by now has been raised (and so posted by its
     // listeners). Waits for work, never for a time.

@@ -89,8 +89,7 @@ class AnalyticsSdk : public EngineSystem {
 
     // How the dependency check answers.
     const AnalyticsConfig& config() const { return config_; }
-    // Settles at the end of every frame (headless runs), so answers never wait a frame longer than their
-    // delay.
+    // Settles at the end of every frame (see Settle): headless runs see each answer in the same frame.
     void SetSettleEachFrame(bool on) { settleEachFrame_ = on; }
     // Blocks until every check and continuation due by now has run.
     void Settle();

@@ -43,7 +43,7 @@ class AsyncOperation {
 
 class SceneManager {
   public:
-    // Makes the persistent and the staging scenes; no scene is loaded yet.
+    // Makes the persistent and the staging scenes, and an empty "Untitled" scene that is active until a load.
     explicit SceneManager(Engine& e);
     ~SceneManager();
 
@@ -65,7 +65,7 @@ class SceneManager {
     // Frames a background load takes to reach 0.9 (the work of reading the scene, spread out).
     void SetBackgroundLoadFrames(int frames) { loadFrames_ = frames < 1 ? 1 : frames; }
 
-    // The scene loaded last as the main one; null before the first load.
+    // The scene of the last Single load ("Untitled" before any); additive loads leave it.
     Scene* activeScene() const { return active_; }
     // The loaded scene of that name; null if none is loaded.
     Scene* GetSceneByName(const std::string& name) const;

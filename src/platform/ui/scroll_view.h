@@ -39,7 +39,7 @@ class ScrollView : public PointerTarget {
     void SetHorizontalNormalizedPosition(float t);
     // Scrolls to that place along the vertical axis (clamped to 0-1).
     void SetVerticalNormalizedPosition(float t);
-    // The content's speed after a drag (canvas units per second), slowing by decelerationRate.
+    // The content's speed after a drag, per second, slowing by decelerationRate each second.
     glm::vec2 velocity() const { return velocity_; }
     // Stops the content where it is.
     void StopMovement() { velocity_ = glm::vec2(0.f); }
