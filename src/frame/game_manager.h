@@ -1,7 +1,6 @@
 #pragma once
 // The manager that lives for the whole run: frame rate, the coin balance's persistence, the
 // interval between interstitial advertisements, and the short number format of prices and coins.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,12 +22,9 @@ class GameManager : public SingletonPersistent<GameManager> {
     bool canShowAD = false;
 
     void ResetAdTime();
-    // Asks the ad manager for an interstitial once the interval has run out; the interval
-    // restarts only when the interstitial closes.
+    // Asks the ad manager (the host's AdRequests) for an interstitial once the interval has run
+    // out; the interval restarts only when the interstitial closes.
     void ShowInterstitialAD();
-    // How the request reaches the ad manager, which sits above the frame and connects itself
-    // here when its types are registered. Unconnected, no interstitial is ever ready.
-    static inline std::function<void()> showInterstitialAd;
     void OnCoinChanged(int coin);
     static std::string FormatNumber(int num);
 
