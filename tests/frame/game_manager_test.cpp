@@ -175,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(GameManager, InterstitialRequest,
                          ::testing::Values(InterstitialCase{"open interval", true, true, 3, 0},
                                            InterstitialCase{"closed interval", true, false, 0, 0},
                                            InterstitialCase{"no ad manager", false, true, 0, 1},
-                                           InterstitialCase{"no ad manager, closed interval", false, false, 0, 0}),
+                                           InterstitialCase{"no ad manager, closed interval", false, false, 0,
+                                                            0}),
                          ByName());
 
 TEST_F(GameManagerTest, LookupMadeManagerUsesTheSharedBalance) {

@@ -273,14 +273,15 @@ TEST_P(StoppedEffect, LeavesNoAnimationAndItsPropertyWhereItWas) {
     EXPECT_FLOAT_EQ(r.material->GetFloat(property), held);
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageEffects, StoppedEffect,
-                         ::testing::Values(StopCase{"settings effect disabled", EffectKind::Settings, false},
-                                           StopCase{"settings effect destroyed", EffectKind::Settings, true},
-                                           StopCase{"gradient scroll disabled", EffectKind::GradientScroll, false},
-                                           StopCase{"gradient scroll destroyed", EffectKind::GradientScroll, true},
-                                           StopCase{"shine disabled", EffectKind::Shine, false},
-                                           StopCase{"shine destroyed", EffectKind::Shine, true}),
-                         ByName());
+INSTANTIATE_TEST_SUITE_P(
+    ImageEffects, StoppedEffect,
+    ::testing::Values(StopCase{"settings effect disabled", EffectKind::Settings, false},
+                      StopCase{"settings effect destroyed", EffectKind::Settings, true},
+                      StopCase{"gradient scroll disabled", EffectKind::GradientScroll, false},
+                      StopCase{"gradient scroll destroyed", EffectKind::GradientScroll, true},
+                      StopCase{"shine disabled", EffectKind::Shine, false},
+                      StopCase{"shine destroyed", EffectKind::Shine, true}),
+    ByName());
 
 }  // namespace
 }  // namespace cs::testing
