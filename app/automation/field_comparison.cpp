@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,14 +11,6 @@ namespace cs::automation {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::optional<double> Number(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
 
 bool Near(double a, double b) {
     return std::abs(a - b) <= kFieldTolerance * std::max({1.0, std::abs(a), std::abs(b)});
@@ -45,7 +38,7 @@ bool SameValue(const Json& a, const Json& b) {
 std::optional<Json> ExpectedAs(const Json& actual, const std::string& text) {
     if (actual.is_string()) return Json(text);
     if (actual.is_number()) {
-        if (auto v = Number(text)) return Json(*v);
+        if (auto v = FieldNumber(text)) return Json(*v);
         return std::nullopt;
     }
     Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -64,6 +57,14 @@ const char* KindOf(const Json& j) {
 
 }  // namespace
 
+std::optional<double> FieldNumber(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 std::optional<FieldOp> FieldOpNamed(const std::string& op) {
     if (op == "==") return FieldOp::Equal;
     if (op == "!=") return FieldOp::NotEqual;
@@ -81,7 +82,7 @@ bool OrdersNumbers(FieldOp op) {
 bool CompareField(const Json& actual, FieldOp op, const std::string& expected, std::string* why) {
     const std::string shown = actual.dump();
     if (OrdersNumbers(op)) {
-        const std::optional<double> limit = Number(expected);
+        const std::optional<double> limit = FieldNumber(expected);
         if (!actual.is_number() || !limit) {
             *why = fmt::format("the field is {} ({}): only numbers are ordered", KindOf(actual), shown);
             return false;

@@ -17,11 +17,14 @@ enum class FieldOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual
 std::optional<FieldOp> FieldOpNamed(const std::string& op);
 // True when the op orders numbers (the script's value must then be a number).
 bool OrdersNumbers(FieldOp op);
+// The script's value as a finite number; nullopt when it is not one, as a whole.
+std::optional<double> FieldNumber(const std::string& text);
 
 // Whether `actual` op `expected` holds. `expected` is read by the field's type: a number or
 // true/false beside a number or a flag, a JSON array or object beside a list or a vector, and
 // the text as it is beside a string. False with the reason (the value as read, or why the two
 // cannot be compared) in `why`.
-bool CompareField(const nlohmann::ordered_json& actual, FieldOp op, const std::string& expected, std::string* why);
+bool CompareField(const nlohmann::ordered_json& actual, FieldOp op, const std::string& expected,
+                  std::string* why);
 
 }  // namespace cs::automation

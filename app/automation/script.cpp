@@ -151,9 +151,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
                 return fail(usage);
             const std::optional<FieldOp> op = FieldOpNamed(step.op);
             if (!op) return fail("the comparison must be ==, !=, <, <=, > or >=, not \"" + step.op + "\"");
-            double limit = 0.0;
-            std::istringstream number(step.value);
-            if (OrdersNumbers(*op) && (!(number >> limit) || !number.eof() || !std::isfinite(limit)))
+            if (OrdersNumbers(*op) && !FieldNumber(step.value))
                 return fail(step.op + " compares numbers: \"" + step.value + "\" is not one");
         } else if (cmd == "dump-state") {
             step.kind = Step::Kind::DumpState;
@@ -188,8 +186,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
         } else {
             return fail("unknown step \"" + cmd +
                         "\" (tap, wait, wait-active, expect-active, expect-inactive, expect-log, "
-                        "expect-text, expect-field, "
-                        "dump-state, screenshot, ad-close, expect-ad, key, wheel, try)");
+                        "expect-text, expect-field, dump-state, screenshot, ad-close, expect-ad, key, "
+                        "wheel, try)");
         }
         if ((step.kind == Step::Kind::DumpState || step.kind == Step::Kind::Screenshot) &&
             !StaysInOutput(step.path))

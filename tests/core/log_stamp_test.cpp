@@ -62,11 +62,12 @@ TEST_P(LogStamp, TheLineBeginsWithTheFrameAndTheGameTimeOfTheFrameItWasWrittenIn
 
 INSTANTIATE_TEST_SUITE_P(
     Log, LogStamp,
-    ::testing::Values(StampCase{"before the first frame", true, 0, 0.25f, 1.f, " [f=0 t=0.000] [info] Checked"},
-                      StampCase{"three quarter seconds", true, 3, 0.25f, 1.f, " [f=3 t=0.750] [info] Checked"},
-                      StampCase{"half speed", true, 3, 0.25f, 0.5f, " [f=3 t=0.375] [info] Checked"},
-                      StampCase{"paused game time", true, 120, 1.f / 64, 0.f, " [f=120 t=0.000] [info] Checked"},
-                      StampCase{"stamp off", false, 3, 0.25f, 1.f, " [info] Checked"}),
+    ::testing::Values(
+        StampCase{"before the first frame", true, 0, 0.25f, 1.f, " [f=0 t=0.000] [info] Checked"},
+        StampCase{"three quarter seconds", true, 3, 0.25f, 1.f, " [f=3 t=0.750] [info] Checked"},
+        StampCase{"half speed", true, 3, 0.25f, 0.5f, " [f=3 t=0.375] [info] Checked"},
+        StampCase{"paused game time", true, 120, 1.f / 64, 0.f, " [f=120 t=0.000] [info] Checked"},
+        StampCase{"stamp off", false, 3, 0.25f, 1.f, " [info] Checked"}),
     ByName());
 
 // A line written between two frames (a script step, a worker's answer) carries the last frame.
