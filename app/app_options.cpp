@@ -45,6 +45,13 @@ void AddAppOptions(CLI::App& app, AppOptions& o) {
                    "Outcome of the analytics check: a status name or number, "
                    "optionally ,delay=S (e.g. UnavailableMissing)")
         ->check(NotEmpty("a status"));
+    app.add_option("--log-level", o.logLevel,
+                   "Lowest level of the console's and the log file's lines: debug (also state-machine "
+                   "events, state changes and button presses), info (default), warning or error")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+    app.add_option("--log-frames", o.logFrames,
+                   "on: every log line begins with the frame number and the game time, "
+                   "\"[f=120 t=2.000]\" (default: on in headless runs, off in a window)");
     app.add_option("--width", o.width, "Window width in pixels")->check(WholeNumberFrom(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels")->check(WholeNumberFrom(64, 8192));
 }

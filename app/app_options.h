@@ -23,8 +23,10 @@ struct AppOptions {
     std::string script;
     std::string output;
     float timeScale = 1.0f;
-    std::string ads;        // --ads KEY=VALUE,...: the simulated ad SDK's behaviour
-    std::string analytics;  // --analytics STATUS: the analytics check's outcome
+    std::string ads;                // --ads KEY=VALUE,...: the simulated ad SDK's behaviour
+    std::string analytics;          // --analytics STATUS: the analytics check's outcome
+    std::string logLevel;           // --log-level: debug, info, warning or error (empty: info)
+    std::optional<bool> logFrames;  // --log-frames on|off; unset: on in headless runs
     int width = 540, height = 960;
 };
 

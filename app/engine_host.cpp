@@ -5,6 +5,8 @@
 #include "frame/save_keys.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
+#include "platform/data/component_registry.h"
+#include "platform/data/load_context.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/window_input.h"
 #include "platform/render/world_text.h"
@@ -88,6 +90,34 @@ std::optional<std::string> EngineHost::LabelText(const std::string& path, std::s
     if (auto* w = go->GetComponent<WorldText>()) return w->text;
     *why = "no text label on " + path;
     return std::nullopt;
+}
+
+std::optional<std::string> EngineHost::FieldValue(const std::string& path, const std::string& component,
+                                                  const std::string& field, std::string* why) {
+    GameObject* go = Find(path);
+    if (!go) {
+        *why = "no object at " + path;
+        return std::nullopt;
+    }
+    const ComponentType* type = ComponentRegistry::Global().Find(component);
+    if (!type) {
+        *why = "no component type \"" + component + "\" is registered";
+        return std::nullopt;
+    }
+    Component* c = type->find ? type->find(*go) : nullptr;
+    if (!c) {
+        *why = "no " + component + " on " + path;
+        return std::nullopt;
+    }
+    const FieldInfo* f = type->FindField(field);
+    if (!f || !f->write) {
+        std::string names;
+        for (const FieldInfo& known : type->fields) names += (names.empty() ? "" : ", ") + known.name;
+        *why = component + " has no field \"" + field +
+               "\" (its fields: " + (names.empty() ? "none" : names) + ")";
+        return std::nullopt;
+    }
+    return f->write(*c, DumpContext(&engine_.assets())).dump();
 }
 
 std::string EngineHost::DumpState() {

@@ -19,6 +19,8 @@ class EngineHost : public automation::AutomationHost {
     bool Tap(const std::string& path, std::string* why) override;
     std::optional<bool> IsActive(const std::string& path) override;
     std::optional<std::string> LabelText(const std::string& path, std::string* why) override;
+    std::optional<std::string> FieldValue(const std::string& path, const std::string& component,
+                                          const std::string& field, std::string* why) override;
     std::string DumpState() override;
     bool Screenshot(const std::string& file, std::string* why) override;
     std::vector<std::string> AdsOnScreen() override;

@@ -11,6 +11,7 @@
 #include "game_loop.h"
 #include "game_setup.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/data/scene_files.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
@@ -58,6 +59,8 @@ int RunGame(AppOptions o) {
     std::optional<RunMode> mode = ChooseRunMode(o, &exitCode);
     if (!mode) return exitCode;
     if (mode->save) o.save = *mode->save;
+    // A headless run's log is read afterwards, beside its script and screenshots: by frame.
+    Log::SetFrameStamp(o.logFrames.value_or(mode->headless));
 
     const std::uint64_t seed = Seed(o);
     auto session = std::make_shared<GameSession>(std::move(o), std::move(*mode), seed);

@@ -53,6 +53,13 @@ int ValidateContentCommand(const std::string& content, bool requirePictures) {
     return automation::kExitBrokenContent;
 }
 
+LogLevel LogLevelNamed(const std::string& name) {
+    if (name == "debug") return LogLevel::Debug;
+    if (name == "warning") return LogLevel::Warning;
+    if (name == "error") return LogLevel::Error;
+    return LogLevel::Info;
+}
+
 // This run's log file in the state folder, and the crash report that also writes there. Without
 // the folder the game plays on, its log on the console only.
 void StartRunLog(int argc, char** argv) {
@@ -131,6 +138,7 @@ int main(int argc, char** argv) {
         return automation::kExitUsage;
     }
 
+    if (!o.logLevel.empty()) Log::SetConsoleLevel(LogLevelNamed(o.logLevel));
     StartRunLog(argc, argv);
     if (!crashKind.empty()) crash::CrashOnPurpose(crashKind);
 

@@ -16,6 +16,17 @@ class AutomationHost {
     virtual std::optional<bool> IsActive(const std::string& path) = 0;
     // The text of the label at `path`; nullopt with the reason when there is none.
     virtual std::optional<std::string> LabelText(const std::string& path, std::string* why) = 0;
+    // The value of `component`'s field `field` on the object at `path`, as the component
+    // registry's field table writes it (JSON text); nullopt with the reason when there is no
+    // such object, component or field.
+    virtual std::optional<std::string> FieldValue(const std::string& path, const std::string& component,
+                                                  const std::string& field, std::string* why) {
+        (void)path;
+        (void)component;
+        (void)field;
+        *why = "this host reads no fields";
+        return std::nullopt;
+    }
     // The game state as a JSON document.
     virtual std::string DumpState() = 0;
     // Saves a PNG of the current frame to `file`; false with the reason.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "automation/field_comparison.h"
+
 namespace cs::automation {
 namespace {
 
@@ -135,6 +137,22 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
             if (!NextArg(rest, step.path)) return fail("unclosed quote");
             if (step.path.empty()) return fail("expect-text needs an object path and a text");
             if (!RestText(rest, step.text)) return fail("bad quoting");
+        } else if (cmd == "expect-field") {
+            step.kind = Step::Kind::ExpectField;
+            const std::string usage =
+                "expect-field needs PATH COMPONENT.FIELD OP VALUE, e.g. "
+                "\"expect-field Canvas/Bar Image.fillAmount >= 1\"";
+            if (!NextArg(rest, step.path) || !NextArg(rest, step.text) || !NextArg(rest, step.op) ||
+                !RestText(rest, step.value))
+                return fail("bad quoting");
+            const size_t dot = step.text.find('.');
+            if (step.path.empty() || dot == 0 || dot == std::string::npos || dot + 1 == step.text.size() ||
+                step.op.empty() || step.value.empty())
+                return fail(usage);
+            const std::optional<FieldOp> op = FieldOpNamed(step.op);
+            if (!op) return fail("the comparison must be ==, !=, <, <=, > or >=, not \"" + step.op + "\"");
+            if (OrdersNumbers(*op) && !FieldNumber(step.value))
+                return fail(step.op + " compares numbers: \"" + step.value + "\" is not one");
         } else if (cmd == "dump-state") {
             step.kind = Step::Kind::DumpState;
             if (!NextArg(rest, step.path) || !Trim(rest).empty())
@@ -166,10 +184,10 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
             if (!NextArg(rest, arg) || !ParseNotches(arg, step.seconds) || !Trim(rest).empty())
                 return fail("wheel needs a number of notches after the path, e.g. \"wheel PATH 3\"");
         } else {
-            return fail(
-                "unknown step \"" + cmd +
-                "\" (tap, wait, wait-active, expect-active, expect-inactive, expect-log, expect-text, "
-                "dump-state, screenshot, ad-close, expect-ad, key, wheel, try)");
+            return fail("unknown step \"" + cmd +
+                        "\" (tap, wait, wait-active, expect-active, expect-inactive, expect-log, "
+                        "expect-text, expect-field, dump-state, screenshot, ad-close, expect-ad, key, "
+                        "wheel, try)");
         }
         if ((step.kind == Step::Kind::DumpState || step.kind == Step::Kind::Screenshot) &&
             !StaysInOutput(step.path))

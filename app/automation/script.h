@@ -12,6 +12,11 @@
 //   expect-inactive PATH         the object exists and is inactive now
 //   expect-log TEXT              a log line written since the script started contains TEXT
 //   expect-text PATH TEXT        the label at PATH reads exactly TEXT
+//   expect-field PATH COMPONENT.FIELD OP VALUE
+//                                a field of a component on the object at PATH, as the field
+//                                table reads it (e.g. "Image.fillAmount >= 1", "Slider.value ==
+//                                0.5"); OP is ==, !=, <, <=, > or >=; numbers are equal within
+//                                kFieldTolerance (field_comparison.h)
 //   dump-state [FILE]            write the game state as JSON to FILE (or standard output)
 //   screenshot FILE              save a PNG of the current frame
 //   ad-close                     press the full-screen ad's close button (waits up to 10 s for it)
@@ -42,6 +47,7 @@ struct Step {
         ExpectInactive,
         ExpectLog,
         ExpectText,
+        ExpectField,
         DumpState,
         Screenshot,
         AdClose,
@@ -51,11 +57,12 @@ struct Step {
     };
     Kind kind = Kind::Wait;
     int line = 0;
-    std::string source;  // the line as written, for messages
-    std::string path;    // object path or file
-    std::string text;
-    double seconds = 0.0;  // or the wheel's notches
-    bool tried = false;    // "try": a failure is logged and the script goes on
+    std::string source;     // the line as written, for messages
+    std::string path;       // object path or file
+    std::string text;       // for expect-field: COMPONENT.FIELD
+    std::string op, value;  // expect-field's comparison
+    double seconds = 0.0;   // or the wheel's notches
+    bool tried = false;     // "try": a failure is logged and the script goes on
 };
 
 struct Script {

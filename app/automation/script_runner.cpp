@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "automation/field_comparison.h"
+
 namespace cs::automation {
 
 ScriptRunner::ScriptRunner(Script script, AutomationHost& host, std::filesystem::path outputDir)
@@ -113,6 +115,21 @@ bool ScriptRunner::RunStep(const Step& s) {
                 Fail(s, why.empty() ? "no label there" : why);
             else if (*text != s.text)
                 Fail(s, fmt::format("expected \"{}\", got \"{}\"", s.text, *text));
+            return true;
+        }
+        case Step::Kind::ExpectField: {
+            const size_t dot = s.text.find('.');
+            std::optional<std::string> value =
+                host_.FieldValue(s.path, s.text.substr(0, dot), s.text.substr(dot + 1), &why);
+            if (!value) {
+                Fail(s, why.empty() ? "no such field" : why);
+                return true;
+            }
+            const nlohmann::ordered_json actual = nlohmann::ordered_json::parse(*value, nullptr, false);
+            if (actual.is_discarded())
+                Fail(s, "the field's value is not JSON: " + *value);
+            else if (!CompareField(actual, *FieldOpNamed(s.op), s.value, &why))
+                Fail(s, fmt::format("expected {} {}: {}", s.op, s.value, why));
             return true;
         }
         case Step::Kind::DumpState: {

@@ -57,6 +57,7 @@ int RunMonkeyCommand(MonkeyOptions o, const AppOptions& app) {
     if (!catalogue) return automation::kExitBrokenContent;
     // The game's information lines would bury the report; errors still show as they happen.
     Log::SetConsoleLevel(LogLevel::Error);
+    Log::SetFrameStamp(app.logFrames.value_or(true));  // headless: its errors read by frame
     // A failure replays only from the save as it was before the run changed it: a copy is kept.
     std::error_code ec;
     const std::string atStart = save.string() + ".monkey-start";

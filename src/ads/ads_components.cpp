@@ -2,11 +2,10 @@
 
 #include "ads/ad_configuration.h"
 #include "ads/admob.h"
+#include "ads/admob_requests.h"
 #include "ads/firebase_reset.h"
 #include "ads/interstitial_ad_shower.h"
 #include "ads/rewarded_ad_button.h"
-#include "frame/game_manager.h"
-#include "frame/loading_scene_controller.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/engine.h"
@@ -16,8 +15,6 @@
 namespace cs {
 
 void RegisterAdsComponents() {
-    GameManager::showInterstitialAd = [] { ADMob::Instance()->ShowInterstitialAd(); };
-    LoadingSceneController::appOpenAdCanShow = [] { return ADMob::Instance()->IsAppOpenAdCanShow(); };
     RegisterComponent<ADMob>("ADMob")
         .Field("isTestAD", &ADMob::isTestAD)
         .Field("isOpeningAdWatched", &ADMob::isOpeningAdWatched)
@@ -60,6 +57,7 @@ bool InstallAdServices(Engine& engine, const AdsContent& content, const AdServic
         return false;
     }
     engine.SetService(std::make_unique<AdUnitIds>(content.units));
+    engine.SetService<AdRequests>(std::make_unique<ADMobRequests>());
     auto& sdk = engine.SetService(std::make_unique<ads::AdSdk>(engine, sdkConfig, o.seed));
     sdk.SetSettleEachFrame(o.settleEachFrame);
     auto& analyticsSdk =

@@ -20,7 +20,8 @@ struct AdServiceOptions {
 };
 
 // Installs the SDK stand-ins and the unit identifiers from the content, changed by the
-// command line; false with the reason for a bad override.
+// command line, and the ad manager's answer to the frame's requests (AdRequests); false with the
+// reason for a bad override.
 bool InstallAdServices(Engine& engine, const AdsContent& content, const AdServiceOptions& options,
                        std::string* why);
 

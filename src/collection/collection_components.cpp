@@ -75,6 +75,8 @@ void RegisterCollectionComponents() {
 
     RegisterComponent<CraftUI>("CraftUI")
         .Inherit<InventoryScene>()
+        .Field("flightTarget", &CraftUI::flightTarget)
+        .Field("flightLayer", &CraftUI::flightLayer)
         .Field("menuButtons", &CraftUI::menuButtons)
         .Field("exchangeUI", &CraftUI::exchangeUI)
         .Field("craftCellPrefab", &CraftUI::craftCellPrefab)

@@ -6,7 +6,6 @@
 #include "ads/admob.h"
 #include "collection/craft_ui_cell.h"
 #include "collection/ingredient_cell.h"
-#include "menu/ui_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/save/save_scope.h"
@@ -189,12 +188,9 @@ void CraftUI::CraftAnimation(const SpriteData& resultItem, GameObject* ItemCell)
     // The remembered cell may be gone (a rebuilt or hidden list): start from the result's place
     // in the list shown now, or do without the flight.
     if (!ItemCell) ItemCell = CellOf(resultItem);
-    UIManager* menu = UIManager::Instance();
-    if (!ItemCell || ItemCell->childCount() < 2 || !menu || !menu->canvas || menu->BottomButtons.empty() ||
-        !menu->BottomButtons[0] || !cardsPrefab)
-        return;
-    const glm::vec3 target = menu->BottomButtons[0]->transform().position();
-    GameObject* copy = Instantiate(cardsPrefab, menu->canvas.Get());
+    if (!ItemCell || ItemCell->childCount() < 2 || !flightTarget || !flightLayer || !cardsPrefab) return;
+    const glm::vec3 target = flightTarget->transform().position();
+    GameObject* copy = Instantiate(cardsPrefab, flightLayer.Get());
     if (!copy) return;
     copy->SetName("Flying " + CellName(resultItem));
     if (auto* view = copy->GetComponent<InventoryPrefab>()) view->SetupForItem(resultItem);

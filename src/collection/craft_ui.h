@@ -2,7 +2,8 @@
 // The exchange screen: every recipe that uses a part the player owns, with each ingredient's
 // owned and needed counts. A recipe paid in full is exchanged at once; one the player holds more
 // than half the value of can be exchanged after a rewarded video. The new part flies from the
-// recipe to the first button of the main menu's bottom bar.
+// recipe to `flightTarget` (in the main menu, the bottom bar's Inventory button), both set in
+// scene data; without them there is no flight.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,8 @@ class CraftUI : public InventoryScene {
     static constexpr float kFlightSeconds = 1.5f;
     static constexpr float kFlightScale = 0.1f;
 
+    Ref<GameObject> flightTarget;                  // where the new part flies to
+    Ref<GameObject> flightLayer;                   // the flying part is made under it (a canvas)
     Ref<GameObject> menuButtons;                   // not read here
     Ref<GameObject> exchangeUI;                    // not read here
     SpriteList craftList;                          // the results on screen, in display order

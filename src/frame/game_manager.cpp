@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "frame/ad_requests.h"
 #include "frame/save_keys.h"
 #include "platform/core/log.h"
 #include "platform/data/component_registry.h"
@@ -63,10 +64,8 @@ void GameManager::ResetAdTime() {
 
 void GameManager::ShowInterstitialAD() {
     if (!canShowAD) return;
-    if (showInterstitialAd)
-        showInterstitialAd();
-    else
-        Log::Error("Interstitial ad is not ready yet.");
+    // Without the ad manager the engine has said so once; no interstitial is shown.
+    if (AdRequests* ads = engine().Require<AdRequests>()) ads->RequestInterstitial();
 }
 
 void GameManager::OnCoinChanged(int /*coin*/) {

@@ -1,7 +1,6 @@
 #pragma once
 // The manager that lives for the whole run: frame rate, the coin balance's persistence, the
 // interval between interstitial advertisements, and the short number format of prices and coins.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,12 +23,9 @@ class GameManager : public SingletonPersistent<GameManager> {
 
     // Restarts the interval between interstitials from now; none can show until it has run out again.
     void ResetAdTime();
-    // Asks the ad manager for an interstitial once the interval has run out; the interval
-    // restarts only when the interstitial closes.
+    // Asks the ad manager (the host's AdRequests) for an interstitial once the interval has run
+    // out; the interval restarts only when the interstitial closes.
     void ShowInterstitialAD();
-    // How the request reaches the ad manager, which sits above the frame and connects itself
-    // here when its types are registered. Unconnected, no interstitial is ever ready.
-    static inline std::function<void()> showInterstitialAd;
     // Saves the balance under "Coin" whenever it changes (the value as it is now, not the one passed).
     void OnCoinChanged(int coin);
     // Short form of a price or balance: 1234 is "1.2K", 2000000 "2M"; truncated to one decimal of K, M or B.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/ad_requests.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/template.h"
@@ -119,7 +120,7 @@ Routine LoadingSceneController::LoadSceneProcess() {
             const float fill =
                 timer >= 1.f ? 1.f : kHeldProgress + (1.f - kHeldProgress) * std::clamp(timer, 0.f, 1.f);
             if (progressBar) progressBar->SetFillAmount(fill);
-            if (fill >= 1.f && (timer > maxTime || (appOpenAdCanShow && appOpenAdCanShow()))) {
+            if (fill >= 1.f && (timer > maxTime || AppOpenAdReady())) {
                 op->allowSceneActivation = true;
                 break;
             }
@@ -134,6 +135,11 @@ Routine LoadingSceneController::LoadSceneProcess() {
         co_await activated;
     }
     if (op->failed()) Fail("the scene \"" + loadSceneName + "\" could not be loaded");
+}
+
+bool LoadingSceneController::AppOpenAdReady() {
+    AdRequests* ads = engine().Require<AdRequests>();
+    return ads && ads->AppOpenAdReady();
 }
 
 void LoadingSceneController::OnSceneLoaded(const Scene& scene, LoadSceneMode /*mode*/) {

@@ -6,7 +6,6 @@
 // once that scene has loaded. All of its timing is real time.
 //
 // A scene that does not exist or cannot be built leaves the overlay up, saying so.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,11 +36,6 @@ class LoadingSceneController : public Component {
     Ref<Text> messageText;  // why a load could not be done; empty while all is well
     std::string loadSceneName;
 
-    // Whether the ad manager's app-open advertisement can be shown now. The ad manager sits above
-    // the frame and connects itself here when its types are registered; unconnected, none is
-    // ever ready and the load goes ahead after the time limit.
-    static inline std::function<bool()> appOpenAdCanShow;
-
     // The overlay: the remembered one, the active one of the loaded scenes, or a new one made
     // from the template. Null only when there is no engine or the template cannot be made
     // (logged).
@@ -67,6 +61,9 @@ class LoadingSceneController : public Component {
     void Listen();
     void StopListening();
     void Fail(const std::string& message);
+    // Whether the ad manager's app-open advertisement can be shown now; without the host's
+    // AdRequests none is ever ready and the load goes ahead after the time limit.
+    bool AppOpenAdReady();
 
     static inline Ref<LoadingSceneController> instance_;
     static inline bool creating_ = false;

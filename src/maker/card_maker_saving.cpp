@@ -49,9 +49,10 @@ void CardMakerUI::ChooseCardSkill(CardData& data) {
     data.skills.emplace();
     for (size_t i = 0; i < chosen.size() && i < bonusPrice.size(); ++i) {
         data.skills->push_back(chosen[i]->id);
-        bonusPrice[i] = SkillBonus(*chosen[i], *monster);
-        data.price = AddSaturated(data.price, bonusPrice[i]);  // as the card texts add it
+        bonusPrice[i] = SkillBonus(*chosen[i], *monster);  // what the reveal counts up by
     }
+    // The price the card texts show: the one rule adds the bonuses.
+    if (repository) data.price = PriceWithSkillBonuses(repository->catalogue(), data);
 }
 
 SkillList CardMakerUI::SelectRandomSkills(const SkillList& filteredSkills) {

@@ -34,10 +34,7 @@ void ImageEffect::OnEnable() {
 
 void ImageEffect::Initialize(std::shared_ptr<const EffectSettings> settings) {
     effectSettings = std::move(settings);
-    material_.MakeCopy(gameObject());
-    image = material_.image;
-    spriteRenderer = material_.spriteRenderer;
-    sharedMaterial = material_.copy;
+    CopyMaterial();
     if (!effectSettings) {
         Log::Warning("ImageEffect on " + gameObject().name() +
                      ": the effect settings record is not assigned; default values are used");
@@ -47,8 +44,7 @@ void ImageEffect::Initialize(std::shared_ptr<const EffectSettings> settings) {
 }
 
 void ImageEffect::StartAnimation() {
-    restart_.Cancel(*this);
-    if (effectTween.IsActive()) effectTween.Kill();
+    StopAnimation();
     const EffectSettings s = effectSettings ? *effectSettings : EffectSettings{};
     if (sharedMaterial) sharedMaterial->SetFloat(s.propertyName, s.startValue);
     if (!isActiveAndEnabled()) return;  // a tween or restart would outlive the disabled effect
@@ -61,7 +57,7 @@ void ImageEffect::StartAnimation() {
         TweenValueKind::Float,
         [this, property = s.propertyName](bool write, TweenValue& v) {
             if (write)
-                material_.SetFloat(property, v.x);
+                WriteProperty(property, v.x);
             else
                 v.x = sharedMaterial ? sharedMaterial->GetFloat(property) : 0.f;
         },
@@ -69,28 +65,12 @@ void ImageEffect::StartAnimation() {
     effectTween.SetEase(Ease::SineOut).SetLoops(s.loopCount, LoopTypeOf(s.loopType));
     if (s.loopType == EffectSettings::LoopKind::Restart) {
         const float delay = s.delayAfterAnimation;
-        effectTween.OnComplete(*this, [this, delay] {
-            if (isActiveAndEnabled()) restart_.Schedule(*this, delay, [this] { StartAnimation(); });
-        });
+        effectTween.OnComplete(*this, [this, delay] { RestartAfter(delay, [this] { StartAnimation(); }); });
     }
 }
 
 void ImageEffect::SetValue(float value) {
-    if (effectSettings) material_.SetFloat(effectSettings->propertyName, value);
-}
-
-void ImageEffect::Stop() {
-    restart_.Cancel(*this);
-    if (effectTween.IsActive()) effectTween.Kill();
-}
-
-void ImageEffect::OnDisable() {
-    Stop();
-    engine().Destroy(this);
-}
-
-void ImageEffect::OnDestroy() {
-    Stop();
+    if (effectSettings) WriteProperty(effectSettings->propertyName, value);
 }
 
 }  // namespace cs

@@ -5,20 +5,14 @@
 #include <memory>
 
 #include "catalogue/effect_settings.h"
-#include "platform/core/component.h"
-#include "platform/tween/tween_system.h"
-#include "presentation/effect_material.h"
-#include "presentation/realtime_restart.h"
+#include "presentation/image_effect_base.h"
 
 namespace cs {
 
-class ImageEffect : public Component {
+class ImageEffect : public ImageEffectBase {
   public:
     std::shared_ptr<const EffectSettings> effectSettings;  // set in content data or by Initialize
-    std::shared_ptr<Material> sharedMaterial;              // the private copy
     Tween effectTween;
-    Ref<Image> image;
-    Ref<PictureRenderer> spriteRenderer;
 
     // Takes `settings`, gives the picture its own copy of the material and starts the animation.
     void Initialize(std::shared_ptr<const EffectSettings> settings);
@@ -28,19 +22,9 @@ class ImageEffect : public Component {
     // Writes `value` to the animated property of the material copy.
     void SetValue(float value);
 
-    // True while a restart is waiting out its delay.
-    bool RestartPending() const { return restart_.Pending(); }
-
   protected:
+    Tween& RunningTween() override { return effectTween; }
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-
-  private:
-    void Stop();
-
-    EffectMaterial material_;
-    RealtimeRestart restart_;
 };
 
 // The effect component on go that is still in use (one whose destruction is pending does not count).

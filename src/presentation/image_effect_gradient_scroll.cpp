@@ -5,16 +5,13 @@
 namespace cs {
 
 void ImageEffect_GradientScroll::OnEnable() {
-    material_.MakeCopy(gameObject());
-    sharedMaterial = material_.copy;
-    image = material_.image;
-    spriteRenderer = material_.spriteRenderer;
+    CopyMaterial();
     SetLuminosityLocation(kLow);
     StartLuminosityAnimation();
 }
 
 void ImageEffect_GradientScroll::StartLuminosityAnimation() {
-    if (gradientTween.IsActive()) gradientTween.Kill();
+    StopAnimation();
     SetLuminosityLocation(kLow);
     if (!isActiveAndEnabled()) return;
     TweenValue from, to;
@@ -33,16 +30,7 @@ void ImageEffect_GradientScroll::StartLuminosityAnimation() {
 }
 
 void ImageEffect_GradientScroll::SetLuminosityLocation(float value) {
-    material_.SetFloat(numericPropertyName, value);
-}
-
-void ImageEffect_GradientScroll::OnDisable() {
-    if (gradientTween.IsActive()) gradientTween.Kill();
-    engine().Destroy(this);
-}
-
-void ImageEffect_GradientScroll::OnDestroy() {
-    if (gradientTween.IsActive()) gradientTween.Kill();
+    WriteProperty(numericPropertyName, value);
 }
 
 }  // namespace cs

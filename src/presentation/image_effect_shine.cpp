@@ -5,17 +5,13 @@
 namespace cs {
 
 void ImageEffect_Shine::OnEnable() {
-    material_.MakeCopy(gameObject());
-    sharedMaterial = material_.copy;
-    image = material_.image;
-    spriteRenderer = material_.spriteRenderer;
+    CopyMaterial();
     SetShineLocation(0.f);
     StartShineAnimation();
 }
 
 void ImageEffect_Shine::StartShineAnimation() {
-    restart_.Cancel(*this);
-    if (shineTween.IsActive()) shineTween.Kill();
+    StopAnimation();
     SetShineLocation(0.f);
     if (!isActiveAndEnabled()) return;
     // An integer pass from 0 to 1 under the default easing: the shine jumps across once.
@@ -30,28 +26,12 @@ void ImageEffect_Shine::StartShineAnimation() {
                                    : 0);
         },
         TweenValue::OfInt(0), TweenValue::OfInt(1), false, duration, this);
-    shineTween.OnComplete(*this, [this] {
-        if (isActiveAndEnabled())
-            restart_.Schedule(*this, delayAfterAnimation, [this] { StartShineAnimation(); });
-    });
+    shineTween.OnComplete(*this,
+                          [this] { RestartAfter(delayAfterAnimation, [this] { StartShineAnimation(); }); });
 }
 
 void ImageEffect_Shine::SetShineLocation(float value) {
-    material_.SetFloat(numericPropertyName, value);
-}
-
-void ImageEffect_Shine::Stop() {
-    restart_.Cancel(*this);
-    if (shineTween.IsActive()) shineTween.Kill();
-}
-
-void ImageEffect_Shine::OnDisable() {
-    Stop();
-    engine().Destroy(this);
-}
-
-void ImageEffect_Shine::OnDestroy() {
-    Stop();
+    WriteProperty(numericPropertyName, value);
 }
 
 }  // namespace cs

@@ -597,6 +597,39 @@ TEST_F(Cli, BundledInterfaceScriptPasses) {
     EXPECT_TRUE(fs::exists(dir / "ui-test-panel.png")) << r.out;
 }
 
+// expect-field reads any field of the registered tables on the running scene, and a field it
+// cannot read or a comparison that fails stops the run with the line and why.
+TEST_F(Cli, ExpectFieldReadsTheSceneAndNamesWhatFails) {
+    const std::string scene = "--headless --save :memory: --scene UiTest --script '";
+    Result pass = RunCardsmith(scene +
+                               Write("pass.txt",
+                                     "expect-field Canvas/Slider Slider.value == 3\n"
+                                     "expect-field Canvas/Slider Slider.maxValue > 9.5\n"
+                                     "expect-field Canvas/Status Text.text == Ready\n"
+                                     "tap Canvas/PushButton\n"
+                                     "expect-field Canvas/Status Text.text != Ready\n"
+                                     "expect-field Canvas/Slider Slider.fillRect == /Canvas/Slider/Fill\n") +
+                               "'");
+    EXPECT_EQ(pass.code, 0) << pass.out;
+    struct Case {
+        const char* step;
+        const char* reason;
+    } cases[] = {
+        {"expect-field Canvas/Slider Slider.value > 3", "expected > 3: the field is 3.0"},
+        {"expect-field Canvas/Slider Slider.volume == 3", "Slider has no field \"volume\" (its fields: "},
+        {"expect-field Canvas/Status Slider.value == 3", "no Slider on Canvas/Status"},
+        {"expect-field Canvas/Nothing Slider.value == 3", "no object at Canvas/Nothing"},
+        {"expect-field Canvas/Slider Knob.value == 3", "no component type \"Knob\" is registered"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = Write("fail.txt", std::string(c.step) + "\n");
+        Result r = RunCardsmith(scene + file + "'");
+        EXPECT_EQ(r.code, 1) << c.step << "\n" << r.out;
+        EXPECT_NE(r.out.find("script failed: " + file + ":1: " + c.step + ": " + c.reason), std::string::npos)
+            << r.out;
+    }
+}
+
 // The inventory tour plays the real inventory screen on a copy of the prepared save: every
 // tab, a card opened in the viewer, and the state dump of what the save holds.
 TEST_F(Cli, InventoryTourOnThePreparedSave) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "build_info.h"
 #include "crash_report.h"
 #include "platform/save/save_store.h"
+#include "support/case_name.h"
 #include "support/run_cardsmith.h"
 #include "support/temp_dir.h"
 
@@ -104,6 +106,74 @@ TEST_F(RunFiles, WithoutAStateFolderTheGameRunsAndSaysSoOnce) {
         ++notes;
     EXPECT_EQ(notes, 1u) << r.out;
 }
+
+// A headless run stamps every line with its frame and game time, on the console and in the
+// run's log file; --log-frames off leaves the stamp out, --log-level debug adds button presses.
+struct StampCase {
+    const char* name;
+    const char* flags;
+    bool stamped;
+    bool debug;
+};
+void PrintTo(const StampCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.flags << ")";
+}
+
+class LogLines : public RunFiles, public ::testing::WithParamInterface<StampCase> {
+  protected:
+    // The line holding `text` in `out`, or empty.
+    static std::string LineWith(const std::string& out, const std::string& text) {
+        const size_t at = out.find(text);
+        if (at == std::string::npos) return {};
+        const size_t begin = out.rfind('\n', at);
+        const size_t end = out.find('\n', at);
+        return out.substr(
+            begin == std::string::npos ? 0 : begin + 1,
+            (end == std::string::npos ? out.size() : end) - (begin == std::string::npos ? 0 : begin + 1));
+    }
+    // The stamp's frame matches its time at the headless 1/60 s frames.
+    static void ExpectStampOfAFrame(const std::string& line) {
+        const size_t at = line.find("[f=");
+        ASSERT_NE(at, std::string::npos) << line;
+        long long frame = -1;
+        double time = -1;
+        ASSERT_EQ(std::sscanf(line.c_str() + at, "[f=%lld t=%lf]", &frame, &time), 2) << line;
+        EXPECT_GE(frame, 30) << "written after half a second of frames: " << line;
+        EXPECT_NEAR(time, static_cast<double>(frame) / 60.0, 0.0005) << line;
+    }
+};
+
+TEST_P(LogLines, CarryTheFrameAndTheGameTimeOnTheConsoleAndInTheFile) {
+    const StampCase& c = GetParam();
+    const std::string script = (tmp.Path() / "s.txt").string();
+    std::ofstream(script) << "wait 0.5\ntap Canvas/PushButton\ntry expect-active Canvas/NoSuchThing\n";
+    const Result r = RunCardsmith(std::string("--headless --save :memory: --scene UiTest --script '") +
+                                      script + "' --output '" + tmp.Path().string() + "' " + c.flags,
+                                  Env());
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<fs::path> files = RunLogs(logs);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string file = FileText(files[0]);
+    for (const std::string& text : {r.out, file}) {
+        const std::string skipped = LineWith(text, "[info] Skipped ");
+        ASSERT_FALSE(skipped.empty()) << text;
+        if (c.stamped)
+            ExpectStampOfAFrame(skipped);
+        else
+            EXPECT_EQ(text.find("[f="), std::string::npos) << text;
+        const std::string press = LineWith(text, "[debug] Button /Canvas/PushButton pressed");
+        EXPECT_EQ(!press.empty(), c.debug) << text;
+        if (c.debug && c.stamped) ExpectStampOfAFrame(press);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LogLines,
+                         ::testing::Values(StampCase{"headless", "", true, false},
+                                           StampCase{"stamp off", "--log-frames off", false, false},
+                                           StampCase{"debug level", "--log-level debug", true, true},
+                                           StampCase{"debug without stamp",
+                                                     "--log-level debug --log-frames off", false, true}),
+                         testing::ByName());
 
 TEST_F(RunFiles, VersionIsTheBuildsVersion) {
     const Result r = RunCardsmith("--version", Env());

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <ostream>
 
 #include "automation/script_runner.h"
 #include "platform/core/log.h"
@@ -39,6 +42,16 @@ class FakeHost : public AutomationHost {
         auto it = labels.find(path);
         if (it == labels.end()) {
             *why = "no label at " + path;
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    std::map<std::string, std::string> fields;  // "PATH COMPONENT.FIELD" -> the value as JSON text
+    std::optional<std::string> FieldValue(const std::string& path, const std::string& component,
+                                          const std::string& field, std::string* why) override {
+        auto it = fields.find(path + " " + component + "." + field);
+        if (it == fields.end()) {
+            *why = "no " + component + "." + field + " at " + path;
             return std::nullopt;
         }
         return it->second;
@@ -126,6 +139,13 @@ TEST(ScriptParse, BadLinesNameTheLineAndReason) {
         {"wheel A 0\n", "t.txt:1: wheel needs a number of notches"},
         {"wheel A 1e9\n", "t.txt:1: wheel needs a number of notches"},
         {"wheel A 2 3\n", "t.txt:1: wheel needs a number of notches"},
+        {"expect-field A Image.fillAmount\n", "t.txt:1: expect-field needs PATH COMPONENT.FIELD OP VALUE"},
+        {"expect-field A fillAmount == 1\n", "t.txt:1: expect-field needs PATH COMPONENT.FIELD OP VALUE"},
+        {"expect-field A Image. == 1\n", "t.txt:1: expect-field needs PATH COMPONENT.FIELD OP VALUE"},
+        {"expect-field A Image.fillAmount ~ 1\n",
+         "t.txt:1: the comparison must be ==, !=, <, <=, > or >=, not \"~\""},
+        {"expect-field A Image.fillAmount >= full\n", "t.txt:1: >= compares numbers: \"full\" is not one"},
+        {"expect-field A Image.fillAmount < 1e999\n", "t.txt:1: < compares numbers"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -234,6 +254,90 @@ TEST_F(Runner, ExpectationsPassAndFailWithLineAndReason) {
             EXPECT_EQ(r.failure(), c.failure);
         }
     }
+}
+
+TEST(ScriptParse, ExpectFieldTakesAPathAFieldAComparisonAndTheRestAsTheValue) {
+    Script s = Parse(
+        "expect-field \"Canvas/Loading Bar/Fill\" Image.fillAmount >= 0.9\n"
+        "expect-field Canvas/Status Text.text == Not enough Image parts!\n"
+        "try expect-field Canvas/Tint Image.color == \"[1, 1, 1, 1]\"\n");
+    ASSERT_EQ(s.steps.size(), 3u);
+    EXPECT_EQ(s.steps[0].kind, Step::Kind::ExpectField);
+    EXPECT_EQ(s.steps[0].path, "Canvas/Loading Bar/Fill");
+    EXPECT_EQ(s.steps[0].text, "Image.fillAmount");
+    EXPECT_EQ(s.steps[0].op, ">=");
+    EXPECT_EQ(s.steps[0].value, "0.9");
+    EXPECT_EQ(s.steps[1].value, "Not enough Image parts!");
+    EXPECT_EQ(s.steps[2].value, "[1, 1, 1, 1]");
+    EXPECT_TRUE(s.steps[2].tried);
+}
+
+// A field read through the host, compared by its kind: numbers within the tolerance (a float
+// field reads back as its nearest double), flags, texts as written, lists element by element.
+struct FieldCase {
+    const char* name;
+    const char* value;    // the field as the host writes it
+    const char* step;     // after "expect-field Bar Image.fillAmount "
+    const char* failure;  // after "t.txt:1: expect-field Bar Image.fillAmount STEP: "; null: passes
+};
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.value << " " << c.step;
+}
+
+class FieldStep : public Runner, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldStep, ComparesTheFieldAsItsTableReadsIt) {
+    const FieldCase& c = GetParam();
+    host.fields = {{"Bar Image.fillAmount", c.value}};
+    const std::string line = std::string("expect-field Bar Image.fillAmount ") + c.step;
+    ScriptRunner r(Parse(line + "\n"), host, out);
+    Run(r);
+    if (!c.failure) {
+        EXPECT_EQ(r.status(), ScriptRunner::Status::Passed) << r.failure();
+    } else {
+        EXPECT_EQ(r.status(), ScriptRunner::Status::Failed);
+        EXPECT_EQ(r.failure(), "t.txt:1: " + line + ": " + c.failure);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, FieldStep,
+    ::testing::Values(
+        FieldCase{"float equals its decimal", "0.8999999761581421", "== 0.9", nullptr},
+        FieldCase{"full bar", "1.0", ">= 1", nullptr},
+        FieldCase{"short of full", "0.949999988079071", ">= 1",
+                  "expected >= 1: the field is 0.949999988079071"},
+        FieldCase{"not above itself", "1.0", "> 1", "expected > 1: the field is 1.0"},
+        FieldCase{"below", "0.25", "< 0.5", nullptr}, FieldCase{"at most itself", "0.5", "<= 0.5", nullptr},
+        FieldCase{"different", "3", "!= 3", "expected != 3: the field is 3"},
+        FieldCase{"other number", "3", "== 4", "expected == 4: the field is 3"},
+        FieldCase{"number against a word", "3", "== three",
+                  "expected == three: the field is a number (3); \"three\" is not"},
+        FieldCase{"text as written", "\"Not enough Image parts!\"", "== Not enough Image parts!", nullptr},
+        FieldCase{"text that looks like a number", "\"12\"", "== 12", nullptr},
+        FieldCase{"other text", "\"Ready\"", "== Pushed", "expected == Pushed: the field is \"Ready\""},
+        FieldCase{"text is not ordered", "\"Ready\"", "> 1",
+                  "expected > 1: the field is a text (\"Ready\"): only numbers are ordered"},
+        FieldCase{"flag", "true", "== true", nullptr},
+        FieldCase{"other flag", "true", "== false", "expected == false: the field is true"},
+        FieldCase{"flag against a word", "true", "== yes",
+                  "expected == yes: the field is true or false (true); \"yes\" is not"},
+        FieldCase{"list element by element", "[1.0,0.5,0.25,1.0]", "== [1, 0.5, 0.25, 1]", nullptr},
+        FieldCase{"list of another length", "[1.0,0.5]", "== [1, 0.5, 0]",
+                  "expected == [1, 0.5, 0]: the field is [1.0,0.5]"},
+        FieldCase{"unset reference", "null", "== null", nullptr}),
+    [](const auto& info) {
+        std::string n;
+        for (char ch : std::string(info.param.name))
+            n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return n;
+    });
+
+TEST_F(Runner, AFieldTheHostCannotReadFailsWithItsReason) {
+    ScriptRunner r(Parse("expect-field Bar Slider.value == 1\n"), host, out);
+    Run(r);
+    ASSERT_EQ(r.status(), ScriptRunner::Status::Failed);
+    EXPECT_EQ(r.failure(), "t.txt:1: expect-field Bar Slider.value == 1: no Slider.value at Bar");
 }
 
 TEST_F(Runner, ATriedStepThatFailsIsLoggedAndTheRunGoesOn) {

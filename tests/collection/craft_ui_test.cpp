@@ -10,7 +10,6 @@
 #include "ads/ads_fixture.h"
 #include "collection/craft_ui_cell.h"
 #include "collection/ingredient_cell.h"
-#include "menu/ui_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -67,7 +66,7 @@ class ExchangeScreen : public ScreenTest {
     Recipes r;
     PlayerInventory* inv = nullptr;
     CraftUI* screen = nullptr;
-    UIManager* menu = nullptr;
+    GameObject* bottomButton = nullptr;  // where the new part flies
     GameObject* canvas = nullptr;
 
     void SetUp() override {
@@ -117,15 +116,13 @@ class ExchangeScreen : public ScreenTest {
         GameObject* button = Make("Button0", canvas);
         auto& rect = button->AddComponent<RectTransform>();
         rect.anchoredPosition = {-400, -800};
-        GameObject* menuObject = engine.CreateStaged("Menu");
-        menu = &menuObject->AddComponent<UIManager>();
-        menu->canvas = canvas;
-        menu->BottomButtons.push_back(button);
-        engine.Place(menuObject, canvas);
+        bottomButton = button;
         GameObject* go = Instantiate(Tpl("ExchangeScreen"), canvas);
         ASSERT_NE(go, nullptr);
         screen = go->GetComponent<CraftUI>();
         ASSERT_NE(screen, nullptr);
+        screen->flightTarget = button;  // as the main menu's scene sets them
+        screen->flightLayer = canvas;
         Step(kFrame, ads ? 60 : 1);  // with ads: the videos load
     }
     std::vector<GameObject*> CellObjects() const {
@@ -273,7 +270,7 @@ TEST_F(ExchangeScreen, TheNewPartFliesFromItsCellToTheFirstBottomButtonAndGoes) 
     Open({{1, 3}, {2, 1}});
     CraftUICell* cell = Cell("Recipe Img 3");
     const glm::vec3 from = cell->gameObject().child(1)->transform().position();
-    const glm::vec3 to = menu->BottomButtons[0]->transform().position();
+    const glm::vec3 to = bottomButton->transform().position();
     ASSERT_GT(glm::length(to - from), 100.f);
     cell->craftButton->onClick.Invoke();
     GameObject* copy = Flying();
@@ -327,7 +324,7 @@ TEST_F(ExchangeScreen, ARewardAfterARebuildFliesFromTheResultsNewCell) {
     ASSERT_FALSE(screen->currentItemCell) << "the remembered cell is gone";
     const glm::vec3 from = Cell("Recipe Img 3")->gameObject().child(1)->transform().position();
     // The flight, seen in the frame the reward is handed out.
-    const glm::vec3 to = menu->BottomButtons[0]->transform().position();
+    const glm::vec3 to = bottomButton->transform().position();
     for (int i = 0; i < 600 && !Flying(); ++i) {
         if (i == 320) {
             ASSERT_TRUE(sdk->CloseShowing());

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "frame/ad_requests.h"
+#include "platform/core/log.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/load_context.h"
 #include "platform/save/save_store.h"
@@ -132,6 +134,50 @@ TEST_F(GameManagerTest, ASceneSetOpenIntervalIsKeptUntilTheFirstRestart) {
     Step();
     EXPECT_TRUE(gm.canShowAD);
 }
+
+// The interstitial request goes to the ad manager the host installed, only once the interval is
+// open; without one, the first request says so in one error line and nothing else happens.
+struct CountingAdRequests : AdRequests {
+    int* requests;
+    explicit CountingAdRequests(int* r) : requests(r) {}
+    void RequestInterstitial() override { ++*requests; }
+    bool AppOpenAdReady() override { return false; }
+};
+
+struct InterstitialCase {
+    const char* name;
+    bool adManager;
+    bool intervalOpen;
+    int requests;  // that reach the ad manager, of three
+    size_t errors;
+};
+void PrintTo(const InterstitialCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InterstitialRequest : public GameManagerTest, public ::testing::WithParamInterface<InterstitialCase> {};
+
+TEST_P(InterstitialRequest, ReachesTheInstalledAdManagerOnceTheIntervalIsOpen) {
+    const InterstitialCase& c = GetParam();
+    int requests = 0;
+    if (c.adManager) engine.SetService<AdRequests>(std::make_unique<CountingAdRequests>(&requests));
+    GameManager& gm = Place(coin);
+    gm.canShowAD = c.intervalOpen;
+    Step();
+    LogCapture logs;
+    for (int i = 0; i < 3; ++i) gm.ShowInterstitialAD();
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(logs.Count(LogLevel::Error), c.errors);
+    EXPECT_EQ(logs.ContainsSubstring("No AdRequests is installed"), c.errors > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameManager, InterstitialRequest,
+                         ::testing::Values(InterstitialCase{"open interval", true, true, 3, 0},
+                                           InterstitialCase{"closed interval", true, false, 0, 0},
+                                           InterstitialCase{"no ad manager", false, true, 0, 1},
+                                           InterstitialCase{"no ad manager, closed interval", false, false, 0,
+                                                            0}),
+                         ByName());
 
 TEST_F(GameManagerTest, LookupMadeManagerUsesTheSharedBalance) {
     store->Save("Coin", 90);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 
+#include "frame/ad_requests.h"
 #include "frame/frame_components.h"
 #include "frame/loading_scene_controller.h"
 #include "platform/data/scene_files.h"
@@ -27,9 +28,18 @@ constexpr int kFadeFrames = 22;  // 3 * 22 / 64 > 1, 3 * 21 / 64 < 1
 
 struct Marker : Component {};
 
+// The ad manager's answer as the host would install it.
+struct FakeAdRequests : AdRequests {
+    bool* ready;
+    explicit FakeAdRequests(bool* r) : ready(r) {}
+    void RequestInterstitial() override {}
+    bool AppOpenAdReady() override { return *ready; }
+};
+
 class LoadingOverlay : public EngineTest {
   protected:
     bool adReady = false;
+    bool adManager = true;  // whether the host installs the ad manager's answer
     std::vector<std::string> loaded;
     std::optional<double> menuLoadedAt;
 
@@ -47,9 +57,8 @@ class LoadingOverlay : public EngineTest {
             loaded.push_back(s.name());
             if (s.name() == "MainMenu") menuLoadedAt = engine.time().unscaledTimeAsDouble();
         });
-        LoadingSceneController::appOpenAdCanShow = [this] { return adReady; };
+        if (adManager) engine.SetService<AdRequests>(std::make_unique<FakeAdRequests>(&adReady));
     }
-    void TearDown() override { LoadingSceneController::appOpenAdCanShow = nullptr; }
 
     LoadingSceneController& Overlay() {
         LoadingSceneController* o = LoadingSceneController::Instance();
@@ -71,18 +80,28 @@ class LoadingOverlay : public EngineTest {
 
 // Both requests of the table: the bar is full a second after the 90 % mark, and the scene goes
 // ahead then when an app-open ad is ready, or on the first frame past five seconds otherwise.
+// Without the ad manager the load goes ahead as without an ad, after one error line.
 struct HoldCase {
     const char* name;
+    bool adManager;
     bool adReady;
     double activatesAfter;  // seconds of real time after the 90 % mark
 };
 void PrintTo(const HoldCase& c, std::ostream* os) {
-    *os << c.name << " (ad ready " << c.adReady << ", activates after " << c.activatesAfter << " s)";
+    *os << c.name << " (ad manager " << c.adManager << ", ad ready " << c.adReady << ", activates after "
+        << c.activatesAfter << " s)";
 }
 
-class HeldLoad : public LoadingOverlay, public ::testing::WithParamInterface<HoldCase> {};
+class HeldLoad : public LoadingOverlay, public ::testing::WithParamInterface<HoldCase> {
+  protected:
+    void SetUp() override {
+        adManager = GetParam().adManager;
+        LoadingOverlay::SetUp();
+    }
+};
 
 TEST_P(HeldLoad, FillsTheLastTenthInOneSecondThenActivatesWhenAllowed) {
+    LogCapture logs;
     adReady = GetParam().adReady;
     const double mark = StartAndFadeIn();
     std::optional<double> fullAt;
@@ -99,11 +118,14 @@ TEST_P(HeldLoad, FillsTheLastTenthInOneSecondThenActivatesWhenAllowed) {
     EXPECT_DOUBLE_EQ(*fullAt - mark, 1.0);
     EXPECT_DOUBLE_EQ(*menuLoadedAt - mark, GetParam().activatesAfter);
     EXPECT_THAT(loaded, ::testing::ElementsAre("MainMenu"));
+    EXPECT_EQ(logs.Count(LogLevel::Error), GetParam().adManager ? 0u : 1u);
+    EXPECT_EQ(logs.ContainsSubstring("No AdRequests is installed"), !GetParam().adManager);
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadingOverlay, HeldLoad,
-                         ::testing::Values(HoldCase{"no app-open ad", false, 5.0 + kStep},
-                                           HoldCase{"app-open ad ready", true, 1.0}),
+                         ::testing::Values(HoldCase{"no app-open ad", true, false, 5.0 + kStep},
+                                           HoldCase{"app-open ad ready", true, true, 1.0},
+                                           HoldCase{"no ad manager installed", false, true, 5.0 + kStep}),
                          ByName());
 
 TEST_F(LoadingOverlay, HoldsAtFullWhileNoAdIsReadyAndGoesAheadWhenOneIs) {

@@ -34,6 +34,17 @@ TEST_F(FsmTest, AnEventNoTransitionTakesIsIgnoredAndTraced) {
     EXPECT_EQ(logs.Count(LogLevel::Error) + logs.Count(LogLevel::Warning), 0u);
 }
 
+TEST_F(FsmTest, ATakenEventAndTheStateItEntersAreTracedInOrder) {
+    Run(R"({"start":"A","states":{"A":{"on":{"Go":"B"}},"B":{}}})");
+    LogCapture logs;
+    fsm->SendEvent("Go");
+    std::vector<std::string> traced;
+    for (const LogLine& l : logs.Lines())
+        if (l.level == LogLevel::Debug) traced.push_back(l.text);
+    EXPECT_EQ(traced, (Journal{"FlowStateMachine on /Screen (inline.json): event 'Go' in state 'A'",
+                               "FlowStateMachine on /Screen (inline.json): state 'B'"}));
+}
+
 // Two states that send each other's event on entry would loop within one frame for ever: the
 // machine stops after its limit with one error line, and takes the next event as usual.
 TEST_F(FsmTest, StatesThatAnswerEachOtherAtOnceStopAtTheLimitWithAnError) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "collection/craft_ui.h"
 #include "collection/prepared_save.h"
 #include "collection/sell_ui.h"
 #include "frame/game_manager.h"
@@ -17,6 +18,7 @@
 #include "platform/render/image_io.h"
 #include "platform/save/save_disk_limit.h"
 #include "platform/save/save_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -137,6 +139,27 @@ TEST_F(MainMenuScene, TheExchangeOpensFromTheMainScreen) {
     Tap("/Canvas/MainScreen/ExchangeButton");
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{"/Canvas/ExchangeScreen"});
     EXPECT_TRUE(Active("/Canvas/ExchangeScreen/List/Scroll/Viewport/Content/Recipe Img 3"));
+}
+
+// The scene gives the exchange its flight: the new part flies over the bottom bar to Inventory.
+TEST_F(MainMenuScene, AnExchangedPartFliesToTheInventoryButton) {
+    Load();
+    Tap("/Canvas/MainScreen/ExchangeButton");
+    auto* screen = engine.FindObject("/Canvas/ExchangeScreen")->GetComponent<CraftUI>();
+    ASSERT_NE(screen, nullptr);
+    Button* offer = screen->FirstOffer();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->interactable) << "the prepared save pays a recipe in full";
+    offer->onClick.Invoke();
+    GameObject* overlay = engine.FindObject("/Overlay");
+    GameObject* flying = nullptr;
+    for (size_t i = 0; i < overlay->childCount(); ++i)
+        if (overlay->child(i)->name().starts_with("Flying ")) flying = overlay->child(i);
+    ASSERT_NE(flying, nullptr);
+    const glm::vec3 target = engine.FindObject("/Overlay/BottomBar/Button0")->transform().position();
+    const float start = glm::length(flying->transform().position() - target);
+    Step(kFrame, 45);
+    EXPECT_LT(glm::length(flying->transform().position() - target), start);
 }
 
 TEST_F(MainMenuScene, BackOnTheMainScreenTheSoldCardIsNoLongerShown) {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/render/picture_renderer.h"
 #include "presentation/image_effect_gradient_scroll.h"
 #include "presentation/image_effect_shine.h"
 #include "presentation_fixture.h"
+#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -222,6 +225,63 @@ TEST_F(FixedEffects, GradientScrollSwingsBetweenItsBounds) {
     EXPECT_NEAR(hi, 0.54f, 0.03f);
     EXPECT_FALSE(pulseMat->HasFloat("_ColorRampLuminosity"));
 }
+
+// What the three effects share: stopped mid-animation by a disable or by being destroyed, each
+// leaves no tween and no routine behind and its property where it was.
+enum class EffectKind { Settings, GradientScroll, Shine };
+struct StopCase {
+    const char* name;
+    EffectKind kind;
+    bool destroy;  // else the object is disabled
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoppedEffect : public ImageEffects, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StoppedEffect, LeavesNoAnimationAndItsPropertyWhereItWas) {
+    auto& r = Picture(pulseMat);
+    Ref<ImageEffectBase> fx;
+    const char* property = kProp;
+    switch (GetParam().kind) {
+        case EffectKind::Settings:
+            fx = &Attach(r, 1);
+            break;
+        case EffectKind::GradientScroll:
+            fx = &r.gameObject().AddComponent<ImageEffect_GradientScroll>();
+            property = "_ColorRampLuminosity";
+            break;
+        case EffectKind::Shine:
+            fx = &r.gameObject().AddComponent<ImageEffect_Shine>();
+            property = "_ShineLocation";
+            break;
+    }
+    Step(0.125f, 3);
+    ASSERT_EQ(engine.Service<TweenSystem>().ActiveCount(), 1u);
+    const float held = r.material->GetFloat(property);
+    if (GetParam().destroy)
+        engine.Destroy(fx.Get());
+    else
+        r.gameObject().SetActive(false);
+    Step(0.125f);
+    EXPECT_FALSE(fx);
+    EXPECT_EQ(engine.Service<TweenSystem>().ActiveCount(), 0u);
+    EXPECT_EQ(engine.routines().Count(), 0u);
+    r.gameObject().SetActive(true);
+    Step(0.125f, 12);
+    EXPECT_FLOAT_EQ(r.material->GetFloat(property), held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageEffects, StoppedEffect,
+    ::testing::Values(StopCase{"settings effect disabled", EffectKind::Settings, false},
+                      StopCase{"settings effect destroyed", EffectKind::Settings, true},
+                      StopCase{"gradient scroll disabled", EffectKind::GradientScroll, false},
+                      StopCase{"gradient scroll destroyed", EffectKind::GradientScroll, true},
+                      StopCase{"shine disabled", EffectKind::Shine, false},
+                      StopCase{"shine destroyed", EffectKind::Shine, true}),
+    ByName());
 
 }  // namespace
 }  // namespace cs::testing

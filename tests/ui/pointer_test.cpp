@@ -299,6 +299,35 @@ TEST_F(ButtonTest, ReleaseOverTheLabelClicksReleaseElsewhereDoesNot) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A press that reaches the button is traced at debug level, also one it turns away.
+struct PressTrace {
+    const char* name;
+    bool interactable;
+    const char* line;
+    friend void PrintTo(const PressTrace& c, std::ostream* os) { *os << c.name; }
+};
+
+class ButtonPressTrace : public ButtonTest, public ::testing::WithParamInterface<PressTrace> {};
+
+TEST_P(ButtonPressTrace, IsOneDebugLineNamingTheButton) {
+    button->interactable = GetParam().interactable;
+    LogCapture logs;
+    Tap(centre);
+    EXPECT_TRUE(logs.Contains(GetParam().line, LogLevel::Debug));
+    EXPECT_EQ(logs.Count(LogLevel::Debug), 1u);
+    input().Press({100, 100});  // beside it: no press of the button
+    input().Release({100, 100});
+    Step();
+    EXPECT_EQ(logs.Count(LogLevel::Debug), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonPressTrace,
+    ::testing::Values(PressTrace{"Interactable", true, "Button /Canvas/Button pressed"},
+                      PressTrace{"NotInteractable", false,
+                                 "Button /Canvas/Button pressed: not interactable, nothing happens"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct Blocker {
     const char* name;
     std::function<void(GameObject& button)> apply;

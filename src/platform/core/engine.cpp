@@ -23,6 +23,7 @@ Engine::Engine(std::uint64_t seed) : random_(seed), routines_(time_) {
     scenes_ = std::make_unique<SceneManager>(*this);
     previous_ = g_current;
     g_current = this;
+    Log::SetFrameClock(0, 0.0);  // a new run's start-up lines come before its first frame
 }
 
 Engine::~Engine() {
@@ -55,6 +56,7 @@ void Engine::Step(float dt) {
     t.deltaTime_ = dt * t.timeScale_;
     t.unscaledTime_ += dt;
     t.time_ += t.deltaTime_;
+    Log::SetFrameClock(t.frameCount_, t.time_);
 
     mainThread_.Drain();
 

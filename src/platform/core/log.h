@@ -37,12 +37,21 @@ inline void Warning(std::string_view t) {
 inline void Error(std::string_view t) {
     Write(LogLevel::Error, t);
 }
-// Lowest level written to the console (captures see every level).
+// Lowest level written to the console and the log file (captures see every level).
 void SetConsoleLevel(LogLevel level);
+// Whether the console's and the file's lines begin with the frame and the game time,
+// "[f=120 t=2.000] [info] ...": the engine's clock as its last frame began.
+void SetFrameStamp(bool on);
+// The clock the stamp shows; the engine sets it as each frame begins (any thread may log, and a
+// worker's line shows the frame the main thread is in).
+void SetFrameClock(long long frame, double gameTime);
 // Also writes every line from now on, with its time, to `file` (appended, each line at once, so a
 // crash or a kill loses none); false with `error` when the file cannot be opened. The console
-// keeps its lines either way. Called at start-up, before other threads log.
+// keeps its lines either way; a later call replaces the file. Called at start-up, before other
+// threads log.
 bool AlsoWriteTo(const std::string& file, std::string* error);
+// Closes the file AlsoWriteTo opened; the console goes on. Called when no other thread logs.
+void StopWritingToFile();
 }  // namespace Log
 
 // Records every line written while it lives; several captures may be alive at once.

@@ -194,6 +194,7 @@ void FlowStateMachine::ProcessQueue() {
             queue_.clear();
             break;
         }
+        Log::Debug(Describe() + ": event '" + event + "' in state '" + graph_->states[state_].name + "'");
         Enter(target);
     }
     processing_ = false;

@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/fading_group.h"
 #include "platform/ui/graphic.h"
 
@@ -31,7 +32,12 @@ void Button::Release() {
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
-    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (!isActiveAndEnabled()) return;
+    if (!IsInteractable()) {
+        Log::Debug("Button " + gameObject().Path() + " pressed: not interactable, nothing happens");
+        return;
+    }
+    Log::Debug("Button " + gameObject().Path() + " pressed");
     onClick.Invoke();
 }
 
