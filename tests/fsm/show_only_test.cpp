@@ -38,7 +38,8 @@ class ShowOnly : public FsmTest {
     void SetUp() override {
         FsmTest::SetUp();
         GameObject* canvas = Make("Canvas");
-        all = {screen->Find("Main"), Make("MainCards", canvas), screen->Find("Cardpack"), Make("Sell", canvas)};
+        all = {screen->Find("Main"), Make("MainCards", canvas), screen->Find("Cardpack"),
+               Make("Sell", canvas)};
         all.back()->SetActive(false);
         Run(kScreens);
     }
@@ -52,8 +53,13 @@ class ShowOnly : public FsmTest {
 
 TEST_F(ShowOnly, ShowsTheMembersObjectsAndHidesEveryOtherMember) {
     const std::pair<const char*, std::vector<std::string>> steps[] = {
-        {"Main", {"Main", "MainCards"}}, {"Sell", {"Sell"}},   {"Cardpack", {"Cardpack"}},
-        {"Main", {"Main", "MainCards"}}, {"Main", {"Main", "MainCards"}}, {"Off", {}}, {"Sell", {"Sell"}},
+        {"Main", {"Main", "MainCards"}},
+        {"Sell", {"Sell"}},
+        {"Cardpack", {"Cardpack"}},
+        {"Main", {"Main", "MainCards"}},
+        {"Main", {"Main", "MainCards"}},
+        {"Off", {}},
+        {"Sell", {"Sell"}},
     };
     EXPECT_EQ(Shown(), std::vector<std::string>{});
     for (const auto& [event, shown] : steps) {
@@ -79,9 +85,10 @@ TEST_F(ShowOnly, AMissingObjectIsAnErrorAndTheRestOfTheGroupStillChanges) {
     fsm->SendEvent("Cardpack");
     LogCapture logs;
     fsm->SendEvent("Main");
-    EXPECT_TRUE(logs.Contains("FlowStateMachine on /Screen (inline.json): state 'Main', action 1 (showOnly): "
-                              "no object at '/Canvas/MainCards'",
-                              LogLevel::Error));
+    EXPECT_TRUE(
+        logs.Contains("FlowStateMachine on /Screen (inline.json): state 'Main', action 1 (showOnly): "
+                      "no object at '/Canvas/MainCards'",
+                      LogLevel::Error));
     EXPECT_TRUE(all[0]->activeSelf());
     EXPECT_FALSE(all[2]->activeSelf());
 }
@@ -98,9 +105,9 @@ TEST_F(ShowOnly, WiringCheckNamesEachMissingPathOfAGroupOnce) {
 
 struct BrokenGroup {
     const char* what;
-    const char* groups;   // the graph's "groups"
-    const char* action;   // in the one state's actions
-    const char* error;    // expected in one of the messages
+    const char* groups;  // the graph's "groups"
+    const char* action;  // in the one state's actions
+    const char* error;   // expected in one of the messages
     friend void PrintTo(const BrokenGroup& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -120,10 +127,11 @@ TEST_P(BrokenGroups, AreRefusedAtLoadNamingTheGroupOrTheAction) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenGroups,
     ::testing::Values(
-        BrokenGroup{"member not in the group", R"({"screens":{"Main":"/M","Sell":"/S"}})",
-                    R"({"showOnly":"Cardpack","group":"screens"})",
-                    "graphs/x.json: state 'A', action 1 (showOnly): unknown-member: 'Cardpack' is not a member "
-                    "of group 'screens' (members: Main, Sell)"},
+        BrokenGroup{
+            "member not in the group", R"({"screens":{"Main":"/M","Sell":"/S"}})",
+            R"({"showOnly":"Cardpack","group":"screens"})",
+            "graphs/x.json: state 'A', action 1 (showOnly): unknown-member: 'Cardpack' is not a member "
+            "of group 'screens' (members: Main, Sell)"},
         BrokenGroup{"member of a list group is its path", R"({"hints":["Packs","Home"]})",
                     R"({"showOnly":"/Packs","group":"hints"})",
                     "'/Packs' is not a member of group 'hints' (members: Packs, Home)"},
@@ -133,8 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "action 1 (hideGroup): unknown-group: no group 'hint' in 'groups'"},
         BrokenGroup{"no group named", R"({"screens":["/M"]})", R"({"showOnly":"/M"})",
                     "action 1 (showOnly): missing-field: 'group' is missing"},
-        BrokenGroup{"member without paths", R"({"screens":{"Main":[]}})", R"({"hideGroup":"screens"})",
-                    "graphs/x.json: group 'screens': field-type: member 'Main' needs an object path or a list"},
+        BrokenGroup{
+            "member without paths", R"({"screens":{"Main":[]}})", R"({"hideGroup":"screens"})",
+            "graphs/x.json: group 'screens': field-type: member 'Main' needs an object path or a list"},
         BrokenGroup{"empty group", R"({"screens":{}})", R"({"hideGroup":"screens"})",
                     "group 'screens': field-type: a group needs its members"},
         BrokenGroup{"one object in two members", R"({"screens":{"Main":["/M","/Bar"],"Sell":["/S","/Bar"]}})",

@@ -16,7 +16,8 @@ const ComponentType& TextType() {
 }
 
 // Every style's fields read into a label of its own, so a bad value is told once, in the sheet's file.
-std::shared_ptr<TextStyleSheet> ReadSheet(Engine& engine, const std::filesystem::path& dir, LoadReport& report) {
+std::shared_ptr<TextStyleSheet> ReadSheet(Engine& engine, const std::filesystem::path& dir,
+                                          LoadReport& report) {
     auto sheet = std::make_shared<TextStyleSheet>();
     const std::optional<Json> doc = LoadContentJson(dir, TextStyleSheet::kFile, report);
     if (!doc) return sheet;
@@ -36,8 +37,8 @@ std::shared_ptr<TextStyleSheet> ReadSheet(Engine& engine, const std::filesystem:
             ctx.SetLocation(name, "", key);
             const FieldInfo* field = TextType().FindField(key);
             if (!field || field->shorthand || key == "text")
-                ctx.Problem("unknown-field", "a text style sets Text's fields but its text and style, not \"" +
-                                                 key + "\"");
+                ctx.Problem("unknown-field",
+                            "a text style sets Text's fields but its text and style, not \"" + key + "\"");
             else
                 field->read(scratch, value, ctx);
         }
@@ -73,7 +74,8 @@ bool ApplyTextStyle(Text& text, const Json& name, LoadContext& ctx) {
                                                 " has " + sheet->Names() + ")"),
                false;
     bool ok = true;
-    for (const auto& [key, value] : style->fields->items()) ok = TextType().FindField(key)->read(text, value, ctx) && ok;
+    for (const auto& [key, value] : style->fields->items())
+        ok = TextType().FindField(key)->read(text, value, ctx) && ok;
     return ok;
 }
 
@@ -81,14 +83,15 @@ void RegisterTextStyles() {
     RegisterContentAssetKind("styles", [](Engine& engine, const std::filesystem::path& dir) {
         Engine* e = &engine;
         // A broken sheet is kept too: its problems are logged once, not at every label naming it.
-        engine.assets().SetLoader<TextStyleSheet>([e, dir](const std::string& name) -> std::shared_ptr<TextStyleSheet> {
-            if (name != TextStyleSheet::kAsset) return nullptr;
-            LoadReport report;
-            std::shared_ptr<TextStyleSheet> sheet = ReadSheet(*e, dir, report);
-            sheet->broken = !report.ok();
-            report.LogErrors();
-            return sheet;
-        });
+        engine.assets().SetLoader<TextStyleSheet>(
+            [e, dir](const std::string& name) -> std::shared_ptr<TextStyleSheet> {
+                if (name != TextStyleSheet::kAsset) return nullptr;
+                LoadReport report;
+                std::shared_ptr<TextStyleSheet> sheet = ReadSheet(*e, dir, report);
+                sheet->broken = !report.ok();
+                report.LogErrors();
+                return sheet;
+            });
     });
 }
 
