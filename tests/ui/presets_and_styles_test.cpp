@@ -39,7 +39,7 @@ class Shorthands : public UiTest {
 
 struct RectCase {
     const char* what;
-    const char* fields;  // of the rect transform
+    const char* fields;      // of the rect transform
     glm::vec2 size, centre;  // on the 1080 x 1920 screen, y down
     friend void PrintTo(const RectCase& c, std::ostream* os) { *os << c.what; }
 };
@@ -58,17 +58,24 @@ TEST_P(StretchPreset, FillsTheParentSaveForTheFieldsBesideIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StretchPreset,
-    ::testing::Values(
-        RectCase{"alone", R"("preset": "stretch")", {1080, 1920}, {540, 960}},
-        RectCase{"an inset beside it", R"("preset": "stretch", "sizeDelta": [-16, -40])", {1064, 1880}, {540, 960}},
-        RectCase{"fields written before it still win",
-                 R"("sizeDelta": [-80, -100], "anchoredPosition": [10, 50], "preset": "stretch")",
-                 {1000, 1820},
-                 {550, 910}},
-        RectCase{"the pivot is its own", R"("preset": "stretch", "pivot": [0, 1], "sizeDelta": [-80, 0])",
-                 {1000, 1920},
-                 {500, 960}},
-        RectCase{"anchors beside it win too", R"("preset": "stretch", "anchorMax": [0.5, 1])", {540, 1920}, {270, 960}}),
+    ::testing::Values(RectCase{"alone", R"("preset": "stretch")", {1080, 1920}, {540, 960}},
+                      RectCase{"an inset beside it",
+                               R"("preset": "stretch", "sizeDelta": [-16, -40])",
+                               {1064, 1880},
+                               {540, 960}},
+                      RectCase{
+                          "fields written before it still win",
+                          R"("sizeDelta": [-80, -100], "anchoredPosition": [10, 50], "preset": "stretch")",
+                          {1000, 1820},
+                          {550, 910}},
+                      RectCase{"the pivot is its own",
+                               R"("preset": "stretch", "pivot": [0, 1], "sizeDelta": [-80, 0])",
+                               {1000, 1920},
+                               {500, 960}},
+                      RectCase{"anchors beside it win too",
+                               R"("preset": "stretch", "anchorMax": [0.5, 1])",
+                               {540, 1920},
+                               {270, 960}}),
     [](const auto& info) { return CaseName(info.param.what); });
 
 struct StyleCase {
@@ -86,7 +93,8 @@ class TextStyles : public Shorthands, public ::testing::WithParamInterface<Style
 TEST_P(TextStyles, SetTheStylesFieldsSaveForTheFieldsBesideIt) {
     const StyleCase& c = GetParam();
     LoadReport report;
-    ASSERT_TRUE(BuildPanel(std::string(R"({"type": "RectTransform"}, {"type": "Text", )") + c.fields + "}", report))
+    ASSERT_TRUE(
+        BuildPanel(std::string(R"({"type": "RectTransform"}, {"type": "Text", )") + c.fields + "}", report))
         << report.ToString();
     const Text* t = Get<Text>("/Canvas/Panel");
     EXPECT_EQ(t->text, "Hi");
@@ -99,13 +107,15 @@ TEST_P(TextStyles, SetTheStylesFieldsSaveForTheFieldsBesideIt) {
 const glm::vec4 kRed{1, 0, 0, 128 / 255.f}, kWhite{1, 1, 1, 1};
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextStyles,
-    ::testing::Values(
-        StyleCase{"alone", R"("style": "Title", "text": "Hi")", 64, true, kRed, Alignment::MiddleCenter},
-        StyleCase{"another style", R"("style": "Note", "text": "Hi")", 20, false, kWhite, Alignment::MiddleLeft},
-        StyleCase{"a field beside it", R"("style": "Title", "text": "Hi", "bold": false)", 64, false, kRed,
-                  Alignment::MiddleCenter},
-        StyleCase{"a field written before it", R"("fontSize": 30, "color": "#ffffff", "text": "Hi", "style": "Title")",
-                  30, true, kWhite, Alignment::MiddleCenter}),
+    ::testing::Values(StyleCase{"alone", R"("style": "Title", "text": "Hi")", 64, true, kRed,
+                                Alignment::MiddleCenter},
+                      StyleCase{"another style", R"("style": "Note", "text": "Hi")", 20, false, kWhite,
+                                Alignment::MiddleLeft},
+                      StyleCase{"a field beside it", R"("style": "Title", "text": "Hi", "bold": false)", 64,
+                                false, kRed, Alignment::MiddleCenter},
+                      StyleCase{"a field written before it",
+                                R"("fontSize": 30, "color": "#ffffff", "text": "Hi", "style": "Title")", 30,
+                                true, kWhite, Alignment::MiddleCenter}),
     [](const auto& info) { return CaseName(info.param.what); });
 
 struct BrokenCase {
@@ -127,18 +137,21 @@ TEST_P(BrokenShorthands, AreSceneProblemsNamingTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenShorthands,
     ::testing::Values(
-        BrokenCase{"unknown preset", R"({"type": "RectTransform", "preset": "fill"})",
-                   R"(test.json: /Canvas/Panel: RectTransform.preset: unknown-preset: unknown layout preset "fill" )"
-                   R"((presets: stretch))"},
-        BrokenCase{"preset that is no name", R"({"type": "RectTransform", "preset": true})",
-                   "test.json: /Canvas/Panel: RectTransform.preset: field-type: wrong type: expected a layout "
-                   "preset name, found a boolean"},
+        BrokenCase{
+            "unknown preset", R"({"type": "RectTransform", "preset": "fill"})",
+            R"(test.json: /Canvas/Panel: RectTransform.preset: unknown-preset: unknown layout preset "fill" )"
+            R"((presets: stretch))"},
+        BrokenCase{
+            "preset that is no name", R"({"type": "RectTransform", "preset": true})",
+            "test.json: /Canvas/Panel: RectTransform.preset: field-type: wrong type: expected a layout "
+            "preset name, found a boolean"},
         BrokenCase{"unknown style", R"({"type": "RectTransform"}, {"type": "Text", "style": "Titel"})",
                    R"(test.json: /Canvas/Panel: Text.style: unknown-style: unknown text style "Titel" )"
                    R"((styles/text.json has Title, Note))"},
-        BrokenCase{"style that is no name", R"({"type": "RectTransform"}, {"type": "Text", "style": ["Title"]})",
-                   "test.json: /Canvas/Panel: Text.style: field-type: wrong type: expected a text style name, "
-                   "found a list"}),
+        BrokenCase{
+            "style that is no name", R"({"type": "RectTransform"}, {"type": "Text", "style": ["Title"]})",
+            "test.json: /Canvas/Panel: Text.style: field-type: wrong type: expected a text style name, "
+            "found a list"}),
     [](const auto& info) { return CaseName(info.param.what); });
 
 // A broken sheet says why once, in its own file; every label naming a style of it is a problem.
@@ -150,20 +163,22 @@ TEST_F(Shorthands, ABrokenStyleFileIsToldOnceAndItsLabelsAreProblems) {
                                {"name": "Other", "components": [{"type": "RectTransform"},
                                 {"type": "Text", "style": "Title"})",
                             report));
-    const std::string unusable = R"(Text.style: unknown-style: no text style "Title": styles/text.json cannot )"
-                                 R"(be loaded (the log says why))";
+    const std::string unusable =
+        R"(Text.style: unknown-style: no text style "Title": styles/text.json cannot )"
+        R"(be loaded (the log says why))";
     EXPECT_EQ(report.Lines(), (std::vector<std::string>{"test.json: /Canvas/Panel: " + unusable,
-                                                         "test.json: /Canvas/Other: " + unusable}));
+                                                        "test.json: /Canvas/Other: " + unusable}));
     std::vector<std::string> errors;
     for (const LogLine& l : logs.Lines())
         if (l.level == LogLevel::Error && l.text.find("styles/text.json: ") == 0) errors.push_back(l.text);
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "styles/text.json: Title: fontSize: field-type: wrong type: expected a number, found a "
-                          "string",
-                          "styles/text.json: Greeting: text: unknown-field: a text style sets Text's fields but its "
-                          "text and style, not \"text\"",
-                          "styles/text.json: Plain: field-type: wrong type: expected an object of Text fields, found "
-                          "an integer"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "styles/text.json: Title: fontSize: field-type: wrong type: expected a number, found a "
+                  "string",
+                  "styles/text.json: Greeting: text: unknown-field: a text style sets Text's fields but its "
+                  "text and style, not \"text\"",
+                  "styles/text.json: Plain: field-type: wrong type: expected an object of Text fields, found "
+                  "an integer"}));
 }
 
 TEST_F(Shorthands, AMissingStyleFileIsAProblemOfTheLabelNamingAStyle) {

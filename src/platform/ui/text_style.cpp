@@ -15,9 +15,11 @@ const ComponentType& TextType() {
     return *ComponentRegistry::Global().Find("Text");
 }
 
+}  // namespace
+
 // Every style's fields read into a label of its own, so a bad value is told once, in the sheet's file.
-std::shared_ptr<TextStyleSheet> ReadSheet(Engine& engine, const std::filesystem::path& dir,
-                                          LoadReport& report) {
+std::shared_ptr<TextStyleSheet> LoadTextStyleSheet(Engine& engine, const std::filesystem::path& dir,
+                                                   LoadReport& report) {
     auto sheet = std::make_shared<TextStyleSheet>();
     const std::optional<Json> doc = LoadContentJson(dir, TextStyleSheet::kFile, report);
     if (!doc) return sheet;
@@ -46,7 +48,6 @@ std::shared_ptr<TextStyleSheet> ReadSheet(Engine& engine, const std::filesystem:
     }
     return sheet;
 }
-}  // namespace
 
 const TextStyleSheet::Style* TextStyleSheet::Find(const std::string& name) const {
     for (const Style& s : styles)
@@ -87,7 +88,7 @@ void RegisterTextStyles() {
             [e, dir](const std::string& name) -> std::shared_ptr<TextStyleSheet> {
                 if (name != TextStyleSheet::kAsset) return nullptr;
                 LoadReport report;
-                std::shared_ptr<TextStyleSheet> sheet = ReadSheet(*e, dir, report);
+                std::shared_ptr<TextStyleSheet> sheet = LoadTextStyleSheet(*e, dir, report);
                 sheet->broken = !report.ok();
                 report.LogErrors();
                 return sheet;

@@ -7,6 +7,7 @@
 //   {"type": "Text", "style": "Title", "text": "Packs"}
 //
 // A style holds any of a Text's fields but its text; a field written beside "style" wins.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 
 namespace cs {
 
+class Engine;
 class LoadContext;
+class LoadReport;
 class Text;
 
 class TextStyleSheet {
@@ -33,6 +36,10 @@ class TextStyleSheet {
     const Style* Find(const std::string& name) const;
     std::string Names() const;  // "Title, Caption"
 };
+
+// Reads contentDir's styles file, each style's fields checked as a label's; problems go to report.
+std::shared_ptr<TextStyleSheet> LoadTextStyleSheet(Engine& engine, const std::filesystem::path& contentDir,
+                                                   LoadReport& report);
 
 // The "style" field of Text: sets the named style's fields on the label.
 bool ApplyTextStyle(Text& text, const Json& name, LoadContext& ctx);
