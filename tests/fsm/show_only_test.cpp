@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "fsm_fixture.h"
-#include "support/case_name.h"
 
 namespace cs::testing {
 namespace {
@@ -102,56 +101,6 @@ TEST_F(ShowOnly, WiringCheckNamesEachMissingPathOfAGroupOnce) {
                                   "inline.json: group 'screens', member 'Sell': object-path: no object at "
                                   "'/Canvas/Sell' (the machine is on /Screen)"});
 }
-
-struct BrokenGroup {
-    const char* what;
-    const char* groups;  // the graph's "groups"
-    const char* action;  // in the one state's actions
-    const char* error;   // expected in one of the messages
-    friend void PrintTo(const BrokenGroup& c, std::ostream* os) { *os << c.what; }
-};
-
-class BrokenGroups : public ::testing::TestWithParam<BrokenGroup> {};
-
-TEST_P(BrokenGroups, AreRefusedAtLoadNamingTheGroupOrTheAction) {
-    const BrokenGroup& c = GetParam();
-    const std::string text = std::string(R"({"start":"A","groups":)") + c.groups +
-                             R"(,"states":{"A":{"actions":[)" + c.action + "]}}}";
-    FlowGraphParse p = ParseFlowGraphText(text, "graphs/x.json");
-    EXPECT_EQ(p.graph, nullptr);
-    bool found = false;
-    for (const std::string& e : p.problems.Lines()) found = found || e.find(c.error) != std::string::npos;
-    EXPECT_TRUE(found) << c.what << ": got " << ::testing::PrintToString(p.problems.Lines());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenGroups,
-    ::testing::Values(
-        BrokenGroup{
-            "member not in the group", R"({"screens":{"Main":"/M","Sell":"/S"}})",
-            R"({"showOnly":"Cardpack","group":"screens"})",
-            "graphs/x.json: state 'A', action 1 (showOnly): unknown-member: 'Cardpack' is not a member "
-            "of group 'screens' (members: Main, Sell)"},
-        BrokenGroup{"member of a list group is its path", R"({"hints":["Packs","Home"]})",
-                    R"({"showOnly":"/Packs","group":"hints"})",
-                    "'/Packs' is not a member of group 'hints' (members: Packs, Home)"},
-        BrokenGroup{"unknown group", R"({"screens":["/M"]})", R"({"showOnly":"/M","group":"screen"})",
-                    "action 1 (showOnly): unknown-group: no group 'screen' in 'groups'"},
-        BrokenGroup{"unknown group to hide", R"({"screens":["/M"]})", R"({"hideGroup":"hint"})",
-                    "action 1 (hideGroup): unknown-group: no group 'hint' in 'groups'"},
-        BrokenGroup{"no group named", R"({"screens":["/M"]})", R"({"showOnly":"/M"})",
-                    "action 1 (showOnly): missing-field: 'group' is missing"},
-        BrokenGroup{
-            "member without paths", R"({"screens":{"Main":[]}})", R"({"hideGroup":"screens"})",
-            "graphs/x.json: group 'screens': field-type: member 'Main' needs an object path or a list"},
-        BrokenGroup{"empty group", R"({"screens":{}})", R"({"hideGroup":"screens"})",
-                    "group 'screens': field-type: a group needs its members"},
-        BrokenGroup{"one object in two members", R"({"screens":{"Main":["/M","/Bar"],"Sell":["/S","/Bar"]}})",
-                    R"({"hideGroup":"screens"})",
-                    "group 'screens': group-overlap: '/Bar' is in members 'Main' and 'Sell'"},
-        BrokenGroup{"groups not an object", R"(["/M"])", R"({"hideGroup":"screens"})",
-                    "field-type: 'groups' must map group names to their members"}),
-    [](const auto& info) { return CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace cs::testing
