@@ -206,8 +206,7 @@ class Parser {
         if (!kind) {
             ActionFail(state, n, "?", "action-kind",
                        "no action kind (call, routine, show, hide, showOnly, hideGroup, enable, disable, "
-                       "send, wait, set, "
-                       "test)");
+                       "send, wait, set, test)");
             return false;
         }
         const char* kn = kind->key;
