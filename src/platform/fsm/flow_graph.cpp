@@ -136,7 +136,8 @@ class Parser {
     // "groups": { name: { member: path or [paths] } or [paths, each its own member] }.
     void ParseGroups(const Json& j, FlowGraph& g) {
         if (!j.is_object()) return Fail("field-type", "'groups' must map group names to their members");
-        for (auto& [name, members] : j.items()) {
+        for (auto& [key, members] : j.items()) {
+            const std::string name = key;  // clang before 16 captures no structured binding
             auto fail = [&](const char* rule, const std::string& r) {
                 out_.problems.Add(source_, "group '" + name + "'", rule, r);
             };
