@@ -16,6 +16,7 @@
 #include "platform/fsm/flow_graph_loader.h"
 #include "platform/fsm/flow_state_machine.h"
 #include "platform/save/save_store.h"
+#include "platform/ui/text_style.h"
 
 namespace cs {
 
@@ -127,6 +128,9 @@ LoadReport CheckScreens(const std::filesystem::path& contentDir) {
         Engine engine(1);
         if (!SetUp(engine, contentDir, load.catalogue)) return report;
         auto& templates = engine.Service<TemplateLibrary>();
+        // Its faults once, first, rather than only as labels that cannot take their style.
+        if (std::error_code ec; std::filesystem::exists(contentDir / TextStyleSheet::kFile, ec))
+            LoadTextStyleSheet(engine, contentDir, report);
         for (const std::string& name : FileNames(contentDir / "templates")) templates.Get(name, report);
     }
     for (const std::string& name : FileNames(contentDir / "graphs"))

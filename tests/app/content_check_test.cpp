@@ -100,10 +100,36 @@ INSTANTIATE_TEST_SUITE_P(
             R"({ "show": ["Result/Another", "Result/Made"] })",
             R"({ "show": ["Result/Another", "Result/Mad"] })",
             "graphs/card_maker.json: state 'Made', action 1 (show): object-path: no object at 'Result/Mad'"},
-        Broken{"absolute path no scene holds", "graphs/main_menu.json", R"({ "show": "/Canvas/SellScreen" })",
-               R"({ "show": "/Canvas/SelScreen" })",
-               "graphs/main_menu.json: state 'Sell', action 2 (show): object-path: no object at "
+        Broken{"absolute path no scene holds", "graphs/card_maker.json", R"("/PreviewCard/Texts/Skill1")",
+               R"("/PreviewCard/Texts/Skil1")",
+               "graphs/card_maker.json: state 'Saving', action 5 (hide): object-path: no object at "
+               "'/PreviewCard/Texts/Skil1'"},
+        Broken{"group member naming a missing object", "graphs/main_menu.json",
+               R"("Sell": "/Canvas/SellScreen")", R"("Sell": "/Canvas/SelScreen")",
+               "graphs/main_menu.json: group 'screens', member 'Sell': object-path: no object at "
                "'/Canvas/SelScreen'"},
+        Broken{
+            "shown member not in its group", "graphs/tutorial.json", R"({"showOnly": "Recipe")",
+            R"({"showOnly": "Recipes")",
+            "graphs/tutorial.json: state 'Recipe', action 2 (showOnly): unknown-member: 'Recipes' is not a "
+            "member of group 'hints'"},
+        Broken{
+            "unknown group", "graphs/main_menu.json", R"({ "showOnly": "Sell", "group": "screens" })",
+            R"({ "showOnly": "Sell", "group": "screen" })",
+            "graphs/main_menu.json: state 'Sell', action 1 (showOnly): unknown-group: no group 'screen' in "
+            "'groups'"},
+        Broken{
+            "unknown text style", "templates/ExchangeScreen.json", R"("style": "Title", "text": "Exchange")",
+            R"("style": "Titel", "text": "Exchange")",
+            R"(Title: Text.style: unknown-style: unknown text style "Titel" (styles/text.json has Title, )"},
+        Broken{
+            "bad value in a text style", "styles/text.json", R"("Title": {"fontSize": 64,)",
+            R"("Title": {"fontSize": "64",)",
+            "styles/text.json: Title: fontSize: field-type: wrong type: expected a number, found a string"},
+        Broken{"unknown layout preset", "templates/SellScreen.json",
+               R"({"type": "RectTransform", "preset": "stretch"})",
+               R"({"type": "RectTransform", "preset": "strech"})",
+               R"(RectTransform.preset: unknown-preset: unknown layout preset "strech" (presets: stretch))"},
         Broken{"unknown operation", "graphs/card_maker.json", R"({ "call": "ResetAllComponent" })",
                R"({ "call": "ResetAllComponents" })",
                "graphs/card_maker.json: state 'Selecting', action 3 (call): unknown-operation: unknown "

@@ -62,7 +62,43 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             "bad comparison",
             R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","op":"=>","value":1,"send":"X"}],"on":{"X":"A"}}}})",
-            "unknown comparison '=>'"}),
+            "unknown comparison '=>'"},
+        BrokenCase{
+            "member not in the group",
+            R"({"start":"A","groups":{"screens":{"Main":"/M","Sell":"/S"}},"states":{"A":{"actions":[{"showOnly":"Cardpack","group":"screens"}]}}})",
+            "graphs/x.json: state 'A', action 1 (showOnly): unknown-member: 'Cardpack' is not a member of "
+            "group 'screens' (members: Main, Sell)"},
+        BrokenCase{
+            "member of a list group is its path",
+            R"({"start":"A","groups":{"hints":["Packs","Home"]},"states":{"A":{"actions":[{"showOnly":"/Packs","group":"hints"}]}}})",
+            "'/Packs' is not a member of group 'hints' (members: Packs, Home)"},
+        BrokenCase{
+            "unknown group",
+            R"({"start":"A","groups":{"screens":["/M"]},"states":{"A":{"actions":[{"showOnly":"/M","group":"screen"}]}}})",
+            "action 1 (showOnly): unknown-group: no group 'screen' in 'groups'"},
+        BrokenCase{
+            "unknown group to hide",
+            R"({"start":"A","groups":{"screens":["/M"]},"states":{"A":{"actions":[{"hideGroup":"hint"}]}}})",
+            "action 1 (hideGroup): unknown-group: no group 'hint' in 'groups'"},
+        BrokenCase{
+            "no group named",
+            R"({"start":"A","groups":{"screens":["/M"]},"states":{"A":{"actions":[{"showOnly":"/M"}]}}})",
+            "action 1 (showOnly): missing-field: 'group' is missing"},
+        BrokenCase{
+            "member without paths",
+            R"({"start":"A","groups":{"screens":{"Main":[]}},"states":{"A":{"actions":[{"hideGroup":"screens"}]}}})",
+            "graphs/x.json: group 'screens': field-type: member 'Main' needs an object path or a list"},
+        BrokenCase{
+            "empty group",
+            R"({"start":"A","groups":{"screens":{}},"states":{"A":{"actions":[{"hideGroup":"screens"}]}}})",
+            "group 'screens': field-type: a group needs its members"},
+        BrokenCase{
+            "one object in two members",
+            R"({"start":"A","groups":{"screens":{"Main":["/M","/Bar"],"Sell":["/S","/Bar"]}},"states":{"A":{"actions":[{"hideGroup":"screens"}]}}})",
+            "group 'screens': group-overlap: '/Bar' is in members 'Main' and 'Sell'"},
+        BrokenCase{"groups not an object",
+                   R"({"start":"A","groups":["/M"],"states":{"A":{"actions":[{"hideGroup":"screens"}]}}})",
+                   "field-type: 'groups' must map group names to their members"}),
     [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(GraphFiles, LoadThroughTheAssetRegistry) {

@@ -231,8 +231,8 @@ def _():
     authoring = sorted(str(p) for p in shipped
                        if p.parts[:2] == ("art", "source") or p.name.startswith("README") or p.suffix in (".md", ".py"))
     assert not authoring, f"authoring files shipped: {authoring}"
-    for folder in ("scenes", "templates", "graphs", "catalogue", "packs", "trading", "ads", "anim", "materials",
-                   "shaders", "art", "scripts"):
+    for folder in ("scenes", "templates", "styles", "graphs", "catalogue", "packs", "trading", "ads", "anim",
+                   "materials", "shaders", "art", "scripts"):
         want = {p.relative_to(CONTENT) for p in (CONTENT / folder).rglob("*") if p.is_file()}
         want = {p for p in want if p.parts[:2] != ("art", "source") and not p.name.startswith("README")}
         assert want, f"content/{folder} is empty here"

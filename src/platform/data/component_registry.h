@@ -31,7 +31,10 @@ struct FieldInfo {
     std::string name;
     std::string kind;  // for messages: "number", "list of object path", ...
     std::function<bool(Component&, const Json&, LoadContext&)> read;
-    std::function<Json(const Component&, const DumpContext&)> write;
+    std::function<Json(const Component&, const DumpContext&)> write;  // null: a shorthand, never dumped
+    // Sets other fields (a preset, a named style): read before the component's other fields, so
+    // a field written beside it wins.
+    bool shorthand = false;
 };
 
 struct MethodInfo {
@@ -111,6 +114,19 @@ class ComponentTypeBuilder {
         f.write = [get](const Component& c, const DumpContext& d) {
             return Codec::Write(get(const_cast<C&>(dynamic_cast<const C&>(c))), d);
         };
+        AddField(std::move(f));
+        return *this;
+    }
+    // A field that sets others at once (see FieldInfo::shorthand); dumps write what it set.
+    ComponentTypeBuilder& Shorthand(const std::string& name, const std::string& kind,
+                                    std::function<bool(C&, const Json&, LoadContext&)> read) {
+        FieldInfo f;
+        f.name = name;
+        f.kind = kind;
+        f.read = [read](Component& c, const Json& j, LoadContext& ctx) {
+            return read(dynamic_cast<C&>(c), j, ctx);
+        };
+        f.shorthand = true;
         AddField(std::move(f));
         return *this;
     }

@@ -129,7 +129,8 @@ Json DumpObject(const GameObject& go, const GameObject* templateRoot) {
         Json cj = Json::object();
         cj["type"] = type->name;
         if (!c->enabled()) cj["enabled"] = false;
-        for (auto& f : type->fields) cj[f.name] = f.write(*c, d);
+        for (auto& f : type->fields)
+            if (f.write) cj[f.name] = f.write(*c, d);
         comps.push_back(std::move(cj));
     }
     const Transform& t = go.transform();

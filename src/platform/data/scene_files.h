@@ -13,6 +13,8 @@
 //     "children": [ ... extra children ... ] }
 // Object paths in a scene are absolute ("/Canvas/Panel"); inside a template they are relative
 // to the template's root ("Panel/Button", "." for the root). Files are read as json.h says.
+// A shorthand field (a rect's "preset", a label's "style") is read before the component's other
+// fields, whatever their order in the file, so those written beside it win.
 #include <filesystem>
 #include <functional>
 #include <memory>

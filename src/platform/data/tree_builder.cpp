@@ -250,18 +250,20 @@ void TreeBuilder::Components(GameObject* go, const Json& list, const std::string
 }
 
 void TreeBuilder::FillAndCheck(LoadContext& ctx) {
-    for (const Fill& f : fills_) {
-        for (auto& [k, v] : f.entry->items()) {
-            if (k == "type" || k == "enabled") continue;
-            const FieldInfo* field = f.type->FindField(k);
-            if (!field) {
-                Problem(f.path, f.type->name, k, "unknown-field", "unknown field \"" + k + "\"");
-                continue;
+    for (const Fill& f : fills_)
+        for (const bool shorthands : {true, false})  // shorthands first: the fields beside them win
+            for (auto& [k, v] : f.entry->items()) {
+                if (k == "type" || k == "enabled") continue;
+                const FieldInfo* field = f.type->FindField(k);
+                if (!field) {
+                    if (!shorthands)
+                        Problem(f.path, f.type->name, k, "unknown-field", "unknown field \"" + k + "\"");
+                    continue;
+                }
+                if (field->shorthand != shorthands) continue;
+                ctx.SetLocation(f.path, f.type->name, k);
+                field->read(*f.c, v, ctx);
             }
-            ctx.SetLocation(f.path, f.type->name, k);
-            field->read(*f.c, v, ctx);
-        }
-    }
     for (const Fill& f : fills_)
         for (auto& check : f.type->checks) {
             ctx.SetLocation(f.path, f.type->name, "");

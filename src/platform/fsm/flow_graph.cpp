@@ -1,5 +1,6 @@
 #include "platform/fsm/flow_graph.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -24,6 +25,8 @@ const std::vector<KindKey>& Kinds() {
         {"disable", FlowActionKind::Disable, {"disable", "target"}},
         {"set", FlowActionKind::Set, {"set", "value", "add"}},
         {"send", FlowActionKind::Send, {"send", "to"}},
+        {"showOnly", FlowActionKind::ShowOnly, {"showOnly", "group"}},
+        {"hideGroup", FlowActionKind::HideGroup, {"hideGroup"}},
     };
     return kinds;
 }
@@ -54,7 +57,7 @@ class Parser {
         if (!j.is_object()) return Fail("field-type", "the graph must be a JSON object");
         for (auto& [key, v] : j.items())
             if (key != "start" && key != "variables" && key != "global" && key != "states" &&
-                key != "resetOnDisable")
+                key != "resetOnDisable" && key != "groups")
                 Fail("unknown-field", "unknown key '" + key + "'");
         if (j.contains("resetOnDisable")) {
             if (!j["resetOnDisable"].is_boolean())
@@ -74,6 +77,7 @@ class Parser {
                         g->variables.emplace_back(name, v.get<int>());
                 }
         }
+        if (j.contains("groups")) ParseGroups(j["groups"], *g);
         const Json* states = j.contains("states") ? &j["states"] : nullptr;
         if (!states || !states->is_object() || states->empty())
             return Fail("missing-field", "'states' must name at least one state");
@@ -129,6 +133,49 @@ class Parser {
         }
     }
 
+    // "groups": { name: { member: path or [paths] } or [paths, each its own member] }.
+    void ParseGroups(const Json& j, FlowGraph& g) {
+        if (!j.is_object()) return Fail("field-type", "'groups' must map group names to their members");
+        for (auto& [key, members] : j.items()) {
+            const std::string name = key;  // clang before 16 captures no structured binding
+            auto fail = [&](const char* rule, const std::string& r) {
+                out_.problems.Add(source_, "group '" + name + "'", rule, r);
+            };
+            FlowGroup group;
+            group.name = name;
+            auto add = [&](const std::string& member, const Json& paths) {
+                FlowGroup::Member m{member, {}};
+                if (paths.is_string() && !paths.get<std::string>().empty())
+                    m.paths.push_back(paths.get<std::string>());
+                else if (paths.is_array() && !paths.empty())
+                    for (const Json& p : paths) {
+                        if (p.is_string() && !p.get<std::string>().empty())
+                            m.paths.push_back(p.get<std::string>());
+                        else
+                            fail("field-type",
+                                 "member '" + member + "': object paths must be non-empty strings");
+                    }
+                else
+                    fail("field-type", "member '" + member + "' needs an object path or a list of them");
+                for (const FlowGroup::Member& other : group.members)
+                    for (const std::string& p : m.paths)
+                        if (std::find(other.paths.begin(), other.paths.end(), p) != other.paths.end())
+                            fail("group-overlap",
+                                 "'" + p + "' is in members '" + other.name + "' and '" + member + "'");
+                group.members.push_back(std::move(m));
+            };
+            if (name.empty()) fail("field-type", "a group name is empty");
+            if (members.is_array() && !members.empty())
+                for (const Json& p : members) add(p.is_string() ? p.get<std::string>() : "?", p);
+            else if (members.is_object() && !members.empty())
+                for (auto& [member, paths] : members.items()) add(member, paths);
+            else
+                fail("field-type",
+                     "a group needs its members: a list of object paths or a map of names to paths");
+            g.groups.push_back(std::move(group));
+        }
+    }
+
     void ParseState(FlowState& st, const Json& s) {
         if (!s.is_object()) return StateFail(st.name, "field-type", "a state must be a JSON object");
         for (auto& [key, v] : s.items())
@@ -159,7 +206,8 @@ class Parser {
         }
         if (!kind) {
             ActionFail(state, n, "?", "action-kind",
-                       "no action kind (call, routine, show, hide, enable, disable, send, wait, set, test)");
+                       "no action kind (call, routine, show, hide, showOnly, hideGroup, enable, disable, "
+                       "send, wait, set, test)");
             return false;
         }
         const char* kn = kind->key;
@@ -250,6 +298,29 @@ class Parser {
                 if (!a.name.empty() && !graph_->HasVariable(a.name))
                     fail("unknown-variable", "unknown variable '" + a.name + "'");
                 break;
+            case FlowActionKind::ShowOnly:
+            case FlowActionKind::HideGroup: {
+                std::string group;
+                string(a.kind == FlowActionKind::ShowOnly ? "group" : "hideGroup", group, true);
+                if (a.kind == FlowActionKind::ShowOnly) string("showOnly", a.name, true);
+                if (group.empty()) break;
+                a.group = graph_->FindGroup(group);
+                if (a.group < 0) {
+                    fail("unknown-group", "no group '" + group + "' in 'groups'");
+                    break;
+                }
+                const FlowGroup& g = graph_->groups[a.group];
+                if (a.kind == FlowActionKind::HideGroup || a.name.empty()) break;
+                a.member = g.FindMember(a.name);
+                if (a.member < 0) {
+                    std::string names;
+                    for (const FlowGroup::Member& m : g.members)
+                        names += (names.empty() ? "" : ", ") + m.name;
+                    fail("unknown-member", "'" + a.name + "' is not a member of group '" + group +
+                                               "' (members: " + names + ")");
+                }
+                break;
+            }
             case FlowActionKind::Test: {
                 string("test", a.name, true);
                 if (!a.name.empty() && !graph_->HasVariable(a.name))
@@ -316,6 +387,18 @@ const char* FlowActionName(FlowActionKind kind) {
 int FlowGraph::FindState(const std::string& name) const {
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int FlowGraph::FindGroup(const std::string& name) const {
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int FlowGroup::FindMember(const std::string& member) const {
+    for (size_t i = 0; i < members.size(); ++i)
+        if (members[i].name == member) return static_cast<int>(i);
     return -1;
 }
 

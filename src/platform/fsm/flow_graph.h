@@ -6,11 +6,17 @@
 //     "variables": { "Diff": 0 },
 //     "resetOnDisable": true,                       // optional, default true
 //     "global": { "Touch_main": "Main" },           // taken in every state
+//     "groups": {                                   // objects shown one member at a time
+//       "screens": { "Main": ["/MainCards", "/Canvas/Main"], "Cardpack": "/Canvas/Cardpack" },
+//       "hints": ["Packs", "Opening"]               // a list: each path is its own member
+//     },
 //     "states": {
 //       "Main": {
 //         "actions": [
 //           { "hide": ["/Canvas/Cardpack", "/Canvas/Sell"] },
 //           { "show": "/Canvas/Main" },
+//           { "showOnly": "Main", "group": "screens" },  // hides the other members, then shows it
+//           { "hideGroup": "hints" },                // hides every member
 //           { "call": "SettingMainCards" },          // a game operation, "args": [...], "target": path
 //           { "routine": "ShowThisCardPrice" },      // a game routine, same keys
 //           { "enable": "Button", "target": "Panel/Ok" },   // "disable" likewise
@@ -34,7 +40,20 @@
 
 namespace cs {
 
-enum class FlowActionKind { Call, Routine, Show, Hide, Enable, Disable, Send, Wait, Set, Test };
+enum class FlowActionKind {
+    Call,
+    Routine,
+    Show,
+    Hide,
+    Enable,
+    Disable,
+    Send,
+    Wait,
+    Set,
+    Test,
+    ShowOnly,
+    HideGroup
+};
 enum class FlowCompare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
 // "call", "routine", "show", ...: the action's name as graph files write it.
@@ -53,6 +72,20 @@ struct FlowAction {
     std::string valueVariable;         // test against another variable
     bool add = false;                  // set: add value instead of assigning it
     FlowCompare compare = FlowCompare::Equal;
+    int group = -1;   // showOnly / hideGroup: index into FlowGraph::groups
+    int member = -1;  // showOnly: index into the group's members
+};
+
+// Objects of which one member at a time is shown (the screens of a menu, the hints of a tour).
+struct FlowGroup {
+    struct Member {
+        std::string name;
+        std::vector<std::string> paths;
+    };
+    std::string name;
+    std::vector<Member> members;
+
+    int FindMember(const std::string& member) const;
 };
 
 struct FlowTransition {
@@ -70,12 +103,14 @@ struct FlowGraph {
     std::string source;  // file name, for messages
     std::vector<FlowState> states;
     std::vector<FlowTransition> global;
+    std::vector<FlowGroup> groups;
     std::vector<std::pair<std::string, int>> variables;  // name, initial value
     int start = -1;
     bool resetOnDisable = true;
 
     // The index of the state named `name`; -1 if none.
     int FindState(const std::string& name) const;
+    int FindGroup(const std::string& name) const;
     // The state the event leads to from state (its own transitions first, then global); -1 if none.
     int Target(int state, const std::string& event) const;
     // Whether the graph declares the integer variable `name`.

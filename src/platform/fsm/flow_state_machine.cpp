@@ -321,11 +321,18 @@ bool FlowStateMachine::RunAction(const FlowAction& a, size_t index) {
         }
         case FlowActionKind::Show:
         case FlowActionKind::Hide:
-            for (const std::string& p : a.paths) {
-                if (GameObject* go = objectAt(p)) go->SetActive(a.kind == FlowActionKind::Show);
-                if (serial_ != mine) return false;  // hid this machine, say
-            }
-            return true;
+            return SetActive(a, index, a.paths, a.kind == FlowActionKind::Show, mine);
+        case FlowActionKind::ShowOnly:
+        case FlowActionKind::HideGroup: {
+            // Others first, so the shown member never shares the screen with the one it replaces.
+            const std::shared_ptr<const FlowGraph> g = graph_;  // hiding this machine may stop it
+            const FlowGroup& group = g->groups[a.group];
+            for (size_t m = 0; m < group.members.size(); ++m)
+                if (static_cast<int>(m) != a.member &&
+                    !SetActive(a, index, group.members[m].paths, false, mine))
+                    return false;
+            return a.member < 0 || SetActive(a, index, group.members[a.member].paths, true, mine);
+        }
         case FlowActionKind::Enable:
         case FlowActionKind::Disable: {
             GameObject* go = objectAt(a.target);
@@ -382,6 +389,18 @@ bool FlowStateMachine::RunAction(const FlowAction& a, size_t index) {
     return true;
 }
 
+bool FlowStateMachine::SetActive(const FlowAction& a, size_t index, const std::vector<std::string>& paths,
+                                 bool active, unsigned long long serial) {
+    for (const std::string& p : paths) {
+        if (GameObject* go = ResolvePath(p))
+            go->SetActive(active);
+        else
+            ActionError(a, index, "no object at '" + p + "'");
+        if (serial_ != serial) return false;  // hid this machine, say
+    }
+    return true;
+}
+
 void FlowStateMachine::CheckWiring(LoadReport& report) const {
     if (!graph_) return;
     const std::string from = " (the machine is on " + gameObject().Path() + ")";
@@ -418,6 +437,9 @@ void FlowStateMachine::CheckWiring(LoadReport& report) const {
                 case FlowActionKind::Hide:
                     for (const std::string& p : a.paths) objectAt(p);
                     break;
+                case FlowActionKind::ShowOnly:
+                case FlowActionKind::HideGroup:  // the group's paths are checked once, below
+                    break;
                 case FlowActionKind::Enable:
                 case FlowActionKind::Disable:
                     if (GameObject* go = objectAt(a.target); go && !NamedComponent(*go, a.name))
@@ -442,6 +464,12 @@ void FlowStateMachine::CheckWiring(LoadReport& report) const {
                     break;
             }
         }
+    for (const FlowGroup& g : graph_->groups)
+        for (const FlowGroup::Member& m : g.members)
+            for (const std::string& p : m.paths)
+                if (!ResolvePath(p))
+                    report.Add(graph_->source, "group '" + g.name + "', member '" + m.name + "'",
+                               "object-path", "no object at '" + p + "'" + from);
 }
 
 void RegisterFlowComponents() {

@@ -91,6 +91,10 @@ class FlowStateMachine : public Component {
     // Runs one action; false when the state's actions must stop (wait, state left, stopped).
     bool RunAction(const FlowAction& a, size_t index);
     void ProcessQueue();
+    // Shows or hides the objects at paths for action a; false once that left the state (the
+    // machine was hidden, say).
+    bool SetActive(const FlowAction& a, size_t index, const std::vector<std::string>& paths, bool active,
+                   unsigned long long serial);
     void Stop();
     void ActionError(const FlowAction& a, size_t index, const std::string& reason) const;
     const FlowOperations::Entry* FindOperation(const std::string& name) const;

@@ -13,10 +13,26 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_style.h"
 
 namespace cs {
 
 namespace {
+// "preset": anchors and offsets a designer would otherwise spell out (the fields beside it win).
+bool ApplyLayoutPreset(RectTransform& r, const Json& j, LoadContext& ctx) {
+    if (!j.is_string()) return ctx.Problem("field-type", Expected("a layout preset name", j)), false;
+    if (j.get<std::string>() != "stretch")
+        return ctx.Problem("unknown-preset",
+                           "unknown layout preset \"" + j.get<std::string>() + "\" (presets: stretch)"),
+               false;
+    // Stretched over the parent's whole rectangle.
+    r.anchorMin = {0.f, 0.f};
+    r.anchorMax = {1.f, 1.f};
+    r.anchoredPosition = {0.f, 0.f};
+    r.sizeDelta = {0.f, 0.f};
+    return true;
+}
+
 template <class G>
 ComponentTypeBuilder<G> LinearGroup(const std::string& name) {
     auto b = RegisterComponent<G>(name);
@@ -52,6 +68,7 @@ void RegisterUiComponents() {
         {{FitMode::Unconstrained, "Unconstrained"}, {FitMode::PreferredSize, "PreferredSize"}});
 
     RegisterComponent<RectTransform>("RectTransform")
+        .Shorthand("preset", "a layout preset name", ApplyLayoutPreset)
         .Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot)
@@ -76,6 +93,7 @@ void RegisterUiComponents() {
         .Method("SetFillAmount", &Image::SetFillAmount);
 
     RegisterComponent<Text>("Text")
+        .Shorthand("style", "a text style name", ApplyTextStyle)
         .Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
@@ -83,6 +101,7 @@ void RegisterUiComponents() {
         .Field("bold", &Text::bold)
         .Field("raycastTarget", &Text::raycastTarget)
         .Method("SetText", &Text::SetText);
+    RegisterTextStyles();
 
     RegisterComponent<Button>("Button")
         .Field("interactable", &Button::interactable)
