@@ -610,6 +610,10 @@ struct BadOrder {
     bool reported;
 };
 
+void PrintTo(const BadOrder& c, std::ostream* os) {
+    *os << c.name << ": order " << c.order;
+}
+
 class BadOrderTest : public SaveStoreTest, public ::testing::WithParamInterface<BadOrder> {};
 
 TEST_P(BadOrderTest, LoadsEveryElement) {
