@@ -1,6 +1,7 @@
 #pragma once
 // What a field reader needs while a scene or template is built: where it is (for problem
 // reports), how object paths resolve, and the engine's assets and templates.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +60,11 @@ class LoadContext {
     GameObject* templateRoot_ = nullptr;
     std::vector<GameObject*> sceneRoots_;
 };
+
+// How many field values this thread's builds have read from JSON. A template built again reads
+// none (its fields were decoded once); tests watch this.
+std::uint64_t FieldsReadFromJson();
+void NoteFieldReadFromJson();
 
 // Turns live references back into what a file writes.
 class DumpContext {
