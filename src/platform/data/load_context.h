@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -28,11 +29,12 @@ class LoadContext {
     const std::string& file() const { return file_; }
     LoadReport& report() const { return report_; }
 
-    // Where problems are reported.
-    void SetLocation(std::string objectPath, std::string component, std::string field) {
-        objectPath_ = std::move(objectPath);
-        component_ = std::move(component);
-        field_ = std::move(field);
+    // Where problems are reported. Copied into buffers kept from call to call: a tree builder
+    // sets it for every field it fills.
+    void SetLocation(std::string_view objectPath, std::string_view component, std::string_view field) {
+        objectPath_.assign(objectPath);
+        component_.assign(component);
+        field_.assign(field);
     }
     // A problem at the current location: rule "field-value" for a field, "wiring" for a
     // component's check of how it is wired, or the rule given.

@@ -348,7 +348,7 @@ void TreeBuilder::Components(GameObject* go, const Json& list, const std::string
             else
                 c->SetEnabled(entry["enabled"].get<bool>());
         }
-        fills_.push_back({go, c, type, &entry, nullptr, path});
+        fills_.push_back({go, c, type, &entry, nullptr, path, nullptr});
     }
 }
 
@@ -356,7 +356,7 @@ void TreeBuilder::FillAndCheck(LoadContext& ctx) {
     for (const Fill& f : fills_) {
         if (f.compiled) {
             for (const auto& [k, apply] : f.compiled->fields) {
-                ctx.SetLocation(f.path, f.type->name, k);
+                ctx.SetLocation(*f.compiledPath, f.type->name, k);
                 apply(*f.c, ctx);
             }
             continue;
@@ -374,7 +374,7 @@ void TreeBuilder::FillAndCheck(LoadContext& ctx) {
     }
     for (const Fill& f : fills_)
         for (auto& check : f.type->checks) {
-            ctx.SetLocation(f.path, f.type->name, "");
+            ctx.SetLocation(f.compiledPath ? *f.compiledPath : f.path, f.type->name, "");
             check(*f.c, ctx);
         }
 }
@@ -463,7 +463,7 @@ void TreeBuilder::CompiledComponents(GameObject* go, const std::vector<CompiledC
         Component* c = ComponentOn(go, cc.type, path, merge);
         if (!c) continue;
         if (cc.enabled) c->SetEnabled(*cc.enabled);
-        fills_.push_back({go, c, cc.type, nullptr, &cc, path});
+        fills_.push_back({go, c, cc.type, nullptr, &cc, {}, &path});
     }
 }
 

@@ -79,6 +79,7 @@ class TreeBuilder {
         const Json* entry;                  // the fields to read, or
         const CompiledComponent* compiled;  // the fields decoded
         std::string path;
+        const std::string* compiledPath;  // a decoded node's, which outlives the build
     };
     GameObject* BuildCompiled(const CompiledNode& root);
     // Fills and checks a template's tree; null (the tree destroyed) when problems were added.
