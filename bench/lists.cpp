@@ -1,6 +1,7 @@
 // The list screens of the real main menu over saves of 0 to 20,000 owned cards, drawn as a
 // window would (engine step, then the draw list with the world pass through the menu's camera):
-// opening each list, its idle frame, a frame of scrolling, a sale, and loading the trade scene.
+// opening each list, its idle frame, a frame of scrolling, a sale, loading the trade scene, and
+// making one list cell.
 // Peak memory is measured in a child process per card count; run each BM_PeakMemory size in a
 // process of its own (--benchmark_filter=BM_PeakMemory/5000/), as the child starts from its
 // parent's resident pages.
@@ -23,6 +24,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_files.h"
+#include "platform/data/template.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
@@ -238,6 +240,27 @@ void BM_TradeSceneLoad(benchmark::State& state) {
     }
 }
 
+// One list cell made from its template (destroyed between iterations, outside the timing). The
+// template was decoded when the menu loaded, so this is a copy built from the decoded tree.
+void BM_MakeCell(benchmark::State& state) {
+    static const char* const kCells[] = {"InventoryCell", "InventoryCardCell", "SellCell"};
+    state.SetLabel(kCells[state.range(0)]);
+    Menu m(0);
+    const std::shared_ptr<Template> cell = m.engine->assets().Find<Template>(kCells[state.range(0)]);
+    if (!cell) {
+        state.SkipWithError("no such template");
+        return;
+    }
+    for (auto _ : state) {
+        GameObject* made = Instantiate(*m.engine, *cell, nullptr);
+        benchmark::DoNotOptimize(made);
+        state.PauseTiming();
+        if (made) m.engine->Destroy(*made);
+        m.engine->Step(kFrame);
+        state.ResumeTiming();
+    }
+}
+
 void BM_TradeListIdleFrame(benchmark::State& state) {
     Menu m(int(state.range(0)));
     UIManager::Instance()->TradeButton();
@@ -305,6 +328,7 @@ BENCHMARK(BM_Sale)->Apply(Cards)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSale)->Apply(Cards)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradeSceneLoad)->Apply(Cards)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradeListIdleFrame)->Apply(Cards)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeCell)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeakMemory)->Apply(Cards)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -205,7 +205,9 @@ void PlayerInventory::UpdateItemCount(PartCountMap& counts, const std::string& s
 void PlayerInventory::SaveCards(std::size_t unchangedFront, std::size_t unchangedBack) {
     if (!cardsAsStored_) unchangedFront = unchangedBack = 0;
     SaveStore* store = Store();
-    cardsAsStored_ = store && store->SaveListChange(kCardKey, ownedCards_, unchangedFront, unchangedBack);
+    // Cards are told apart by their ids: after a re-sort the save stores the new order, not every card.
+    cardsAsStored_ = store && store->SaveListChange(kCardKey, ownedCards_, unchangedFront, unchangedBack,
+                                                    [](const CardData& c) { return c.cardId; });
 }
 
 void PlayerInventory::AddCardtoInventory(CardData& newCard) {

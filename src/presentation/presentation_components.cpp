@@ -16,6 +16,7 @@ namespace {
 
 // Effect settings written inline in a file, read as the catalogue reads an effect record.
 struct EffectSettingsCodec {
+    static constexpr bool kPlainValue = true;  // settings are never changed once read: copies share them
     static std::string Kind() { return "effect settings"; }
     static bool Read(const Json& j, std::shared_ptr<const EffectSettings>& out, LoadContext& ctx,
                      const std::string& at) {

@@ -207,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LossyExport{"UnknownKey", "INSERT INTO kv(key, kind, value) VALUES('Gems', 'int', '5')",
                                   "the save holds 'Gems', a key this version of Cardsmith does not know"},
                       LossyExport{
-                          "NewerFormat", "PRAGMA user_version=2",
-                          "written by a newer version of Cardsmith (save format 2; this version knows 1)"}),
+                          "NewerFormat", "PRAGMA user_version=3",
+                          "written by a newer version of Cardsmith (save format 3; this version knows 2)"}),
     [](const ::testing::TestParamInfo<LossyExport>& i) { return std::string(i.param.name); });
 
 // A save the game repairs when it loads it (hand-edited, or from before a content update that took

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -528,6 +529,157 @@ TEST_F(ListWritesTest, CallersHintsSpareTheComparisonAndStayCorrect) {
     EXPECT_TRUE(store.SaveListChange("Cards", v, 500, 500));
     EXPECT_EQ(TakeWrites(), 1);
     EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<TaggedRec>>("Cards"), v);
+}
+
+// ---- lists whose elements have an identity keep their rows when they move ----------------------
+
+const auto kById = [](const TaggedRec& r) { return r.id; };
+
+TEST_F(ListWritesTest, AReSortStoresTheOrderAloneAndLaterEditsStayOneRow) {
+    std::vector<TaggedRec> v = MakeRecs(1000);
+    SaveStore store(path);
+    store.SaveListChange("Cards", v, 0, 0, kById);
+    TakeWrites();
+
+    struct Step {
+        const char* what;
+        void (*edit)(std::vector<TaggedRec>&);
+        long long rows;
+    };
+    const Step steps[] = {
+        {"re-sort",
+         [](std::vector<TaggedRec>& l) {
+             std::sort(l.begin(), l.end(),
+                       [](auto& a, auto& b) { return a.tags < b.tags || (a.tags == b.tags && a.id > b.id); });
+         },
+         0},
+        {"remove one", [](std::vector<TaggedRec>& l) { l.erase(l.begin() + 400); }, 1},
+        {"append",
+         [](std::vector<TaggedRec>& l) {
+             l.push_back({5000, "new", {}});
+         },
+         1},
+        {"insert middle",
+         [](std::vector<TaggedRec>& l) {
+             l.insert(l.begin() + 7, TaggedRec{6000, "mid", {}});
+         },
+         1},
+        {"change one that moved", [](std::vector<TaggedRec>& l) { l[300].name = "renamed"; }, 1},
+        {"move and change",
+         [](std::vector<TaggedRec>& l) {
+             std::rotate(l.begin(), l.begin() + 10, l.end());
+             l[0].tags.push_back(9);
+         },
+         1},
+        {"back in id order",
+         [](std::vector<TaggedRec>& l) {
+             std::sort(l.begin(), l.end(), [](auto& a, auto& b) { return a.id < b.id; });
+         },
+         0},
+        {"unchanged", [](std::vector<TaggedRec>&) {}, 0},
+    };
+    for (const Step& s : steps) {
+        s.edit(v);
+        ASSERT_TRUE(store.SaveListChange("Cards", v, 0, 0, kById)) << s.what;
+        EXPECT_EQ(TakeWrites(), s.rows) << s.what;
+        EXPECT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<TaggedRec>>("Cards"), v)
+            << s.what;
+    }
+    // Back in the rows' own order, the list needs no stored order.
+    EXPECT_EQ(RawDb(path).Int("SELECT value IS NULL FROM kv WHERE key = 'Cards'"), 1);
+}
+
+TEST_F(SaveStoreTest, AListOfTheFirstFormatLoadsAsStoredAndTheFileIsMarkedNewer) {
+    const std::vector<TaggedRec> v = MakeRecs(5);
+    { SaveStore(path).Save("Cards", v); }
+    RawDb(path).Exec("PRAGMA user_version=1");
+    {
+        SaveStore store(path);
+        EXPECT_FALSE(store.IsReadOnly());
+        EXPECT_EQ(store.Load<std::vector<TaggedRec>>("Cards"), v);
+    }
+    EXPECT_EQ(RawDb(path).Int("PRAGMA user_version"), SaveStore::kFormatVersion);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// A stored order that a hand edit or damage spoiled: every element still loads.
+struct BadOrder {
+    const char* name;
+    const char* order;                // the kv value of a list stored at positions 1..4 (rows a..d)
+    std::vector<std::string> loaded;  // names, in load order
+    bool reported;
+};
+
+void PrintTo(const BadOrder& c, std::ostream* os) {
+    *os << c.name << ": order " << c.order;
+}
+
+class BadOrderTest : public SaveStoreTest, public ::testing::WithParamInterface<BadOrder> {};
+
+TEST_P(BadOrderTest, LoadsEveryElement) {
+    { SaveStore(path).Save("warmup", 0); }
+    {
+        RawDb raw(path);
+        raw.Exec(fmt::format("INSERT INTO kv(key, kind, value) VALUES('L', 'list', '{}')", GetParam().order));
+        const char* names[] = {"a", "b", "c", "d"};
+        for (int pos = 1; pos <= 4; ++pos)
+            raw.Exec(fmt::format(
+                R"(INSERT INTO list_items(key, pos, value) VALUES('L', {0}, '{{"id":{0},"name":"{1}","tags":[]}}'))",
+                pos, names[pos - 1]));
+    }
+    SaveStore store(path);
+    std::vector<std::string> names;
+    for (const TaggedRec& r : store.Load<std::vector<TaggedRec>>("L", {})) names.push_back(r.name);
+    EXPECT_EQ(names, GetParam().loaded);
+    EXPECT_EQ(log.ContainsSubstring("order that cannot be read"), GetParam().reported);
+    EXPECT_EQ(store.DamagedValues("L").size(), GetParam().reported ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOrderTest,
+    ::testing::Values(BadOrder{"Reversed", "[4,3,2,1]", {"d", "c", "b", "a"}, false},
+                      BadOrder{"MissingRowsFollowInPositionOrder", "[3]", {"c", "a", "b", "d"}, false},
+                      BadOrder{
+                          "UnknownAndRepeatedPositionsSkipped", "[2,9,2,1,4,3]", {"b", "a", "d", "c"}, false},
+                      BadOrder{"NotJson", "[4,3", {"a", "b", "c", "d"}, true},
+                      BadOrder{"NotPositions", "[4,\"3\",2]", {"a", "b", "c", "d"}, true}),
+    cs::testing::ByName());
+
+// Random edits and re-sorts of a list with identities, each saved and read back from the file.
+TEST_F(SaveStoreTest, ListByIdentityMatchesAfterRandomEditsAndReopening) {
+    std::mt19937 rng(99);
+    std::vector<TaggedRec> model;
+    int next = 0;
+    auto store = std::make_unique<SaveStore>(path);
+    for (int round = 0; round < 300; ++round) {
+        const std::size_t at = model.empty() ? 0 : rng() % (model.size() + 1);
+        switch (rng() % 7) {
+            case 0:
+            case 1:
+                model.insert(model.begin() + static_cast<long>(at), TaggedRec{next, "r", {next++ % 4}});
+                break;
+            case 2:
+                if (at < model.size()) model.erase(model.begin() + static_cast<long>(at));
+                break;
+            case 3:
+                if (at < model.size()) model[at].name += "x";
+                break;
+            case 4:
+                std::shuffle(model.begin(), model.end(), rng);
+                break;
+            case 5:
+                std::stable_sort(model.begin(), model.end(),
+                                 [](const TaggedRec& a, const TaggedRec& b) { return a.name < b.name; });
+                break;
+            case 6:
+                store.reset();  // a new run reads what the file holds
+                store = std::make_unique<SaveStore>(path);
+                break;
+        }
+        ASSERT_TRUE(store->SaveListChange("L", model, 0, 0, kById)) << "round " << round;
+        ASSERT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<TaggedRec>>("L"), model)
+            << "round " << round;
+    }
 }
 
 // Random edits, each saved and read back from the file, against the plain vector.

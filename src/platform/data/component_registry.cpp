@@ -24,6 +24,7 @@ ComponentRegistry& ComponentRegistry::Global() {
 }
 
 ComponentType& ComponentRegistry::Add(ComponentType t) {
+    ++generation_;
     for (auto& old : types_)
         if (old->name == t.name) {
             *old = std::move(t);
@@ -149,17 +150,22 @@ GameObject* FieldCodec<Ref<GameObject>>::ResolveWithPrefix(const std::string& pa
     return go;
 }
 
-bool PictureCodec::Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& at) {
+bool PictureCodec::Decode(const Json& j, Decoded& out, LoadContext& ctx, const std::string& at) {
     if (!j.is_string()) return ctx.Problem("field-type", at + Expected("a picture name", j)), false;
-    std::string why;
-    if (!ctx.engine().Service<CheckedPictures>().Check(ctx.contentDir(), j.get<std::string>(), &why))
-        return ctx.Problem("asset-path", at + why), false;
     out = j.get<std::string>();
     return true;
 }
 
-bool FieldCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, LoadContext& ctx,
-                                      const std::string& at) {
+bool PictureCodec::Apply(const Decoded& name, std::string& out, LoadContext& ctx, const std::string& at) {
+    std::string why;
+    if (!ctx.engine().Service<CheckedPictures>().Check(ctx.contentDir(), name, &why))
+        return ctx.Problem("asset-path", at + why), false;
+    out = name;
+    return true;
+}
+
+bool FieldCodec<PersistentCall>::Decode(const Json& j, Decoded& out, LoadContext& ctx,
+                                        const std::string& at) {
     if (!j.is_object())
         return ctx.Problem("field-type", at + Expected("a call {target, component, method, argument}", j)),
                false;
@@ -169,10 +175,21 @@ bool FieldCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, LoadCo
     if (!j.contains("target") || !j["target"].is_string() || !j.contains("method") ||
         !j["method"].is_string())
         return ctx.Problem(at + "a call needs \"target\" (object path) and \"method\""), false;
-    const std::string comp = j.value("component", std::string("GameObject"));
-    const std::string method = j["method"].get<std::string>();
-    const Json arg = j.contains("argument") ? j["argument"] : Json(nullptr);
-    GameObject* go = FieldCodec<Ref<GameObject>>::ResolveWithPrefix(j["target"].get<std::string>(), ctx, at);
+    out.target = j["target"].get<std::string>();
+    out.component = j.value("component", std::string("GameObject"));
+    out.method = j["method"].get<std::string>();
+    out.argument = std::make_shared<const Json>(j.contains("argument") ? j["argument"] : Json(nullptr));
+    return true;
+}
+
+bool FieldCodec<PersistentCall>::Apply(const Decoded& d, PersistentCall& out, LoadContext& ctx,
+                                       const std::string& at) {
+    const std::string& comp = d.component;
+    const std::string& method = d.method;
+    static const Json kNone;
+    const Json& arg = d.argument ? *d.argument : kNone;
+    if (!arg.is_null()) NoteFieldReadFromJson();
+    GameObject* go = FieldCodec<Ref<GameObject>>::ResolveWithPrefix(d.target, ctx, at);
     if (!go) return false;
     PersistentCall call;
     call.target = go;
@@ -194,9 +211,8 @@ bool FieldCodec<PersistentCall>::Read(const Json& j, PersistentCall& out, LoadCo
         if (!m) return ctx.Problem(at + "unknown method " + comp + "." + method), false;
         Component* c = type->find(*go);
         if (!c)
-            return ctx.Problem(
-                       "dangling-reference",
-                       at + "dangling reference: \"" + j["target"].get<std::string>() + "\" has no " + comp),
+            return ctx.Problem("dangling-reference",
+                               at + "dangling reference: \"" + d.target + "\" has no " + comp),
                    false;
         if (!m->bind(*c, arg, ctx, call)) return false;
     }

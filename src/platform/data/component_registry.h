@@ -11,6 +11,7 @@
 // (buttons' click listeners) and the dump. Registration is an explicit call (e.g. the game's
 // RegisterGameComponents()), so nothing depends on static initialisers surviving the link;
 // registering a name again replaces the earlier entry.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,10 +28,15 @@
 
 namespace cs {
 
+// A field's value decoded from its JSON once, set on each copy of a template built again.
+using FieldApply = std::function<bool(Component&, LoadContext&)>;
+
 struct FieldInfo {
     std::string name;
     std::string kind;  // for messages: "number", "list of object path", ...
     std::function<bool(Component&, const Json&, LoadContext&)> read;
+    // The value decoded (Staged, field_codec.h); null, with the problem reported, when it does not.
+    std::function<FieldApply(const Json&, LoadContext&)> decode;
     std::function<Json(const Component&, const DumpContext&)> write;  // null: a shorthand, never dumped
     // Sets other fields (a preset, a named style): read before the component's other fields, so
     // a field written beside it wins.
@@ -73,9 +79,12 @@ class ComponentRegistry {
     const ComponentType* FindFor(const Component& c) const { return FindExact(std::type_index(typeid(c))); }
     // Every registered type name, for messages that list them.
     std::vector<std::string> Names() const;
+    // Counts registrations: what was decoded against older entries is decoded again.
+    std::uint64_t generation() const { return generation_; }
 
   private:
     std::vector<std::unique_ptr<ComponentType>> types_;
+    std::uint64_t generation_ = 0;
 };
 
 namespace detail {
@@ -109,7 +118,16 @@ class ComponentTypeBuilder {
         f.name = name;
         f.kind = Codec::Kind();
         f.read = [get](Component& c, const Json& j, LoadContext& ctx) {
+            NoteFieldReadFromJson();
             return Codec::Read(j, get(dynamic_cast<C&>(c)), ctx, "");
+        };
+        f.decode = [get](const Json& j, LoadContext& ctx) -> FieldApply {
+            using S = Staged<Codec, T>;
+            typename S::Decoded value{};
+            if (!S::Decode(j, value, ctx, "")) return nullptr;
+            return [get, value = std::move(value)](Component& c, LoadContext& ctx) {
+                return S::Apply(value, get(static_cast<C&>(c)), ctx, "");
+            };
         };
         f.write = [get](const Component& c, const DumpContext& d) {
             return Codec::Write(get(const_cast<C&>(dynamic_cast<const C&>(c))), d);
@@ -124,7 +142,12 @@ class ComponentTypeBuilder {
         f.name = name;
         f.kind = kind;
         f.read = [read](Component& c, const Json& j, LoadContext& ctx) {
+            NoteFieldReadFromJson();
             return read(dynamic_cast<C&>(c), j, ctx);
+        };
+        // What a shorthand sets depends on the content it names (a style), so each copy reads it again.
+        f.decode = [read](const Json& j, LoadContext&) -> FieldApply {
+            return [read, j](Component& c, LoadContext& ctx) { return read(static_cast<C&>(c), j, ctx); };
         };
         f.shorthand = true;
         AddField(std::move(f));

@@ -46,10 +46,11 @@ bool CheckPictureName(const std::filesystem::path& contentDir, const std::string
 
 bool CheckedPictures::Check(const std::filesystem::path& contentDir, const std::string& picture,
                             std::string* why) {
-    auto key = std::make_pair(contentDir, picture);
-    if (good_.contains(key)) return true;
+    // Looked up without making a key: cells check their pictures each time they are built.
+    if (auto dir = good_.find(contentDir.native()); dir != good_.end() && dir->second.contains(picture))
+        return true;
     if (!CheckPictureName(contentDir, picture, why)) return false;
-    good_.insert(std::move(key));
+    good_[contentDir.native()].insert(picture);
     return true;
 }
 

@@ -2,6 +2,8 @@
 // Content files are named relative to the content directory. Absolute names and names that
 // climb out of it ("..") are refused, so data can never reach other files.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,7 +28,7 @@ class CheckedPictures {
     bool Check(const std::filesystem::path& contentDir, const std::string& picture, std::string* why);
 
   private:
-    std::set<std::pair<std::filesystem::path, std::string>> good_;
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> good_;  // by content folder
 };
 
 }  // namespace cs

@@ -8,6 +8,18 @@
 
 namespace cs {
 
+namespace {
+thread_local std::uint64_t tFieldReads = 0;
+}  // namespace
+
+std::uint64_t FieldsReadFromJson() {
+    return tFieldReads;
+}
+
+void NoteFieldReadFromJson() {
+    ++tFieldReads;
+}
+
 void LoadContext::Problem(std::string message) const {
     Problem(field_.empty() ? "wiring" : "field-value", std::move(message));
 }

@@ -1,9 +1,11 @@
 #pragma once
 // What a field reader needs while a scene or template is built: where it is (for problem
 // reports), how object paths resolve, and the engine's assets and templates.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -32,11 +34,12 @@ class LoadContext {
     // Where the problems go.
     LoadReport& report() const { return report_; }
 
-    // Where problems are reported.
-    void SetLocation(std::string objectPath, std::string component, std::string field) {
-        objectPath_ = std::move(objectPath);
-        component_ = std::move(component);
-        field_ = std::move(field);
+    // Where problems are reported. Copied into buffers kept from call to call: a tree builder
+    // sets it for every field it fills.
+    void SetLocation(std::string_view objectPath, std::string_view component, std::string_view field) {
+        objectPath_.assign(objectPath);
+        component_.assign(component);
+        field_.assign(field);
     }
     // A problem at the current location: rule "field-value" for a field, "wiring" for a
     // component's check of how it is wired, or the rule given.
@@ -69,6 +72,11 @@ class LoadContext {
     GameObject* templateRoot_ = nullptr;
     std::vector<GameObject*> sceneRoots_;
 };
+
+// How many field values this thread's builds have read from JSON. A template built again reads
+// none (its fields were decoded once); tests watch this.
+std::uint64_t FieldsReadFromJson();
+void NoteFieldReadFromJson();
 
 // Turns live references back into what a file writes.
 class DumpContext {

@@ -5,6 +5,7 @@
 // must be declared in the component's field table; the argument is read with the codec of the
 // method's parameter type. A call whose target is gone does nothing.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/destroyed_call_check.h"
@@ -36,8 +37,18 @@ struct PersistentCall {
 
 template <>
 struct FieldCodec<PersistentCall> {
+    struct Decoded {
+        std::string target, component, method;
+        std::shared_ptr<const Json> argument;  // read by the method's codec for each copy
+    };
     static std::string Kind() { return "call"; }
-    static bool Read(const Json& j, PersistentCall& out, LoadContext& ctx, const std::string& at);
+    static bool Decode(const Json& j, Decoded& out, LoadContext& ctx, const std::string& at);
+    // Resolves the target in the copy and binds the method.
+    static bool Apply(const Decoded& d, PersistentCall& out, LoadContext& ctx, const std::string& at);
+    static bool Read(const Json& j, PersistentCall& out, LoadContext& ctx, const std::string& at) {
+        Decoded d;
+        return Decode(j, d, ctx, at) && Apply(d, out, ctx, at);
+    }
     static Json Write(const PersistentCall& v, const DumpContext& d);
 };
 

@@ -43,24 +43,40 @@ class RecordTypes {
 
 template <class T>
 struct RecordCodec {
+    struct Decoded {
+        bool none = true;  // null: no record
+        std::string category;
+        int id = 0;
+    };
     // "<Type> record".
     static std::string Kind() { return SimpleTypeName(typeid(T)) + " record"; }
-    // {"category": name, "id": N} resolved to the record, or null for none; an unknown record is a dangling
-    // reference.
-    static bool Read(const Json& j, T& out, LoadContext& ctx, const std::string& at) {
-        const RecordType<T>* type = RecordTypes::Global().Find<T>();
-        if (!type) return ctx.Problem(at + "no resolver is registered for " + Kind() + "s"), false;
-        if (j.is_null()) return out = T{}, true;  // no record
+    // {"category": name, "id": N}, or null for none; an unknown record is a dangling reference.
+    static bool Decode(const Json& j, Decoded& out, LoadContext& ctx, const std::string& at) {
+        if (!RecordTypes::Global().Find<T>())
+            return ctx.Problem(at + "no resolver is registered for " + Kind() + "s"), false;
+        if (j.is_null()) return out = {}, true;  // no record
         if (!j.is_object() || !j.contains("category") || !j.contains("id") || !j["category"].is_string() ||
             !j["id"].is_number_integer())
             return ctx.Problem("field-type", at + Expected("{\"category\": name, \"id\": integer}", j)),
                    false;
+        out = {false, j["category"].get<std::string>(), j["id"].get<int>()};
+        return true;
+    }
+    // Records resolve in the engine's catalogue, for each copy.
+    static bool Apply(const Decoded& d, T& out, LoadContext& ctx, const std::string& at) {
+        const RecordType<T>* type = RecordTypes::Global().Find<T>();
+        if (!type) return ctx.Problem(at + "no resolver is registered for " + Kind() + "s"), false;
+        if (d.none) return out = T{}, true;
         std::string why;
         T made{};
-        if (!type->resolve(ctx.engine(), j["category"].get<std::string>(), j["id"].get<int>(), made, &why))
+        if (!type->resolve(ctx.engine(), d.category, d.id, made, &why))
             return ctx.Problem("dangling-reference", at + "dangling record reference: " + why), false;
         out = std::move(made);
         return true;
+    }
+    static bool Read(const Json& j, T& out, LoadContext& ctx, const std::string& at) {
+        Decoded d;
+        return Decode(j, d, ctx, at) && Apply(d, out, ctx, at);
     }
     // The record's {"category", "id"}; null for none or an unregistered type.
     static Json Write(const T& v, const DumpContext&) {

@@ -60,11 +60,12 @@ std::shared_ptr<Template> TemplateLibrary::Get(const std::string& name, LoadRepo
         if (t && own.ok()) {
             entry.tpl = t;
             entry.checking = true;
-            // A trial build checks every field and reference once; a template that refers
-            // to itself by name sees this entry while it is being checked.
+            // A trial build checks every field and reference once, and decodes the tree for
+            // the copies to come; a template that refers to itself by name sees this entry
+            // while it is being checked.
             std::vector<std::string> stack{name};
             TreeBuilder trial(engine_, own, file, contentDir_, stack);
-            if (GameObject* root = trial.BuildTemplate(t->root())) engine_.Destroy(*root);
+            if (GameObject* root = trial.BuildTemplateOf(*t)) engine_.Destroy(*root);
             cache_[name].checking = false;
         }
     }
@@ -89,7 +90,7 @@ GameObject* Instantiate(Engine& engine, const Template& t, GameObject* parent, L
     LoadReport& r = report ? *report : own;
     std::vector<std::string> stack{t.name()};
     TreeBuilder builder(*e, r, t.file(), e->Service<TemplateLibrary>().contentDir(), stack);
-    GameObject* root = builder.BuildTemplate(t.root());
+    GameObject* root = builder.BuildTemplateOf(t);
     if (!root) {
         if (!report) {
             Log::Error("Template \"" + t.name() + "\" could not be instantiated:");

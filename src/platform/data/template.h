@@ -15,6 +15,7 @@ namespace cs {
 
 class Engine;
 class GameObject;
+struct CompiledTree;
 
 class Template {
   public:
@@ -27,9 +28,15 @@ class Template {
     // Its object tree, as the file has it.
     const Json& root() const { return *root_; }
 
+    // The tree decoded once by its first build without problems (the tree builder's); null
+    // before. Later copies are built from it and read no JSON.
+    std::shared_ptr<const CompiledTree> compiled() const { return compiled_; }
+    void SetCompiled(std::shared_ptr<const CompiledTree> tree) const { compiled_ = std::move(tree); }
+
   private:
     std::string name_, file_;
     std::shared_ptr<const Json> root_;  // behind a pointer: this header needs only json.h's declarations
+    mutable std::shared_ptr<const CompiledTree> compiled_;
 };
 
 // A template made from text (tests, tools); problems go to `report`. Null when the text is

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -1072,15 +1073,18 @@ std::optional<IntMap> SaveStore::LoadMap(std::string_view key) {
     return map;
 }
 
-std::optional<std::vector<SaveStore::ListRow>> SaveStore::ReadListRows(std::string_view key) {
+std::optional<std::vector<SaveStore::ListRow>> SaveStore::ReadListRows(std::string_view key,
+                                                                       bool* orderStored) {
+    std::optional<std::string> order;
     {
-        Query q = impl_->Prepare("SELECT kind FROM kv WHERE key = ?1");
+        Query q = impl_->Prepare("SELECT kind, value FROM kv WHERE key = ?1");
         if (!q || q.Bind(1, key).Step() != SQLITE_ROW) return std::nullopt;
         std::string kind = q.Text(0);
         if (kind != "list") {
             ReportUndecodable(key, "list", "it holds a value of kind " + kind);
             return std::nullopt;
         }
+        if (!q.IsNull(1)) order = q.Text(1);
     }
     std::vector<ListRow> rows;
     Query q = impl_->Prepare("SELECT pos, value FROM list_items WHERE key = ?1 ORDER BY pos");
@@ -1092,7 +1096,38 @@ std::optional<std::vector<SaveStore::ListRow>> SaveStore::ReadListRows(std::stri
         Log::Error(fmt::format("Could not read saved '{}': {}", key, impl_->Error()));
         return std::nullopt;
     }
-    return rows;
+    if (orderStored) *orderStored = order.has_value();
+    if (!order) return rows;
+
+    // The stored order names rows by position. A position with no row (or named twice) is
+    // skipped, and rows it leaves out follow in position order: no element is lost.
+    const nlohmann::json positions = nlohmann::json::parse(*order, nullptr, false);
+    const bool readable =
+        positions.is_array() && std::all_of(positions.begin(), positions.end(),
+                                            [](const nlohmann::json& p) { return p.is_number_integer(); });
+    if (!readable) {
+        Log::Error(
+            fmt::format("Saved list '{}' has an order that cannot be read; its elements load in the order of "
+                        "their rows, and the order is kept in damaged_values",
+                        key));
+        KeepAsideRow(key, "list order", *order, "not a valid list order");
+        return rows;
+    }
+    std::vector<ListRow> ordered;
+    ordered.reserve(rows.size());
+    std::vector<bool> placed(rows.size(), false);
+    for (const nlohmann::json& p : positions) {
+        const auto at = std::lower_bound(rows.begin(), rows.end(), p.get<std::int64_t>(),
+                                         [](const ListRow& r, std::int64_t v) { return r.pos < v; });
+        if (at == rows.end() || at->pos != p.get<std::int64_t>()) continue;
+        const auto i = static_cast<std::size_t>(at - rows.begin());
+        if (placed[i]) continue;
+        placed[i] = true;
+        ordered.push_back(std::move(*at));
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!placed[i]) ordered.push_back(std::move(rows[i]));
+    return ordered;
 }
 
 bool SaveStore::SetAsideListRows(std::string_view key, const std::vector<std::int64_t>& pos,
@@ -1141,66 +1176,133 @@ SaveStore::ListCache* SaveStore::PrepareListCache(std::string_view key) {
         }
     }
     if (cache.isList) {
-        Query q = impl_->Prepare("SELECT pos, value FROM list_items WHERE key = ?1 ORDER BY pos");
-        if (!q) return nullptr;
-        q.Bind(1, key);
-        int rc;
-        while ((rc = q.Step()) == SQLITE_ROW) {
-            cache.pos.push_back(q.Int(0));
-            cache.raw.push_back(q.Text(1));
-        }
-        if (rc != SQLITE_DONE) {
-            Log::Error(fmt::format("Could not read saved '{}': {}", key, impl_->Error()));
-            return nullptr;
+        std::optional<std::vector<ListRow>> rows = ReadListRows(key, &cache.orderStored);
+        if (!rows) return nullptr;
+        cache.pos.reserve(rows->size());
+        cache.raw.reserve(rows->size());
+        for (ListRow& r : *rows) {
+            cache.pos.push_back(r.pos);
+            cache.raw.push_back(std::move(r.value));
         }
     }
     return &impl_->lists.emplace(std::string(key), std::move(cache)).first->second;
 }
 
 bool SaveStore::WriteList(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
-                          std::size_t suffix, const std::function<std::string(std::size_t)>& encode) {
-    const bool ok = WriteListRows(key, cache, newSize, prefix, suffix, encode);
+                          std::size_t suffix, const std::function<std::string(std::size_t)>& encode,
+                          const RowMatch* match) {
+    const bool ok = WriteListRows(key, cache, newSize, prefix, suffix, encode, match);
     WriteFailed(!ok);
     return ok;
 }
 
+namespace {
+
+// The kv value of a list whose rows are not in list order: their positions in list order.
+std::string OrderText(const std::vector<std::int64_t>& pos) {
+    std::string text;
+    text.reserve(pos.size() * 9 + 2);
+    text += '[';
+    char buf[24];
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+        if (i) text += ',';
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, pos[i]);
+        text.append(buf, end);
+    }
+    text += ']';
+    return text;
+}
+
+}  // namespace
+
 bool SaveStore::WriteListRows(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
-                              std::size_t suffix, const std::function<std::string(std::size_t)>& encode) {
+                              std::size_t suffix, const std::function<std::string(std::size_t)>& encode,
+                              const RowMatch* match) {
     const std::size_t oldSize = cache.pos.size();
     const std::size_t oldMid = oldSize - prefix - suffix;
     const std::size_t newMid = newSize - prefix - suffix;
-    const std::size_t overlap = std::min(oldMid, newMid);
     if (cache.isList && oldMid == 0 && newMid == 0) return true;  // nothing differs
 
-    // Positions for the inserted elements, strictly between their neighbours when there is room.
-    const std::size_t inserts = newMid - overlap;
-    std::vector<std::int64_t> insertPos;
+    // Without a match the middle keeps its rows by place, each written again.
+    RowMatch byPlace;
+    if (!match) {
+        byPlace.from.assign(newMid, kNewRow);
+        byPlace.rewrite.assign(newMid, true);
+        for (std::size_t j = 0; j < std::min(oldMid, newMid); ++j) byPlace.from[j] = prefix + j;
+        match = &byPlace;
+    }
+    std::vector<bool> keptRow(oldMid, false);
+    for (std::size_t f : match->from)
+        if (f != kNewRow) keptRow[f - prefix] = true;
+
+    // Every element's row position, new rows still to be given one.
+    std::vector<std::int64_t> newPos(newSize, 0);
+    std::copy_n(cache.pos.begin(), prefix, newPos.begin());
+    std::copy_n(cache.pos.end() - static_cast<std::ptrdiff_t>(suffix), suffix,
+                newPos.end() - static_cast<std::ptrdiff_t>(suffix));
+    for (std::size_t j = 0; j < newMid; ++j)
+        if (match->from[j] != kNewRow) newPos[prefix + j] = cache.pos[match->from[j]];
+    const auto isNew = [&](std::size_t i) {
+        return i >= prefix && i < prefix + newMid && match->from[i - prefix] == kNewRow;
+    };
+    // While the kept rows are in list order, new rows go strictly between their neighbours and
+    // the list stays in position order; otherwise they go after the last row and the order is
+    // stored.
+    bool keptInOrder = true;
+    std::int64_t top = 0, last = std::numeric_limits<std::int64_t>::min();
+    for (std::int64_t p : cache.pos) top = std::max(top, p);
+    for (std::size_t i = 0; i < newSize; ++i) {
+        if (isNew(i)) continue;
+        if (newPos[i] <= last) keptInOrder = false;
+        last = newPos[i];
+    }
     bool renumber = false;
-    if (inserts > 0) {
-        const std::size_t before = prefix + overlap;  // elements kept or updated in front of the inserts
-        const bool hasLo = before > 0, hasHi = suffix > 0;
-        const std::int64_t lo = hasLo ? cache.pos[before - 1] : 0;
-        const std::int64_t hi = hasHi ? cache.pos[oldSize - suffix] : 0;
-        const auto n = static_cast<std::int64_t>(inserts);
+    for (std::size_t i = prefix; i < prefix + newMid && !renumber;) {
+        if (!isNew(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < prefix + newMid && isNew(end)) ++end;
+        const auto n = static_cast<std::int64_t>(end - i);
+        if (!keptInOrder) {
+            if (top > std::numeric_limits<std::int64_t>::max() - kGap * (n + 1)) {
+                renumber = true;
+                break;
+            }
+            for (std::size_t k = i; k < end; ++k) newPos[k] = top += kGap;
+            i = end;
+            continue;
+        }
+        const bool hasLo = i > 0, hasHi = end < newSize;
+        const std::int64_t lo = hasLo ? newPos[i - 1] : 0;
+        const std::int64_t hi = hasHi ? newPos[end] : 0;
         if (!hasHi) {
             const std::int64_t start = hasLo ? lo : 0;
             if (start <= std::numeric_limits<std::int64_t>::max() - kGap * (n + 1))
-                for (std::int64_t j = 1; j <= n; ++j) insertPos.push_back(start + kGap * j);
+                for (std::int64_t j = 1; j <= n; ++j)
+                    newPos[i + static_cast<std::size_t>(j - 1)] = start + kGap * j;
             else
                 renumber = true;
         } else if (!hasLo) {
             if (hi >= std::numeric_limits<std::int64_t>::min() + kGap * (n + 1))
-                for (std::int64_t j = n; j >= 1; --j) insertPos.push_back(hi - kGap * j);
+                for (std::int64_t j = 1; j <= n; ++j)
+                    newPos[i + static_cast<std::size_t>(j - 1)] = hi - kGap * (n + 1 - j);
             else
                 renumber = true;
         } else if (std::int64_t span = 0; !__builtin_sub_overflow(hi, lo, &span) && span > n) {
             const std::int64_t step = span / (n + 1);
-            for (std::int64_t j = 1; j <= n; ++j) insertPos.push_back(lo + step * j);
+            for (std::int64_t j = 1; j <= n; ++j) newPos[i + static_cast<std::size_t>(j - 1)] = lo + step * j;
         } else {
             renumber =
                 true;  // no room, or neighbours so far apart (a hand-made file) that counting overflows
         }
+        i = end;
     }
+    if (renumber)
+        for (std::size_t i = 0; i < newSize; ++i) newPos[i] = kGap * static_cast<std::int64_t>(i + 1);
+    const bool inPosOrder = std::is_sorted(newPos.begin(), newPos.end());
+    const bool moved = renumber || newSize != oldSize || newPos != cache.pos;
 
     Transaction tx(*impl_);
     auto fail = [&] {
@@ -1216,47 +1318,49 @@ bool SaveStore::WriteListRows(std::string_view key, ListCache& cache, std::size_
             "INSERT INTO kv(key, kind, value) VALUES(?1, 'list', NULL) "
             "ON CONFLICT(key) DO UPDATE SET kind = 'list', value = NULL");
         if (!put || !put.Bind(1, key).Run()) return fail();
+        cache.orderStored = false;
     }
 
-    std::vector<std::int64_t> newPos;
     if (renumber) {
         Query del = impl_->Prepare("DELETE FROM list_items WHERE key = ?1");
         if (!del || !del.Bind(1, key).Run()) return fail();
-        newPos.reserve(newSize);
         for (std::size_t i = 0; i < newSize; ++i) {
-            const std::int64_t p = kGap * static_cast<std::int64_t>(i + 1);
             Query ins = impl_->Prepare("INSERT INTO list_items(key, pos, value) VALUES(?1, ?2, ?3)");
-            if (!ins || !ins.Bind(1, key).Bind(2, p).Bind(3, encode(i)).Run()) return fail();
-            newPos.push_back(p);
+            if (!ins || !ins.Bind(1, key).Bind(2, newPos[i]).Bind(3, encode(i)).Run()) return fail();
         }
     } else {
-        for (std::size_t j = 0; j < overlap; ++j) {
-            Query up = impl_->Prepare("UPDATE list_items SET value = ?3 WHERE key = ?1 AND pos = ?2");
-            if (!up || !up.Bind(1, key).Bind(2, cache.pos[prefix + j]).Bind(3, encode(prefix + j)).Run())
-                return fail();
-        }
-        for (std::size_t j = overlap; j < oldMid; ++j) {
+        // Dropped rows go first, so that a new row may take a freed position.
+        for (std::size_t j = 0; j < oldMid; ++j) {
+            if (keptRow[j]) continue;
             Query del = impl_->Prepare("DELETE FROM list_items WHERE key = ?1 AND pos = ?2");
             if (!del || !del.Bind(1, key).Bind(2, cache.pos[prefix + j]).Run()) return fail();
         }
-        for (std::size_t j = 0; j < inserts; ++j) {
-            Query ins = impl_->Prepare("INSERT INTO list_items(key, pos, value) VALUES(?1, ?2, ?3)");
-            if (!ins || !ins.Bind(1, key).Bind(2, insertPos[j]).Bind(3, encode(prefix + overlap + j)).Run())
-                return fail();
+        for (std::size_t j = 0; j < newMid; ++j) {
+            const std::size_t i = prefix + j;
+            if (match->from[j] == kNewRow) {
+                Query ins = impl_->Prepare("INSERT INTO list_items(key, pos, value) VALUES(?1, ?2, ?3)");
+                if (!ins || !ins.Bind(1, key).Bind(2, newPos[i]).Bind(3, encode(i)).Run()) return fail();
+            } else if (match->rewrite[j]) {
+                Query up = impl_->Prepare("UPDATE list_items SET value = ?3 WHERE key = ?1 AND pos = ?2");
+                if (!up || !up.Bind(1, key).Bind(2, newPos[i]).Bind(3, encode(i)).Run()) return fail();
+            }
         }
+    }
+    const bool storeOrder = !inPosOrder && (moved || !cache.orderStored);
+    const bool dropOrder = inPosOrder && cache.orderStored;
+    if (storeOrder || dropOrder) {
+        Query order = impl_->Prepare("UPDATE kv SET value = ?2 WHERE key = ?1");
+        if (!order) return fail();
+        order.Bind(1, key);
+        if (storeOrder) order.Bind(2, OrderText(newPos));  // else the value stays NULL
+        if (!order.Run()) return fail();
     }
     if (!tx.Commit()) return fail();
 
     cache.isList = true;
     cache.trustHints = true;
-    if (renumber) {
-        cache.pos = std::move(newPos);
-    } else {
-        auto first = cache.pos.begin() + static_cast<std::ptrdiff_t>(prefix + overlap);
-        auto last = cache.pos.begin() + static_cast<std::ptrdiff_t>(prefix + oldMid);
-        first = cache.pos.erase(first, last);
-        cache.pos.insert(first, insertPos.begin(), insertPos.end());
-    }
+    cache.pos = std::move(newPos);
+    cache.orderStored = !inPosOrder;
     return true;
 }
 

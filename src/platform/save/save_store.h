@@ -3,12 +3,15 @@
 //
 // Values are JSON text, so the file is readable with the sqlite3 tool:
 //   kv(key, kind, value)            one row per key; kind is "int", "enum", "map" or "list"
-//   list_items(key, pos, value)     one row per element of a list, ordered by pos
+//   list_items(key, pos, value)     one row per element of a list
+// A list's elements are in pos order, unless its kv value is a JSON array of positions: then they
+// are in that order (a list re-sorted in place keeps its rows and stores only the new order).
 //   damaged_values(...)             values that could not be decoded, kept instead of lost
 // Every Save is one committed transaction, durable before it returns, unless a SaveScope is open:
 // then the saves of the scope commit together when it ends (save_scope.h). Saving a list writes
 // only the elements that differ from what is stored, so one change to a long list touches O(1)
-// rows.
+// rows; a list whose elements carry an identity (SaveListChange with `id`) also keeps the rows of
+// elements that only moved.
 //
 // A file that is not a database or fails its integrity check is moved aside (never written),
 // the error is logged and the store starts empty. A stored value that does not decode as the
@@ -35,6 +38,7 @@
 #include <system_error>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -153,7 +157,9 @@ class SaveStore {
 
     // The format version of this build's saves; a file written by a newer build is opened as a
     // read-only file is (its progress shown, nothing written) and keeps its version.
-    static constexpr int kFormatVersion = 1;
+    // 2: a list may store its order apart from its rows (files of version 1 load as ever and are
+    // marked 2 when first opened for writing).
+    static constexpr int kFormatVersion = 2;
     // The file's format version when it is newer than kFormatVersion.
     std::optional<long long> NewerFormat() const { return newerFormat_; }
 
@@ -205,7 +211,18 @@ class SaveStore {
     requires(!IntMapLike<std::vector<T>>) bool SaveListChange(std::string_view key,
                                                               const std::vector<T>& list,
                                                               std::size_t unchangedFront,
-                                                              std::size_t unchangedBack);
+                                                              std::size_t unchangedBack) {
+        return SaveListImpl<T, std::nullptr_t>(key, list, unchangedFront, unchangedBack, nullptr);
+    }
+    // The same for a list whose elements `id(element)` tells apart (distinct within the list): an
+    // element stored before keeps its row wherever it moved, so a re-sort stores the new order
+    // (one value) instead of rewriting every row that moved.
+    template <class T, class Id>
+    requires(!IntMapLike<std::vector<T>> && std::invocable<const Id&, const T&>) bool SaveListChange(
+        std::string_view key, const std::vector<T>& list, std::size_t unchangedFront,
+        std::size_t unchangedBack, const Id& id) {
+        return SaveListImpl(key, list, unchangedFront, unchangedBack, &id);
+    }
 
     // Absent when the key is missing or its value is not of type T (the latter is logged).
     // T: int, an enumeration, IntMap, or std::vector of a record with a SaveCodec.
@@ -235,6 +252,7 @@ class SaveStore {
     struct ListCache {
         bool isList = false;
         std::vector<std::int64_t> pos;
+        bool orderStored = false;      // the kv value holds the order (else pos order is list order)
         std::vector<std::string> raw;  // stored text, until the records are decoded
         std::shared_ptr<void> items;   // std::vector<std::unique_ptr<T>>, cheap to edit in the middle
         const std::type_info* type = nullptr;
@@ -246,6 +264,18 @@ class SaveStore {
         std::int64_t pos;
         std::string value;
     };
+    static constexpr std::size_t kNewRow = static_cast<std::size_t>(-1);
+    // Which stored row each element of a save's changed middle keeps (an index into the stored
+    // list, or kNewRow) and whether its text is written again. Without one, the middle is
+    // matched by place.
+    struct RowMatch {
+        std::vector<std::size_t> from;
+        std::vector<bool> rewrite;
+    };
+
+    template <class T, class Id>
+    bool SaveListImpl(std::string_view key, const std::vector<T>& list, std::size_t unchangedFront,
+                      std::size_t unchangedBack, const Id* id);
 
     template <class T>
     struct IsVector : std::false_type {};
@@ -269,7 +299,8 @@ class SaveStore {
     std::optional<long long> LoadInteger(std::string_view key, long long min, long long max,
                                          const char* typeName);
     std::optional<IntMap> LoadMap(std::string_view key);
-    std::optional<std::vector<ListRow>> ReadListRows(std::string_view key);
+    // The rows of a list in list order; `orderStored`: the order came from the kv value.
+    std::optional<std::vector<ListRow>> ReadListRows(std::string_view key, bool* orderStored = nullptr);
     // Moves undecodable elements to damaged_values; the others stay in place.
     bool SetAsideListRows(std::string_view key, const std::vector<std::int64_t>& pos, const char* typeName);
     void ReportUndecodable(std::string_view key, const char* typeName, std::string_view detail);
@@ -279,10 +310,13 @@ class SaveStore {
     ListCache* PrepareListCache(std::string_view key);
     // Stores list[0, newSize) given that its first `prefix` and last `suffix` elements equal the
     // stored ones; encode(i) gives the text of element i.
+    // `match`: how the middle's elements map onto stored rows; null matches them by place.
     bool WriteList(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
-                   std::size_t suffix, const std::function<std::string(std::size_t)>& encode);
+                   std::size_t suffix, const std::function<std::string(std::size_t)>& encode,
+                   const RowMatch* match);
     bool WriteListRows(std::string_view key, ListCache& cache, std::size_t newSize, std::size_t prefix,
-                       std::size_t suffix, const std::function<std::string(std::size_t)>& encode);
+                       std::size_t suffix, const std::function<std::string(std::size_t)>& encode,
+                       const RowMatch* match);
     bool KeepAsideRow(std::string_view key, std::string_view kind, std::string_view value,
                       std::string_view reason);
     void ForgetList(std::string_view key);
@@ -322,11 +356,9 @@ class SaveStore {
     SaveLock lock_;
 };
 
-template <class T>
-requires(!IntMapLike<std::vector<T>>) bool SaveStore::SaveListChange(std::string_view key,
-                                                                     const std::vector<T>& list,
-                                                                     std::size_t unchangedFront,
-                                                                     std::size_t unchangedBack) {
+template <class T, class Id>
+bool SaveStore::SaveListImpl(std::string_view key, const std::vector<T>& list, std::size_t unchangedFront,
+                             std::size_t unchangedBack, const Id* id) {
     using Snapshot = std::vector<std::unique_ptr<T>>;
     ListCache* cache = PrepareListCache(key);
     if (!cache) return false;
@@ -366,8 +398,33 @@ requires(!IntMapLike<std::vector<T>>) bool SaveStore::SaveListChange(std::string
                Same(*(*old)[old->size() - 1 - suffix], list[list.size() - 1 - suffix]))
             ++suffix;
     }
-    const bool ok = WriteList(key, *cache, list.size(), prefix, suffix,
-                              [&list](std::size_t i) { return SavedText<T>::Encode(list[i]); });
+    std::optional<RowMatch> match;
+    if constexpr (!std::is_same_v<Id, std::nullptr_t>) {
+        const std::size_t oldMid = old ? old->size() - prefix - suffix : 0;
+        const std::size_t newMid = list.size() - prefix - suffix;
+        if (oldMid > 0 && newMid > 0) {
+            // Elements of the middle find their stored rows by identity; an identity given twice
+            // keeps one row.
+            using IdValue = std::decay_t<std::invoke_result_t<const Id&, const T&>>;
+            std::unordered_map<IdValue, std::size_t> stored;
+            stored.reserve(oldMid);
+            for (std::size_t j = prefix; j < prefix + oldMid; ++j) stored.emplace((*id)(*(*old)[j]), j);
+            match.emplace();
+            match->from.assign(newMid, kNewRow);
+            match->rewrite.assign(newMid, true);
+            for (std::size_t j = 0; j < newMid; ++j) {
+                const T& now = list[prefix + j];
+                auto it = stored.find((*id)(now));
+                if (it == stored.end() || it->second == kNewRow) continue;
+                match->from[j] = it->second;
+                match->rewrite[j] = !Same(*(*old)[it->second], now);
+                it->second = kNewRow;  // taken
+            }
+        }
+    }
+    const bool ok = WriteList(
+        key, *cache, list.size(), prefix, suffix,
+        [&list](std::size_t i) { return SavedText<T>::Encode(list[i]); }, match ? &*match : nullptr);
     if (!ok) return false;
 
     if (!old) {
@@ -377,11 +434,17 @@ requires(!IntMapLike<std::vector<T>>) bool SaveStore::SaveListChange(std::string
         old = made.get();
         prefix = suffix = 0;
     }
-    const auto at = old->erase(old->begin() + static_cast<std::ptrdiff_t>(prefix),
-                               old->end() - static_cast<std::ptrdiff_t>(suffix));
     Snapshot fresh;
     fresh.reserve(list.size() - prefix - suffix);
-    for (std::size_t i = prefix; i < list.size() - suffix; ++i) fresh.push_back(std::make_unique<T>(list[i]));
+    for (std::size_t i = prefix; i < list.size() - suffix; ++i) {
+        const std::size_t j = i - prefix;
+        if (match && match->from[j] != kNewRow && !match->rewrite[j])
+            fresh.push_back(std::move((*old)[match->from[j]]));  // the stored copy, unchanged
+        else
+            fresh.push_back(std::make_unique<T>(list[i]));
+    }
+    const auto at = old->erase(old->begin() + static_cast<std::ptrdiff_t>(prefix),
+                               old->end() - static_cast<std::ptrdiff_t>(suffix));
     old->insert(at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     return true;
 }
@@ -403,7 +466,8 @@ std::optional<T> SaveStore::Load(std::string_view key) {
         return LoadMap(key);
     } else if constexpr (IsVector<T>::value) {
         using R = typename T::value_type;
-        std::optional<std::vector<ListRow>> rows = ReadListRows(key);
+        bool orderStored = false;
+        std::optional<std::vector<ListRow>> rows = ReadListRows(key, &orderStored);
         if (!rows) return std::nullopt;
         T items;
         items.reserve(rows->size());
@@ -428,6 +492,7 @@ std::optional<T> SaveStore::Load(std::string_view key) {
         ListCache& cache = CacheSlot(key);
         cache.isList = true;
         cache.pos = std::move(kept);
+        cache.orderStored = orderStored;
         cache.raw.clear();
         cache.items = std::move(snapshot);
         cache.type = &typeid(R);
