@@ -135,21 +135,44 @@ class ComponentTypeBuilder {
         AddField(std::move(f));
         return *this;
     }
-    // A field that sets others at once (see FieldInfo::shorthand); dumps write what it set.
-    ComponentTypeBuilder& Shorthand(const std::string& name, const std::string& kind,
-                                    std::function<bool(C&, const Json&, LoadContext&)> read) {
+    // A field that stands for other fields' values (a preset, a named style; see
+    // FieldInfo::shorthand): `expand` gives them as an object of this type's fields, or null with
+    // the problem reported. Dumps write the fields it set.
+    ComponentTypeBuilder& Shorthand(
+        const std::string& name, const std::string& kind,
+        std::function<std::shared_ptr<const Json>(const Json&, LoadContext&)> expand) {
         FieldInfo f;
         f.name = name;
         f.kind = kind;
-        f.read = [read](Component& c, const Json& j, LoadContext& ctx) {
-            NoteFieldReadFromJson();
-            return read(dynamic_cast<C&>(c), j, ctx);
-        };
-        // What a shorthand sets depends on the content it names (a style), so each copy reads it again.
-        f.decode = [read](const Json& j, LoadContext&) -> FieldApply {
-            return [read, j](Component& c, LoadContext& ctx) { return read(static_cast<C&>(c), j, ctx); };
-        };
         f.shorthand = true;
+        const ComponentType* type = &t_;
+        f.read = [type, expand](Component& c, const Json& j, LoadContext& ctx) {
+            const std::shared_ptr<const Json> fields = expand(j, ctx);
+            if (!fields) return false;
+            bool ok = true;
+            for (const auto& [k, v] : fields->items()) {
+                const FieldInfo* field = type->FindField(k);
+                ok = field && field->read(c, v, ctx) && ok;
+            }
+            return ok;
+        };
+        // Expanded when the template is decoded, so a copy applies the fields' decoded values.
+        f.decode = [type, expand](const Json& j, LoadContext& ctx) -> FieldApply {
+            const std::shared_ptr<const Json> fields = expand(j, ctx);
+            if (!fields) return nullptr;
+            std::vector<FieldApply> applies;
+            for (const auto& [k, v] : fields->items()) {
+                const FieldInfo* field = type->FindField(k);
+                FieldApply apply = field && field->decode ? field->decode(v, ctx) : nullptr;
+                if (!apply) return nullptr;
+                applies.push_back(std::move(apply));
+            }
+            return [applies = std::move(applies)](Component& c, LoadContext& ctx) {
+                bool ok = true;
+                for (const FieldApply& apply : applies) ok = apply(c, ctx) && ok;
+                return ok;
+            };
+        };
         AddField(std::move(f));
         return *this;
     }

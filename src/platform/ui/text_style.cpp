@@ -61,23 +61,20 @@ std::string TextStyleSheet::Names() const {
     return out;
 }
 
-bool ApplyTextStyle(Text& text, const Json& name, LoadContext& ctx) {
-    if (!name.is_string()) return ctx.Problem("field-type", Expected("a text style name", name)), false;
+std::shared_ptr<const Json> ExpandTextStyle(const Json& name, LoadContext& ctx) {
+    if (!name.is_string()) return ctx.Problem("field-type", Expected("a text style name", name)), nullptr;
     const std::string n = name.get<std::string>();
     const auto sheet = ctx.engine().assets().Find<TextStyleSheet>(TextStyleSheet::kAsset);
     if (!sheet || sheet->broken)
         return ctx.Problem("unknown-style", "no text style \"" + n + "\": " + TextStyleSheet::kFile +
                                                 " cannot be loaded (the log says why)"),
-               false;
+               nullptr;
     const TextStyleSheet::Style* style = sheet->Find(n);
     if (!style)
         return ctx.Problem("unknown-style", "unknown text style \"" + n + "\" (" + TextStyleSheet::kFile +
                                                 " has " + sheet->Names() + ")"),
-               false;
-    bool ok = true;
-    for (const auto& [key, value] : style->fields->items())
-        ok = TextType().FindField(key)->read(text, value, ctx) && ok;
-    return ok;
+               nullptr;
+    return style->fields;
 }
 
 void RegisterTextStyles() {

@@ -19,7 +19,6 @@ namespace cs {
 class Engine;
 class LoadContext;
 class LoadReport;
-class Text;
 
 class TextStyleSheet {
   public:
@@ -41,8 +40,9 @@ class TextStyleSheet {
 std::shared_ptr<TextStyleSheet> LoadTextStyleSheet(Engine& engine, const std::filesystem::path& contentDir,
                                                    LoadReport& report);
 
-// The "style" field of Text: sets the named style's fields on the label.
-bool ApplyTextStyle(Text& text, const Json& name, LoadContext& ctx);
+// The "style" field of Text: the named style's fields; null, with the problem reported, for an
+// unknown style or a sheet that did not load.
+std::shared_ptr<const Json> ExpandTextStyle(const Json& name, LoadContext& ctx);
 
 // Makes content/styles/text.json the sheet of every engine whose scene files are installed.
 void RegisterTextStyles();

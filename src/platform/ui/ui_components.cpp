@@ -19,18 +19,16 @@ namespace cs {
 
 namespace {
 // "preset": anchors and offsets a designer would otherwise spell out (the fields beside it win).
-bool ApplyLayoutPreset(RectTransform& r, const Json& j, LoadContext& ctx) {
-    if (!j.is_string()) return ctx.Problem("field-type", Expected("a layout preset name", j)), false;
+std::shared_ptr<const Json> ExpandLayoutPreset(const Json& j, LoadContext& ctx) {
+    if (!j.is_string()) return ctx.Problem("field-type", Expected("a layout preset name", j)), nullptr;
     if (j.get<std::string>() != "stretch")
         return ctx.Problem("unknown-preset",
                            "unknown layout preset \"" + j.get<std::string>() + "\" (presets: stretch)"),
-               false;
+               nullptr;
     // Stretched over the parent's whole rectangle.
-    r.anchorMin = {0.f, 0.f};
-    r.anchorMax = {1.f, 1.f};
-    r.anchoredPosition = {0.f, 0.f};
-    r.sizeDelta = {0.f, 0.f};
-    return true;
+    static const auto stretch = std::make_shared<const Json>(Json{
+        {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"anchoredPosition", {0, 0}}, {"sizeDelta", {0, 0}}});
+    return stretch;
 }
 
 template <class G>
@@ -68,7 +66,7 @@ void RegisterUiComponents() {
         {{FitMode::Unconstrained, "Unconstrained"}, {FitMode::PreferredSize, "PreferredSize"}});
 
     RegisterComponent<RectTransform>("RectTransform")
-        .Shorthand("preset", "a layout preset name", ApplyLayoutPreset)
+        .Shorthand("preset", "a layout preset name", ExpandLayoutPreset)
         .Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot)
@@ -93,7 +91,7 @@ void RegisterUiComponents() {
         .Method("SetFillAmount", &Image::SetFillAmount);
 
     RegisterComponent<Text>("Text")
-        .Shorthand("style", "a text style name", ApplyTextStyle)
+        .Shorthand("style", "a text style name", ExpandTextStyle)
         .Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
