@@ -29,7 +29,12 @@ class CardpackAnimation : public Component {
     std::shared_ptr<SpriteList> contents;
     std::vector<RarityBand> bands;  // each content's look, in the same order (missing: common)
     RarityBand BandAt(size_t i) const { return i < bands.size() ? bands[i] : RarityBand::Common; }
-    std::shared_ptr<Template> contentPrefab;   // one stacked card; its last child is the card's back
+    std::shared_ptr<Template> contentPrefab;  // one stacked card; its last child is the card's back
+    // The result list's cell. Until the first tap each card also holds the list's cell for its
+    // part, drawn under the back with the face: the list's first frame then finds its text,
+    // pictures and shader programs ready (a software-rendered browser builds a program's routine
+    // on its first draw, which made the list's first frames late).
+    std::shared_ptr<Template> resultPrefab;
     std::vector<Ref<GameObject>> contentObjs;  // cards not yet thrown; element 0 is the top card
     std::shared_ptr<Template> cardpackPrefab;
     Ref<GameObject> CardPackSpawnPoint;
@@ -56,6 +61,8 @@ class CardpackAnimation : public Component {
   private:
     void Send(const char* event);
     Button* OwnButton() const;
+
+    std::vector<Ref<GameObject>> listedCells_;  // the list's cells under the faces, until the first tap
 };
 
 // How every opener starts a run: the list (the caller's own object), the closed pack, then the

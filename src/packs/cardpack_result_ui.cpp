@@ -9,16 +9,18 @@
 
 namespace cs {
 
+void ShowResultPart(GameObject& cell, const SpriteData* part, RarityBand band) {
+    if (auto* view = cell.GetComponent<InventoryPrefab>(); view && part) view->SetupForItem(*part);
+    if (auto* look = cell.GetComponent<RarityLook>()) look->Show(band);
+}
+
 void CardpackResultUI::OnEnable() {
     CardpackAnimation* anim = cardpackAnim.Get();
     GameObject* holder = Content.Get();
     if (anim && anim->contents && holder)
         for (size_t i = 0; i < anim->contents->size(); ++i) {
-            const SpriteDataPtr& part = (*anim->contents)[i];
-            GameObject* cell = Instantiate(ResultPrefab, holder);
-            if (auto* view = cell ? cell->GetComponent<InventoryPrefab>() : nullptr; view && part)
-                view->SetupForItem(*part);
-            if (auto* look = cell ? cell->GetComponent<RarityLook>() : nullptr) look->Show(anim->BandAt(i));
+            if (GameObject* cell = Instantiate(ResultPrefab, holder))
+                ShowResultPart(*cell, (*anim->contents)[i].get(), anim->BandAt(i));
         }
     if (ScrollView* scroll = Scroll.Get()) scroll->SetHorizontalNormalizedPosition(0.f);
     rescroll_ = true;
