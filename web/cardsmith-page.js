@@ -257,6 +257,7 @@
       csStats.firstFrameMs = performance.now();
       // The game draws its own loading overlay from here on.
       $('loading').hidden = true;
+      canvas.classList.remove('starting');
       // The worker's install downloads every file again: not while the game starts.
       registerWorker();
     },

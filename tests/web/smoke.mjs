@@ -510,8 +510,12 @@ async function main() {
         if ((await stats(page)).scene === 'MainMenu') throw new Error('the main menu came without the loading overlay');
         return false;
       }, 10000, 50);
-      const hidden = await page.evaluate(() => document.getElementById('loading').hidden);
+      const { hidden, canvas } = await page.evaluate(() => ({
+        hidden: document.getElementById('loading').hidden,
+        canvas: getComputedStyle(document.getElementById('canvas')).visibility,
+      }));
       if (!hidden) throw new Error("the page's loading indicator is still up after the first frame");
+      if (canvas !== 'visible') throw new Error(`after the first frame the game's canvas is ${canvas}`);
       await screenshot(page, 'loading.png');
       return `scene ${(await stats(page)).scene}`;
     }],
