@@ -137,10 +137,18 @@
   // game's getContext later returns this one. A browser's first WebGL context takes from 0.1 s
   // to over 0.5 s (measured in headless Chromium); made here it is ready while the wasm compiles,
   // instead of a throwaway probe now and a second context in the game's start.
+  // The extensions are those emscripten's GL layer turns on when the game makes its context
+  // (every one offered but the lose-context and debug ones); turned on here, that costs the
+  // game's start nothing.
   const GL_ATTRIBUTES = { alpha: false, depth: true, stencil: false, antialias: false };
   function prepareWebGL2() {
     try {
-      return !!canvas.getContext('webgl2', GL_ATTRIBUTES);
+      const gl = canvas.getContext('webgl2', GL_ATTRIBUTES);
+      if (!gl) return false;
+      for (const ext of gl.getSupportedExtensions() || []) {
+        if (!ext.includes('lose_context') && !ext.includes('debug')) gl.getExtension(ext);
+      }
+      return true;
     } catch (e) {
       return false;
     }
