@@ -156,10 +156,12 @@ void CardpackAnimation::OpenCardPackAnim() {
     // software-rendered browser frame pays for every hidden layer's pixels.
     for (const Ref<GameObject>& card : contentObjs)
         if (GameObject* c = card.Get()) ShowFace(*c, false);
-    // Their work is done; a turned card shows its face alone.
+    // Drawn once; they wait hidden for the list, as a turned card shows its face alone.
     for (const Ref<GameObject>& listed : listedCells_)
-        if (GameObject* l = listed.Get()) engine().Destroy(*l);
-    listedCells_.clear();
+        if (GameObject* l = listed.Get()) {
+            l->SetActive(false);
+            l->SetParent(&gameObject(), false);
+        }
     if (!contentObjs.empty())
         if (GameObject* top = contentObjs.front().Get()) {
             Transform& t = top->transform();

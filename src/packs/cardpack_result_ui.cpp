@@ -1,5 +1,7 @@
 #include "packs/cardpack_result_ui.h"
 
+#include <vector>
+
 #include "packs/cardpack_animation.h"
 #include "packs/rarity_look.h"
 #include "platform/core/engine.h"
@@ -17,11 +19,19 @@ void ShowResultPart(GameObject& cell, const SpriteData* part, RarityBand band) {
 void CardpackResultUI::OnEnable() {
     CardpackAnimation* anim = cardpackAnim.Get();
     GameObject* holder = Content.Get();
-    if (anim && anim->contents && holder)
+    if (anim && anim->contents && holder) {
+        // The cells the opening drew under its cards are this list's own when made from its template.
+        std::vector<Ref<GameObject>> ready = anim->TakeListedCells();
+        if (anim->resultPrefab != ResultPrefab) ready.clear();
         for (size_t i = 0; i < anim->contents->size(); ++i) {
-            if (GameObject* cell = Instantiate(ResultPrefab, holder))
-                ShowResultPart(*cell, (*anim->contents)[i].get(), anim->BandAt(i));
+            if (GameObject* cell = i < ready.size() ? ready[i].Get() : nullptr) {
+                cell->SetParent(holder, false);
+                cell->SetActive(true);
+            } else if (GameObject* made = Instantiate(ResultPrefab, holder)) {
+                ShowResultPart(*made, (*anim->contents)[i].get(), anim->BandAt(i));
+            }
         }
+    }
     if (ScrollView* scroll = Scroll.Get()) scroll->SetHorizontalNormalizedPosition(0.f);
     rescroll_ = true;
     if (Button* button = collect.Get()) {

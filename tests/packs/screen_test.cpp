@@ -173,7 +173,7 @@ std::ostream& operator<<(std::ostream& os, const Drawn& d) {
     return os << d.what << " " << d.width << "x" << d.height;
 }
 
-TEST_F(PackScreen, UntilTheFirstTapEachCardDrawsItsListCellHiddenUnderItsBack) {
+TEST_F(PackScreen, UntilTheFirstTapEachCardDrawsItsListCellHiddenUnderItsBackAndTheListTakesIt) {
     Tap("/Shop/Packs/Pack0/Buy");
     auto* anim = engine.FindObject(kScreen + "/Opening")->GetComponent<CardpackAnimation>();
     ASSERT_TRUE(anim->contents);
@@ -181,9 +181,11 @@ TEST_F(PackScreen, UntilTheFirstTapEachCardDrawsItsListCellHiddenUnderItsBack) {
     ASSERT_EQ(anim->contentObjs.size(), dealt);
     std::vector<UiDrawItem> items = CollectUiDrawItems(engine);
     std::vector<std::vector<Drawn>> early;
+    std::vector<Ref<GameObject>> cells;
     for (const Ref<GameObject>& card : anim->contentObjs) {
-        const GameObject* listed = card->Find("ResultCell");
+        GameObject* listed = card->Find("ResultCell");
         ASSERT_NE(listed, nullptr) << "each stacked card holds its part's list cell";
+        cells.emplace_back(listed);
         size_t first = 0, last = 0, backAt = 0;
         early.push_back(DrawnIn(items, listed, &first, &last));
         ASSERT_FALSE(early.back().empty()) << "the cell is really drawn, not skipped as invisible";
@@ -219,6 +221,7 @@ TEST_F(PackScreen, UntilTheFirstTapEachCardDrawsItsListCellHiddenUnderItsBack) {
     // same sizes, so its textures are those made then. (Cells past the viewport draw nothing.)
     size_t compared = 0;
     for (size_t i = 0; i < dealt; ++i) {
+        EXPECT_EQ(content->child(i), cells[i].Get()) << "the list takes the cell drawn for part " << i;
         const std::vector<Drawn> listed = DrawnIn(items, content->child(i));
         if (listed.empty()) continue;
         EXPECT_EQ(listed, early[i]) << "part " << i;
