@@ -101,14 +101,14 @@
 
   // The downloads and the WebAssembly compile start at once and go on beside the checks below:
   // a browser's first WebGL context alone can take half a second (measured in headless Chromium).
-  const early = { wasm: null, data: null };
+  const early = { wasm: null, data: null, dataFetched: Promise.resolve() };
   function fetchEarly() {
     if (early.wasm) return;
     const get = (file) => fetch(new URL(file, location.href).href, { credentials: 'same-origin' });
     early.wasm = typeof WebAssembly === 'object' && WebAssembly.compileStreaming
       ? WebAssembly.compileStreaming(get('cardsmith.wasm')).catch(() => null)
       : Promise.resolve(null);
-    get('cardsmith.data')
+    early.dataFetched = get('cardsmith.data')
       .then((r) => (r.ok ? r.arrayBuffer() : null))
       .then((b) => { early.data = b; }, () => {});
   }
@@ -132,12 +132,22 @@
 
   // ---- what the browser offers --------------------------------------------------------------
 
-  function hasWebGL2() {
+  // The game's own context, made now on the game's canvas with the attributes the game asks for
+  // (SDL over emscripten's EGL: no alpha, a depth buffer, no stencil, no antialiasing): the
+  // game's getContext later returns this one. A browser's first WebGL context takes from 0.1 s
+  // to over 0.5 s (measured in headless Chromium); made here it is ready while the wasm compiles,
+  // instead of a throwaway probe now and a second context in the game's start.
+  // The extensions are those emscripten's GL layer turns on when the game makes its context
+  // (every one offered but the lose-context and debug ones); turned on here, that costs the
+  // game's start nothing.
+  const GL_ATTRIBUTES = { alpha: false, depth: true, stencil: false, antialias: false };
+  function prepareWebGL2() {
     try {
-      const gl = document.createElement('canvas').getContext('webgl2');
+      const gl = canvas.getContext('webgl2', GL_ATTRIBUTES);
       if (!gl) return false;
-      const lose = gl.getExtension('WEBGL_lose_context');
-      if (lose) lose.loseContext();
+      for (const ext of gl.getSupportedExtensions() || []) {
+        if (!ext.includes('lose_context') && !ext.includes('debug')) gl.getExtension(ext);
+      }
       return true;
     } catch (e) {
       return false;
@@ -255,6 +265,9 @@
       csStats.firstFrameMs = performance.now();
       // The game draws its own loading overlay from here on.
       $('loading').hidden = true;
+      canvas.classList.remove('starting');
+      // The worker's install downloads every file again: not while the game starts.
+      registerWorker();
     },
     csOnExit(code) {
       flushSave();
@@ -277,11 +290,15 @@
         (granted) => print('cardsmith: persistent storage ' + (granted ? 'granted' : 'not granted')),
         () => {});
     }
-    const script = document.createElement('script');
-    script.src = 'cardsmith.js';
-    script.async = true;
-    script.onerror = () => loadFailed('cardsmith.js did not load');
-    document.body.appendChild(script);
+    // The data package asks for its file at once: before the early download is in, it would
+    // download it a second time. (A failed early download leaves the package to fetch and report.)
+    early.dataFetched.then(() => {
+      const script = document.createElement('script');
+      script.src = 'cardsmith.js';
+      script.async = true;
+      script.onerror = () => loadFailed('cardsmith.js did not load');
+      document.body.appendChild(script);
+    });
   }
 
   // ---- one tab at a time --------------------------------------------------------------------
@@ -337,7 +354,7 @@
   function start() {
     hideMessage();
     fetchEarly();
-    if (!hasWebGL2()) {
+    if (!prepareWebGL2()) {
       showMessage('Cardsmith needs WebGL 2, which this browser does not offer (or it is turned off). ' +
                   'Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.');
       return;
@@ -403,5 +420,4 @@
   document.addEventListener('gesturestart', (e) => e.preventDefault());
 
   start();
-  registerWorker();
 })();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "packs/cardpack_result_ui.h"
 #include "packs/rarity_look.h"
 #include "platform/core/engine.h"
 #include "platform/fsm/flow_state_machine.h"
@@ -85,6 +86,7 @@ void CardpackAnimation::OnEnable() {
     // the new run starts from an empty stack that takes taps.
     isNextStepRunning = false;
     contentObjs.clear();
+    listedCells_.clear();
     for (size_t i = 0; i < gameObject().childCount(); ++i) engine().Destroy(*gameObject().child(i));
     if (!contents || contents->empty()) {
         // Nothing to stack: no top card for the first tap, so the run ends at once.
@@ -113,6 +115,12 @@ void CardpackAnimation::SettingContents() {
             rect->SetAnchoredPosition(rect->anchoredPosition + stackOffset * static_cast<float>(depth));
         if (auto* cell = card->GetComponent<InventoryPrefab>(); cell && part) SetUp(*cell, *part);
         if (auto* look = card->GetComponent<RarityLook>()) look->Show(BandAt(depth));
+        // First among the card's children: part of the face, under it and under the back.
+        if (GameObject* listed = resultPrefab ? Instantiate(resultPrefab, card) : nullptr) {
+            listed->SetAsFirstSibling();
+            ShowResultPart(*listed, part.get(), BandAt(depth));
+            listedCells_.emplace_back(listed);
+        }
     }
 }
 
@@ -148,6 +156,12 @@ void CardpackAnimation::OpenCardPackAnim() {
     // software-rendered browser frame pays for every hidden layer's pixels.
     for (const Ref<GameObject>& card : contentObjs)
         if (GameObject* c = card.Get()) ShowFace(*c, false);
+    // Drawn once; they wait hidden for the list, as a turned card shows its face alone.
+    for (const Ref<GameObject>& listed : listedCells_)
+        if (GameObject* l = listed.Get()) {
+            l->SetActive(false);
+            l->SetParent(&gameObject(), false);
+        }
     if (!contentObjs.empty())
         if (GameObject* top = contentObjs.front().Get()) {
             Transform& t = top->transform();

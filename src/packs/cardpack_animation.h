@@ -9,6 +9,7 @@
 // The object holds nothing but the stacked cards: EndCardPack destroys all its children.
 #include <glm/glm.hpp>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "catalogue/sprite_data.h"
@@ -30,7 +31,15 @@ class CardpackAnimation : public Component {
     std::vector<RarityBand> bands;  // each content's look, in the same order (missing: common)
     // The look of content `i`; common past the end of the list.
     RarityBand BandAt(size_t i) const { return i < bands.size() ? bands[i] : RarityBand::Common; }
-    std::shared_ptr<Template> contentPrefab;   // one stacked card; its last child is the card's back
+    std::shared_ptr<Template> contentPrefab;  // one stacked card; its last child is the card's back
+    // The result list's cell. Until the first tap each card also holds the list's cell for its
+    // part, drawn under the back with the face: the list's first frame then finds its text,
+    // pictures and shader programs ready (a software-rendered browser builds a program's routine
+    // on its first draw, which made the list's first frames late). From the first tap the cells
+    // wait hidden on this object until the list takes them.
+    std::shared_ptr<Template> resultPrefab;
+    // The cells made from resultPrefab, one per content in order (empty once taken).
+    std::vector<Ref<GameObject>> TakeListedCells() { return std::exchange(listedCells_, {}); }
     std::vector<Ref<GameObject>> contentObjs;  // cards not yet thrown; element 0 is the top card
     std::shared_ptr<Template> cardpackPrefab;
     Ref<GameObject> CardPackSpawnPoint;
@@ -64,6 +73,8 @@ class CardpackAnimation : public Component {
   private:
     void Send(const char* event);
     Button* OwnButton() const;
+
+    std::vector<Ref<GameObject>> listedCells_;  // the list's cells, under the faces until the first tap
 };
 
 // How every opener starts a run: the list (the caller's own object), the closed pack, then the

@@ -1,5 +1,7 @@
 #include "packs/cardpack_result_ui.h"
 
+#include <vector>
+
 #include "packs/cardpack_animation.h"
 #include "packs/rarity_look.h"
 #include "platform/core/engine.h"
@@ -9,17 +11,27 @@
 
 namespace cs {
 
+void ShowResultPart(GameObject& cell, const SpriteData* part, RarityBand band) {
+    if (auto* view = cell.GetComponent<InventoryPrefab>(); view && part) view->SetupForItem(*part);
+    if (auto* look = cell.GetComponent<RarityLook>()) look->Show(band);
+}
+
 void CardpackResultUI::OnEnable() {
     CardpackAnimation* anim = cardpackAnim.Get();
     GameObject* holder = Content.Get();
-    if (anim && anim->contents && holder)
+    if (anim && anim->contents && holder) {
+        // The cells the opening drew under its cards are this list's own when made from its template.
+        std::vector<Ref<GameObject>> ready = anim->TakeListedCells();
+        if (anim->resultPrefab != ResultPrefab) ready.clear();
         for (size_t i = 0; i < anim->contents->size(); ++i) {
-            const SpriteDataPtr& part = (*anim->contents)[i];
-            GameObject* cell = Instantiate(ResultPrefab, holder);
-            if (auto* view = cell ? cell->GetComponent<InventoryPrefab>() : nullptr; view && part)
-                view->SetupForItem(*part);
-            if (auto* look = cell ? cell->GetComponent<RarityLook>() : nullptr) look->Show(anim->BandAt(i));
+            if (GameObject* cell = i < ready.size() ? ready[i].Get() : nullptr) {
+                cell->SetParent(holder, false);
+                cell->SetActive(true);
+            } else if (GameObject* made = Instantiate(ResultPrefab, holder)) {
+                ShowResultPart(*made, (*anim->contents)[i].get(), anim->BandAt(i));
+            }
         }
+    }
     if (ScrollView* scroll = Scroll.Get()) scroll->SetHorizontalNormalizedPosition(0.f);
     rescroll_ = true;
     if (Button* button = collect.Get()) {

@@ -6,6 +6,8 @@
 // not collect the parts unseen.
 #include <memory>
 
+#include "catalogue/sprite_data.h"
+#include "packs/rarity.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/data/template.h"
@@ -15,6 +17,10 @@ namespace cs {
 class Button;
 class CardpackAnimation;
 class ScrollView;
+
+// One cell of the list (ResultPrefab) showing a dealt part (none: the template's look) in its
+// rarity band's look.
+void ShowResultPart(GameObject& cell, const SpriteData* part, RarityBand band);
 
 class CardpackResultUI : public Component {
   public:

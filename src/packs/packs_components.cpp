@@ -70,6 +70,7 @@ void RegisterPacksComponents() {
 
     RegisterComponent<CardpackAnimation>("CardpackAnimation")
         .Field("contentPrefab", &CardpackAnimation::contentPrefab)
+        .Field("resultPrefab", &CardpackAnimation::resultPrefab)
         .Field("cardpackPrefab", &CardpackAnimation::cardpackPrefab)
         .Field("CardPackSpawnPoint", &CardpackAnimation::CardPackSpawnPoint)
         .Field("stackOffset", &CardpackAnimation::stackOffset)

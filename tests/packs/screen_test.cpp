@@ -3,6 +3,7 @@
 // odds panel.
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
 #include <numeric>
 
 #include "ads/ad_configuration.h"
@@ -12,10 +13,12 @@
 #include "packs/cardpack_odds_ui.h"
 #include "packs_fixture.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/pointer_input.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
+#include "platform/ui/ui_walk.h"
 #include "presentation/inventory_prefab.h"
 
 namespace cs::testing {
@@ -129,6 +132,102 @@ TEST_F(PackScreen, BuyingOpensThePackCardByCardAndListsEveryPart) {
     EXPECT_FALSE(Active("/Opening"));
     EXPECT_FALSE(Active("/Result"));
     EXPECT_FALSE(BuyEnabled(0)) << "no coins left";
+}
+
+// What one graphic of a list cell puts on screen, as the renderer keys its textures: the picture
+// or the text with its size in pixels.
+struct Drawn {
+    std::string what;
+    int width = 0, height = 0;
+    bool operator==(const Drawn&) const = default;
+};
+
+bool Within(const GameObject* go, const GameObject* root) {
+    for (; go; go = go->parent())
+        if (go == root) return true;
+    return false;
+}
+
+// The graphics drawn inside `root`, in draw order, and the lowest and highest draw index.
+std::vector<Drawn> DrawnIn(const std::vector<UiDrawItem>& items, const GameObject* root,
+                           size_t* first = nullptr, size_t* last = nullptr) {
+    std::vector<Drawn> out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const UiDrawItem& item = items[i];
+        if (item.alpha <= 0.f || !Within(&item.graphic->gameObject(), root)) continue;
+        if (out.empty() && first) *first = i;
+        if (last) *last = i;
+        const glm::vec2 w = item.screenCorners[2] - item.screenCorners[1];
+        const glm::vec2 h = item.screenCorners[0] - item.screenCorners[1];
+        Drawn d;
+        if (item.image) d.what = "picture " + item.image->picture;
+        if (item.text) d.what = "text " + item.text->text + " " + std::to_string(item.text->fontSize);
+        d.width = static_cast<int>(std::lround(glm::length(w)));
+        d.height = static_cast<int>(std::lround(glm::length(h)));
+        out.push_back(d);
+    }
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const Drawn& d) {
+    return os << d.what << " " << d.width << "x" << d.height;
+}
+
+TEST_F(PackScreen, UntilTheFirstTapEachCardDrawsItsListCellHiddenUnderItsBackAndTheListTakesIt) {
+    Tap("/Shop/Packs/Pack0/Buy");
+    auto* anim = engine.FindObject(kScreen + "/Opening")->GetComponent<CardpackAnimation>();
+    ASSERT_TRUE(anim->contents);
+    const size_t dealt = anim->contents->size();
+    ASSERT_EQ(anim->contentObjs.size(), dealt);
+    std::vector<UiDrawItem> items = CollectUiDrawItems(engine);
+    std::vector<std::vector<Drawn>> early;
+    std::vector<Ref<GameObject>> cells;
+    for (const Ref<GameObject>& card : anim->contentObjs) {
+        GameObject* listed = card->Find("ResultCell");
+        ASSERT_NE(listed, nullptr) << "each stacked card holds its part's list cell";
+        cells.emplace_back(listed);
+        size_t first = 0, last = 0, backAt = 0;
+        early.push_back(DrawnIn(items, listed, &first, &last));
+        ASSERT_FALSE(early.back().empty()) << "the cell is really drawn, not skipped as invisible";
+        const GameObject* back = card->child(card->childCount() - 1);
+        ASSERT_EQ(DrawnIn(items, back, &backAt).size(), 1u);
+        EXPECT_LT(last, backAt) << "drawn before the back, which covers it";
+        // Inside the back's rectangle, with the back's own corners drawn opaque over it.
+        const auto& b = items[backAt].screenCorners;
+        for (size_t i = first; i <= last; ++i)
+            for (const glm::vec2& c : items[i].screenCorners) {
+                EXPECT_GT(c.x, b[1].x) << i;
+                EXPECT_LT(c.x, b[2].x) << i;
+                EXPECT_GT(c.y, b[1].y) << i;
+                EXPECT_LT(c.y, b[0].y) << i;
+            }
+    }
+    Tap("/Opening");
+    items = CollectUiDrawItems(engine);
+    EXPECT_TRUE(DrawnIn(items, &anim->gameObject()).size() <= dealt)
+        << "from the first tap the stack draws backs alone";
+    for (const Ref<GameObject>& card : anim->contentObjs) EXPECT_EQ(card->Find("ResultCell"), nullptr);
+    Seconds(2.8f);
+    for (int i = 0; i < 20 && !Active("/Result"); ++i) {
+        Tap("/Opening");
+        for (int f = 0; f < 72 && !Active("/Result"); ++f) Step();
+    }
+    ASSERT_TRUE(Active("/Result"));
+    Step(kFrame, 2);  // the list lays itself out
+    items = CollectUiDrawItems(engine);
+    GameObject* content = engine.FindObject(kScreen + "/Result/Panel/Scroll/Viewport/Content");
+    ASSERT_EQ(content->childCount(), dealt);
+    // The list draws what was drawn under the backs: the same pictures and the same text at the
+    // same sizes, so its textures are those made then. (Cells past the viewport draw nothing.)
+    size_t compared = 0;
+    for (size_t i = 0; i < dealt; ++i) {
+        EXPECT_EQ(content->child(i), cells[i].Get()) << "the list takes the cell drawn for part " << i;
+        const std::vector<Drawn> listed = DrawnIn(items, content->child(i));
+        if (listed.empty()) continue;
+        EXPECT_EQ(listed, early[i]) << "part " << i;
+        ++compared;
+    }
+    EXPECT_GE(compared, 2u) << "the list shows its first cells";
 }
 
 TEST_F(PackScreen, OpenAllTurnsTheRestAtOnceAndListsEveryPart) {

@@ -94,6 +94,21 @@ describe('serve-web', () => {
     assert.equal(png.headers['content-encoding'], undefined, 'a PNG is compressed already');
   });
 
+  test('a file changed after it was compressed goes out as it is now', async () => {
+    // The game's files are compressed when the server starts; an edit must not serve the old body.
+    const file = path.join(dir, 'cardsmith.js');
+    const before = await get(base, 'cardsmith.js', { headers: { 'Accept-Encoding': 'gzip' } });
+    assert.equal(zlib.gunzipSync(before.body).toString(), 'var Module;');
+    fs.writeFileSync(file, 'var Module = {};');
+    try {
+      const now = await get(base, 'cardsmith.js', { headers: { 'Accept-Encoding': 'gzip' } });
+      assert.equal(zlib.gunzipSync(now.body).toString(), 'var Module = {};');
+      assert.equal(Number(now.headers['content-length']), now.body.length);
+    } finally {
+      fs.writeFileSync(file, 'var Module;');
+    }
+  });
+
   test('an unchanged file revalidates with 304', async () => {
     const first = await get(base, 'cardsmith.wasm');
     assert.ok(first.headers.etag);

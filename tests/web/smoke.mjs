@@ -488,15 +488,21 @@ async function main() {
         indicator: !document.getElementById('loading').hidden,
       }));
       if (!early.frame && !early.indicator) throw new Error('nothing shows while the game loads');
-      const gl = await page.evaluate(() => {
-        const g = document.createElement('canvas').getContext('webgl2');
-        const i = g && g.getExtension('WEBGL_debug_renderer_info');
-        return g ? (i ? g.getParameter(i.UNMASKED_RENDERER_WEBGL) : g.getParameter(g.RENDERER)) : null;
-      });
-      if (!gl) throw new Error('this Chromium offers no WebGL 2');
       await waitForFirstFrame(page);
       figures.firstFrameMs = Math.round((await stats(page)).firstFrameMs);
-      return `WebGL 2 on ${gl}, first frame at ${figures.firstFrameMs} ms`;
+      // Asked once the game draws, from the game's own context: a context made here during the
+      // start would take its time from the start measured above.
+      const gl = await page.evaluate(() => {
+        const g = document.getElementById('canvas').getContext('webgl2');
+        const i = g && g.getExtension('WEBGL_debug_renderer_info');
+        const a = g && g.getContextAttributes();
+        return g && { renderer: i ? g.getParameter(i.UNMASKED_RENDERER_WEBGL) : g.getParameter(g.RENDERER),
+                      depth: a.depth, alpha: a.alpha };
+      });
+      if (!gl) throw new Error('this Chromium offers no WebGL 2');
+      // The page makes the game's context before the game starts; the 3D passes need its depth.
+      if (!gl.depth || gl.alpha) throw new Error(`the game's context has depth ${gl.depth}, alpha ${gl.alpha}`);
+      return `WebGL 2 on ${gl.renderer}, first frame at ${figures.firstFrameMs} ms`;
     }],
     ['the loading overlay shows', async () => {
       await waitFor('the loading overlay (/LoadingUI)', async () => {
@@ -504,8 +510,12 @@ async function main() {
         if ((await stats(page)).scene === 'MainMenu') throw new Error('the main menu came without the loading overlay');
         return false;
       }, 10000, 50);
-      const hidden = await page.evaluate(() => document.getElementById('loading').hidden);
+      const { hidden, canvas } = await page.evaluate(() => ({
+        hidden: document.getElementById('loading').hidden,
+        canvas: getComputedStyle(document.getElementById('canvas')).visibility,
+      }));
       if (!hidden) throw new Error("the page's loading indicator is still up after the first frame");
+      if (canvas !== 'visible') throw new Error(`after the first frame the game's canvas is ${canvas}`);
       await screenshot(page, 'loading.png');
       return `scene ${(await stats(page)).scene}`;
     }],
