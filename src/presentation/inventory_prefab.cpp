@@ -9,7 +9,7 @@
 namespace cs {
 
 namespace {
-SpriteRepository& Repo() {
+SpriteRepository& PrefabSprites() {
     return *SpriteRepository::Instance();
 }
 void Show(const Ref<Image>& image) {
@@ -58,7 +58,7 @@ void InventoryPrefab::ShowTemplateLook() {
 void InventoryPrefab::ShowName(SpriteData::Category category, int id) {
     Text* label = partName.Get();
     if (!label) return;
-    const SpriteData* part = Repo().catalogue().FindRecord(category, id);
+    const SpriteData* part = PrefabSprites().catalogue().FindRecord(category, id);
     label->SetText(part ? part->name : std::string());
     label->gameObject().SetActive(part && !part->name.empty());
 }
@@ -66,7 +66,7 @@ void InventoryPrefab::ShowName(SpriteData::Category category, int id) {
 void InventoryPrefab::SetupForMainImage(int id) {
     ShowName(SpriteData::Category::Img, id);
     if (!mainImage) return;
-    mainImage->picture = Repo().getIllustrationByID(id);
+    mainImage->picture = PrefabSprites().getIllustrationByID(id);
     Show(mainImage);
 }
 
@@ -74,8 +74,8 @@ void InventoryPrefab::SetupForMainImageMat(int id) {
     ShowName(SpriteData::Category::ImgMaterial, id);
     if (!mainImage) return;
     mainImage->picture = baseCardImage;
-    mainImage->material = Repo().getIllustMatByID(id);
-    shownEffect_ = Repo().getIllustMatEffectScript(id);
+    mainImage->material = PrefabSprites().getIllustMatByID(id);
+    shownEffect_ = PrefabSprites().getIllustMatEffectScript(id);
     if (shownEffect_)
         AttachEffect();
     else if (ImageEffect* stale = FindLiveImageEffect(mainImage->gameObject()))
@@ -98,15 +98,15 @@ void InventoryPrefab::SetupForBackground(int id) {
     ShowName(SpriteData::Category::Background, id);
     if (!cardBackground) return;
     // The material alone draws the background.
-    cardBackground->material = Repo().getBackgroundByID(id);
+    cardBackground->material = PrefabSprites().getBackgroundByID(id);
     cardBackground->picture.clear();
 }
 
 void InventoryPrefab::SetupForCardFrame(int id) {
     ShowName(SpriteData::Category::CardFrame, id);
     if (!cardFrame) return;
-    cardFrame->picture = Repo().getFrameByID(id);
-    if (const auto& mat = Repo().getFrameMatByID(id)) cardFrame->material = mat;
+    cardFrame->picture = PrefabSprites().getFrameByID(id);
+    if (const auto& mat = PrefabSprites().getFrameMatByID(id)) cardFrame->material = mat;
     Show(cardFrame);
 }
 
@@ -114,7 +114,7 @@ void InventoryPrefab::SetupForExtraItem(int id) {
     ShowName(SpriteData::Category::ExtraItem, id);
     if (cardBackground) cardBackground->color.a = 0.f;  // hidden by transparency only
     if (!mainImage) return;
-    SpriteDataPtr item = Repo().getExtraItemByID(id);
+    SpriteDataPtr item = PrefabSprites().getExtraItemByID(id);
     if (!item) {
         Log::Error("Inventory cell: extra item " + std::to_string(id) + " is not in the catalogue");
         return;

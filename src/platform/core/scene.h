@@ -27,9 +27,8 @@ class Scene {
     friend class Engine;
     friend class GameObject;
     friend class SceneManager;
-    Scene(Engine& e, std::string name, bool live) : engine_(e), name_(std::move(name)), live_(live) {}
+    Scene(std::string name, bool live) : name_(std::move(name)), live_(live) {}
 
-    Engine& engine_;
     std::string name_;
     bool live_;
     std::vector<std::unique_ptr<GameObject>> roots_;

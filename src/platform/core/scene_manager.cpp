@@ -8,10 +8,10 @@
 namespace cs {
 
 SceneManager::SceneManager(Engine& e) : engine_(e) {
-    persistent_.reset(new Scene(e, "DontDestroyOnLoad", true));
-    staging_.reset(new Scene(e, "Staging", false));
+    persistent_.reset(new Scene("DontDestroyOnLoad", true));
+    staging_.reset(new Scene("Staging", false));
     // Until a scene is loaded, objects go to an empty scene of their own.
-    loaded_.emplace_back(new Scene(e, "Untitled", true));
+    loaded_.emplace_back(new Scene("Untitled", true));
     active_ = loaded_.back().get();
 }
 
@@ -99,7 +99,7 @@ bool SceneManager::Activate(const std::string& name, LoadSceneMode mode, const S
     // Built before the scenes it replaces go, so that a scene that cannot be built leaves the
     // player where they were rather than on an empty screen. Built objects stay inactive until
     // the old scenes are unloaded, so the old scene still ends before the new one awakes.
-    auto scene = std::unique_ptr<Scene>(new Scene(engine_, name, false));
+    auto scene = std::unique_ptr<Scene>(new Scene(name, false));
     Scene* s = scene.get();
     engine_.buildTarget_ = s;
     const bool ok = builder(engine_, *s);

@@ -10,7 +10,7 @@
 namespace cs {
 
 namespace {
-bool Finite(glm::vec3 v) {
+bool FiniteVector(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 }  // namespace
@@ -32,7 +32,7 @@ void BoxCollider::OnDisable() {
 }
 
 void BoxCollider::SetSize(glm::vec3 size) {
-    if (!Finite(size) || size.x < 0.f || size.y < 0.f || size.z < 0.f) {
+    if (!FiniteVector(size) || size.x < 0.f || size.y < 0.f || size.z < 0.f) {
         Log::Warning("BoxCollider of " + gameObject().ToString() +
                      ": ignored a size that is negative or not finite");
         return;
@@ -42,7 +42,7 @@ void BoxCollider::SetSize(glm::vec3 size) {
 }
 
 void BoxCollider::SetCenter(glm::vec3 center) {
-    if (!Finite(center)) {
+    if (!FiniteVector(center)) {
         Log::Warning("BoxCollider of " + gameObject().ToString() + ": ignored a centre that is not finite");
         return;
     }
