@@ -20,9 +20,11 @@ class Template;
 class LoadContext {
   public:
     LoadContext(Engine& engine, LoadReport& report, std::string file, std::filesystem::path contentDir)
-        : engine_(engine), report_(report), file_(std::move(file)), contentDir_(std::move(contentDir)) {}
+        : engine_(&engine), report_(report), file_(std::move(file)), contentDir_(std::move(contentDir)) {}
+    // For plain records (platform/data/record_table.h): their fields name no asset, template or object.
+    LoadContext(LoadReport& report, std::string file) : report_(report), file_(std::move(file)) {}
 
-    Engine& engine() const { return engine_; }
+    Engine& engine() const { return *engine_; }
     const std::filesystem::path& contentDir() const { return contentDir_; }
     const std::string& file() const { return file_; }
     LoadReport& report() const { return report_; }
@@ -51,7 +53,7 @@ class LoadContext {
     std::shared_ptr<Template> FindTemplate(const std::string& name, std::string* why = nullptr) const;
 
   private:
-    Engine& engine_;
+    Engine* engine_ = nullptr;
     LoadReport& report_;
     std::string file_;
     std::filesystem::path contentDir_;
