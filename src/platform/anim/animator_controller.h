@@ -18,6 +18,7 @@
 
 #include "platform/data/json.h"
 #include "platform/data/load_report.h"
+#include "platform/data/record_schema.h"
 
 namespace cs {
 
@@ -29,7 +30,7 @@ struct AnimKey {
 };
 
 struct AnimTrack {
-    std::string path;  // "." the animated object itself
+    std::string path = ".";  // "." the animated object itself
     AnimProperty property = AnimProperty::Scale;
     std::vector<AnimKey> keys;  // by ascending time
     glm::vec3 Evaluate(float t) const;
@@ -60,5 +61,8 @@ class AnimatorController {
     static std::shared_ptr<AnimatorController> FromJson(const std::string& name, const Json& doc,
                                                         const std::string& file, LoadReport& report);
 };
+
+// The field tables of the controller files, for the content field reference.
+std::vector<const RecordSchema*> AnimatorControllerRecords();
 
 }  // namespace cs
