@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/data/json.h"
+#include "platform/data/record_schema.h"
 
 namespace cs {
 
@@ -83,10 +84,14 @@ struct FlowGraph {
 
 struct FlowGraphParse {
     std::shared_ptr<FlowGraph> graph;  // null when there were problems
-    LoadReport problems;               // "<source>: state 'S', action 2 (call): rule: reason"
+    LoadReport problems;               // "<source>: states.S.actions[1]: target: rule: reason"
 };
 
 FlowGraphParse ParseFlowGraph(const Json& json, const std::string& source);
 FlowGraphParse ParseFlowGraphText(const std::string& text, const std::string& source);
+
+// The field tables of the graph files (the graph, a state, each kind of action), for the content
+// field reference.
+std::vector<const RecordSchema*> FlowGraphRecords();
 
 }  // namespace cs
