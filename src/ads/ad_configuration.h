@@ -9,6 +9,7 @@
 #include "platform/ads/ad_behaviour.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/data/load_report.h"
+#include "platform/data/record_schema.h"
 
 namespace cs {
 
@@ -31,5 +32,8 @@ struct AdsContent {
 };
 
 AdsContent LoadAdsContent(const std::filesystem::path& contentDir);
+
+// The field tables of the advertising file, for the content field reference.
+std::vector<const RecordSchema*> AdsRecords();
 
 }  // namespace cs
