@@ -1,10 +1,10 @@
 // docs/CONTENT_FIELDS.md is what the field tables say today.
+#include "content_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-
-#include "content_fields.h"
 
 namespace cs::testing {
 namespace {
@@ -23,7 +23,8 @@ TEST(ContentFields, TheCheckedInReferenceIsWhatTheTablesSay) {
         if (!moreA && !moreB) break;
         ASSERT_TRUE(moreA == moreB && lineA == lineB)
             << "docs/CONTENT_FIELDS.md is out of date at line " << n << "\n  the file:   " << lineA
-            << "\n  the tables: " << lineB << "\nwrite it again: cardsmith content-fields > docs/CONTENT_FIELDS.md";
+            << "\n  the tables: " << lineB
+            << "\nwrite it again: cardsmith content-fields > docs/CONTENT_FIELDS.md";
     }
     EXPECT_EQ(written, current);
 }

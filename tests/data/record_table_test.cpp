@@ -1,10 +1,11 @@
 // A record table reads a plain record field by field: each broken rule is one problem naming the
 // file, the record's path and field, the rule and the reason, and a refused value keeps its default.
+#include "platform/data/record_table.h"
+
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data/record_table.h"
 #include "support/case_name.h"
 
 namespace cs::testing {
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "boxes/a.json: shade: field-value: unknown value \"Grey\" (one of Light, Dark)"},
         BrokenCase{"bad list element", R"({"main": {"id": 1}, "sizes": [1, "x"]})",
                    "boxes/a.json: sizes[1]: field-type: wrong type: expected an integer, found a string"},
-        BrokenCase{"bad record in a list", R"({"main": {"id": 1}, "parts": [{"id": 2}, {"id": 3, "weight": -1}]})",
+        BrokenCase{"bad record in a list",
+                   R"({"main": {"id": 1}, "parts": [{"id": 2}, {"id": 3, "weight": -1}]})",
                    "boxes/a.json: parts[1]: weight: value-range: must be at least 0, found -1"},
         BrokenCase{"bad map value", R"({"main": {"id": 1}, "marks": {"a": 1, "b": true}})",
                    "boxes/a.json: marks.b: field-type: wrong type: expected an integer, found a boolean"},
@@ -120,10 +122,10 @@ TEST(RecordTable, MissingAndRefusedFieldsKeepTheirDefaultsAndTheRestIsRead) {
                                    "parts": [{"id": 1, "weight": 2}, {"id": "x"}, {"id": 3}],
                                    "marks": {"z": 1, "a": 2}})");
     EXPECT_FALSE(BoxTable().Read(j, box, RecordScope(report, "boxes/a.json", "boxes[2]")));
-    EXPECT_EQ(report.Lines(),
-              (std::vector<std::string>{
-                  "boxes/a.json: boxes[2]: count: value-range: must be at most 10, found 40",
-                  "boxes/a.json: boxes[2].parts[1]: id: field-type: wrong type: expected an integer, found a string"}));
+    EXPECT_EQ(report.Lines(), (std::vector<std::string>{
+                                  "boxes/a.json: boxes[2]: count: value-range: must be at most 10, found 40",
+                                  "boxes/a.json: boxes[2].parts[1]: id: field-type: wrong type: expected an "
+                                  "integer, found a string"}));
     EXPECT_EQ(box.title, "plain");
     EXPECT_EQ(box.count, 3);
     EXPECT_EQ(box.chance, 0.5);

@@ -16,12 +16,18 @@ std::string ShortNumber(long long v) {
     return std::to_string(v);
 }
 
+// A path that is a label ("[3] id 5") rather than keys ends before the keys below it.
+std::string RecordScope::Joined(const std::string& key) const {
+    if (path_.empty()) return key;
+    return path_ + (path_.find(' ') != std::string::npos ? ": " : ".") + key;
+}
+
 RecordScope RecordScope::Member(const std::string& key) const {
-    return RecordScope(*report_, file_, path_.empty() ? key : path_ + "." + key);
+    return RecordScope(*report_, file_, Joined(key));
 }
 
 RecordScope RecordScope::Element(const std::string& key, size_t i) const {
-    const std::string list = key.empty() ? path_ : Member(key).path();
+    const std::string list = key.empty() ? path_ : Joined(key);
     return RecordScope(*report_, file_, list + "[" + std::to_string(i) + "]");
 }
 

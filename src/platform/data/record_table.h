@@ -39,7 +39,8 @@ class RecordScope {
     size_t problemCount() const { return report_->size(); }
 
     // The record at key `key` of this one ("states.Main"), or at index `i` of its list `key`
-    // ("pools[2]").
+    // ("pools[2]"). Below a record named by a label ("[3] id 5") the keys follow a colon
+    // ("[3] id 5: bundle").
     RecordScope Member(const std::string& key) const;
     RecordScope Element(const std::string& key, size_t i) const;
     // A problem with field `field` of this record (empty: the record as a whole).
@@ -48,6 +49,7 @@ class RecordScope {
     LoadContext Context(const std::string& field) const;
 
   private:
+    std::string Joined(const std::string& key) const;
     LoadReport* report_;
     std::string file_;
     std::string path_;
@@ -60,7 +62,9 @@ std::string ShortNumber(double v);
 std::string ShortNumber(float v);
 std::string ShortNumber(long long v);
 template <class I>
-requires std::is_integral_v<I> std::string ShortNumber(I v) { return ShortNumber(static_cast<long long>(v)); }
+requires std::is_integral_v<I> std::string ShortNumber(I v) {
+    return ShortNumber(static_cast<long long>(v));
+}
 
 template <class V>
 struct ValueType {
@@ -92,7 +96,8 @@ ValueType<V> CodecValue() {
         if constexpr (std::is_floating_point_v<V>) {
             V v{};
             if (!FieldCodec<V>::Read(j, v, ctx, "")) return false;
-            if (!std::isfinite(v)) return owner.Problem(field, "field-value", "the number is too large"), false;
+            if (!std::isfinite(v))
+                return owner.Problem(field, "field-value", "the number is too large"), false;
             out = v;
             return true;
         } else {
@@ -141,15 +146,15 @@ ValueType<std::vector<std::pair<std::string, V>>> MapOf(ValueType<V> value, bool
     using M = std::vector<std::pair<std::string, V>>;
     ValueType<M> t;
     t.kind = "object of name: " + value.kind;
-    t.read = [value, recordValues](const Json& j, M& out, const RecordScope& owner, const std::string& field) {
+    t.read = [value, recordValues](const Json& j, M& out, const RecordScope& owner,
+                                   const std::string& field) {
         if (!j.is_object()) return owner.Problem(field, "field-type", Expected("an object", j)), false;
         M made;
         bool ok = true;
         for (auto it = j.begin(); it != j.end(); ++it) {
             V v{};
-            const bool read =
-                recordValues ? value.read(*it, v, owner.Member(field).Member(it.key()), "")
-                             : value.read(*it, v, owner, field + "." + it.key());
+            const bool read = recordValues ? value.read(*it, v, owner.Member(field).Member(it.key()), "")
+                                           : value.read(*it, v, owner, field + "." + it.key());
             if (read)
                 made.emplace_back(it.key(), std::move(v));
             else
@@ -202,11 +207,12 @@ struct FieldRules {
                     "value-range", "must be " + std::string(leastExcluded ? "above " : "at least ") +
                                        Number(*least) + ", found " + text};
             if (most && d > *most)
-                return std::pair<std::string, std::string>{"value-range",
-                                                           "must be at most " + Number(*most) + ", found " + text};
+                return std::pair<std::string, std::string>{
+                    "value-range", "must be at most " + Number(*most) + ", found " + text};
         }
         if constexpr (requires { v.empty(); })
-            if (nonEmpty && v.empty()) return std::pair<std::string, std::string>{"field-value", "must not be empty"};
+            if (nonEmpty && v.empty())
+                return std::pair<std::string, std::string>{"field-value", "must not be empty"};
         for (const Rule& r : rules)
             if (std::string why = r.check(v); !why.empty())
                 return std::pair<std::string, std::string>{r.rule, std::move(why)};
@@ -270,7 +276,8 @@ class RecordTable {
         FieldSchema& Schema() { return table_.schema_->fields[index_]; }
         FieldBuilder& Limits() {
             std::string r;
-            if (rules_->least) r = (rules_->leastExcluded ? "> " : "≥ ") + FieldRules<V>::Number(*rules_->least);
+            if (rules_->least)
+                r = (rules_->leastExcluded ? "> " : "≥ ") + FieldRules<V>::Number(*rules_->least);
             if (rules_->most) r += (r.empty() ? "≤ " : ", ≤ ") + FieldRules<V>::Number(*rules_->most);
             Schema().limits = r;
             return *this;
@@ -288,7 +295,8 @@ class RecordTable {
     template <class V, class B>
     requires std::is_base_of_v<B, T> FieldBuilder<V> Field(const std::string& name, V B::*member,
                                                            ValueType<V> type = CodecValue<V>()) {
-        return Accessor<V>(name, [member](T& t) -> V& { return t.*member; }, std::move(type));
+        return Accessor<V>(
+            name, [member](T& t) -> V& { return t.*member; }, std::move(type));
     }
     // A field stored through an accessor (a member of a member).
     template <class V>
@@ -300,7 +308,8 @@ class RecordTable {
         if constexpr (std::is_default_constructible_v<T>) {
             T sample{};
             if (type.show)
-                if (std::string shown = type.show(get(sample)); !shown.empty()) s.defaultText = "`" + shown + "`";
+                if (std::string shown = type.show(get(sample)); !shown.empty())
+                    s.defaultText = "`" + shown + "`";
         }
         Entry e;
         e.read = [get, type, rules, name](const Json& j, T& t, const RecordScope& at) {
@@ -356,12 +365,14 @@ class RecordTable {
             return false;
         }
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!schema_->Find(it.key())) at.Problem(it.key(), "unknown-field", "unknown field \"" + it.key() + "\"");
+            if (!schema_->Find(it.key()))
+                at.Problem(it.key(), "unknown-field", "unknown field \"" + it.key() + "\"");
         for (size_t i = 0; i < entries_.size(); ++i) {
             const FieldSchema& f = schema_->fields[i];
             const auto it = j.find(f.name);
             if (it == j.end()) {
-                if (f.required) at.Problem(f.name, "missing-field", "required field \"" + f.name + "\" is missing");
+                if (f.required)
+                    at.Problem(f.name, "missing-field", "required field \"" + f.name + "\" is missing");
                 continue;
             }
             if (entries_[i].read) entries_[i].read(*it, out, at);
