@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/ad_configuration.h"
+#include "catalogue/content_loader.h"
 #include "content_components.h"
 #include "packs/cardpack_definition.h"
 #include "platform/anim/animator_controller.h"
@@ -45,6 +46,7 @@ void Append(std::vector<const RecordSchema*>& to, const std::vector<const Record
 
 std::string ContentFieldReference() {
     std::vector<const RecordSchema*> records;
+    Append(records, CatalogueRecords());
     Append(records, CardpackRecords());
     Append(records, TradePoolRecords());
     Append(records, AdsRecords());
