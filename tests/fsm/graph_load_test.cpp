@@ -129,8 +129,8 @@ TEST_F(GraphByName, AnUnknownOperationStopsTheMachineAtItsStart) {
     fsm->SetGraph("graphs/test_unknown_operation");
     Step();
     EXPECT_TRUE(
-        logs.Contains("graphs/test_unknown_operation.json: state 'Idle', action 2 "
-                      "(call): unknown-operation: unknown operation 'NoSuchOperation'",
+        logs.Contains("graphs/test_unknown_operation.json: states.Idle.actions[1]: call: unknown-operation: "
+                      "unknown operation 'NoSuchOperation'",
                       LogLevel::Error));
     EXPECT_FALSE(fsm->IsRunning());
     EXPECT_EQ(fsm->ActiveStateName(), "");
