@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "catalogue/content_refs.h"
+#include "catalogue/effect_settings.h"
 #include "catalogue/monster_data.h"
 #include "platform/data/record_table.h"
 
@@ -25,20 +26,19 @@ constexpr const char* kSkillsFile = "catalogue/skills.json";
 constexpr const char* kSkillIconsFile = "catalogue/skill_icons.json";
 constexpr const char* kRecipesFile = "catalogue/recipes.json";
 
+// Each kind of part: its file and what the field reference calls one record of it, by category.
+constexpr std::pair<const char*, const char*> kPartFiles[] = {
+    {"catalogue/illustrations.json", "illustration"},
+    {"catalogue/effects.json", "effect"},
+    {"catalogue/backgrounds.json", "background"},
+    {"catalogue/frames.json", "frame"},
+    {"catalogue/extra_items.json", "extra item"}};
+
 const char* PartFile(C category) {
-    switch (category) {
-        case C::Img:
-            return "catalogue/illustrations.json";
-        case C::ImgMaterial:
-            return "catalogue/effects.json";
-        case C::Background:
-            return "catalogue/backgrounds.json";
-        case C::CardFrame:
-            return "catalogue/frames.json";
-        case C::ExtraItem:
-            return "catalogue/extra_items.json";
-    }
-    return "catalogue/?";
+    return kPartFiles[static_cast<size_t>(category)].first;
+}
+const char* PartTitle(C category) {
+    return kPartFiles[static_cast<size_t>(category)].second;
 }
 
 std::string RecordLabel(std::size_t index) {
@@ -215,22 +215,6 @@ ValueType<std::vector<Json>> RawList(std::string kind) {
     };
     t.show = [](const std::vector<Json>&) { return std::string("[]"); };
     return t;
-}
-
-const char* PartTitle(C category) {
-    switch (category) {
-        case C::Img:
-            return "illustration";
-        case C::ImgMaterial:
-            return "effect";
-        case C::Background:
-            return "background";
-        case C::CardFrame:
-            return "frame";
-        case C::ExtraItem:
-            break;
-    }
-    return "extra item";
 }
 
 RecordTable<PartDoc> MakePartTable(C category) {
@@ -780,8 +764,8 @@ std::vector<const RecordSchema*> CatalogueRecords() {
                                             &SkillIconTable().schema()};
     for (C c : {C::Img, C::ImgMaterial, C::Background, C::CardFrame, C::ExtraItem})
         out.push_back(&PartTable(c).schema());
-    for (const RecordSchema* r :
-         {&BundleTable().schema(), &RecipeTable().schema(), &IngredientTable().schema()})
+    for (const RecordSchema* r : {&EffectSettingsTable().schema(), &BundleTable().schema(),
+                                  &RecipeTable().schema(), &IngredientTable().schema()})
         out.push_back(r);
     return out;
 }

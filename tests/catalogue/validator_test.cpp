@@ -220,13 +220,15 @@ const Breakage kBreakages[] = {
     {"effect with a zero loop count",
      "catalogue/effects.json",
      [](json& l) { l[1]["effect"]["loopCount"] = 0; },
-     {"catalogue/effects.json: [1] id 1: effect: value-range: \"loopCount\" must be -1 (endless) or at least "
+     {"catalogue/effects.json: [1] id 1: effect: value-range: \"loopCount\": must be -1 (endless) or at "
+      "least "
       "1"}},
     {"unknown loop kind",
      "catalogue/effects.json",
      [](json& l) { l[2]["effect"]["loopType"] = "PingPong"; },
-     {"catalogue/effects.json: [2] id 2: effect: field-type: \"loopType\" must be \"Restart\", "
-      "\"BackAndForth\" or \"Incremental\""}},
+     {"catalogue/effects.json: [2] id 2: effect: field-value: \"loopType\": unknown value \"PingPong\" (one "
+      "of "
+      "Restart, BackAndForth, Incremental)"}},
     {"missing skill icon",
      "catalogue/skill_icons.json",
      [](json& o) { o.erase("Mystic"); },
