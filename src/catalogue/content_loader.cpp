@@ -273,7 +273,7 @@ RecordTable<PartDoc> MakePartTable(C category) {
         t.Accessor<SpriteData::Bundle>(
              "bundle",
              [](PartDoc& d) -> SpriteData::Bundle& {
-                 if (!d.bundle) d.bundle.emplace();
+                 if (!d.bundle) d.bundle = SpriteData::Bundle{0, 0};
                  return *d.bundle;
              },
              RecordValue(BundleTable()))

@@ -1,6 +1,6 @@
 #pragma once
-// Plain content records (packs, trade pools, graphs, animation controllers, the ads file) read
-// through one field table per record type, as scenes read their components' fields:
+// Plain content records (the catalogue, packs, trade pools, graphs, animation controllers, the ads
+// file) read through one field table per record type, as scenes read their components' fields:
 //
 //   RecordTable<Pack> t("pack", "content/packs/<name>.json: one pack type");
 //   t.Field("title", &Pack::title).Doc("shown on the pack screen");
@@ -55,8 +55,6 @@ class RecordScope {
     std::string path_;
 };
 
-// How a field's value is read: `read` reports on `owner`'s field `field` and writes `out` only
-// with what it accepts; `show` writes a default for the reference (empty: none to show).
 // The shortest text that reads back as the same number ("1", "0.1").
 std::string ShortNumber(double v);
 std::string ShortNumber(float v);
@@ -66,6 +64,8 @@ requires std::is_integral_v<I> std::string ShortNumber(I v) {
     return ShortNumber(static_cast<long long>(v));
 }
 
+// How a field's value is read: `read` reports on `owner`'s field `field` and writes `out` only
+// with what it accepts; `show` writes a default for the reference (empty: none to show).
 template <class V>
 struct ValueType {
     std::string kind;
@@ -113,7 +113,9 @@ ValueType<V> CodecValue() {
     return t;
 }
 
-// A list whose elements are read one by one: a bad element is reported and left out.
+// A list whose elements are read one by one: a bad element is reported and left out. Elements
+// that are records are reported at their own path ("pools[2]: pool"), others at the list's
+// field ("sizes[1]").
 template <class V>
 ValueType<std::vector<V>> ListOf(ValueType<V> element, bool recordElements = false) {
     ValueType<std::vector<V>> t;
@@ -140,7 +142,7 @@ ValueType<std::vector<V>> ListOf(ValueType<V> element, bool recordElements = fal
     return t;
 }
 
-// An object mapping names to values, kept in file order.
+// An object mapping names to values, kept in file order (record values as with ListOf).
 template <class V>
 ValueType<std::vector<std::pair<std::string, V>>> MapOf(ValueType<V> value, bool recordValues = false) {
     using M = std::vector<std::pair<std::string, V>>;
