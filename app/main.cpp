@@ -13,6 +13,7 @@
 #include "catalogue/content_loader.h"
 #include "catalogue/content_validator.h"
 #include "content_check.h"
+#include "content_fields.h"
 #include "crash_report.h"
 #include "game_run.h"
 #include "monkey/monkey_command.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
     bool requirePictures = false;
     auto* validate = app.add_subcommand("validate-content", "Check the content folder and exit");
     validate->add_flag("--require-pictures", requirePictures, "Also require every picture file to exist");
+    auto* fields =
+        app.add_subcommand("content-fields", "Print the reference of every content field and exit");
     std::string dumpName;
     auto* dump = app.add_subcommand("dump-scene", "Print a scene's objects and components and exit");
     dump->add_option("name", dumpName, "Scene name")->required();
@@ -149,6 +152,10 @@ int main(int argc, char** argv) {
         return automation::kExitUsage;
     }
     if (*validate) return ValidateContentCommand(o.content, requirePictures);
+    if (*fields) {
+        std::cout << ContentFieldReference();
+        return 0;
+    }
     if (*dump) return DumpScene(o, dumpName);
     const std::string savePath = o.save.empty() ? SaveStore::DefaultPath() : o.save;
     if (*exportSave) return ExportSaveCommand(savePath, o.content, exportFile);

@@ -5,121 +5,165 @@
 
 #include "platform/ads/ad_types.h"
 #include "platform/data/json.h"
+#include "platform/data/record_table.h"
 
 namespace cs {
 namespace {
 
 constexpr int kPurposes = 3;
 
-struct Reader {
-    LoadReport& report;
-    void Problem(const std::string& where, const std::string& rule, const std::string& why) {
-        report.Add(kAdsFile, where, rule, why);
-    }
-    std::string Unit(const Json& group, const std::string& groupName, const char* format) {
-        auto it = group.find(format);
-        if (it == group.end() || !it->is_string() || it->get<std::string>().empty()) {
-            Problem(groupName + "." + format, "unit-id", "needs a non-empty unit identifier");
-            return {};
-        }
-        return it->get<std::string>();
-    }
+struct UnitGroup {
+    std::string interstitial, appOpen, banner, rewarded;
 };
+
+struct UnitsDoc {
+    UnitGroup test, production;
+    std::vector<std::string> productionRewarded;
+};
+
+std::string EmptyUnit(const std::vector<std::string>& ids) {
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i].empty()) return "identifier " + std::to_string(i) + " is empty";
+    return {};
+}
+
+const RecordTable<UnitGroup>& GroupTable() {
+    static const RecordTable<UnitGroup> t = [] {
+        RecordTable<UnitGroup> t("ad unit identifiers",
+                                 "The advertising file's `units.test` and `units.production`: one unit "
+                                 "identifier per format. The test ones are the SDK's published test units.");
+        for (auto [key, member] :
+             {std::pair{"interstitial", &UnitGroup::interstitial}, std::pair{"appOpen", &UnitGroup::appOpen},
+              std::pair{"banner", &UnitGroup::banner}, std::pair{"rewarded", &UnitGroup::rewarded}})
+            t.Field(key, member).Required().NonEmpty();
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<UnitsDoc>& UnitsTable() {
+    static const RecordTable<UnitsDoc> t = [] {
+        RecordTable<UnitsDoc> t("ad units", "The advertising file's `units`.");
+        t.Field("test", &UnitsDoc::test, RecordValue(GroupTable()))
+            .Required()
+            .Doc("used while isTestAD is true");
+        t.Field("production", &UnitsDoc::production, RecordValue(GroupTable())).Required();
+        t.Field("productionRewarded", &UnitsDoc::productionRewarded, ListOf(CodecValue<std::string>()))
+            .Required()
+            .Rule("unit-id", "three: scam card, free card pack, exchange",
+                  [](const std::vector<std::string>& ids) {
+                      return ids.size() == kPurposes
+                                 ? EmptyUnit(ids)
+                                 : "needs three identifiers: scam card, free card pack, exchange";
+                  })
+            .Doc("one production rewarded identifier per purpose");
+        t.Check([](UnitsDoc& u, const RecordScope& at) {
+            const std::pair<const std::string*, const char*> published[] = {
+                {&u.test.interstitial, ads::kTestUnitInterstitial},
+                {&u.test.appOpen, ads::kTestUnitAppOpen},
+                {&u.test.banner, ads::kTestUnitBanner},
+                {&u.test.rewarded, ads::kTestUnitRewarded}};
+            for (auto [id, expected] : published)
+                if (!id->empty() && *id != expected)
+                    at.Problem("test", "test-unit",
+                               "\"" + *id + "\" is not the SDK's test unit \"" + expected + "\"");
+            std::set<std::string> seen;
+            for (const std::string* id : {&u.test.interstitial, &u.test.appOpen, &u.test.banner,
+                                          &u.test.rewarded, &u.production.interstitial, &u.production.appOpen,
+                                          &u.production.banner, &u.production.rewarded})
+                if (!id->empty() && !seen.insert(*id).second)
+                    at.Problem("", "unique-id", "\"" + *id + "\" is used twice");
+            for (const std::string& id : u.productionRewarded)
+                if (!seen.insert(id).second)
+                    at.Problem("productionRewarded", "unique-id", "\"" + id + "\" is used twice");
+        });
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<analytics::AnalyticsConfig>& AnalyticsTable() {
+    static const RecordTable<analytics::AnalyticsConfig> t = [] {
+        RecordTable<analytics::AnalyticsConfig> t("analytics stand-in",
+                                                  "The advertising file's `analytics`: "
+                                                  "what the analytics start-up answers.");
+        t.Custom(
+            "status", "dependency status name or number",
+            [](const Json& j, analytics::AnalyticsConfig& c, const RecordScope& at,
+               const std::string& field) {
+                if (!j.is_string()) return at.Problem(field, "field-type", Expected("a string", j));
+                std::string why;
+                if (!c.Apply(j.get<std::string>(), &why)) at.Problem(field, "field-value", why);
+            },
+            "default Available");
+        t.Field("delay", &analytics::AnalyticsConfig::delay).AtLeast(0).Doc("seconds of real time");
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<AdsContent>& AdsTable() {
+    static const RecordTable<AdsContent> t = [] {
+        RecordTable<AdsContent> t("ads file",
+                                  std::string("`content/") + kAdsFile +
+                                      "`: the ad manager's unit identifiers, the simulated SDK and "
+                                      "the analytics stand-in. Content without it has no units.");
+        t.Accessor<bool>(
+             "isTestAD", [](AdsContent& c) -> bool& { return c.units.isTestAD; }, CodecValue<bool>())
+            .Required()
+            .Doc("use the test units");
+        t.Custom(
+            "units", "ad units",
+            [](const Json& j, AdsContent& c, const RecordScope& at, const std::string& field) {
+                UnitsDoc u;
+                UnitsTable().Read(j, u, at.Member(field));
+                c.units.testInterstitial = u.test.interstitial;
+                c.units.testAppOpen = u.test.appOpen;
+                c.units.testBanner = u.test.banner;
+                c.units.testRewarded = u.test.rewarded;
+                c.units.interstitial = u.production.interstitial;
+                c.units.appOpen = u.production.appOpen;
+                c.units.banner = u.production.banner;
+                c.units.rewarded = u.production.rewarded;
+                for (const std::string& id : u.productionRewarded)
+                    if (!id.empty()) c.units.rewardedByPurpose.push_back(id);
+            },
+            "", true);
+        t.Custom(
+            "sdk", "ad sdk",
+            [](const Json& j, AdsContent& c, const RecordScope& at, const std::string& field) {
+                c.sdk = ads::AdSdkConfig::FromJson(j, at.Member(field));
+            },
+            "the simulated SDK");
+        t.Field("analytics", &AdsContent::analytics, RecordValue(AnalyticsTable()));
+        return t;
+    }();
+    return t;
+}
 
 }  // namespace
 
+std::vector<const RecordSchema*> AdsRecords() {
+    std::vector<const RecordSchema*> out = {&AdsTable().schema(), &UnitsTable().schema(),
+                                            &GroupTable().schema(), &AnalyticsTable().schema()};
+    for (const RecordSchema* s : ads::AdSdkRecords()) out.push_back(s);
+    return out;
+}
+
 AdsContent LoadAdsContent(const std::filesystem::path& contentDir) {
     AdsContent out;
-    Reader r{out.report};
     std::string why;
     std::optional<std::string> text = ReadContentFile(contentDir, kAdsFile, &why);
     if (!text) {
         // Content without advertising (a test catalogue): the defaults serve, with no units.
-        if (std::filesystem::exists(contentDir / kAdsFile)) r.Problem("", "read", why);
+        if (std::filesystem::exists(contentDir / kAdsFile)) out.report.Add(kAdsFile, "", "read", why);
         return out;
     }
     std::optional<Json> parsed = ParseContentJson(*text, kAdsFile, out.report);
     if (!parsed) return out;
-    const Json& doc = *parsed;
-    if (!doc.is_object()) {
-        r.Problem("", "parse", "must be an object");
-        return out;
-    }
-    if (auto it = doc.find("isTestAD"); it == doc.end() || !it->is_boolean())
-        r.Problem("isTestAD", "type", "must be true or false");
-    else
-        out.units.isTestAD = it->get<bool>();
-
-    const Json units = doc.value("units", Json());
-    if (!units.is_object()) {
-        r.Problem("units", "type", "must be an object with test, production and productionRewarded");
-    } else {
-        const Json test = units.value("test", Json::object()),
-                   prod = units.value("production", Json::object());
-        AdUnitIds& u = out.units;
-        u.testInterstitial = r.Unit(test, "units.test", "interstitial");
-        u.testAppOpen = r.Unit(test, "units.test", "appOpen");
-        u.testBanner = r.Unit(test, "units.test", "banner");
-        u.testRewarded = r.Unit(test, "units.test", "rewarded");
-        u.interstitial = r.Unit(prod, "units.production", "interstitial");
-        u.appOpen = r.Unit(prod, "units.production", "appOpen");
-        u.banner = r.Unit(prod, "units.production", "banner");
-        u.rewarded = r.Unit(prod, "units.production", "rewarded");
-        const std::pair<const std::string*, const char*> published[] = {
-            {&u.testInterstitial, ads::kTestUnitInterstitial},
-            {&u.testAppOpen, ads::kTestUnitAppOpen},
-            {&u.testBanner, ads::kTestUnitBanner},
-            {&u.testRewarded, ads::kTestUnitRewarded}};
-        for (auto [id, expected] : published)
-            if (!id->empty() && *id != expected)
-                r.Problem("units.test", "test-unit",
-                          "\"" + *id + "\" is not the SDK's test unit \"" + expected + "\"");
-        const Json list = units.value("productionRewarded", Json());
-        if (!list.is_array() || list.size() != kPurposes) {
-            r.Problem("units.productionRewarded", "unit-id",
-                      "needs three identifiers: scam card, free card pack, exchange");
-        } else {
-            for (size_t i = 0; i < list.size(); ++i) {
-                if (!list[i].is_string() || list[i].get<std::string>().empty())
-                    r.Problem("units.productionRewarded[" + std::to_string(i) + "]", "unit-id",
-                              "needs a non-empty unit identifier");
-                else
-                    u.rewardedByPurpose.push_back(list[i].get<std::string>());
-            }
-        }
-        std::set<std::string> seen;
-        for (const std::string* id : {&u.testInterstitial, &u.testAppOpen, &u.testBanner, &u.testRewarded,
-                                      &u.interstitial, &u.appOpen, &u.banner, &u.rewarded})
-            if (!id->empty() && !seen.insert(*id).second)
-                r.Problem("units", "unique-id", "\"" + *id + "\" is used twice");
-        for (const std::string& id : u.rewardedByPurpose)
-            if (!seen.insert(id).second)
-                r.Problem("units.productionRewarded", "unique-id", "\"" + id + "\" is used twice");
-    }
-
-    if (auto it = doc.find("sdk"); it != doc.end()) {
-        std::vector<std::string> problems;
-        out.sdk = ads::AdSdkConfig::FromJson(nlohmann::ordered_json::parse(it->dump()), &problems);
-        for (const std::string& p : problems) r.Problem("sdk", "sdk", p);
-    }
-    if (auto it = doc.find("analytics"); it != doc.end()) {
-        if (!it->is_object()) {
-            r.Problem("analytics", "type", "must be an object");
-        } else {
-            std::string spec = it->value("status", std::string("Available"));
-            if (auto d = it->find("delay"); d != it->end()) {
-                if (!d->is_number())
-                    r.Problem("analytics.delay", "type", "must be a number of seconds");
-                else
-                    spec += ",delay=" + std::to_string(d->get<double>());
-            }
-            std::string why;
-            if (!out.analytics.Apply(spec, &why)) r.Problem("analytics", "analytics", why);
-        }
-    }
-    for (const auto& [key, value] : doc.items())
-        if (key != "isTestAD" && key != "units" && key != "sdk" && key != "analytics")
-            r.Problem(key, "unknown-key", "unknown key (isTestAD, units, sdk, analytics)");
+    LoadReport report;
+    AdsTable().Read(*parsed, out, RecordScope(report, kAdsFile));
+    out.report.Merge(report);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ads/ad_behaviour.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/data/load_report.h"
+#include "platform/data/record_schema.h"
 
 namespace cs {
 
@@ -33,5 +34,8 @@ struct AdsContent {
 // Reads the ads file of the content folder (unit ids, SDK and analytics settings); a missing file gives the
 // defaults with no units.
 AdsContent LoadAdsContent(const std::filesystem::path& contentDir);
+
+// The field tables of the advertising file, for the content field reference.
+std::vector<const RecordSchema*> AdsRecords();
 
 }  // namespace cs

@@ -9,9 +9,10 @@
 #include <set>
 #include <system_error>
 
-#include "catalogue/content_fields.h"
 #include "catalogue/content_refs.h"
+#include "catalogue/effect_settings.h"
 #include "catalogue/monster_data.h"
+#include "platform/data/record_table.h"
 
 namespace cs {
 namespace {
@@ -25,20 +26,19 @@ constexpr const char* kSkillsFile = "catalogue/skills.json";
 constexpr const char* kSkillIconsFile = "catalogue/skill_icons.json";
 constexpr const char* kRecipesFile = "catalogue/recipes.json";
 
+// Each kind of part: its file and what the field reference calls one record of it, by category.
+constexpr std::pair<const char*, const char*> kPartFiles[] = {
+    {"catalogue/illustrations.json", "illustration"},
+    {"catalogue/effects.json", "effect"},
+    {"catalogue/backgrounds.json", "background"},
+    {"catalogue/frames.json", "frame"},
+    {"catalogue/extra_items.json", "extra item"}};
+
 const char* PartFile(C category) {
-    switch (category) {
-        case C::Img:
-            return "catalogue/illustrations.json";
-        case C::ImgMaterial:
-            return "catalogue/effects.json";
-        case C::Background:
-            return "catalogue/backgrounds.json";
-        case C::CardFrame:
-            return "catalogue/frames.json";
-        case C::ExtraItem:
-            return "catalogue/extra_items.json";
-    }
-    return "catalogue/?";
+    return kPartFiles[static_cast<size_t>(category)].first;
+}
+const char* PartTitle(C category) {
+    return kPartFiles[static_cast<size_t>(category)].second;
 }
 
 std::string RecordLabel(std::size_t index) {
@@ -58,6 +58,265 @@ struct Origin {
     std::string file;
     std::string label;
 };
+
+// ---- the records' field tables -------------------------------------------------------------
+// References (materials, skills, pictures, other records) are checked by the loader once every
+// file is read; the tables check each record's own fields.
+
+struct MaterialDoc {
+    std::string name, shader;
+    std::vector<std::pair<std::string, float>> floats;
+    std::vector<std::pair<std::string, glm::vec4>> colors;
+    std::vector<std::pair<std::string, std::string>> textures;
+};
+
+struct SkillDoc {
+    SkillData skill;
+    std::string element;
+};
+
+// A part record: the record itself, and what the loader resolves.
+struct PartDoc {
+    std::shared_ptr<SpriteData> r = std::make_shared<MonsterData>();
+    std::vector<std::string> elements;
+    std::string material;
+    std::vector<int> skills;
+    std::optional<Json> effect, usage;
+    std::optional<SpriteData::Bundle> bundle;
+};
+
+struct IngredientDoc {
+    std::string category;
+    int id = 0;
+    int count = 1;
+};
+
+struct RecipeDoc {
+    std::optional<Json> result;
+    std::vector<Json> ingredients;
+};
+
+std::string ElementRule(const std::string& e) {
+    return ParseElement(e) ? std::string() : "unknown element \"" + e + "\"";
+}
+
+const RecordTable<MaterialDoc>& MaterialTable() {
+    static const RecordTable<MaterialDoc> t = [] {
+        RecordTable<MaterialDoc> t("material",
+                                   "An element of `content/catalogue/materials.json`: a shader and "
+                                   "its properties, named for the parts.");
+        t.Field("name", &MaterialDoc::name).Required().NonEmpty().Doc("unique; parts name it");
+        t.Field("shader", &MaterialDoc::shader)
+            .Required()
+            .NonEmpty()
+            .Doc("a shader file of the content folder (with or without \".frag\")");
+        t.Field("floats", &MaterialDoc::floats, MapOf(CodecValue<float>())).Doc("property: number");
+        t.Field("colors", &MaterialDoc::colors, MapOf(CodecValue<glm::vec4>()))
+            .Rule("field-value", "each component in 0-1",
+                  [](const std::vector<std::pair<std::string, glm::vec4>>& colours) {
+                      for (const auto& [k, c] : colours)
+                          for (int i = 0; i < 4; ++i)
+                              if (c[i] < 0.f || c[i] > 1.f)
+                                  return "\"" + k + "\" has a component outside 0-1";
+                      return std::string();
+                  })
+            .Doc("property: [r, g, b, a]");
+        t.Field("textures", &MaterialDoc::textures, MapOf(CodecValue<std::string>()))
+            .Doc("property: picture");
+        t.Ignored("note", "for authors");
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<SkillDoc>& SkillTable() {
+    static const RecordTable<SkillDoc> t = [] {
+        RecordTable<SkillDoc> t("skill",
+                                "An element of `content/catalogue/skills.json`: a skill a card may "
+                                "carry.");
+        auto skill = [&t](const char* name, auto member) {
+            using V = std::remove_reference_t<decltype(SkillData{}.*member)>;
+            return t.template Accessor<V>(
+                name, [member](SkillDoc& d) -> V& { return d.skill.*member; }, CodecValue<V>());
+        };
+        skill("id", &SkillData::id).Required().Doc("unique");
+        t.Field("element", &SkillDoc::element)
+            .Required()
+            .Rule("unknown-element", "an element name", ElementRule)
+            .Doc("chooses the icon");
+        skill("skillName", &SkillData::skillName).Required().NonEmpty();
+        skill("power", &SkillData::power).AtLeast(0).Doc("shown on the card; cards order their skills by it");
+        skill("threshold", &SkillData::threshold)
+            .AtLeast(0)
+            .Doc("a card-maker candidate only when the parts' price reaches it");
+        skill("mag", &SkillData::mag).AtLeast(0).Doc("bonus factor on the illustration's value");
+        skill("probability", &SkillData::probability).AtLeast(0).Doc("weight in the card maker's draw");
+        t.Ignored("note", "for authors");
+        return t;
+    }();
+    return t;
+}
+
+struct IconsDoc {
+    std::string icons[kElementCount];
+};
+
+const RecordTable<IconsDoc>& SkillIconTable() {
+    static const RecordTable<IconsDoc> t = [] {
+        RecordTable<IconsDoc> t("skill icons",
+                                "`content/catalogue/skill_icons.json`: one "
+                                "picture per element.");
+        for (int e = 0; e < kElementCount; ++e)
+            t.Accessor<std::string>(
+                 std::string(ElementName(static_cast<SpriteData::Element>(e))),
+                 [e](IconsDoc& d) -> std::string& { return d.icons[e]; }, CodecValue<std::string>())
+                .Required()
+                .NonEmpty()
+                .Default("");
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<SpriteData::Bundle>& BundleTable() {
+    static const RecordTable<SpriteData::Bundle> t = [] {
+        RecordTable<SpriteData::Bundle> t("bundle",
+                                          "An extra item's `bundle`: adding or removing the item changes "
+                                          "the count of another extra item instead.");
+        t.Field("item", &SpriteData::Bundle::item).Required().Doc("id of the granted extra item");
+        t.Field("count", &SpriteData::Bundle::count)
+            .Required()
+            .Rule("bundle-count", "at least 1", [](const int& n) {
+                return n < 1 ? std::string("a bundle must grant at least 1 item") : std::string();
+            });
+        return t;
+    }();
+    return t;
+}
+
+// Raw JSON kept for the loader (record references, effect settings).
+ValueType<std::optional<Json>> RawValue(std::string kind) {
+    ValueType<std::optional<Json>> t;
+    t.kind = std::move(kind);
+    t.read = [](const Json& j, std::optional<Json>& out, const RecordScope&, const std::string&) {
+        out = j;
+        return true;
+    };
+    return t;
+}
+
+ValueType<std::vector<Json>> RawList(std::string kind) {
+    ValueType<std::vector<Json>> t;
+    t.kind = std::move(kind);
+    t.read = [](const Json& j, std::vector<Json>& out, const RecordScope& at, const std::string& field) {
+        if (!j.is_array()) return at.Problem(field, "field-type", Expected("a list", j)), false;
+        out.assign(j.begin(), j.end());
+        return true;
+    };
+    t.show = [](const std::vector<Json>&) { return std::string("[]"); };
+    return t;
+}
+
+RecordTable<PartDoc> MakePartTable(C category) {
+    RecordTable<PartDoc> t(
+        PartTitle(category),
+        std::string("An element of `content/") + PartFile(category) + "`. Any part may carry " +
+            "\"usage\" to fix the order of its usage list; otherwise the list is derived from " +
+            "the recipes, in recipe order.");
+    auto part = [&t](const char* name, auto member) {
+        using V = std::remove_reference_t<decltype(SpriteData{}.*member)>;
+        return t.template Accessor<V>(
+            name, [member](PartDoc& d) -> V& { return (*d.r).*member; }, CodecValue<V>());
+    };
+    part("id", &SpriteData::id).Required().Doc("unique in its category");
+    if (category == C::Img) {
+        t.Accessor<std::string>(
+             "monsterName",
+             [](PartDoc& d) -> std::string& { return static_cast<MonsterData&>(*d.r).monsterName; },
+             CodecValue<std::string>())
+            .Required()
+            .NonEmpty()
+            .Default("")
+            .Doc("also the part's name");
+        part("isFullImage", &SpriteData::isFullImage).Doc("fills the whole card");
+        t.Field("skills", &PartDoc::skills, ListOf(CodecValue<int>())).Doc("skill ids, in draw order");
+    } else {
+        // Every part is shown by name in the lists, the pack reveal and the odds.
+        part("name", &SpriteData::name).Required().NonEmpty().Default("");
+    }
+    // No default: a part without a value would silently be worth nothing in every price and exchange.
+    part("value", &SpriteData::value).Required().AtLeast(0).Doc("coins");
+    if (category != C::ExtraItem) {  // extra items are never priced
+        part("mag", &SpriteData::mag).AtLeast(0).Doc("price factor");
+        part("bonusMag", &SpriteData::bonusMag).AtLeast(0).Doc("price factor of a matching element");
+    }
+    t.Field("elements", &PartDoc::elements, ListOf(CodecValue<std::string>()))
+        .Rule("unknown-element", "element names",
+              [](const std::vector<std::string>& names) {
+                  for (const std::string& n : names)
+                      if (std::string why = ElementRule(n); !why.empty()) return why;
+                  return std::string();
+              })
+        .Doc("Normal, Fire, Water, Lightning, Ice, Earth, Mystic");
+    const bool picture = category == C::Img || category == C::CardFrame || category == C::ExtraItem;
+    auto sprite = part("sprite", &SpriteData::sprite).Doc("a picture");
+    if (picture) sprite.Required().NonEmpty();
+    const bool material = category == C::ImgMaterial || category == C::Background;
+    auto named = t.Field("material", &PartDoc::material).Doc("a material's name");
+    if (material) named.Required().NonEmpty();
+    if (category == C::ImgMaterial)
+        t.Field("effect", &PartDoc::effect, RawValue("effect settings"))
+            .Doc(
+                "how one float of the material is animated (propertyName, duration, delayAfterAnimation, "
+                "startValue, endValue, loopType, loopCount)");
+    if (category == C::ExtraItem)
+        t.Accessor<SpriteData::Bundle>(
+             "bundle",
+             [](PartDoc& d) -> SpriteData::Bundle& {
+                 if (!d.bundle) d.bundle = SpriteData::Bundle{0, 0};
+                 return *d.bundle;
+             },
+             RecordValue(BundleTable()))
+            .Doc("another extra item this one grants");
+    t.Field("usage", &PartDoc::usage, RawValue("list of {category, id}")).Doc("the usage list's order");
+    t.Ignored("note", "for authors");
+    return t;
+}
+
+const RecordTable<PartDoc>& PartTable(C category) {
+    static const std::vector<RecordTable<PartDoc>> tables = [] {
+        std::vector<RecordTable<PartDoc>> v;
+        for (C c : {C::Img, C::ImgMaterial, C::Background, C::CardFrame, C::ExtraItem})
+            v.push_back(MakePartTable(c));
+        return v;
+    }();
+    return tables[static_cast<size_t>(category)];
+}
+
+const RecordTable<IngredientDoc>& IngredientTable() {
+    static const RecordTable<IngredientDoc> t = [] {
+        RecordTable<IngredientDoc> t("recipe ingredient", "An element of a recipe's `ingredients`.");
+        t.Field("category", &IngredientDoc::category).Required();
+        t.Field("id", &IngredientDoc::id).Required();
+        t.Field("count", &IngredientDoc::count).Required().Doc("at least 1");
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<RecipeDoc>& RecipeTable() {
+    static const RecordTable<RecipeDoc> t = [] {
+        RecordTable<RecipeDoc> t("recipe",
+                                 "An element of `content/catalogue/recipes.json`: the parts an exchange "
+                                 "turns into another. At least one ingredient is an illustration, effect, "
+                                 "background or frame (the exchange screen finds recipes through them).");
+        t.Field("result", &RecipeDoc::result, RawValue("{category, id}")).Required();
+        t.Field("ingredients", &RecipeDoc::ingredients, RawList("list of recipe ingredient"));
+        t.Ignored("note", "for authors");
+        return t;
+    }();
+    return t;
+}
 
 class Loader {
   public:
@@ -97,17 +356,17 @@ class Loader {
     }
 
     // ---- assets -------------------------------------------------------------------------------
-    void CheckPicture(ContentFields& f, const std::string& field, const std::string& name) {
+    void CheckPicture(const RecordScope& at, const std::string& field, const std::string& name) {
         std::string why;
         if (!IsValidPictureName(name, &why)) {
-            f.Report("asset-path", fmt::format("\"{}\" \"{}\": {}", field, name, why));
+            at.Problem(field, "asset-path", fmt::format("\"{}\": {}", name, why));
             return;
         }
         if (options_.requirePictureFiles && !IsEmojiPicture(name)) {
             std::error_code ec;
             if (!fs::is_regular_file(dir_ / name, ec))
-                f.Report("picture-file",
-                         fmt::format("\"{}\" \"{}\": no such file in the content folder", field, name));
+                at.Problem(field, "picture-file",
+                           fmt::format("\"{}\": no such file in the content folder", name));
         }
     }
 
@@ -116,83 +375,74 @@ class Loader {
         return fs::is_regular_file(dir_ / shader, ec) || fs::is_regular_file(dir_ / (shader + ".frag"), ec);
     }
 
+    // The records of a list file, each an object read by its table; `label` names a record.
+    template <class Doc, class Label>
+    void EachRecord(const char* file, const json& list, const Label& label,
+                    const std::function<void(Doc&, const RecordScope&, const json&)>& take,
+                    const std::function<const RecordTable<Doc>&()>& table, const std::function<Doc()>& make) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const json& rec = list[i];
+            if (!rec.is_object()) {
+                report_.Add(file, RecordLabel(i), "record-type", "a record must be a JSON object");
+                continue;
+            }
+            const RecordScope at(report_, file, label(i, rec));
+            Doc doc = make();
+            table().Read(rec, doc, at);
+            take(doc, at, rec);
+        }
+    }
+
     // ---- materials ----------------------------------------------------------------------------
     void LoadMaterials() {
         std::optional<json> holder;
         const json* list = ReadArray(kMaterialsFile, holder);
         if (!list) return;
         std::map<std::string, std::string> seen;
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const json& rec = (*list)[i];
-            if (!rec.is_object()) {
-                report_.Add(kMaterialsFile, RecordLabel(i), "record-type", "a record must be a JSON object");
-                continue;
-            }
-            ContentFields f(rec, report_, kMaterialsFile, RecordLabel(i));
-            const std::string name = f.String("name", true);
-            if (!name.empty()) f.SetLabel(fmt::format("[{}] \"{}\"", i, name));
-            auto m = std::make_shared<Material>(f.String("shader", true));
-            m->SetName(name);
-            std::string why;
-            if (!m->shader().empty() && !IsContainedPath(m->shader(), &why))
-                f.Report("asset-path", fmt::format("\"shader\" \"{}\": {}", m->shader(), why));
-            else if (!m->shader().empty() && !ShaderExists(m->shader()))
-                f.Report("shader-file", fmt::format("no shader \"{}\" (or \"{}.frag\") in the content folder",
-                                                    m->shader(), m->shader()));
-            f.String("note");
-            if (const json* floats = f.Raw("floats")) ReadFloats(f, *floats, *m);
-            if (const json* colors = f.Raw("colors")) ReadColors(f, *colors, *m);
-            if (const json* textures = f.Raw("textures")) ReadTextures(f, *textures, *m);
-            f.Finish();
-            if (name.empty()) continue;
-            if (auto [it, fresh] = seen.emplace(name, f.label()); !fresh) {
-                f.Report("unique-name",
-                         fmt::format("material \"{}\" is already defined by {}", name, it->second));
-                continue;
-            }
-            cat_.materials.push_back(std::move(m));
-        }
+        auto label = [](std::size_t i, const json& rec) {
+            const auto n = rec.find("name");
+            return n != rec.end() && n->is_string() && !n->get<std::string>().empty()
+                       ? fmt::format("[{}] \"{}\"", i, n->get<std::string>())
+                       : RecordLabel(i);
+        };
+        EachRecord<MaterialDoc>(
+            kMaterialsFile, *list, label,
+            [&](MaterialDoc& d, const RecordScope& at, const json&) {
+                auto m = std::make_shared<Material>(d.shader);
+                m->SetName(d.name);
+                std::string why;
+                if (!d.shader.empty() && !IsContainedPath(d.shader, &why))
+                    at.Problem("shader", "asset-path", fmt::format("\"{}\": {}", d.shader, why));
+                else if (!d.shader.empty() && !ShaderExists(d.shader))
+                    at.Problem("shader", "shader-file",
+                               fmt::format("no shader \"{}\" (or \"{}.frag\") in the content folder",
+                                           d.shader, d.shader));
+                for (const auto& [k, v] : d.floats) m->SetFloat(k, v);
+                for (const auto& [k, v] : d.colors) m->SetColor(k, v);
+                for (const auto& [k, v] : d.textures) {
+                    CheckPicture(at, "textures." + k, v);
+                    m->SetTexture(k, v);
+                }
+                if (d.name.empty()) return;
+                if (auto [it, fresh] = seen.emplace(d.name, at.path()); !fresh) {
+                    at.Problem("name", "unique-name",
+                               fmt::format("material \"{}\" is already defined by {}", d.name, it->second));
+                    return;
+                }
+                cat_.materials.push_back(std::move(m));
+            },
+            MaterialTable, [] { return MaterialDoc{}; });
     }
 
-    void ReadFloats(ContentFields& f, const json& floats, Material& m) {
-        if (!floats.is_object())
-            return f.Report("field-type", "\"floats\" must map property names to numbers");
-        for (const auto& [k, v] : floats.items()) {
-            if (!v.is_number() || !std::isfinite(v.get<float>()))
-                f.Report("field-type", fmt::format("\"floats.{}\" must be a number", k));
-            else
-                m.SetFloat(k, v.get<float>());
-        }
+    static std::optional<int> IdOf(const json& rec) {
+        const auto id = rec.find("id");
+        return id == rec.end() ? std::nullopt : JsonInt(*id);
     }
-
-    void ReadColors(ContentFields& f, const json& colors, Material& m) {
-        if (!colors.is_object())
-            return f.Report("field-type", "\"colors\" must map property names to colours");
-        for (const auto& [k, v] : colors.items()) {
-            const bool ok =
-                v.is_array() && v.size() == 4 && std::all_of(v.begin(), v.end(), [](const json& c) {
-                    return c.is_number() && c.get<float>() >= 0.0f && c.get<float>() <= 1.0f;
-                });
-            if (!ok) {
-                f.Report("field-type", fmt::format("\"colors.{}\" must be [r, g, b, a] with each in 0-1", k));
-                continue;
-            }
-            m.SetColor(k,
-                       glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()));
-        }
-    }
-
-    void ReadTextures(ContentFields& f, const json& textures, Material& m) {
-        if (!textures.is_object())
-            return f.Report("field-type", "\"textures\" must map property names to pictures");
-        for (const auto& [k, v] : textures.items()) {
-            if (!v.is_string()) {
-                f.Report("field-type", fmt::format("\"textures.{}\" must be a picture name", k));
-                continue;
-            }
-            CheckPicture(f, "textures." + k, v.get<std::string>());
-            m.SetTexture(k, v.get<std::string>());
-        }
+    // A record without a usable id is reported and left out.
+    static bool HasId(const json& rec) { return IdOf(rec).has_value(); }
+    static std::string IdLabel(std::size_t i, const json& rec) {
+        const std::optional<int> n = IdOf(rec);
+        return n ? RecordLabel(i, *n) : RecordLabel(i);
     }
 
     // ---- skills -------------------------------------------------------------------------------
@@ -201,40 +451,19 @@ class Loader {
         const json* list = ReadArray(kSkillsFile, holder);
         if (!list) return;
         std::map<int, std::string> seen;
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const json& rec = (*list)[i];
-            if (!rec.is_object()) {
-                report_.Add(kSkillsFile, RecordLabel(i), "record-type", "a record must be a JSON object");
-                continue;
-            }
-            ContentFields f(rec, report_, kSkillsFile, RecordLabel(i));
-            const std::optional<int> id = f.Int("id", true);
-            if (id) f.SetLabel(RecordLabel(i, *id));
-            auto s = std::make_shared<SkillData>();
-            s->id = id.value_or(0);
-            const std::string element = f.String("element", true);
-            if (!element.empty()) {
-                if (auto e = ParseElement(element))
-                    s->element = *e;
-                else
-                    f.Report("unknown-element", fmt::format("unknown element \"{}\"", element));
-            }
-            s->skillName = f.String("skillName", true);
-            s->power = f.Int("power", 0);
-            s->threshold = f.Int("threshold", 0);
-            s->mag = f.Float("mag", 0.0f);
-            s->probability = f.Int("probability", 0);
-            f.String("note");
-            f.Finish();
-            if (s->power < 0) f.Report("value-range", "\"power\" must not be negative");
-            if (s->threshold < 0) f.Report("value-range", "\"threshold\" must not be negative");
-            if (s->mag < 0.0f) f.Report("value-range", "\"mag\" must not be negative");
-            if (s->probability < 0) f.Report("value-range", "\"probability\" must not be negative");
-            if (!id) continue;
-            if (auto [it, fresh] = seen.emplace(*id, f.label()); !fresh)
-                f.Report("unique-id", fmt::format("skill id {} is already used by {}", *id, it->second));
-            cat_.skills.push_back(std::move(s));
-        }
+        EachRecord<SkillDoc>(
+            kSkillsFile, *list, IdLabel,
+            [&](SkillDoc& d, const RecordScope& at, const json& rec) {
+                if (auto e = ParseElement(d.element)) d.skill.element = *e;
+                if (!HasId(rec)) return;
+                if (auto [it, fresh] = seen.emplace(d.skill.id, at.path()); !fresh) {
+                    at.Problem("id", "unique-id",
+                               fmt::format("skill id {} is already used by {}", d.skill.id, it->second));
+                    return;
+                }
+                cat_.skills.push_back(std::make_shared<SkillData>(d.skill));
+            },
+            SkillTable, [] { return SkillDoc{}; });
     }
 
     void LoadSkillIcons() {
@@ -244,15 +473,16 @@ class Loader {
             report_.Add(kSkillIconsFile, "", "file-type", "the file must map element names to pictures");
             return;
         }
-        ContentFields f(*doc, report_, kSkillIconsFile, "");
+        const RecordScope at(report_, kSkillIconsFile);
+        IconsDoc icons;
+        SkillIconTable().Read(*doc, icons, at);
         cat_.skillIcons.assign(kElementCount, std::string());
         for (int e = 0; e < kElementCount; ++e) {
-            const std::string key(ElementName(static_cast<SpriteData::Element>(e)));
-            const std::string picture = f.String(key, true);
-            if (!picture.empty()) CheckPicture(f, key, picture);
+            const std::string& picture = icons.icons[e];
+            if (!picture.empty())
+                CheckPicture(at, std::string(ElementName(static_cast<SpriteData::Element>(e))), picture);
             cat_.skillIcons[static_cast<std::size_t>(e)] = picture;
         }
-        f.Finish();
     }
 
     // ---- parts --------------------------------------------------------------------------------
@@ -262,141 +492,69 @@ class Loader {
         const json* list = ReadArray(file, holder);
         if (!list) return;
         SpriteList& out = List(category);
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const json& rec = (*list)[i];
-            if (!rec.is_object()) {
-                report_.Add(file, RecordLabel(i), "record-type", "a record must be a JSON object");
-                continue;
-            }
-            ContentFields f(rec, report_, file, RecordLabel(i));
-            const std::optional<int> id = f.Int("id", true);
-            if (id) f.SetLabel(RecordLabel(i, *id));
-            std::shared_ptr<SpriteData> r;
-            if (category == C::Img) {
-                auto m = std::make_shared<MonsterData>();
-                ReadMonster(f, *m);
-                m->name = m->monsterName;
-                r = m;
-            } else {
-                r = std::make_shared<SpriteData>();
-                // Every part is shown by name in the lists, the pack reveal and the odds.
-                r->name = f.String("name", true);
-            }
-            r->category = category;
-            r->id = id.value_or(0);
-            const bool hasMaterial = ReadCommon(f, *r);
-            switch (category) {
-                case C::Img:
-                    RequirePicture(f, *r);
-                    break;
-                case C::ImgMaterial:
-                    RequireMaterial(f, hasMaterial);
-                    if (const json* e = f.Raw("effect")) ReadEffect(f, *e, *r);
-                    break;
-                case C::Background:
-                    RequireMaterial(f, hasMaterial);
-                    break;
-                case C::CardFrame:
-                    RequirePicture(f, *r);
-                    break;
-                case C::ExtraItem:
-                    RequirePicture(f, *r);
-                    if (const json* b = f.Raw("bundle")) ReadBundle(f, *b, *r);
-                    break;
-            }
-            if (const json* usage = f.Raw("usage")) explicitUsage_[r.get()] = {*usage, f.label()};
-            f.Finish();
-            if (!id) continue;
-            origin_[r.get()] = {file, f.label()};
-            mutable_[r.get()] = r;
-            out.push_back(r);
-            records_.push_back(std::move(r));
-        }
-    }
-
-    // Returns whether the record names a material.
-    bool ReadCommon(ContentFields& f, SpriteData& r) {
-        // No default: a part without a value would silently be worth nothing in every price and exchange.
-        r.value = f.Int("value", true).value_or(0);
-        if (r.value < 0) f.Report("value-range", "\"value\" must not be negative");
-        // Extra items are never priced.
-        if (r.category != C::ExtraItem) {
-            r.mag = f.Float("mag", r.mag);
-            r.bonusMag = f.Float("bonusMag", r.bonusMag);
-            if (r.mag < 0.0f || r.bonusMag < 0.0f)
-                f.Report("value-range", "\"mag\" and \"bonusMag\" must not be negative");
-        }
-        if (const json* els = f.Raw("elements")) {
-            if (!els->is_array()) {
-                f.Report("field-type", "\"elements\" must be a list of element names");
-            } else {
-                for (const json& e : *els) {
-                    const auto parsed = e.is_string() ? ParseElement(e.get<std::string>()) : std::nullopt;
-                    if (parsed)
-                        r.elements.push_back(*parsed);
-                    else
-                        f.Report("unknown-element", fmt::format("unknown element {}", e.dump()));
+        EachRecord<PartDoc>(
+            file.c_str(), *list, IdLabel,
+            [&](PartDoc& d, const RecordScope& at, const json& rec) {
+                std::shared_ptr<SpriteData> r = d.r;
+                r->category = category;
+                if (category == C::Img) {
+                    auto& m = static_cast<MonsterData&>(*r);
+                    m.name = m.monsterName;
+                    Skills(d, m, at);
                 }
-            }
-        }
-        r.sprite = f.String("sprite");
-        if (!r.sprite.empty()) CheckPicture(f, "sprite", r.sprite);
-        const std::string material = f.String("material");
-        if (!material.empty()) {
-            r.material = cat_.FindMaterial(material);
-            if (!r.material && !failed_.count(kMaterialsFile))
-                f.Report("unknown-material", fmt::format("material \"{}\" is not defined", material));
-        }
-        f.String("note");
-        return !material.empty();
+                ResolvePart(d, *r, at);
+                if (d.usage) explicitUsage_[r.get()] = {*d.usage, at.path()};
+                if (!HasId(rec)) return;
+                origin_[r.get()] = {file, at.path()};
+                mutable_[r.get()] = r;
+                out.push_back(r);
+                records_.push_back(std::move(r));
+            },
+            [category]() -> const RecordTable<PartDoc>& { return PartTable(category); },
+            [category] {
+                PartDoc d;
+                if (category != C::Img) d.r = std::make_shared<SpriteData>();
+                return d;
+            });
     }
 
-    void ReadMonster(ContentFields& f, MonsterData& m) {
-        m.monsterName = f.String("monsterName", true);
-        m.isFullImage = f.Bool("isFullImage", false);
-        const json* skills = f.Raw("skills");
-        if (!skills) return;
-        if (!skills->is_array()) return f.Report("field-type", "\"skills\" must be a list of skill ids");
-        for (const json& s : *skills) {
-            const std::optional<int> id = JsonInt(s);
-            if (!id) {
-                f.Report("field-type", fmt::format("skill id {} must be a whole number", s.dump()));
-                continue;
-            }
-            if (SkillDataPtr skill = cat_.getSkillByID(*id))
+    // The part's references: elements, picture, material, effect and bundle.
+    void ResolvePart(PartDoc& d, SpriteData& r, const RecordScope& at) {
+        for (const std::string& e : d.elements)
+            if (auto parsed = ParseElement(e)) r.elements.push_back(*parsed);
+        if (!r.sprite.empty()) CheckPicture(at, "sprite", r.sprite);
+        if (!d.material.empty()) {
+            r.material = cat_.FindMaterial(d.material);
+            if (!r.material && !failed_.count(kMaterialsFile))
+                at.Problem("material", "unknown-material",
+                           fmt::format("material \"{}\" is not defined", d.material));
+        }
+        if (d.effect) ReadEffect(at, *d.effect, r);
+        if (d.bundle && d.bundle->count >= 1) r.bundle = d.bundle;
+    }
+
+    void Skills(const PartDoc& d, MonsterData& m, const RecordScope& at) {
+        for (size_t i = 0; i < d.skills.size(); ++i) {
+            if (SkillDataPtr skill = cat_.getSkillByID(d.skills[i]))
                 m.skills.push_back(std::move(skill));
             else if (!failed_.count(kSkillsFile))
-                f.Report("unknown-skill", fmt::format("skill {} is not in skills.json", *id));
+                at.Problem("skills[" + std::to_string(i) + "]", "unknown-skill",
+                           fmt::format("skill {} is not in skills.json", d.skills[i]));
         }
     }
 
-    void ReadEffect(ContentFields& f, const json& e, SpriteData& r) {
-        if (!e.is_object()) return f.Report("field-type", "\"effect\" must be an object");
-        auto s = ReadEffectSettings(
-            e, "effect.", [&](const char* rule, const std::string& message) { f.Report(rule, message); });
+    void ReadEffect(const RecordScope& at, const json& e, SpriteData& r) {
+        if (!e.is_object())
+            return at.Problem("effect", "field-type", Expected("an object of effect settings", e));
+        auto s = ReadEffectSettings(e, "", [&](const char* rule, const std::string& message) {
+            at.Problem("effect", rule, message);
+        });
         if (!s) return;
         if (r.material && !s->propertyName.empty() && !r.material->HasFloat(s->propertyName))
-            f.Report("effect-property", fmt::format("material \"{}\" has no float \"{}\" to animate",
-                                                    r.material->name(), s->propertyName));
+            at.Problem("effect", "effect-property",
+                       fmt::format("material \"{}\" has no float \"{}\" to animate", r.material->name(),
+                                   s->propertyName));
         r.EffectData = std::move(s);
-    }
-
-    void ReadBundle(ContentFields& parent, const json& b, SpriteData& r) {
-        if (!b.is_object())
-            return parent.Report("field-type", "\"bundle\" must be {\"item\": id, \"count\": n}");
-        ContentFields f(b, report_, parent.file(), parent.label(), "bundle.");
-        const std::optional<int> item = f.Int("item", true);
-        const std::optional<int> count = f.Int("count", true);
-        f.Finish();
-        if (count && *count < 1) f.Report("bundle-count", "a bundle must grant at least 1 item");
-        if (item && count) r.bundle = SpriteData::Bundle{*item, *count};
-    }
-
-    void RequirePicture(ContentFields& f, const SpriteData& r) {
-        if (r.sprite.empty()) f.Report("missing-picture", "\"sprite\" is required for this kind of part");
-    }
-    void RequireMaterial(ContentFields& f, bool named) {
-        if (!named) f.Report("missing-material", "\"material\" is required for this kind of part");
     }
 
     SpriteList& List(C category) {
@@ -462,84 +620,71 @@ class Loader {
         const json* list = ReadArray(kRecipesFile, holder);
         if (!list) return;
         std::map<const SpriteData*, std::string> seen;
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const json& rec = (*list)[i];
-            if (!rec.is_object()) {
-                report_.Add(kRecipesFile, RecordLabel(i), "record-type", "a record must be a JSON object");
-                continue;
-            }
-            ContentFields f(rec, report_, kRecipesFile, RecordLabel(i));
-            f.String("note");
-            const json* resultJson = f.Raw("result");
-            const json* ingredientsJson = f.Raw("ingredients");
-            f.Finish();
-            if (!resultJson) {
-                f.Report("missing-field", "\"result\" is required");
-                continue;
-            }
-            std::string error;
-            const std::optional<SpriteRef> resultRef = ParseSpriteRef(*resultJson, &error);
-            if (!resultRef) {
-                f.Report("field-type", "\"result\": " + error);
-                continue;
-            }
-            f.SetLabel(fmt::format("[{}] result {}", i, RefText(*resultRef)));
-            const std::shared_ptr<SpriteData> result = Mutable(Resolve(cat_, *resultRef).get());
-            if (!result) {
-                if (!failed_.count(PartFile(resultRef->category)))
-                    f.Report("unknown-record", fmt::format("result {} does not exist", RefText(*resultRef)));
-                continue;
-            }
-            if (auto [it, fresh] = seen.emplace(result.get(), f.label()); !fresh) {
-                f.Report("duplicate-recipe", fmt::format("{} already has the recipe {}; this one is ignored",
-                                                         RefText(*result), it->second));
-                continue;
-            }
-            SpriteData::ExchangeData exchange;
-            bool complete = true;
-            if (ingredientsJson && !ingredientsJson->is_array()) {
-                f.Report("field-type", "\"ingredients\" must be a list");
-                complete = false;
-            } else if (ingredientsJson) {
-                for (const json& ing : *ingredientsJson) complete &= ReadIngredient(f, ing, exchange);
-            }
-            // The exchange screen finds recipes only through owned card parts, never through extra items.
-            const bool listed = std::any_of(
-                exchange.ingredients.begin(), exchange.ingredients.end(),
-                [](const SpriteData::IngredientData& i) { return i.ingredient->category != C::ExtraItem; });
-            if (!listed && complete)
-                f.Report(
-                    "recipe-unlisted",
-                    "no ingredient is an illustration, effect, background or frame, so the exchange screen "
-                    "never lists this recipe");
-            result->exchangeData = std::move(exchange);
-            recipes_.push_back(result);
-        }
+        auto label = [](std::size_t i, const json& rec) {
+            const auto result = rec.find("result");
+            const std::optional<SpriteRef> ref = result == rec.end() ? std::nullopt : ParseSpriteRef(*result);
+            return ref ? fmt::format("[{}] result {}", i, RefText(*ref)) : RecordLabel(i);
+        };
+        EachRecord<RecipeDoc>(
+            kRecipesFile, *list, label,
+            [&](RecipeDoc& d, const RecordScope& at, const json&) {
+                if (!d.result) return;
+                std::string error;
+                const std::optional<SpriteRef> resultRef = ParseSpriteRef(*d.result, &error);
+                if (!resultRef) return at.Problem("result", "field-type", error);
+                const std::shared_ptr<SpriteData> result = Mutable(Resolve(cat_, *resultRef).get());
+                if (!result) {
+                    if (!failed_.count(PartFile(resultRef->category)))
+                        at.Problem("result", "unknown-record",
+                                   fmt::format("result {} does not exist", RefText(*resultRef)));
+                    return;
+                }
+                if (auto [it, fresh] = seen.emplace(result.get(), at.path()); !fresh)
+                    return at.Problem("result", "duplicate-recipe",
+                                      fmt::format("{} already has the recipe {}; this one is ignored",
+                                                  RefText(*result), it->second));
+                SpriteData::ExchangeData exchange;
+                bool complete = true;
+                for (size_t i = 0; i < d.ingredients.size(); ++i)
+                    complete &= ReadIngredient(at.Element("ingredients", i), d.ingredients[i], exchange);
+                // The exchange screen finds recipes only through owned card parts, never through extra items.
+                const bool listed = std::any_of(exchange.ingredients.begin(), exchange.ingredients.end(),
+                                                [](const SpriteData::IngredientData& i) {
+                                                    return i.ingredient->category != C::ExtraItem;
+                                                });
+                if (!listed && complete)
+                    at.Problem(
+                        "ingredients", "recipe-unlisted",
+                        "no ingredient is an illustration, effect, background or frame, so the exchange "
+                        "screen never lists this recipe");
+                result->exchangeData = std::move(exchange);
+                recipes_.push_back(result);
+            },
+            RecipeTable, [] { return RecipeDoc{}; });
     }
 
     // False when the ingredient could not be taken into the recipe.
-    bool ReadIngredient(ContentFields& recipe, const json& ing, SpriteData::ExchangeData& exchange) {
+    bool ReadIngredient(const RecordScope& at, const json& ing, SpriteData::ExchangeData& exchange) {
+        IngredientDoc d;
+        const size_t before = at.problemCount();
+        if (!IngredientTable().Read(ing, d, at) && !ing.is_object()) return false;
         std::string error;
         const std::optional<SpriteRef> ref = ParseSpriteRef(ing, &error);
         if (!ref) {
-            recipe.Report("field-type", "ingredient: " + error);
+            if (at.problemCount() == before) at.Problem("category", "field-type", error);
             return false;
         }
-        ContentFields f(ing, report_, recipe.file(), recipe.label(), "ingredient.");
-        f.Raw("category");
-        f.Raw("id");
-        const std::optional<int> count = f.Int("count", true);
-        f.Finish();
         SpriteDataPtr part = Resolve(cat_, *ref);
         if (!part) {
             if (!failed_.count(PartFile(ref->category)))
-                f.Report("unknown-record", fmt::format("ingredient {} does not exist", RefText(*ref)));
+                at.Problem("id", "unknown-record",
+                           fmt::format("ingredient {} does not exist", RefText(*ref)));
             return false;
         }
-        if (count && *count < 1)
-            f.Report("ingredient-count",
-                     fmt::format("ingredient {} needs a count of at least 1", RefText(*ref)));
-        exchange.ingredients.push_back({std::move(part), count.value_or(1)});
+        if (d.count < 1)
+            at.Problem("count", "ingredient-count",
+                       fmt::format("ingredient {} needs a count of at least 1", RefText(*ref)));
+        exchange.ingredients.push_back({std::move(part), d.count});
         return true;
     }
 
@@ -613,6 +758,17 @@ class Loader {
 };
 
 }  // namespace
+
+std::vector<const RecordSchema*> CatalogueRecords() {
+    std::vector<const RecordSchema*> out = {&MaterialTable().schema(), &SkillTable().schema(),
+                                            &SkillIconTable().schema()};
+    for (C c : {C::Img, C::ImgMaterial, C::Background, C::CardFrame, C::ExtraItem})
+        out.push_back(&PartTable(c).schema());
+    for (const RecordSchema* r : {&EffectSettingsTable().schema(), &BundleTable().schema(),
+                                  &RecipeTable().schema(), &IngredientTable().schema()})
+        out.push_back(r);
+    return out;
+}
 
 CatalogueLoad LoadCatalogue(const std::filesystem::path& contentDir, const ValidationOptions& options) {
     CatalogueLoad out;

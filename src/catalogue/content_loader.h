@@ -18,6 +18,7 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/data/load_report.h"
+#include "platform/data/record_schema.h"
 
 namespace cs {
 
@@ -33,5 +34,8 @@ struct CatalogueLoad {
 
 // Reads every catalogue file under `contentDir`; each record that breaks a rule is one problem of the report.
 CatalogueLoad LoadCatalogue(const std::filesystem::path& contentDir, const ValidationOptions& options = {});
+
+// The field tables of the catalogue files, for the content field reference.
+std::vector<const RecordSchema*> CatalogueRecords();
 
 }  // namespace cs

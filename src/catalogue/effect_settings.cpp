@@ -1,8 +1,9 @@
 #include "catalogue/effect_settings.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
+
+#include "platform/data/record_table.h"
 
 namespace cs {
 
@@ -20,60 +21,45 @@ void CheckEffectTiming(float duration, float delayAfterAnimation, const std::str
         problem("value-range", "\"" + prefix + "delayAfterAnimation\" must not be negative");
 }
 
+const RecordTable<EffectSettings>& EffectSettingsTable() {
+    static const RecordTable<EffectSettings> t = [] {
+        std::vector<std::pair<EffectSettings::LoopKind, std::string>> names;
+        for (auto [kind, loopName] : kLoopNames) names.emplace_back(kind, loopName);
+        DefineEnum<EffectSettings::LoopKind>(std::move(names));
+        RecordTable<EffectSettings> t("effect settings",
+                                      "How one float property of an effect material is animated: an effect "
+                                      "record's `effect`, a scene's ImageEffect `effectSettings`.");
+        t.Field("propertyName", &EffectSettings::propertyName).NonEmpty().Doc("the material's float");
+        t.Field("duration", &EffectSettings::duration).Doc("seconds of one pass; above 0");
+        t.Field("delayAfterAnimation", &EffectSettings::delayAfterAnimation)
+            .Doc("pause before a restart (restart mode only); not negative");
+        t.Field("startValue", &EffectSettings::startValue);
+        t.Field("endValue", &EffectSettings::endValue);
+        t.Field("loopType", &EffectSettings::loopType);
+        t.Field("loopCount", &EffectSettings::loopCount)
+            .Rule("value-range", "-1 (endless) or at least 1", [](const int& n) {
+                return n == -1 || n >= 1 ? std::string() : std::string("must be -1 (endless) or at least 1");
+            });
+        t.Check([](EffectSettings& s, const RecordScope& at) {
+            CheckEffectTiming(
+                s.duration, s.delayAfterAnimation, "",
+                [&](const char* rule, const std::string& message) { at.Problem("", rule, message); });
+        });
+        return t;
+    }();
+    return t;
+}
+
 std::shared_ptr<const EffectSettings> ReadEffectSettings(const Json& j, const std::string& prefix,
                                                          const EffectSettingsProblem& problem) {
-    bool ok = true;
-    auto report = [&](const char* rule, const std::string& message) {
-        ok = false;
-        problem(rule, message);
-    };
-    auto name = [&](const std::string& key) { return "\"" + prefix + key + "\""; };
-    auto number = [&](const std::string& key, const Json& v, float& out) {
-        if (!v.is_number()) return report("field-type", name(key) + " must be a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(static_cast<float>(d))) return report("field-type", name(key) + " is too large");
-        out = static_cast<float>(d);
-    };
+    LoadReport report;
     auto s = std::make_shared<EffectSettings>();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        const Json& v = *it;
-        if (key == "propertyName") {
-            if (!v.is_string() || v.get<std::string>().empty())
-                report("field-type", name(key) + " must be a property name");
-            else
-                s->propertyName = v.get<std::string>();
-        } else if (key == "duration") {
-            number(key, v, s->duration);
-        } else if (key == "delayAfterAnimation") {
-            number(key, v, s->delayAfterAnimation);
-        } else if (key == "startValue") {
-            number(key, v, s->startValue);
-        } else if (key == "endValue") {
-            number(key, v, s->endValue);
-        } else if (key == "loopType") {
-            bool known = false;
-            for (auto [kind, loopName] : kLoopNames)
-                if (v.is_string() && v.get<std::string>() == loopName) {
-                    s->loopType = kind;
-                    known = true;
-                }
-            if (!known)
-                report("field-type", name(key) + " must be \"Restart\", \"BackAndForth\" or \"Incremental\"");
-        } else if (key == "loopCount") {
-            if (const std::optional<int> n = JsonInt(v))
-                s->loopCount = *n;
-            else
-                report("field-type", name(key) + " must be a whole number in the int range");
-        } else {
-            report("unknown-field", "unknown field " + name(key));
-        }
-    }
-    CheckEffectTiming(s->duration, s->delayAfterAnimation, prefix, report);
-    if (s->loopCount != -1 && s->loopCount < 1)
-        report("value-range", name("loopCount") + " must be -1 (endless) or at least 1");
-    if (!ok) return nullptr;
-    return s;
+    if (EffectSettingsTable().Read(j, *s, RecordScope(report, ""))) return s;
+    for (const LoadProblem& p : report.problems())
+        problem(p.rule.c_str(),
+                (p.location.empty() || p.rule == "unknown-field" ? "" : "\"" + prefix + p.location + "\": ") +
+                    p.message);
+    return nullptr;
 }
 
 Json EffectSettingsJson(const EffectSettings& s) {

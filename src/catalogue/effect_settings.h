@@ -36,6 +36,11 @@ std::shared_ptr<const EffectSettings> ReadEffectSettings(const Json& j, const st
 // The settings as content writes them (every field), the inverse of ReadEffectSettings.
 Json EffectSettingsJson(const EffectSettings& s);
 
+template <class T>
+class RecordTable;
+// The settings' field table (ReadEffectSettings reads with it).
+const RecordTable<EffectSettings>& EffectSettingsTable();
+
 // The timing every animated effect keeps: a pass lasts more than 0 seconds and the pause before
 // a restart is not negative. `prefix` as above.
 void CheckEffectTiming(float duration, float delayAfterAnimation, const std::string& prefix,

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue/content_refs.h"
+#include "platform/data/record_table.h"
 
 namespace cs {
 namespace {
@@ -16,34 +17,138 @@ constexpr const char* kPoolNames[] = {"cardImgs", "cardImgMats", "cardBackground
                                       "extraItems"};
 constexpr const char* kCountNames[] = {"ImgCnt", "EffectCnt", "BackgroundCnt", "FrameCnt"};
 
-class PackReader {
-  public:
-    PackReader(const Json& doc, const std::string& file, const Catalogue& catalogue, LoadReport& report)
-        : doc_(doc), file_(file), catalogue_(catalogue), report_(report) {}
+// A pool entry as written; resolved against the catalogue once read.
+struct EntryDoc {
+    std::string category;
+    int id = 0;
+    float probability = 0.f;
+};
 
-    void Read(CardpackDefinition& d) {
-        if (!doc_.is_object()) return Problem("", "type", "a pack is an object of fields");
-        for (const std::string& key :
-             UnknownKeys(doc_, {"title", "picture", "cost", "poolLevel", "ImgCnt", "EffectCnt",
-                                "BackgroundCnt", "FrameCnt", "FromAllCnt", "cardImgs", "cardImgMats",
-                                "cardBackgrounds", "cardFrames", "extraItems", "rarity", "note"}))
-            Problem("", "unknown-field", fmt::format("unknown field \"{}\"", key));
-        d.title = Text("title", d.name);
-        d.picture = Text("picture", "");
-        if (!d.picture.empty())
-            if (std::string why; !IsValidPictureName(d.picture, &why)) Problem("picture", "asset", why);
-        d.cost = Int("cost", 0, 0);
-        d.poolLevel = Int("poolLevel", 1, 1);
+// A pack file as written: the definition's fields and its pools' entries.
+struct PackDoc {
+    CardpackDefinition d;
+    std::vector<EntryDoc> pools[5];
+};
+
+const RecordTable<EntryDoc>& EntryTable() {
+    static const RecordTable<EntryDoc> t = [] {
+        RecordTable<EntryDoc> t("pack pool entry",
+                                "An element of one of a pack's five pools: a catalogue "
+                                "record and its weight in the pool.");
+        t.Field("category", &EntryDoc::category)
+            .Required()
+            .Rule("field-value", "Img, ImgMaterial, Background, CardFrame or ExtraItem",
+                  [](const std::string& c) {
+                      return ParseCategory(c) ? std::string() : "unknown category \"" + c + "\"";
+                  });
+        t.Field("id", &EntryDoc::id).Required().Doc("the record's id in its category");
+        // JSON has no infinities or NaN, but a number too large for a float becomes one (refused).
+        t.Field("probability", &EntryDoc::probability)
+            .Required()
+            .AtLeast(0)
+            .Doc("relative weight within the pool (0: never drawn)");
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<RarityBands>& RarityTable() {
+    static const RecordTable<RarityBands> t = [] {
+        RecordTable<RarityBands> t("pack rarity",
+                                   "A pack's `rarity`: the weights at or below which a dealt "
+                                   "part looks rare or very rare (packs/rarity.h).");
+        t.Field("rare", &RarityBands::rare)
+            .AtLeast(0)
+            .Default("unused")
+            .Doc("weight at or below which a part is rare");
+        t.Field("veryRare", &RarityBands::veryRare)
+            .AtLeast(0)
+            .Default("unused")
+            .Doc("weight at or below which a part is very rare");
+        t.Check([](RarityBands& b, const RecordScope& at) {
+            if (b.rare >= 0.f && b.veryRare > b.rare)
+                at.Problem("veryRare", "order",
+                           fmt::format("veryRare ({}) is above rare ({}): no part could look rare",
+                                       b.veryRare, b.rare));
+        });
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<PackDoc>& PackTable() {
+    static const RecordTable<PackDoc> t = [] {
+        RecordTable<PackDoc> t("pack", "`content/packs/<name>.json`: one pack type, named by its file.");
+        const auto field = [&t](const char* name, auto member) {
+            return t.Accessor<std::remove_reference_t<decltype(CardpackDefinition{}.*member)>>(
+                name, [member](PackDoc & p) -> auto& { return p.d.*member; },
+                CodecValue<std::remove_reference_t<decltype(CardpackDefinition{}.*member)>>());
+        };
+        field("title", &CardpackDefinition::title).Default("the file's name").Doc("shown on the pack screen");
+        field("picture", &CardpackDefinition::picture)
+            .Rule("asset-path", "a picture name",
+                  [](const std::string& p) {
+                      std::string why;
+                      return p.empty() || IsValidPictureName(p, &why) ? std::string() : why;
+                  })
+            .Doc("the pack's art");
+        field("cost", &CardpackDefinition::cost).AtLeast(0).Doc("price in coins");
+        field("poolLevel", &CardpackDefinition::poolLevel)
+            .AtLeast(1)
+            .Doc("the pool level a bought pack unlocks");
+        const char* counted[] = {"illustrations", "effects", "backgrounds", "frames"};
+        int CardpackDefinition::*counts[] = {&CardpackDefinition::ImgCnt, &CardpackDefinition::EffectCnt,
+                                             &CardpackDefinition::BackgroundCnt,
+                                             &CardpackDefinition::FrameCnt};
+        for (int i = 0; i < 4; ++i)
+            field(kCountNames[i], counts[i])
+                .AtLeast(0)
+                .Doc(fmt::format("{} dealt from {}", counted[i], kPoolNames[i]));
+        field("FromAllCnt", &CardpackDefinition::FromAllCnt)
+            .AtLeast(0)
+            .Doc("parts dealt from all pools joined");
+        for (int i = 0; i < 5; ++i)
+            t.Accessor<std::vector<EntryDoc>>(
+                 kPoolNames[i], [i](PackDoc& p) -> std::vector<EntryDoc>& { return p.pools[i]; },
+                 ListOf(RecordValue(EntryTable()), true))
+                .Doc("weighted entries");
+        t.Accessor<RarityBands>(
+             "rarity", [](PackDoc& p) -> RarityBands& { return p.d.rarity; }, RecordValue(RarityTable()))
+            .Doc("how rare a dealt part looks");
+        t.Ignored("note", "for authors");
+        t.Note(
+            "A pool with a positive count holds an entry whose weights are not all 0; a pack that deals "
+            "from all pools has some entry to draw; a pack deals at least 1 part and at most " +
+            std::to_string(kMaxPartsPerPack) + ".");
+        return t;
+    }();
+    return t;
+}
+
+class PackChecks {
+  public:
+    PackChecks(const RecordScope& at, const Catalogue& catalogue) : at_(at), catalogue_(catalogue) {}
+
+    void Resolve(const std::vector<EntryDoc>& entries, const char* key, std::vector<CardPackContent>& out) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const EntryDoc& e = entries[i];
+            const auto category = ParseCategory(e.category);
+            SpriteDataPtr record = category ? catalogue_.Find(*category, e.id) : nullptr;
+            if (!record) {
+                at_.Element(key, i).Problem("id", "unknown-record",
+                                            fmt::format("{} {} is not in the catalogue", e.category, e.id));
+                continue;
+            }
+            out.push_back({std::move(record), e.probability});
+        }
+    }
+
+    // A draw takes the first entry whose running sum reaches a number in [0, total]: with a
+    // total of 0 every draw is the first entry, whatever the weights meant.
+    void Draws(CardpackDefinition& d) {
         int* counts[] = {&d.ImgCnt, &d.EffectCnt, &d.BackgroundCnt, &d.FrameCnt};
-        for (int i = 0; i < 4; ++i) *counts[i] = Int(kCountNames[i], 0, 0);
-        d.FromAllCnt = Int("FromAllCnt", 0, 0);
         std::vector<CardPackContent>* pools[] = {&d.cardImgs, &d.cardImgMats, &d.cardBackgrounds,
                                                  &d.cardFrames, &d.extraItems};
-        for (int i = 0; i < 5; ++i) *pools[i] = Pool(kPoolNames[i]);
-        d.rarity = Rarity();
-
-        // A draw takes the first entry whose running sum reaches a number in [0, total]: with a
-        // total of 0 every draw is the first entry, whatever the weights meant.
         auto weight = [](const std::vector<CardPackContent>& pool) {
             double total = 0;
             for (const CardPackContent& e : pool) total += e.probability;
@@ -52,11 +157,11 @@ class PackReader {
         for (int i = 0; i < 4; ++i) {
             if (*counts[i] <= 0) continue;
             if (pools[i]->empty())
-                Problem(
+                at_.Problem(
                     kPoolNames[i], "empty-pool",
                     fmt::format("{} is {} but the pool has no entry to draw", kCountNames[i], *counts[i]));
             else if (weight(*pools[i]) <= 0)
-                Problem(
+                at_.Problem(
                     kPoolNames[i], "zero-weight",
                     fmt::format("{} is {} but every weight in the pool is 0", kCountNames[i], *counts[i]));
         }
@@ -65,119 +170,43 @@ class PackReader {
         double allWeight = 0;
         for (auto* pool : pools) allWeight += weight(*pool);
         if (d.FromAllCnt > 0 && !anyEntry)
-            Problem("FromAllCnt", "empty-pool", "draws from all pools, but every pool is empty");
+            at_.Problem("FromAllCnt", "empty-pool", "draws from all pools, but every pool is empty");
         else if (d.FromAllCnt > 0 && allWeight <= 0)
-            Problem("FromAllCnt", "zero-weight", "draws from all pools, but every weight in them is 0");
+            at_.Problem("FromAllCnt", "zero-weight", "draws from all pools, but every weight in them is 0");
         const long long parts =
             static_cast<long long>(d.ImgCnt) + d.EffectCnt + d.BackgroundCnt + d.FrameCnt + d.FromAllCnt;
         if (parts <= 0)
-            Problem("", "empty-pack", "the pack deals no part");
+            at_.Problem("", "empty-pack", "the pack deals no part");
         else if (parts > kMaxPartsPerPack)
-            Problem("", "too-many-parts",
-                    fmt::format("the pack deals {} parts; at most {} are allowed", parts, kMaxPartsPerPack));
+            at_.Problem(
+                "", "too-many-parts",
+                fmt::format("the pack deals {} parts; at most {} are allowed", parts, kMaxPartsPerPack));
     }
 
   private:
-    void Problem(const std::string& record, const std::string& rule, const std::string& message) {
-        report_.Add(file_, record, rule, message);
-    }
-    std::string Text(const char* key, const std::string& fallback) {
-        if (!doc_.is_object() || !doc_.contains(key)) return fallback;
-        const Json& v = doc_[key];
-        if (!v.is_string()) return Problem(key, "type", "expected a text"), fallback;
-        return v.get<std::string>();
-    }
-    int Int(const char* key, int fallback, int least) {
-        if (!doc_.contains(key)) return fallback;
-        const Json& v = doc_[key];
-        if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int>::min() ||
-            v.get<long long>() > std::numeric_limits<int>::max())
-            return Problem(key, "type", "expected a whole number"), fallback;
-        const int n = v.get<int>();
-        if (n < least) return Problem(key, "range", fmt::format("{} is below {}", n, least)), fallback;
-        return n;
-    }
-    RarityBands Rarity() {
-        RarityBands bands;
-        if (!doc_.contains("rarity")) return bands;
-        const Json& r = doc_["rarity"];
-        if (!r.is_object())
-            return Problem("rarity", "type", "expected {\"rare\": weight, \"veryRare\": weight}"), bands;
-        for (const std::string& key : UnknownKeys(r, {"rare", "veryRare"}))
-            Problem("rarity", "unknown-field", fmt::format("unknown band \"{}\"", key));
-        auto band = [&](const char* key, float& out) {
-            if (!r.contains(key)) return;
-            const float w = r[key].is_number() ? r[key].get<float>() : -1.f;
-            if (!std::isfinite(w) || w < 0.f)
-                return Problem(fmt::format("rarity.{}", key), "weight",
-                               fmt::format("{} is not a finite weight of at least 0", r[key].dump()));
-            out = w;
-        };
-        band("rare", bands.rare);
-        band("veryRare", bands.veryRare);
-        if (bands.rare >= 0.f && bands.veryRare > bands.rare)
-            Problem("rarity", "order",
-                    fmt::format("veryRare ({}) is above rare ({}): no part could look rare", bands.veryRare,
-                                bands.rare));
-        return bands;
-    }
-    std::vector<CardPackContent> Pool(const char* key) {
-        std::vector<CardPackContent> out;
-        if (!doc_.contains(key)) return out;
-        const Json& list = doc_[key];
-        if (!list.is_array()) return Problem(key, "type", "expected a list of entries"), out;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const Json& e = list[i];
-            const std::string at = fmt::format("{}[{}]", key, i);
-            if (!e.is_object() || !e.contains("category") || !e["category"].is_string() ||
-                !e.contains("id") || !e["id"].is_number_integer()) {
-                Problem(at, "type",
-                        "expected {\"category\": name, \"id\": integer, \"probability\": weight}");
-                continue;
-            }
-            const auto category = ParseCategory(e["category"].get<std::string>());
-            if (!category) {
-                Problem(at, "category",
-                        fmt::format("unknown category \"{}\"", e["category"].get<std::string>()));
-                continue;
-            }
-            const int id = e["id"].get<int>();
-            SpriteDataPtr record = catalogue_.Find(*category, id);
-            if (!record) {
-                Problem(at, "reference",
-                        fmt::format("{} {} is not in the catalogue", CategoryName(*category), id));
-                continue;
-            }
-            // JSON has no infinities or NaN, but a number too large for a float becomes one.
-            if (!e.contains("probability") || !e["probability"].is_number()) {
-                Problem(at, "weight", "the entry has no numeric \"probability\"");
-                continue;
-            }
-            const float w = e["probability"].get<float>();
-            if (!std::isfinite(w) || w < 0.f) {
-                Problem(
-                    at, "weight",
-                    fmt::format("weight {} is not a finite number of at least 0", e["probability"].dump()));
-                continue;
-            }
-            out.push_back({std::move(record), w});
-        }
-        return out;
-    }
-
-    const Json& doc_;
-    const std::string& file_;
+    const RecordScope& at_;
     const Catalogue& catalogue_;
-    LoadReport& report_;
 };
 
 }  // namespace
 
+std::vector<const RecordSchema*> CardpackRecords() {
+    return {&PackTable().schema(), &EntryTable().schema(), &RarityTable().schema()};
+}
+
 CardpackDefinition ParseCardpackDefinition(const Json& doc, const std::string& name, const std::string& file,
                                            const Catalogue& catalogue, LoadReport& report) {
-    CardpackDefinition d;
-    d.name = name;
-    PackReader(doc, file, catalogue, report).Read(d);
+    PackDoc read;
+    read.d.name = name;
+    read.d.title = name;
+    const RecordScope at(report, file);
+    if (!PackTable().Read(doc, read, at) && !doc.is_object()) return read.d;
+    PackChecks checks(at, catalogue);
+    CardpackDefinition& d = read.d;
+    std::vector<CardPackContent>* pools[] = {&d.cardImgs, &d.cardImgMats, &d.cardBackgrounds, &d.cardFrames,
+                                             &d.extraItems};
+    for (int i = 0; i < 5; ++i) checks.Resolve(read.pools[i], kPoolNames[i], *pools[i]);
+    checks.Draws(d);
     return d;
 }
 
@@ -199,19 +228,12 @@ void CollectNamedPacks(const Json& node, const std::string& file, std::vector<Na
 
 std::vector<NamedPack> PacksNamedByScreens(const std::filesystem::path& contentDir) {
     std::vector<NamedPack> named;
-    for (const char* folder : {"scenes", "templates"}) {
-        std::error_code ec;
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(contentDir / folder, ec))
-            if (entry.path().extension() == ".json") files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& path : files) {
-            const std::string file = std::string(folder) + "/" + path.filename().string();
+    for (const char* folder : {"scenes", "templates"})
+        for (const std::string& file : ContentJsonFiles(contentDir, folder)) {
             LoadReport ignored;  // a file that does not parse is the scene check's to report
             if (std::optional<Json> doc = LoadContentJson(contentDir, file, ignored))
                 CollectNamedPacks(*doc, file, named);
         }
-    }
     return named;
 }
 
@@ -235,16 +257,8 @@ LoadReport CheckPackSet(const std::filesystem::path& contentDir, const CardpackL
 
 CardpackLoad LoadCardpacks(const std::filesystem::path& contentDir, const Catalogue& catalogue) {
     CardpackLoad out;
-    const std::filesystem::path dir = contentDir / kCardpackFolder;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return out;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        const std::string name = path.stem().string();
-        const std::string file = std::string(kCardpackFolder) + "/" + path.filename().string();
+    for (const std::string& file : ContentJsonFiles(contentDir, kCardpackFolder)) {
+        const std::string name = std::filesystem::path(file).stem().string();
         if (std::optional<Json> doc = LoadContentJson(contentDir, file, out.report))
             out.packs.push_back(ParseCardpackDefinition(*doc, name, file, catalogue, out.report));
     }

@@ -23,6 +23,7 @@
 #include "packs/rarity.h"
 #include "platform/data/json.h"
 #include "platform/data/load_report.h"
+#include "platform/data/record_schema.h"
 
 namespace cs {
 
@@ -52,6 +53,9 @@ struct CardpackLoad {
 };
 // Every content/packs/*.json file, checked against the catalogue.
 CardpackLoad LoadCardpacks(const std::filesystem::path& contentDir, const Catalogue& catalogue);
+
+// The field tables of the pack files, for the content field reference.
+std::vector<const RecordSchema*> CardpackRecords();
 
 // A pack a screen sells: the scene or template file and the "definition" of its Cardpack.
 struct NamedPack {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/data/record_table.h"
 
 namespace cs {
 
@@ -21,93 +22,137 @@ const EnemyCardPoolDatas* TradeCardPools::ForLevel(int level) const {
 
 namespace {
 
-struct Reader {
+// A pool file as written: part ids, resolved against the catalogue once read.
+struct TemplateDoc {
+    int image = 0;
+    std::vector<int> imageMatList, backgroundList, frameList;
+};
+struct PoolDoc {
+    int pool = 0;
+    std::vector<TemplateDoc> datas;
+};
+struct PoolsDoc {
+    std::vector<PoolDoc> pools;
+};
+
+const RecordTable<TemplateDoc>& TemplateTable() {
+    static const RecordTable<TemplateDoc> t = [] {
+        RecordTable<TemplateDoc> t("trade card template",
+                                   "An element of a pool's `datas`: the parts an opponent's (or a scam) card "
+                                   "is drawn from. One entry of each list is drawn uniformly; a missing or "
+                                   "empty list gives id 0.");
+        t.Field("image", &TemplateDoc::image)
+            .Required()
+            .Doc("illustration id: a monster with at least two skills (the card draws two)");
+        t.Field("imageMatList", &TemplateDoc::imageMatList, ListOf(CodecValue<int>())).Doc("effect ids");
+        t.Field("backgroundList", &TemplateDoc::backgroundList, ListOf(CodecValue<int>()))
+            .Doc("background ids");
+        t.Field("frameList", &TemplateDoc::frameList, ListOf(CodecValue<int>())).Doc("frame ids");
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<PoolDoc>& PoolTable() {
+    static const RecordTable<PoolDoc> t = [] {
+        RecordTable<PoolDoc> t("trade pool",
+                               "An element of a pool file's `pools`: the templates of one level.");
+        t.Field("pool", &PoolDoc::pool).Required().Doc("the pool level it serves (the saved PoolLevel)");
+        t.Field("datas", &PoolDoc::datas, ListOf(RecordValue(TemplateTable()), true))
+            .Required()
+            .NonEmpty()
+            .Doc("the card templates, at least one");
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<PoolsDoc>& PoolsTable() {
+    static const RecordTable<PoolsDoc> t = [] {
+        RecordTable<PoolsDoc> t("trade pool file",
+                                "`content/trading/<name>.json`: the opponent's or the scam card's templates "
+                                "by pool level; scenes name the file.");
+        t.Field("pools", &PoolsDoc::pools, ListOf(RecordValue(PoolTable()), true))
+            .Required()
+            .Doc("one entry per level, level 1 among them");
+        t.Note(
+            "A level without an entry uses the highest level below it (the lowest level for one below "
+            "every entry); each level is listed once.");
+        return t;
+    }();
+    return t;
+}
+
+struct Resolver {
     const Catalogue& catalogue;
-    const std::string& file;
-    LoadReport& report;
 
-    void Problem(const std::string& where, const std::string& reason) {
-        report.Add(file, where, "trade-pool", reason);
-    }
-
-    SpriteDataPtr Part(const Json& j, SpriteData::Category category, const std::string& where) {
-        if (!j.is_number_integer()) {
-            Problem(where, "expected a part id, found " + j.dump());
-            return nullptr;
-        }
-        SpriteDataPtr part = catalogue.Find(category, j.get<int>());
+    SpriteDataPtr Part(int id, SpriteData::Category category, const RecordScope& at,
+                       const std::string& field) {
+        SpriteDataPtr part = catalogue.Find(category, id);
         if (!part)
-            Problem(where,
-                    "no " + std::string(CategoryName(category)) + " with id " + std::to_string(j.get<int>()));
+            at.Problem(field, "unknown-record",
+                       "no " + std::string(CategoryName(category)) + " with id " + std::to_string(id));
         return part;
     }
-    void List(const Json& entry, const char* key, SpriteData::Category category, SpriteList& out,
-              const std::string& where) {
-        if (!entry.contains(key)) return;  // a missing list draws part id 0
-        const Json& list = entry[key];
-        if (!list.is_array()) return Problem(where + "." + key, "expected a list of part ids");
-        for (size_t i = 0; i < list.size(); ++i)
-            if (SpriteDataPtr p = Part(list[i], category, where + "." + key + "[" + std::to_string(i) + "]"))
+    SpriteList List(const std::vector<int>& ids, SpriteData::Category category, const RecordScope& at,
+                    const std::string& field) {
+        SpriteList out;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (SpriteDataPtr p = Part(ids[i], category, at, field + "[" + std::to_string(i) + "]"))
                 out.push_back(std::move(p));
+        return out;
     }
-    void Template(const Json& entry, const std::string& where, EnemyCardData& out) {
-        if (!entry.is_object() || !entry.contains("image"))
-            return Problem(where, "a template needs an \"image\"");
-        out.image = Part(entry["image"], SpriteData::Category::Img, where + ".image");
+    EnemyCardData Template(const TemplateDoc& doc, int level, const RecordScope& at) {
+        EnemyCardData out;
+        out.poolLevel = level;
+        out.image = Part(doc.image, SpriteData::Category::Img, at, "image");
         if (out.image) {
             auto monster = catalogue.FindMonster(out.image->id);
             if (!monster || monster->skills.size() < 2)
-                Problem(where + ".image",
-                        "illustration " + std::to_string(out.image->id) +
-                            " must be a monster with at least two skills (the card draws two)");
+                at.Problem("image", "trade-pool",
+                           "illustration " + std::to_string(out.image->id) +
+                               " must be a monster with at least two skills (the card draws two)");
         }
-        List(entry, "imageMatList", SpriteData::Category::ImgMaterial, out.imageMatList, where);
-        List(entry, "backgroundList", SpriteData::Category::Background, out.backgroundList, where);
-        List(entry, "frameList", SpriteData::Category::CardFrame, out.frameList, where);
+        out.imageMatList = List(doc.imageMatList, SpriteData::Category::ImgMaterial, at, "imageMatList");
+        out.backgroundList = List(doc.backgroundList, SpriteData::Category::Background, at, "backgroundList");
+        out.frameList = List(doc.frameList, SpriteData::Category::CardFrame, at, "frameList");
+        return out;
     }
 };
 
 }  // namespace
 
+std::vector<const RecordSchema*> TradePoolRecords() {
+    return {&PoolsTable().schema(), &PoolTable().schema(), &TemplateTable().schema()};
+}
+
 std::shared_ptr<TradeCardPools> TradeCardPools::FromJson(const std::string& name, const Json& doc,
                                                          const Catalogue& catalogue, const std::string& file,
                                                          LoadReport& report) {
     const size_t before = report.size();
+    const RecordScope at(report, file);
+    PoolsDoc read;
+    PoolsTable().Read(doc, read, at);
     auto out = std::make_shared<TradeCardPools>();
     out->name = name;
-    Reader r{catalogue, file, report};
-    if (!doc.is_object() || !doc.contains("pools") || !doc["pools"].is_array()) {
-        r.Problem("", "expected an object with a list \"pools\"");
-        return nullptr;
-    }
+    Resolver r{catalogue};
     std::set<int> levels;
-    const Json& pools = doc["pools"];
-    for (size_t i = 0; i < pools.size(); ++i) {
-        const std::string where = "pools[" + std::to_string(i) + "]";
-        const Json& p = pools[i];
-        if (!p.is_object() || !p.contains("pool") || !p["pool"].is_number_integer()) {
-            r.Problem(where, "an entry needs its integer \"pool\" level");
-            continue;
-        }
+    for (size_t i = 0; i < read.pools.size(); ++i) {
+        const PoolDoc& p = read.pools[i];
+        const RecordScope pool = at.Element("pools", i);
+        if (!levels.insert(p.pool).second)
+            pool.Problem(
+                "pool", "trade-pool",
+                "pool level " + std::to_string(p.pool) + " is listed twice (only the first is used)");
         EnemyCardPoolDatas entry;
-        entry.pool = p["pool"].get<int>();
-        if (!levels.insert(entry.pool).second)
-            r.Problem(where, "pool level " + std::to_string(entry.pool) +
-                                 " is listed twice (only the first is used)");
-        if (!p.contains("datas") || !p["datas"].is_array() || p["datas"].empty())
-            r.Problem(where, "pool level " + std::to_string(entry.pool) +
-                                 " needs at least one template in \"datas\"");
-        else
-            for (size_t k = 0; k < p["datas"].size(); ++k) {
-                EnemyCardData data;
-                data.poolLevel = entry.pool;
-                r.Template(p["datas"][k], where + ".datas[" + std::to_string(k) + "]", data);
-                entry.datas.push_back(std::move(data));
-            }
+        entry.pool = p.pool;
+        for (size_t k = 0; k < p.datas.size(); ++k)
+            entry.datas.push_back(r.Template(p.datas[k], p.pool, pool.Element("datas", k)));
         out->pools.push_back(std::move(entry));
     }
     if (!levels.count(1))
-        r.Problem("", "there is no pool for level 1, the level every new player starts at");
+        at.Problem("pools", "trade-pool",
+                   "there is no pool for level 1, the level every new player starts at");
     else
         for (int level = 1; level < *levels.rbegin(); ++level)
             if (!levels.count(level))
@@ -118,17 +163,10 @@ std::shared_ptr<TradeCardPools> TradeCardPools::FromJson(const std::string& name
 
 LoadReport ValidateTradePools(const std::filesystem::path& contentDir, const Catalogue& catalogue) {
     LoadReport out;
-    std::error_code ec;
-    const std::filesystem::path dir = contentDir / kTradePoolFolder;
-    if (!std::filesystem::is_directory(dir, ec)) return out;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        const std::string file = std::string(kTradePoolFolder) + "/" + path.filename().string();
+    for (const std::string& file : ContentJsonFiles(contentDir, kTradePoolFolder)) {
         std::optional<Json> doc = LoadContentJson(contentDir, file, out);
-        if (doc) TradeCardPools::FromJson(path.stem().string(), *doc, catalogue, file, out);
+        if (doc)
+            TradeCardPools::FromJson(std::filesystem::path(file).stem().string(), *doc, catalogue, file, out);
     }
     return out;
 }

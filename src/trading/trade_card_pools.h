@@ -11,6 +11,7 @@
 #include "catalogue/enemy_card_data.h"
 #include "platform/data/json.h"
 #include "platform/data/load_report.h"
+#include "platform/data/record_schema.h"
 
 namespace cs {
 
@@ -35,5 +36,8 @@ inline constexpr const char* kTradePoolFolder = "trading";
 // Every pool file of the content folder checked against the catalogue, one issue per problem
 // (for validate-content and the start-up check).
 LoadReport ValidateTradePools(const std::filesystem::path& contentDir, const Catalogue& catalogue);
+
+// The field tables of the pool files, for the content field reference.
+std::vector<const RecordSchema*> TradePoolRecords();
 
 }  // namespace cs

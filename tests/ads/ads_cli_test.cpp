@@ -69,12 +69,12 @@ TEST_P(AdsCliBadFlag, IsAUsageErrorThatSaysWhy) {
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(Has(r, GetParam().message)) << r.out;
 }
-INSTANTIATE_TEST_SUITE_P(
-    Table, AdsCliBadFlag,
-    ::testing::Values(BadFlag{"--ads speed=3", "--ads: speed: unknown key"},
-                      BadFlag{"--ads fill=7", "--ads: fill: fill is a chance between 0 and 1"},
-                      BadFlag{"--analytics Sunny", "--analytics: unknown status \"Sunny\""}),
-    [](const auto& i) { return testing::CaseName(i.param.args); });
+INSTANTIATE_TEST_SUITE_P(Table, AdsCliBadFlag,
+                         ::testing::Values(BadFlag{"--ads speed=3", "--ads: speed: unknown field \"speed\""},
+                                           BadFlag{"--ads fill=7", "--ads: fill: must be at most 1, found 7"},
+                                           BadFlag{"--analytics Sunny",
+                                                   "--analytics: unknown status \"Sunny\""}),
+                         [](const auto& i) { return testing::CaseName(i.param.args); });
 
 // The shipped ads script without its screenshots (no pictures needed here): a rewarded ad
 // watched to its end pays, one closed early does not.
@@ -122,7 +122,9 @@ TEST(AdsCli, ValidateContentChecksTheAdvertisingFileWithTheRest) {
     for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
     const int status = pclose(p);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << out;
-    EXPECT_NE(out.find("ads/ads.json: units: type:"), std::string::npos) << out;
+    EXPECT_NE(out.find("ads/ads.json: units: missing-field: required field \"units\" is missing"),
+              std::string::npos)
+        << out;
     // And the shipped one passes.
     p = popen((binary + "validate-content 2>&1").c_str(), "r");
     ASSERT_TRUE(p);

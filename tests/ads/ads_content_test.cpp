@@ -83,14 +83,15 @@ TEST_P(AdsFileFault, IsReportedWithItsRule) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AdsFileFault,
     ::testing::Values(Fault{"two_rewarded_purposes", R"(, "p-r2"])", "]", "unit-id"},
-                      Fault{"empty_unit", R"("banner": "p-b")", R"("banner": "")", "unit-id"},
-                      Fault{"missing_unit", R"("appOpen": "p-a", )", "", "unit-id"},
+                      Fault{"empty_unit", R"("banner": "p-b")", R"("banner": "")", "field-value"},
+                      Fault{"missing_unit", R"("appOpen": "p-a", )", "", "missing-field"},
                       Fault{"duplicate_unit", R"("p-r1")", R"("p-i")", "unique-id"},
                       Fault{"not_the_sdk_test_unit", "simads-test-banner", "my-banner", "test-unit"},
-                      Fault{"test_flag_not_boolean", R"("isTestAD": false)", R"("isTestAD": "no")", "type"},
-                      Fault{"bad_sdk_key", R"({"fill": 0.5})", R"({"fill": 5})", "sdk"},
-                      Fault{"bad_analytics_status", "UnavailableMissing", "Sunny", "analytics"},
-                      Fault{"unknown_section", R"("sdk":)", R"("extra": 1, "sdk":)", "unknown-key"},
+                      Fault{"test_flag_not_boolean", R"("isTestAD": false)", R"("isTestAD": "no")",
+                            "field-type"},
+                      Fault{"bad_sdk_key", R"({"fill": 0.5})", R"({"fill": 5})", "value-range"},
+                      Fault{"bad_analytics_status", "UnavailableMissing", "Sunny", "field-value"},
+                      Fault{"unknown_section", R"("sdk":)", R"("extra": 1, "sdk":)", "unknown-field"},
                       Fault{"broken_json", R"("units": {)", R"("units": {{)", "parse"}),
     testing::ByName());
 

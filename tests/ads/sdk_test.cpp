@@ -8,6 +8,7 @@
 #include "platform/ads/ad_behaviour.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/full_screen_ad.h"
+#include "platform/data/record_table.h"
 #include "support/case_name.h"
 
 namespace cs::testing {
@@ -70,15 +71,18 @@ TEST(AdSdkConfigFile, ReadsDefaultsThenFormatsAndUnitsAndReportsEveryBadKey) {
         "units": {"u": {"fill": 0}},
         "pause": true
     })");
-    std::vector<std::string> problems;
-    AdSdkConfig c = AdSdkConfig::FromJson(json, &problems);
+    LoadReport report;
+    AdSdkConfig c = AdSdkConfig::FromJson(json, RecordScope(report, "ads/ads.json", "sdk"));
     EXPECT_DOUBLE_EQ(c.For(AdFormat::Rewarded, "x").latency, 2) << "a format's key wins over the defaults";
     EXPECT_DOUBLE_EQ(c.For(AdFormat::Banner, "x").latency, 1);
     EXPECT_DOUBLE_EQ(c.For(AdFormat::Banner, "u").fill, 0);
     EXPECT_TRUE(c.pauseGame);
-    ASSERT_EQ(problems.size(), 2u);
-    EXPECT_NE(problems[0].find("colour"), std::string::npos);
-    EXPECT_NE(problems[1].find("poster"), std::string::npos);
+    EXPECT_EQ(report.Lines(),
+              (std::vector<std::string>{
+                  "ads/ads.json: sdk.defaults: colour: unknown-field: unknown field \"colour\"",
+                  "ads/ads.json: sdk.formats: poster: field-value: unknown format (interstitial, appOpen, "
+                  "rewarded, "
+                  "banner)"}));
 }
 
 // ---- timing ------------------------------------------------------------------------------------

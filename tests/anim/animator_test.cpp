@@ -124,11 +124,16 @@ TEST(AnimatorControllerFile, ProblemsAreReportedTogether) {
     EXPECT_EQ(AnimatorController::FromJson("bad", *doc, "anim/bad.json", report), nullptr);
     const std::string all = report.ToString();
     EXPECT_THAT(all, ::testing::HasSubstr("anim/bad.json: extra: unknown-field: unknown field \"extra\""));
-    EXPECT_THAT(all, ::testing::HasSubstr("parameter \"Push\" declared twice"));
-    EXPECT_THAT(all, ::testing::HasSubstr("clip A: when: unknown-parameter: unknown parameter \"Pull\""));
-    EXPECT_THAT(all, ::testing::HasSubstr("position, scale, rotation or alpha"));
-    EXPECT_THAT(all, ::testing::HasSubstr("keys must be in time order"));
-    EXPECT_EQ(report.size(), 6u) << all;
+    EXPECT_THAT(all,
+                ::testing::HasSubstr(
+                    "anim/bad.json: parameters[1]: name: unique-name: parameter \"Push\" declared twice"));
+    EXPECT_THAT(all, ::testing::HasSubstr("clips[0]: when: unknown-parameter: unknown parameter \"Pull\""));
+    EXPECT_THAT(all,
+                ::testing::HasSubstr("clips[0].tracks[0]: property: field-value: unknown value \"wobble\" "
+                                     "(one of position, scale, rotation, alpha)"));
+    EXPECT_THAT(all,
+                ::testing::HasSubstr("clips[0].tracks[1]: keys[1]: key-order: keys must be in time order"));
+    EXPECT_EQ(report.size(), 5u) << all;
 }
 
 TEST(AnimatorControllerFile, FilesAreReadWithTheRulesOfEveryContentFile) {
@@ -148,8 +153,9 @@ TEST(AnimatorControllerFile, FilesAreReadWithTheRulesOfEveryContentFile) {
                          "at most 100 levels",
                          LogLevel::Error));
     EXPECT_EQ(engine.assets().Find<AnimatorController>("typo"), nullptr);
-    EXPECT_TRUE(capture.Contains("anim/typo.json: clip P: easing: unknown-field: unknown field \"easing\"",
-                                 LogLevel::Error));
+    EXPECT_TRUE(capture.Contains(
+        "anim/typo.json: clips[0].tracks[0]: easing: unknown-field: unknown field \"easing\"",
+        LogLevel::Error));
 }
 
 TEST(AnimatorControllerFile, TrackToAMissingObjectIsALoadError) {

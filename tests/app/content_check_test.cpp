@@ -93,31 +93,29 @@ INSTANTIATE_TEST_SUITE_P(
         // A state the machine enters first, and one it reaches only after a made card.
         Broken{"graph action naming a missing object", "graphs/card_maker.json", R"("Selection/Finish")",
                R"("Selection/Finsh")",
-               "graphs/card_maker.json: state 'Selecting', action 1 (hide): object-path: no object at "
+               "graphs/card_maker.json: states.Selecting.actions[0]: hide: object-path: no object at "
                "'Selection/Finsh' (the machine is on /Canvas/CardMaker)"},
         Broken{
             "graph action naming a missing object in a later state", "graphs/card_maker.json",
             R"({ "show": ["Result/Another", "Result/Made"] })",
             R"({ "show": ["Result/Another", "Result/Mad"] })",
-            "graphs/card_maker.json: state 'Made', action 1 (show): object-path: no object at 'Result/Mad'"},
+            "graphs/card_maker.json: states.Made.actions[0]: show: object-path: no object at 'Result/Mad'"},
         Broken{"absolute path no scene holds", "graphs/card_maker.json", R"("/PreviewCard/Texts/Skill1")",
                R"("/PreviewCard/Texts/Skil1")",
-               "graphs/card_maker.json: state 'Saving', action 5 (hide): object-path: no object at "
+               "graphs/card_maker.json: states.Saving.actions[4]: hide: object-path: no object at "
                "'/PreviewCard/Texts/Skil1'"},
         Broken{"group member naming a missing object", "graphs/main_menu.json",
                R"("Sell": "/Canvas/SellScreen")", R"("Sell": "/Canvas/SelScreen")",
-               "graphs/main_menu.json: group 'screens', member 'Sell': object-path: no object at "
+               "graphs/main_menu.json: groups.screens.Sell: object-path: no object at "
                "'/Canvas/SelScreen'"},
-        Broken{
-            "shown member not in its group", "graphs/tutorial.json", R"({"showOnly": "Recipe")",
-            R"({"showOnly": "Recipes")",
-            "graphs/tutorial.json: state 'Recipe', action 2 (showOnly): unknown-member: 'Recipes' is not a "
-            "member of group 'hints'"},
-        Broken{
-            "unknown group", "graphs/main_menu.json", R"({ "showOnly": "Sell", "group": "screens" })",
-            R"({ "showOnly": "Sell", "group": "screen" })",
-            "graphs/main_menu.json: state 'Sell', action 1 (showOnly): unknown-group: no group 'screen' in "
-            "'groups'"},
+        Broken{"shown member not in its group", "graphs/tutorial.json", R"({"showOnly": "Recipe")",
+               R"({"showOnly": "Recipes")",
+               "graphs/tutorial.json: states.Recipe.actions[1]: showOnly: unknown-member: 'Recipes' is not a "
+               "member of group 'hints'"},
+        Broken{"unknown group", "graphs/main_menu.json", R"({ "showOnly": "Sell", "group": "screens" })",
+               R"({ "showOnly": "Sell", "group": "screen" })",
+               "graphs/main_menu.json: states.Sell.actions[0]: group: unknown-group: no group 'screen' in "
+               "'groups'"},
         Broken{
             "unknown text style", "templates/ExchangeScreen.json", R"("style": "Title", "text": "Exchange")",
             R"("style": "Titel", "text": "Exchange")",
@@ -132,22 +130,22 @@ INSTANTIATE_TEST_SUITE_P(
                R"(RectTransform.preset: unknown-preset: unknown layout preset "strech" (presets: stretch))"},
         Broken{"unknown operation", "graphs/card_maker.json", R"({ "call": "ResetAllComponent" })",
                R"({ "call": "ResetAllComponents" })",
-               "graphs/card_maker.json: state 'Selecting', action 3 (call): unknown-operation: unknown "
+               "graphs/card_maker.json: states.Selecting.actions[2]: call: unknown-operation: unknown "
                "operation "
                "'ResetAllComponents'"},
         Broken{
             "operation started as a routine", "graphs/card_maker.json", R"({ "call": "UpdateCard" })",
             R"({ "routine": "UpdateCard" })",
-            "graphs/card_maker.json: state 'Saving', action 4 (routine): unknown-operation: 'UpdateCard' is "
+            "graphs/card_maker.json: states.Saving.actions[3]: routine: unknown-operation: 'UpdateCard' is "
             "an operation, not a routine"},
         Broken{"event the receiving machine never takes", "graphs/cardpack_opening.json",
                R"({ "send": "OpeningStarted", "to": ".." })", R"({ "send": "OpeningStart", "to": ".." })",
-               "graphs/cardpack_opening.json: state 'Ready', action 1 (send): unknown-event: no state of "
+               "graphs/cardpack_opening.json: states.Ready.actions[0]: send: unknown-event: no state of "
                "graphs/cardpack_screen.json takes the event 'OpeningStart'"},
         Broken{
             "event sent to an object without a machine", "graphs/cardpack_opening.json",
             R"({ "send": "ResultShown", "to": ".." })", R"({ "send": "ResultShown", "to": "../Result" })",
-            "graphs/cardpack_opening.json: state 'Result', action 3 (send): wiring: no FlowStateMachine on "},
+            "graphs/cardpack_opening.json: states.Result.actions[2]: send: wiring: no FlowStateMachine on "},
         Broken{"button event no state takes", "templates/CardpackScreen.json", R"("argument": "BuyButton")",
                R"("argument": "BuyButon")",
                "/Canvas/CardpackScreen/Shop/Packs/Pack0/Buy: Button.onClick: unknown-event: no state of "

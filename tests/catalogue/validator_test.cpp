@@ -90,11 +90,11 @@ const Breakage kBreakages[] = {
     {"duplicate skill id",
      "catalogue/skills.json",
      [](json& l) { l.push_back(l[0]); },
-     {"catalogue/skills.json: [42] id 1: unique-id: skill id 1 is already used by [0] id 1"}},
+     {"catalogue/skills.json: [42] id 1: id: unique-id: skill id 1 is already used by [0] id 1"}},
     {"unknown skill",
      "catalogue/illustrations.json",
      [](json& l) { l[0]["skills"].push_back(999); },
-     {"catalogue/illustrations.json: [0] id 1: unknown-skill: skill 999 is not in skills.json"}},
+     {"catalogue/illustrations.json: [0] id 1: skills[3]: unknown-skill: skill 999 is not in skills.json"}},
     {"bundle of a missing item",
      "catalogue/extra_items.json",
      [](json& l) { (*ById(l, 5))["bundle"]["item"] = 77; },
@@ -102,99 +102,101 @@ const Breakage kBreakages[] = {
     {"bundle granting nothing",
      "catalogue/extra_items.json",
      [](json& l) { (*ById(l, 6))["bundle"]["count"] = 0; },
-     {"catalogue/extra_items.json: [5] id 6: bundle-count: a bundle must grant at least 1 item"}},
+     {"catalogue/extra_items.json: [5] id 6: bundle: count: bundle-count: a bundle must grant at least 1 "
+      "item"}},
     {"effect without a name",
      "catalogue/effects.json",
      [](json& l) { (*ById(l, 3)).erase("name"); },
-     {"catalogue/effects.json: [3] id 3: missing-field: \"name\" is required"}},
+     {"catalogue/effects.json: [3] id 3: name: missing-field: required field \"name\" is missing"}},
     {"background with an empty name",
      "catalogue/backgrounds.json",
      [](json& l) { (*ById(l, 2))["name"] = ""; },
-     {"catalogue/backgrounds.json: [2] id 2: missing-field: \"name\" must not be empty"}},
+     {"catalogue/backgrounds.json: [2] id 2: name: field-value: must not be empty"}},
     {"frame without a name",
      "catalogue/frames.json",
      [](json& l) { (*ById(l, 0)).erase("name"); },
-     {"catalogue/frames.json: [0] id 0: missing-field: \"name\" is required"}},
+     {"catalogue/frames.json: [0] id 0: name: missing-field: required field \"name\" is missing"}},
     {"extra item without a name",
      "catalogue/extra_items.json",
      [](json& l) { (*ById(l, 2)).erase("name"); },
-     {"catalogue/extra_items.json: [1] id 2: missing-field: \"name\" is required"}},
+     {"catalogue/extra_items.json: [1] id 2: name: missing-field: required field \"name\" is missing"}},
     {"absolute picture path",
      "catalogue/frames.json",
      [](json& l) { l[0]["sprite"] = "/etc/frame.png"; },
-     {"catalogue/frames.json: [0] id 0: asset-path: \"sprite\" \"/etc/frame.png\": absolute paths are "
-      "refused"}},
+     {"catalogue/frames.json: [0] id 0: sprite: asset-path: \"/etc/frame.png\": absolute paths are refused"}},
     {"picture outside the folder",
      "catalogue/frames.json",
      [](json& l) { l[1]["sprite"] = "art/../../secret.svg"; },
-     {"catalogue/frames.json: [1] id 1: asset-path: \"sprite\" \"art/../../secret.svg\": \"..\" is refused: "
+     {"catalogue/frames.json: [1] id 1: sprite: asset-path: \"art/../../secret.svg\": \"..\" is refused: "
       "asset references stay inside the content folder"}},
     {"picture of the wrong kind",
      "catalogue/illustrations.json",
      [](json& l) { l[0]["sprite"] = "art/pup.jpg"; },
-     {"catalogue/illustrations.json: [0] id 1: asset-path: \"sprite\" \"art/pup.jpg\": a picture is a .png "
-      "or "
+     {"catalogue/illustrations.json: [0] id 1: sprite: asset-path: \"art/pup.jpg\": a picture is a .png or "
       ".svg file or an \"emoji:\" glyph"}},
     {"shader outside the folder",
      "catalogue/materials.json",
      [](json& l) { l[0]["shader"] = "../shaders/x"; },
-     {"catalogue/materials.json: [0] \"effect/plain\": asset-path: \"shader\" \"../shaders/x\": \"..\" is "
+     {"catalogue/materials.json: [0] \"effect/plain\": shader: asset-path: \"../shaders/x\": \"..\" is "
       "refused: asset references stay inside the content folder"}},
     {"shader that does not exist",
      "catalogue/materials.json",
      [](json& l) { l[0]["shader"] = "shaders/nothing"; },
-     {"catalogue/materials.json: [0] \"effect/plain\": shader-file: no shader \"shaders/nothing\" (or "
-      "\"shaders/nothing.frag\") in the content folder"}},
+     {"catalogue/materials.json: [0] \"effect/plain\": shader: shader-file: no shader \"shaders/nothing\" "
+      "(or \"shaders/nothing.frag\") in the content folder"}},
     {"texture outside the folder",
      "catalogue/materials.json",
      [](json& l) { l[8]["textures"]["_ColorRamp"] = "C:/ramp.png"; },
-     {"catalogue/materials.json: [8] \"effect/rainbow_ramp\": asset-path: \"textures._ColorRamp\" "
+     {"catalogue/materials.json: [8] \"effect/rainbow_ramp\": textures._ColorRamp: asset-path: "
       "\"C:/ramp.png\": absolute paths are refused"}},
     {"unknown material",
      "catalogue/backgrounds.json",
      [](json& l) { l[1]["material"] = "background/lava"; },
-     {"catalogue/backgrounds.json: [1] id 1: unknown-material: material \"background/lava\" is not defined"}},
+     {"catalogue/backgrounds.json: [1] id 1: material: unknown-material: material \"background/lava\" is not "
+      "defined"}},
     {"effect without material",
      "catalogue/effects.json",
      [](json& l) { l[1].erase("material"); },
-     {"catalogue/effects.json: [1] id 1: missing-material: \"material\" is required for this kind of part"}},
+     {"catalogue/effects.json: [1] id 1: material: missing-field: required field \"material\" is missing"}},
     {"frame without picture",
      "catalogue/frames.json",
      [](json& l) { l[2].erase("sprite"); },
-     {"catalogue/frames.json: [2] id 2: missing-picture: \"sprite\" is required for this kind of part"}},
+     {"catalogue/frames.json: [2] id 2: sprite: missing-field: required field \"sprite\" is missing"}},
     {"misspelt field",
      "catalogue/frames.json",
      [](json& l) { l[3]["bonusmag"] = 2.0; },
-     {"catalogue/frames.json: [3] id 3: unknown-field: unknown field \"bonusmag\""}},
+     {"catalogue/frames.json: [3] id 3: bonusmag: unknown-field: unknown field \"bonusmag\""}},
     {"text for a number",
      "catalogue/backgrounds.json",
      [](json& l) { l[2]["value"] = "thirty"; },
-     {"catalogue/backgrounds.json: [2] id 2: field-type: \"value\" must be a whole number in the int range"}},
+     {"catalogue/backgrounds.json: [2] id 2: value: field-type: wrong type: expected an integer, found a "
+      "string"}},
     {"id beyond int",
      "catalogue/illustrations.json",
      [](json& l) { l[0]["id"] = 3000000000LL; },
-     {"catalogue/illustrations.json: [0]: field-type: \"id\" must be a whole number in the int range",
-      "catalogue/recipes.json: [6] result Img 3: unknown-record: ingredient Img 1 does not exist"}},
+     {"catalogue/illustrations.json: [0]: id: field-value: integer 3000000000 out of range",
+      "catalogue/recipes.json: [6] result Img 3: ingredients[0]: id: unknown-record: ingredient Img 1 does "
+      "not exist"}},
     {"illustration without a value",
      "catalogue/illustrations.json",
      [](json& l) { l[0].erase("value"); },
-     {"catalogue/illustrations.json: [0] id 1: missing-field: \"value\" is required"}},
+     {"catalogue/illustrations.json: [0] id 1: value: missing-field: required field \"value\" is missing"}},
     {"frame without a value",
      "catalogue/frames.json",
      [](json& l) { l[3].erase("value"); },
-     {"catalogue/frames.json: [3] id 3: missing-field: \"value\" is required"}},
+     {"catalogue/frames.json: [3] id 3: value: missing-field: required field \"value\" is missing"}},
     {"extra item without a value",
      "catalogue/extra_items.json",
      [](json& l) { l[0].erase("value"); },
-     {"catalogue/extra_items.json: [0] id 1: missing-field: \"value\" is required"}},
+     {"catalogue/extra_items.json: [0] id 1: value: missing-field: required field \"value\" is missing"}},
     {"effect lasting no time",
      "catalogue/effects.json",
      [](json& l) { l[1]["effect"]["duration"] = 0; },
-     {"catalogue/effects.json: [1] id 1: value-range: \"effect.duration\" must be above 0"}},
+     {"catalogue/effects.json: [1] id 1: effect: value-range: \"duration\" must be above 0"}},
     {"effect with a misspelt setting",
      "catalogue/effects.json",
      [](json& l) { l[1]["effect"]["loopcount"] = 2; },
-     {"catalogue/effects.json: [1] id 1: unknown-field: unknown field \"effect.loopcount\""}},
+     {"catalogue/effects.json: [1] id 1: effect: unknown-field: unknown field \"loopcount\""}},
     {"bundle item id beyond a float's whole numbers",
      "catalogue/extra_items.json",
      [](json& l) { (*ById(l, 5))["bundle"]["item"] = 16777217; },
@@ -205,61 +207,60 @@ const Breakage kBreakages[] = {
      [](json& l) {
          l[1]["elements"] = {"Fire", "Plasma"};
      },
-     {"catalogue/effects.json: [1] id 1: unknown-element: unknown element \"Plasma\""}},
+     {"catalogue/effects.json: [1] id 1: elements: unknown-element: unknown element \"Plasma\""}},
     {"negative weight",
      "catalogue/skills.json",
      [](json& l) { l[0]["probability"] = -5; },
-     {"catalogue/skills.json: [0] id 1: value-range: \"probability\" must not be negative"}},
+     {"catalogue/skills.json: [0] id 1: probability: value-range: must be at least 0, found -5"}},
     {"effect animating a missing property",
      "catalogue/effects.json",
      [](json& l) { l[1]["effect"]["propertyName"] = "_Glow"; },
-     {"catalogue/effects.json: [1] id 1: effect-property: material \"effect/ember_glow\" has no float "
-      "\"_Glow\" "
-      "to animate"}},
+     {"catalogue/effects.json: [1] id 1: effect: effect-property: material \"effect/ember_glow\" has no "
+      "float \"_Glow\" to animate"}},
     {"effect with a zero loop count",
      "catalogue/effects.json",
      [](json& l) { l[1]["effect"]["loopCount"] = 0; },
-     {"catalogue/effects.json: [1] id 1: value-range: \"effect.loopCount\" must be -1 (endless) or at least "
+     {"catalogue/effects.json: [1] id 1: effect: value-range: \"loopCount\": must be -1 (endless) or at "
+      "least "
       "1"}},
     {"unknown loop kind",
      "catalogue/effects.json",
      [](json& l) { l[2]["effect"]["loopType"] = "PingPong"; },
-     {"catalogue/effects.json: [2] id 2: field-type: \"effect.loopType\" must be \"Restart\", "
-      "\"BackAndForth\" "
-      "or \"Incremental\""}},
+     {"catalogue/effects.json: [2] id 2: effect: field-value: \"loopType\": unknown value \"PingPong\" (one "
+      "of "
+      "Restart, BackAndForth, Incremental)"}},
     {"missing skill icon",
      "catalogue/skill_icons.json",
      [](json& o) { o.erase("Mystic"); },
-     {"catalogue/skill_icons.json: missing-field: \"Mystic\" is required"}},
+     {"catalogue/skill_icons.json: Mystic: missing-field: required field \"Mystic\" is missing"}},
     {"recipe of a missing part",
      "catalogue/recipes.json",
      [](json& l) { l[0]["ingredients"][0]["id"] = 404; },
-     {"catalogue/recipes.json: [0] result Img 7: unknown-record: ingredient Img 404 does not exist"}},
+     {"catalogue/recipes.json: [0] result Img 7: ingredients[0]: id: unknown-record: ingredient Img 404 does "
+      "not exist"}},
     {"recipe for a missing result",
      "catalogue/recipes.json",
      [](json& l) { l[0]["result"]["id"] = 404; },
-     {"catalogue/recipes.json: [0] result Img 404: unknown-record: result Img 404 does not exist"}},
+     {"catalogue/recipes.json: [0] result Img 404: result: unknown-record: result Img 404 does not exist"}},
     {"second recipe for one result",
      "catalogue/recipes.json",
      [](json& l) { l.push_back(l[0]); },
-     {"catalogue/recipes.json: [16] result Img 7: duplicate-recipe: Img 7 already has the recipe [0] result "
-      "Img 7; "
-      "this one is ignored"}},
+     {"catalogue/recipes.json: [16] result Img 7: result: duplicate-recipe: Img 7 already has the recipe [0] "
+      "result Img 7; this one is ignored"}},
     {"zero ingredient count",
      "catalogue/recipes.json",
      [](json& l) { l[4]["ingredients"][1]["count"] = 0; },
-     {"catalogue/recipes.json: [4] result Img 14: ingredient-count: ingredient Img 13 needs a count of at "
-      "least 1"}},
+     {"catalogue/recipes.json: [4] result Img 14: ingredients[1]: count: ingredient-count: ingredient Img 13 "
+      "needs a count of at least 1"}},
     {"recipe of extra items only",
      "catalogue/recipes.json",
      [](json& l) { l[15]["ingredients"].erase(0); },
-     {"catalogue/recipes.json: [15] result ExtraItem 4: recipe-unlisted: no ingredient is an illustration, "
-      "effect, "
-      "background or frame, so the exchange screen never lists this recipe"}},
+     {"catalogue/recipes.json: [15] result ExtraItem 4: ingredients: recipe-unlisted: no ingredient is an "
+      "illustration, effect, background or frame, so the exchange screen never lists this recipe"}},
     {"unknown category",
      "catalogue/recipes.json",
      [](json& l) { l[1]["result"]["category"] = "Card"; },
-     {"catalogue/recipes.json: [1]: field-type: \"result\": unknown category \"Card\""}},
+     {"catalogue/recipes.json: [1]: result: field-type: unknown category \"Card\""}},
     {"usage that disagrees with the recipes",
      "catalogue/illustrations.json",
      [](json& l) {
@@ -342,7 +343,7 @@ TEST_F(BrokenCopy, PictureFilesAreRequiredOnlyWhenAsked) {
     strict.requirePictureFiles = true;
     const auto before = Lines(strict);
     EXPECT_FALSE(before.empty());
-    EXPECT_THAT(before, ::testing::Contains("catalogue/frames.json: [0] id 0: picture-file: \"sprite\" "
+    EXPECT_THAT(before, ::testing::Contains("catalogue/frames.json: [0] id 0: sprite: picture-file: "
                                             "\"art/frames/plain.svg\": no such file in the content folder"));
     fs::create_directories(dir / "art/frames");
     WriteText("art/frames/plain.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");

@@ -30,43 +30,54 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"not json", "{ states", "graphs/x.json: parse: parse error at line 1"},
         BrokenCase{"unknown start", R"({"start":"B","states":{"A":{}}})",
-                   "the start state 'B' does not exist"},
+                   "graphs/x.json: start: unknown-state: the start state 'B' does not exist"},
+        BrokenCase{"unknown target", R"({"start":"A","states":{"A":{"on":{"Go":"C"}}}})",
+                   "graphs/x.json: states.A: on.Go: unknown-state: the transition on 'Go' leads to an "
+                   "unknown state 'C'"},
         BrokenCase{
-            "unknown target", R"({"start":"A","states":{"A":{"on":{"Go":"C"}}}})",
-            "graphs/x.json: state 'A': unknown-state: the transition on 'Go' leads to an unknown state 'C'"},
-        BrokenCase{"unknown global target", R"({"start":"A","global":{"Go":"C"},"states":{"A":{}}})",
-                   "the transition on 'Go' leads to an unknown state 'C'"},
+            "unknown global target", R"({"start":"A","global":{"Go":"C"},"states":{"A":{}}})",
+            "graphs/x.json: global.Go: unknown-state: the transition on 'Go' leads to an unknown state 'C'"},
         BrokenCase{"unknown action", R"({"start":"A","states":{"A":{"actions":[{"jump":"x"}]}}})",
-                   "state 'A', action 1 (?): action-kind: no action kind"},
+                   "graphs/x.json: states.A.actions[0]: action-kind: no action kind (wait, test, call"},
         BrokenCase{"two kinds", R"({"start":"A","states":{"A":{"actions":[{"show":"x","hide":"y"}]}}})",
-                   "action 1 (show): action-kind: more than one action kind"},
+                   "graphs/x.json: states.A.actions[0]: action-kind: more than one action kind"},
         BrokenCase{"typo in a key", R"({"start":"A","states":{"A":{"actions":[{"call":"Op","arg":[1]}]}}})",
-                   "action 1 (call): unknown-field: unknown key 'arg'"},
+                   "graphs/x.json: states.A.actions[0]: arg: unknown-field: unknown field \"arg\""},
         BrokenCase{"unknown variable",
                    R"({"start":"A","states":{"A":{"actions":[{"show":"x"},{"set":"Diff","value":1}]}}})",
-                   "state 'A', action 2 (set): unknown-variable: unknown variable 'Diff'"},
+                   "graphs/x.json: states.A.actions[1]: set: unknown-variable: unknown variable 'Diff'"},
         BrokenCase{"bad wait", R"({"start":"A","states":{"A":{"actions":[{"wait":-1}]}}})",
-                   "action 1 (wait): field-type: 'wait' must be a number of seconds"},
+                   "graphs/x.json: states.A.actions[0]: wait: value-range: must be at least 0, found -1"},
+        BrokenCase{"own event nobody takes",
+                   R"({"start":"A","states":{"A":{"actions":[{"send":"Gone"}]},"B":{"on":{"Go":"A"}}}})",
+                   "graphs/x.json: states.A.actions[0]: send: unused-event: event 'Gone' is sent to this "
+                   "machine but no "
+                   "transition takes it"},
         BrokenCase{
-            "own event nobody takes",
-            R"({"start":"A","states":{"A":{"actions":[{"send":"Gone"}]},"B":{"on":{"Go":"A"}}}})",
-            "action 1 (send): unused-event: event 'Gone' is sent to this machine but no transition takes it"},
-        BrokenCase{"test without events",
-                   R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","value":1}]}}})",
-                   "sends nothing"},
+            "test without events",
+            R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","value":1}]}}})",
+            "graphs/x.json: states.A.actions[0]: missing-field: sends nothing: give \"send\" or \"else\""},
         BrokenCase{"nested far too deeply", "{\"start\": " + std::string(100000, '['),
                    "graphs/x.json: nested-too-deeply: nested too deeply"},
         BrokenCase{"comments are fine, typos are not",
                    "// menu\n{\"start\":\"A\",\"states\":{\"A\":{}},\"strat\":1}",
-                   "graphs/x.json: unknown-field: unknown key 'strat'"},
+                   "graphs/x.json: strat: unknown-field: unknown field \"strat\""},
         BrokenCase{
             "bad comparison",
             R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"test":"V","op":"=>","value":1,"send":"X"}],"on":{"X":"A"}}}})",
-            "unknown comparison '=>'"},
+            "graphs/x.json: states.A.actions[0]: op: field-value: unknown value \"=>\" (one of ==, !=, <, "
+            "<=, >, "
+            ">=)"},
+        BrokenCase{
+            "set without a value",
+            R"({"start":"A","variables":{"V":0},"states":{"A":{"actions":[{"set":"V"}]}}})",
+            "graphs/x.json: states.A.actions[0]: missing-field: needs exactly one of \"value\" and \"add\""},
+        BrokenCase{"variable too large", R"({"start":"A","variables":{"V":3000000000},"states":{"A":{}}})",
+                   "graphs/x.json: variables.V: field-value: integer 3000000000 out of range"},
         BrokenCase{
             "member not in the group",
             R"({"start":"A","groups":{"screens":{"Main":"/M","Sell":"/S"}},"states":{"A":{"actions":[{"showOnly":"Cardpack","group":"screens"}]}}})",
-            "graphs/x.json: state 'A', action 1 (showOnly): unknown-member: 'Cardpack' is not a member of "
+            "graphs/x.json: states.A.actions[0]: showOnly: unknown-member: 'Cardpack' is not a member of "
             "group 'screens' (members: Main, Sell)"},
         BrokenCase{
             "member of a list group is its path",
@@ -75,27 +86,27 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             "unknown group",
             R"({"start":"A","groups":{"screens":["/M"]},"states":{"A":{"actions":[{"showOnly":"/M","group":"screen"}]}}})",
-            "action 1 (showOnly): unknown-group: no group 'screen' in 'groups'"},
+            "states.A.actions[0]: group: unknown-group: no group 'screen' in 'groups'"},
         BrokenCase{
             "unknown group to hide",
             R"({"start":"A","groups":{"screens":["/M"]},"states":{"A":{"actions":[{"hideGroup":"hint"}]}}})",
-            "action 1 (hideGroup): unknown-group: no group 'hint' in 'groups'"},
+            "states.A.actions[0]: hideGroup: unknown-group: no group 'hint' in 'groups'"},
         BrokenCase{
             "no group named",
             R"({"start":"A","groups":{"screens":["/M"]},"states":{"A":{"actions":[{"showOnly":"/M"}]}}})",
-            "action 1 (showOnly): missing-field: 'group' is missing"},
+            "states.A.actions[0]: group: missing-field"},
         BrokenCase{
             "member without paths",
             R"({"start":"A","groups":{"screens":{"Main":[]}},"states":{"A":{"actions":[{"hideGroup":"screens"}]}}})",
-            "graphs/x.json: group 'screens': field-type: member 'Main' needs an object path or a list"},
+            "graphs/x.json: groups.screens: field-type: member 'Main' needs an object path or a list"},
         BrokenCase{
             "empty group",
             R"({"start":"A","groups":{"screens":{}},"states":{"A":{"actions":[{"hideGroup":"screens"}]}}})",
-            "group 'screens': field-type: a group needs its members"},
+            "groups.screens: field-type: a group needs its members"},
         BrokenCase{
             "one object in two members",
             R"({"start":"A","groups":{"screens":{"Main":["/M","/Bar"],"Sell":["/S","/Bar"]}},"states":{"A":{"actions":[{"hideGroup":"screens"}]}}})",
-            "group 'screens': group-overlap: '/Bar' is in members 'Main' and 'Sell'"},
+            "groups.screens: group-overlap: '/Bar' is in members 'Main' and 'Sell'"},
         BrokenCase{"groups not an object",
                    R"({"start":"A","groups":["/M"],"states":{"A":{"actions":[{"hideGroup":"screens"}]}}})",
                    "field-type: 'groups' must map group names to their members"}),
@@ -119,11 +130,12 @@ TEST(GraphFiles, BrokenMissingAndOutsideFilesAreLoggedAndGiveNothing) {
     InstallFlowGraphLoader(engine.assets(), CS_TEST_FIXTURES_DIR);
     LogCapture logs;
     EXPECT_EQ(engine.assets().Find<FlowGraph>("graphs/test_broken"), nullptr);
-    EXPECT_TRUE(logs.Contains(
-        "graphs/test_broken.json: state 'Idle': unknown-state: the transition on 'Go' leads to an unknown "
-        "state 'Nowhere'",
-        LogLevel::Error));
-    EXPECT_TRUE(logs.ContainsSubstring("graphs/test_broken.json: state 'Idle', action 2 (wait)"));
+    EXPECT_TRUE(
+        logs.Contains("graphs/test_broken.json: states.Idle: on.Go: unknown-state: the transition on 'Go' "
+                      "leads to an unknown "
+                      "state 'Nowhere'",
+                      LogLevel::Error));
+    EXPECT_TRUE(logs.ContainsSubstring("graphs/test_broken.json: states.Idle.actions[1]: wait: field-type"));
     EXPECT_EQ(engine.assets().Find<FlowGraph>("graphs/none"), nullptr);
     EXPECT_TRUE(logs.ContainsSubstring("graphs/none.json: missing-file: no such file"));
     EXPECT_EQ(engine.assets().Find<FlowGraph>("../CMakeLists"), nullptr);
@@ -153,8 +165,8 @@ TEST_F(GraphByName, AnUnknownOperationStopsTheMachineAtItsStart) {
     fsm->SetGraph("graphs/test_unknown_operation");
     Step();
     EXPECT_TRUE(
-        logs.Contains("graphs/test_unknown_operation.json: state 'Idle', action 2 "
-                      "(call): unknown-operation: unknown operation 'NoSuchOperation'",
+        logs.Contains("graphs/test_unknown_operation.json: states.Idle.actions[1]: call: unknown-operation: "
+                      "unknown operation 'NoSuchOperation'",
                       LogLevel::Error));
     EXPECT_FALSE(fsm->IsRunning());
     EXPECT_EQ(fsm->ActiveStateName(), "");

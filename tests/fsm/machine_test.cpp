@@ -207,7 +207,7 @@ TEST_F(FsmTest, AMissingObjectIsAnErrorThatSkipsOnlyThatAction) {
     LogCapture logs;
     Run(R"({"start":"A","states":{"A":{"actions":[{"show":"Nothing/Here"},{"call":"Opened","args":["a"]}]}}})");
     EXPECT_TRUE(logs.Contains(
-        "FlowStateMachine on /Screen (inline.json): state 'A', action 1 (show): no object at 'Nothing/Here'",
+        "FlowStateMachine on /Screen (inline.json): states.A.actions[0]: show: no object at 'Nothing/Here'",
         LogLevel::Error));
     EXPECT_EQ(journal, (Journal{"> A", "Opened a"}));
 }

@@ -39,7 +39,7 @@ TEST_F(SceneData, AMachineNamingAGraphThatCannotLoadIsASceneProblem) {
     EXPECT_FALSE(BuildSceneFromText(engine, R"({"objects":[{"name":"Menu",
         "components":[{"type":"FlowStateMachine","graph":"graphs/test_broken"}]}]})",
                                     "scenes/menu.json", report));
-    EXPECT_TRUE(logs.ContainsSubstring("graphs/test_broken.json: state 'Idle'"));
+    EXPECT_TRUE(logs.ContainsSubstring("graphs/test_broken.json: states.Idle"));
     EXPECT_NE(report.ToString().find("graph 'graphs/test_broken' cannot be loaded"), std::string::npos)
         << report.ToString();
 }

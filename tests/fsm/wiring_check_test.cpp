@@ -73,7 +73,7 @@ TEST_P(WiringFault, IsReportedOnceInTheGraphsFileAtItsAction) {
     ASSERT_EQ(report.size(), 1u) << report.ToString();
     const LoadProblem& p = report.problems().front();
     EXPECT_EQ(p.file, "inline.json");
-    EXPECT_EQ(p.location.rfind("state 'Later', action 1 (", 0), 0u) << p.location;
+    EXPECT_EQ(p.location.rfind("states.Later.actions[0]: ", 0), 0u) << p.location;
     EXPECT_EQ(p.rule, f.rule);
     EXPECT_EQ(p.message, f.message);
 }

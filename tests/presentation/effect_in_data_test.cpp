@@ -95,13 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "must not be "
                   "negative"},
         BadEffect{"ZeroLoops", R"({"type": "ImageEffect", "effectSettings": {"loopCount": 0}})",
-                  "templates/t.json: .: ImageEffect.effectSettings: value-range: \"loopCount\" must be -1 "
+                  "templates/t.json: .: ImageEffect.effectSettings: value-range: \"loopCount\": must be -1 "
                   "(endless) "
                   "or at least 1"},
-        BadEffect{
-            "UnknownLoop", R"({"type": "ImageEffect", "effectSettings": {"loopType": "PingPong"}})",
-            "templates/t.json: .: ImageEffect.effectSettings: field-type: \"loopType\" must be \"Restart\", "
-            "\"BackAndForth\" or \"Incremental\""},
+        BadEffect{"UnknownLoop", R"({"type": "ImageEffect", "effectSettings": {"loopType": "PingPong"}})",
+                  "templates/t.json: .: ImageEffect.effectSettings: field-value: \"loopType\": unknown value "
+                  "\"PingPong\" (one of Restart, BackAndForth, Incremental)"},
         BadEffect{"ShineWithoutTime", R"({"type": "ImageEffect_Shine", "duration": -0.5})",
                   "templates/t.json: .: ImageEffect_Shine: value-range: \"duration\" must be above 0"},
         BadEffect{

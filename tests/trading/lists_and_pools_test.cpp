@@ -218,13 +218,21 @@ INSTANTIATE_TEST_SUITE_P(
         PoolFileCase{"Good", R"({"pools": [{"pool": 1, "datas": [{"image": 1, "frameList": [1]}]}]})", ""},
         PoolFileCase{"NoLevelOne", R"({"pools": [{"pool": 2, "datas": [{"image": 1}]}]})",
                      "no pool for level 1"},
-        PoolFileCase{"EmptyPool", R"({"pools": [{"pool": 1, "datas": []}]})", "at least one template"},
+        PoolFileCase{"EmptyPool", R"({"pools": [{"pool": 1, "datas": []}]})",
+                     "trading/test.json: pools[0]: datas: field-value: must not be empty"},
         PoolFileCase{"UnknownPart",
                      R"({"pools": [{"pool": 1, "datas": [{"image": 1, "backgroundList": [77]}]}]})",
-                     "no Background with id 77"},
+                     "trading/test.json: pools[0].datas[0]: backgroundList[0]: unknown-record: no Background "
+                     "with id 77"},
         PoolFileCase{"UnknownMonster", R"({"pools": [{"pool": 1, "datas": [{"image": 999}]}]})",
                      "no Img with id 999"},
-        PoolFileCase{"NotAList", R"({"pool": 1})", "a list \"pools\""}),
+        PoolFileCase{"NotAList", R"({"pools": {"pool": 1}})",
+                     "trading/test.json: pools: field-type: wrong type: expected a list, found an object"},
+        PoolFileCase{
+            "Typo", R"({"pools": [{"pool": 1, "datas": [{"image": 1, "framelist": [1]}]}]})",
+            "trading/test.json: pools[0].datas[0]: framelist: unknown-field: unknown field \"framelist\""},
+        PoolFileCase{"NoPools", R"({"pool": 1})",
+                     "trading/test.json: pools: missing-field: required field \"pools\" is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShippedPools, EveryShippedPoolFileIsValid) {

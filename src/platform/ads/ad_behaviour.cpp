@@ -3,19 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/core/number_text.h"
+#include "platform/data/record_table.h"
 
 namespace cs::ads {
 namespace {
-
-bool Number(const std::string& s, double& out) {
-    const std::optional<double> v = ParseFiniteNumber(s);
-    if (v) out = *v;
-    return v.has_value();
-}
 
 bool Flag(const std::string& s, bool& out) {
     if (s == "1" || s == "true" || s == "on") return out = true, true;
@@ -23,7 +19,7 @@ bool Flag(const std::string& s, bool& out) {
     return false;
 }
 
-std::string Text(const nlohmann::ordered_json& v) {
+std::string Text(const Json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
     if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
@@ -33,44 +29,132 @@ std::string Text(const nlohmann::ordered_json& v) {
     return v.dump();
 }
 
+const RecordTable<AdBehaviour>& BehaviourTable() {
+    static const RecordTable<AdBehaviour> t = [] {
+        RecordTable<AdBehaviour> t(
+            "ad behaviour",
+            "The simulated SDK's behaviour: the keys of the advertising file's "
+            "`sdk.defaults`, of each `sdk.formats.<format>` and `sdk.units.<unit id>`, "
+            "and of `--ads KEY=VALUE`.");
+        t.Field("fill", &AdBehaviour::fill).AtLeast(0).AtMost(1).Doc("chance that a load finds an ad");
+        t.Field("latency", &AdBehaviour::latency).AtLeast(0).Doc("seconds before a load answers");
+        t.Field("expiry", &AdBehaviour::expiry)
+            .AtLeast(0)
+            .Doc("seconds a loaded ad stays showable (0: forever)");
+        t.Field("failOpen", &AdBehaviour::failOpen)
+            .AtLeast(0)
+            .AtMost(1)
+            .Doc("chance a showing fails to open");
+        t.Field("watchToEnd", &AdBehaviour::watchToEnd)
+            .AtLeast(0)
+            .AtMost(1)
+            .Doc("chance the player watches a rewarded ad to its end when ads close by themselves");
+        t.Field("duration", &AdBehaviour::duration).AtLeast(0).Doc("seconds of the ad's countdown");
+        t.Field("closeAfter", &AdBehaviour::closeAfter)
+            .AtLeast(0)
+            .Doc("seconds before the close button appears");
+        t.Field("paid", &AdBehaviour::paid).AtLeast(0).Doc("micros paid per impression");
+        t.Field("currency", &AdBehaviour::currency)
+            .Rule("field-value", "three letters",
+                  [](const std::string& c) {
+                      return c.size() == 3 ? std::string() : "must be a three-letter code";
+                  })
+            .Doc("of what is paid");
+        t.Note(
+            "The defaults differ by format: a rewarded ad may be closed after 2 s, an app-open ad lasts 3 s, "
+            "a banner pays 200.");
+        return t;
+    }();
+    return t;
+}
+
+// One key of a behaviour, read with the behaviour's table.
+bool SetKey(AdBehaviour& b, const std::string& key, const Json& value, const RecordScope& at) {
+    Json one = Json::object();
+    one[key] = value;
+    return BehaviourTable().Read(one, b, at);
+}
+
+// The keys of an object, each checked on a copy of `probe`; those that pass are kept in file order.
+std::vector<std::pair<std::string, Json>> GoodKeys(const Json& j, const RecordScope& at,
+                                                   const std::string& field) {
+    std::vector<std::pair<std::string, Json>> out;
+    if (!j.is_object()) return at.Problem(field, "field-type", Expected("an object", j)), out;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        AdBehaviour probe;
+        if (SetKey(probe, it.key(), *it, at.Member(field))) out.emplace_back(it.key(), *it);
+    }
+    return out;
+}
+
+const RecordTable<AdSdkConfig>& SdkTable() {
+    static const RecordTable<AdSdkConfig> t = [] {
+        RecordTable<AdSdkConfig> t("ad sdk",
+                                   "The advertising file's `sdk`: the simulated SDK. `--ads` changes it "
+                                   "further.");
+        // Defaults first, so a format's or a unit's own keys win wherever they are written.
+        t.Custom(
+            "defaults", "ad behaviour keys",
+            [](const Json& j, AdSdkConfig& c, const RecordScope& at, const std::string& field) {
+                for (const auto& [key, v] : GoodKeys(j, at, field))
+                    for (AdBehaviour& f : c.formats) SetKey(f, key, v, at);
+            },
+            "every format");
+        t.Custom(
+            "formats", "object of format: ad behaviour keys",
+            [](const Json& j, AdSdkConfig& c, const RecordScope& at, const std::string& field) {
+                if (!j.is_object()) return at.Problem(field, "field-type", Expected("an object", j));
+                for (auto it = j.begin(); it != j.end(); ++it) {
+                    const auto format = ParseFormat(it.key());
+                    if (!format) {
+                        at.Member(field).Problem(it.key(), "field-value",
+                                                 "unknown format (interstitial, appOpen, rewarded, banner)");
+                        continue;
+                    }
+                    for (const auto& [key, v] : GoodKeys(*it, at.Member(field), it.key()))
+                        SetKey(c.formats[static_cast<int>(*format)], key, v, at);
+                }
+            },
+            "interstitial, appOpen, rewarded, banner");
+        t.Custom(
+            "units", "object of unit id: ad behaviour keys",
+            [](const Json& j, AdSdkConfig& c, const RecordScope& at, const std::string& field) {
+                if (!j.is_object()) return at.Problem(field, "field-type", Expected("an object", j));
+                for (auto it = j.begin(); it != j.end(); ++it)
+                    for (const auto& [key, v] : GoodKeys(*it, at.Member(field), it.key()))
+                        c.units[it.key()].emplace_back(key, Text(v));
+            },
+            "applied over the unit's format");
+        t.Field("pause", &AdSdkConfig::pauseGame).Doc("scaled time stops while a full-screen ad shows");
+        t.Field("autoClose", &AdSdkConfig::autoClose)
+            .Doc("full-screen ads close by themselves after the watch time");
+        t.Field("initLatency", &AdSdkConfig::initLatency).AtLeast(0).Doc("seconds the SDK takes to start");
+        return t;
+    }();
+    return t;
+}
+
 }  // namespace
 
 bool AdBehaviour::Set(std::string_view key, const std::string& value, std::string* why) {
-    auto fail = [&](const std::string& r) {
-        if (why) *why = r;
+    // Text as the command line gives it: a number, or a word (the currency).
+    Json v = value;
+    if (key != "currency") {
+        const std::optional<double> n = ParseFiniteNumber(value);
+        if (!n) {
+            if (why) *why = std::string(key) + " must be a number, not \"" + value + "\"";
+            return false;
+        }
+        v = *n == std::floor(*n) && std::abs(*n) < 9e15 ? Json(static_cast<std::int64_t>(*n)) : Json(*n);
+    }
+    LoadReport report;
+    AdBehaviour copy = *this;
+    if (!SetKey(copy, std::string(key), v, RecordScope(report, ""))) {
+        if (why) *why = report.problems().front().message;
         return false;
-    };
-    if (key == "currency") {
-        if (value.size() != 3) return fail("currency must be a three-letter code, not \"" + value + "\"");
-        currency = value;
-        return true;
     }
-    double v = 0;
-    if (!Number(value, v)) return fail(std::string(key) + " must be a number, not \"" + value + "\"");
-    auto chance = [&](double& field) {
-        if (v < 0 || v > 1) return fail(std::string(key) + " is a chance between 0 and 1, not " + value);
-        field = v;
-        return true;
-    };
-    auto seconds = [&](double& field) {
-        if (v < 0) return fail(std::string(key) + " is a number of seconds, not " + value);
-        field = v;
-        return true;
-    };
-    if (key == "fill") return chance(fill);
-    if (key == "failOpen") return chance(failOpen);
-    if (key == "watchToEnd") return chance(watchToEnd);
-    if (key == "latency") return seconds(latency);
-    if (key == "expiry") return seconds(expiry);
-    if (key == "duration") return seconds(duration);
-    if (key == "closeAfter") return seconds(closeAfter);
-    if (key == "paid") {
-        if (v < 0 || v != std::floor(v)) return fail("paid is a whole number of micros, not " + value);
-        paid = static_cast<std::int64_t>(v);
-        return true;
-    }
-    return fail("unknown key \"" + std::string(key) +
-                "\" (fill, latency, expiry, failOpen, watchToEnd, duration, closeAfter, paid, currency)");
+    *this = std::move(copy);
+    return true;
 }
 
 AdSdkConfig::AdSdkConfig() {
@@ -159,51 +243,14 @@ bool AdSdkConfig::ApplyOverrides(std::string_view list, std::string* why,
     return true;
 }
 
-AdSdkConfig AdSdkConfig::FromJson(const nlohmann::ordered_json& sdk, std::vector<std::string>* problems) {
+AdSdkConfig AdSdkConfig::FromJson(const Json& sdk, const RecordScope& at) {
     AdSdkConfig c;
-    auto problem = [&](const std::string& where, const std::string& why) {
-        if (problems) problems->push_back(where + ": " + why);
-    };
-    if (!sdk.is_object()) {
-        problem("sdk", "must be an object");
-        return c;
-    }
-    // Defaults first, so a format's or a unit's own keys win wherever they are written.
-    if (auto d = sdk.find("defaults"); d != sdk.end()) {
-        if (!d->is_object())
-            problem("defaults", "must be an object");
-        else
-            for (const auto& [key, v] : d->items()) {
-                std::string why;
-                if (!c.Set(key, Text(v), &why)) problem("defaults." + key, why);
-            }
-    }
-    for (const auto& [name, value] : sdk.items()) {
-        std::string why;
-        if (name == "defaults") continue;
-        if (name == "formats" || name == "units") {
-            if (!value.is_object()) {
-                problem(name, "must be an object");
-                continue;
-            }
-            for (const auto& [scope, keys] : value.items()) {
-                if (name == "formats" && !ParseFormat(scope)) {
-                    problem("formats." + scope, "unknown format (interstitial, appOpen, rewarded, banner)");
-                    continue;
-                }
-                if (!keys.is_object()) {
-                    problem(name + "." + scope, "must be an object");
-                    continue;
-                }
-                for (const auto& [key, v] : keys.items())
-                    if (!c.Set(scope + "." + key, Text(v), &why))
-                        problem(name + "." + scope + "." + key, why);
-            }
-        } else if (!c.Set(name, Text(value), &why)) {
-            problem(name, why);
-        }
-    }
+    SdkTable().Read(sdk, c, at);
     return c;
+}
+
+std::vector<const RecordSchema*> AdSdkRecords() {
+    return {&SdkTable().schema(), &BehaviourTable().schema()};
 }
 
 }  // namespace cs::ads

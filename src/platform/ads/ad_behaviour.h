@@ -14,12 +14,17 @@
 // before the close button appears), paid (micros paid per impression), currency.
 #include <cstdint>
 #include <map>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/ads/ad_types.h"
+#include "platform/data/json.h"
+#include "platform/data/record_schema.h"
+
+namespace cs {
+class RecordScope;
+}
 
 namespace cs::ads {
 
@@ -52,13 +57,16 @@ struct AdSdkConfig {
     // The behaviour of `format` with the keys set for `unitId` applied over it.
     AdBehaviour For(AdFormat format, const std::string& unitId) const;
 
-    // Reads the "sdk" object; every problem is appended ("rewarded.fill: ...").
-    static AdSdkConfig FromJson(const nlohmann::ordered_json& sdk, std::vector<std::string>* problems);
+    // Reads the "sdk" object; every problem goes to `at`'s report.
+    static AdSdkConfig FromJson(const Json& sdk, const RecordScope& at);
     // "fill=0,rewarded.latency=2"; false with the reason, leaving the configuration unchanged.
     // `knownUnits`: the unit identifiers a UNIT.KEY may name (a misspelt one would change nothing).
     bool ApplyOverrides(std::string_view list, std::string* why, const std::vector<std::string>& knownUnits);
     // Sets one key: "pause", "autoClose", "initLatency", FORMAT.KEY or UNIT.KEY; false with the reason.
     bool Set(std::string_view path, const std::string& value, std::string* why);
 };
+
+// The field tables of the "sdk" object, for the content field reference.
+std::vector<const RecordSchema*> AdSdkRecords();
 
 }  // namespace cs::ads

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/record_table.h"
+
 namespace cs {
 
 const AnimParameter* AnimatorController::FindParameter(const std::string& n) const {
@@ -26,151 +28,117 @@ glm::vec3 AnimTrack::Evaluate(float t) const {
 }
 
 namespace {
-bool ReadProperty(const std::string& s, AnimProperty& out) {
-    if (s == "position")
-        out = AnimProperty::Position;
-    else if (s == "scale")
-        out = AnimProperty::Scale;
-    else if (s == "rotation")
-        out = AnimProperty::Rotation;
-    else if (s == "alpha")
-        out = AnimProperty::Alpha;
-    else
-        return false;
-    return true;
+
+// A key is [time, [one to three numbers]]; a scale key's missing factors are 1, other missing values 0.
+void ReadKeys(const Json& j, AnimTrack& t, const RecordScope& at, const std::string& field) {
+    if (!j.is_array() || j.empty())
+        return at.Problem(field, "field-type", Expected("a list of keys [[time, value], ...]", j));
+    std::vector<AnimKey> keys;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const Json& kj = j[i];
+        const std::string where = field + "[" + std::to_string(i) + "]";
+        const bool shaped =
+            kj.is_array() && kj.size() == 2 && kj[0].is_number() && kj[1].is_array() && !kj[1].empty() &&
+            kj[1].size() <= 3 &&
+            std::all_of(kj[1].begin(), kj[1].end(), [](const Json& v) { return v.is_number(); });
+        if (!shaped)
+            return at.Problem(where, "field-type", Expected("a key [time, [one to three numbers]]", kj));
+        AnimKey k;
+        k.time = kj[0].get<float>();
+        if (t.property == AnimProperty::Scale) k.value = glm::vec3(1.f);
+        for (size_t c = 0; c < kj[1].size(); ++c) k.value[int(c)] = kj[1][c].get<float>();
+        if (!keys.empty() && k.time < keys.back().time)
+            return at.Problem(where, "key-order", "keys must be in time order");
+        keys.push_back(k);
+    }
+    t.keys = std::move(keys);
 }
+
+const RecordTable<AnimParameter>& ParameterTable() {
+    static const RecordTable<AnimParameter> t = [] {
+        RecordTable<AnimParameter> t("animation parameter", "An element of a controller's `parameters`.");
+        t.Field("name", &AnimParameter::name).Required().NonEmpty();
+        t.Field("default", &AnimParameter::defaultValue).Doc("the value before anything sets it");
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<AnimTrack>& TrackTable() {
+    static const RecordTable<AnimTrack> t = [] {
+        DefineEnum<AnimProperty>({{AnimProperty::Position, "position"},
+                                  {AnimProperty::Scale, "scale"},
+                                  {AnimProperty::Rotation, "rotation"},
+                                  {AnimProperty::Alpha, "alpha"}});
+        RecordTable<AnimTrack> t(
+            "animation track",
+            "An element of a clip's `tracks`: one property of one object, linear "
+            "between keys. position: offset [x, y] or [x, y, z] from the rest position; "
+            "scale: factors of the rest scale; rotation: Euler degrees added to the rest "
+            "rotation; alpha: [a], the fading group's (or the graphic's) alpha.");
+        t.Field("path", &AnimTrack::path).Doc("the object, relative to the animated one");
+        t.Field("property", &AnimTrack::property).Required();
+        t.Custom("keys", "list of [time, [1-3 numbers]]", ReadKeys, "by ascending time", true);
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<AnimClip>& ClipTable() {
+    static const RecordTable<AnimClip> t = [] {
+        RecordTable<AnimClip> t("animation clip", "An element of a controller's `clips`.");
+        t.Field("name", &AnimClip::name).Required().NonEmpty();
+        t.Field("when", &AnimClip::parameter).Required().Doc("the parameter whose truth plays the clip");
+        t.Field("loop", &AnimClip::loop);
+        t.Field("tracks", &AnimClip::tracks, ListOf(RecordValue(TrackTable()), true)).Required();
+        t.Check([](AnimClip& clip, const RecordScope&) {
+            for (const AnimTrack& track : clip.tracks)
+                if (!track.keys.empty()) clip.duration = std::max(clip.duration, track.keys.back().time);
+        });
+        return t;
+    }();
+    return t;
+}
+
+const RecordTable<AnimatorController>& ControllerTable() {
+    static const RecordTable<AnimatorController> t = [] {
+        RecordTable<AnimatorController> t("animation controller",
+                                          "`content/anim/<name>.json`: boolean parameters and the clips they "
+                                          "play.");
+        t.Field("parameters", &AnimatorController::parameters, ListOf(RecordValue(ParameterTable()), true));
+        t.Field("clips", &AnimatorController::clips, ListOf(Kept(RecordValue(ClipTable())), true))
+            .Doc("the first clip, in file order, whose parameter is true plays; none: the rest pose");
+        t.Check([](AnimatorController& c, const RecordScope& at) {
+            for (size_t i = 0; i < c.parameters.size(); ++i)
+                for (size_t k = 0; k < i; ++k)
+                    if (c.parameters[k].name == c.parameters[i].name)
+                        at.Element("parameters", i)
+                            .Problem("name", "unique-name",
+                                     "parameter \"" + c.parameters[i].name + "\" declared twice");
+            for (size_t i = 0; i < c.clips.size(); ++i)
+                if (!c.clips[i].parameter.empty() && !c.FindParameter(c.clips[i].parameter))
+                    at.Element("clips", i)
+                        .Problem("when", "unknown-parameter",
+                                 "unknown parameter \"" + c.clips[i].parameter + "\"");
+        });
+        return t;
+    }();
+    return t;
+}
+
 }  // namespace
+
+std::vector<const RecordSchema*> AnimatorControllerRecords() {
+    return {&ControllerTable().schema(), &ParameterTable().schema(), &ClipTable().schema(),
+            &TrackTable().schema()};
+}
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::string& name, const Json& doc,
                                                                  const std::string& file,
                                                                  LoadReport& report) {
-    const size_t before = report.size();
-    auto bad = [&](const std::string& where, const std::string& field, const char* rule,
-                   const std::string& why) { report.Add(file, ObjectLocation(where, "", field), rule, why); };
-    auto unknownKeys = [&](const Json& object, const std::string& where,
-                           std::initializer_list<std::string_view> known) {
-        for (const std::string& k : UnknownKeys(object, known))
-            bad(where, k, "unknown-field", "unknown field \"" + k + "\"");
-    };
     auto c = std::make_shared<AnimatorController>();
+    if (!ControllerTable().Read(doc, *c, RecordScope(report, file))) return nullptr;
     c->name = name;
-    if (!doc.is_object()) {
-        bad("", "", "file-type", "a controller file is an object with \"parameters\" and \"clips\"");
-        return nullptr;
-    }
-    unknownKeys(doc, "", {"parameters", "clips"});
-    if (doc.contains("parameters")) {
-        if (!doc["parameters"].is_array())
-            bad("", "parameters", "field-type", "expected a list");
-        else
-            for (const Json& p : doc["parameters"]) {
-                if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) {
-                    bad("", "parameters", "missing-field", "a parameter needs a \"name\"");
-                    continue;
-                }
-                AnimParameter ap;
-                ap.name = p["name"].get<std::string>();
-                unknownKeys(p, "parameter " + ap.name, {"name", "default"});
-                if (p.contains("default")) {
-                    if (!p["default"].is_boolean())
-                        bad("", "parameters", "field-type",
-                            "parameter \"" + ap.name + "\": default must be a boolean");
-                    else
-                        ap.defaultValue = p["default"].get<bool>();
-                }
-                if (c->FindParameter(ap.name))
-                    bad("", "parameters", "unique-name", "parameter \"" + ap.name + "\" declared twice");
-                c->parameters.push_back(ap);
-            }
-    }
-    if (doc.contains("clips")) {
-        if (!doc["clips"].is_array())
-            bad("", "clips", "field-type", "expected a list");
-        else
-            for (const Json& cj : doc["clips"]) {
-                AnimClip clip;
-                if (!cj.is_object() || !cj.contains("name") || !cj["name"].is_string()) {
-                    bad("", "clips", "missing-field", "a clip needs a \"name\"");
-                    continue;
-                }
-                clip.name = cj["name"].get<std::string>();
-                const std::string where = "clip " + clip.name;
-                unknownKeys(cj, where, {"name", "when", "loop", "tracks"});
-                if (!cj.contains("when") || !cj["when"].is_string())
-                    bad(where, "when", "missing-field", "a clip needs the parameter that plays it");
-                else {
-                    clip.parameter = cj["when"].get<std::string>();
-                    if (!c->FindParameter(clip.parameter))
-                        bad(where, "when", "unknown-parameter",
-                            "unknown parameter \"" + clip.parameter + "\"");
-                }
-                if (cj.contains("loop")) {
-                    if (cj["loop"].is_boolean())
-                        clip.loop = cj["loop"].get<bool>();
-                    else
-                        bad(where, "loop", "field-type", "expected a boolean");
-                }
-                if (!cj.contains("tracks") || !cj["tracks"].is_array()) {
-                    bad(where, "tracks", "missing-field", "a clip needs a list of tracks");
-                    continue;
-                }
-                for (const Json& tj : cj["tracks"]) {
-                    AnimTrack t;
-                    if (!tj.is_object() || !tj.contains("property") || !tj["property"].is_string() ||
-                        !ReadProperty(tj["property"].get<std::string>(), t.property)) {
-                        bad(where, "tracks", "field-type",
-                            "a track needs a property: position, scale, rotation or alpha");
-                        continue;
-                    }
-                    unknownKeys(tj, where, {"path", "property", "keys"});
-                    if (tj.contains("path") && !tj["path"].is_string()) {
-                        bad(where, "tracks", "field-type", "a track's \"path\" is an object path");
-                        continue;
-                    }
-                    t.path = tj.value("path", std::string("."));
-                    if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty()) {
-                        bad(where, "tracks", "missing-field", "a track needs keys [[time, value], ...]");
-                        continue;
-                    }
-                    bool ok = true;
-                    for (const Json& kj : tj["keys"]) {
-                        AnimKey k;
-                        if (!kj.is_array() || kj.size() != 2 || !kj[0].is_number()) {
-                            ok = false;
-                            break;
-                        }
-                        k.time = kj[0].get<float>();
-                        const Json& v = kj[1];
-                        if (!v.is_array() || v.empty() || v.size() > 3) {
-                            ok = false;
-                            break;
-                        }
-                        if (t.property == AnimProperty::Scale) k.value = glm::vec3(1.f);
-                        for (size_t i = 0; i < v.size(); ++i) {
-                            if (!v[i].is_number())
-                                ok = false;
-                            else
-                                k.value[int(i)] = v[i].get<float>();
-                        }
-                        if (!t.keys.empty() && k.time < t.keys.back().time) {
-                            bad(where, "tracks", "key-order", "keys must be in time order");
-                            ok = false;
-                            break;
-                        }
-                        t.keys.push_back(k);
-                    }
-                    if (!ok) {
-                        bad(where, "tracks", "field-type",
-                            "a key is [time, [values]] with one to three numbers");
-                        continue;
-                    }
-                    clip.duration = std::max(clip.duration, t.keys.back().time);
-                    clip.tracks.push_back(std::move(t));
-                }
-                c->clips.push_back(std::move(clip));
-            }
-    }
-    if (report.size() != before) return nullptr;
     return c;
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/data/json.h"
 #include "platform/data/load_report.h"
+#include "platform/data/record_schema.h"
 
 namespace cs {
 
@@ -29,7 +30,7 @@ struct AnimKey {
 };
 
 struct AnimTrack {
-    std::string path;  // "." the animated object itself
+    std::string path = ".";  // "." the animated object itself
     AnimProperty property = AnimProperty::Scale;
     std::vector<AnimKey> keys;  // by ascending time
     // The track's value at `t`: linear between keys, held before the first and after the last.
@@ -62,5 +63,8 @@ class AnimatorController {
     static std::shared_ptr<AnimatorController> FromJson(const std::string& name, const Json& doc,
                                                         const std::string& file, LoadReport& report);
 };
+
+// The field tables of the controller files, for the content field reference.
+std::vector<const RecordSchema*> AnimatorControllerRecords();
 
 }  // namespace cs

@@ -89,6 +89,17 @@ std::optional<Json> LoadContentJson(const std::filesystem::path& contentDir, con
     return ParseContentJson(*text, relative, report);
 }
 
+std::vector<std::string> ContentJsonFiles(const std::filesystem::path& contentDir,
+                                          const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(contentDir / folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+            files.push_back(folder + "/" + entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 std::vector<std::string> UnknownKeys(const Json& object, std::initializer_list<std::string_view> known) {
     std::vector<std::string> out;
     if (!object.is_object()) return out;

@@ -38,6 +38,10 @@ std::optional<std::string> ReadContentFile(const std::filesystem::path& contentD
 std::optional<Json> LoadContentJson(const std::filesystem::path& contentDir, const std::string& relative,
                                     LoadReport& report);
 
+// The .json files directly inside content folder `folder`, as content file names ("packs/Starter.json"),
+// sorted so that reports read the same on every run; none when the folder is missing.
+std::vector<std::string> ContentJsonFiles(const std::filesystem::path& contentDir, const std::string& folder);
+
 // The keys of `object` that are not among `known`, in file order: every reader refuses them.
 std::vector<std::string> UnknownKeys(const Json& object, std::initializer_list<std::string_view> known);
 

@@ -55,7 +55,11 @@ GameObject* LoadContext::ResolveObject(const std::string& path) const {
 }
 
 std::shared_ptr<Template> LoadContext::FindTemplate(const std::string& name, std::string* why) const {
-    return engine_.Service<TemplateLibrary>().Get(name, report_, why);
+    if (!engine_) {
+        if (why) *why = "no templates where plain records are read";
+        return nullptr;
+    }
+    return engine_->Service<TemplateLibrary>().Get(name, report_, why);
 }
 
 Json DumpContext::PathOf(const GameObject* go) const {

@@ -23,10 +23,12 @@ class LoadContext {
   public:
     // Reading `file` (relative to `contentDir`) for `engine`, its problems going to `report`.
     LoadContext(Engine& engine, LoadReport& report, std::string file, std::filesystem::path contentDir)
-        : engine_(engine), report_(report), file_(std::move(file)), contentDir_(std::move(contentDir)) {}
+        : engine_(&engine), report_(report), file_(std::move(file)), contentDir_(std::move(contentDir)) {}
+    // For plain records (platform/data/record_table.h): their fields name no asset, template or object.
+    LoadContext(LoadReport& report, std::string file) : report_(report), file_(std::move(file)) {}
 
     // The engine the objects are built in.
-    Engine& engine() const { return engine_; }
+    Engine& engine() const { return *engine_; }
     // The content folder files and pictures are found in.
     const std::filesystem::path& contentDir() const { return contentDir_; }
     // The file being read, as problems name it.
@@ -64,7 +66,7 @@ class LoadContext {
     std::shared_ptr<Template> FindTemplate(const std::string& name, std::string* why = nullptr) const;
 
   private:
-    Engine& engine_;
+    Engine* engine_ = nullptr;
     LoadReport& report_;
     std::string file_;
     std::filesystem::path contentDir_;

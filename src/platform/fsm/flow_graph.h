@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/data/json.h"
+#include "platform/data/record_schema.h"
 
 namespace cs {
 
@@ -72,8 +73,9 @@ struct FlowAction {
     std::string valueVariable;         // test against another variable
     bool add = false;                  // set: add value instead of assigning it
     FlowCompare compare = FlowCompare::Equal;
-    int group = -1;   // showOnly / hideGroup: index into FlowGraph::groups
-    int member = -1;  // showOnly: index into the group's members
+    std::string groupName;  // showOnly / hideGroup: the group as the file names it
+    int group = -1;         // showOnly / hideGroup: index into FlowGraph::groups
+    int member = -1;        // showOnly: index into the group's members
 };
 
 // Objects of which one member at a time is shown (the screens of a menu, the hints of a tour).
@@ -121,12 +123,16 @@ struct FlowGraph {
 
 struct FlowGraphParse {
     std::shared_ptr<FlowGraph> graph;  // null when there were problems
-    LoadReport problems;               // "<source>: state 'S', action 2 (call): rule: reason"
+    LoadReport problems;               // "<source>: states.S.actions[1]: target: rule: reason"
 };
 
 // Reads a graph document; every problem is in the report and the graph is null when there is any.
 FlowGraphParse ParseFlowGraph(const Json& json, const std::string& source);
 // The same for the text of a graph file (parse errors reported too).
 FlowGraphParse ParseFlowGraphText(const std::string& text, const std::string& source);
+
+// The field tables of the graph files (the graph, a state, each kind of action), for the content
+// field reference.
+std::vector<const RecordSchema*> FlowGraphRecords();
 
 }  // namespace cs

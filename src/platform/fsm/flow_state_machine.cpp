@@ -29,10 +29,10 @@ bool Compare(FlowCompare op, int a, int b) {
     }
     return false;
 }
-// "state 'Main', action 2 (call)": where a problem of an action is reported.
+// "states.Main.actions[1]: call": where a problem of an action is reported, as the graph's reader
+// reports it.
 std::string ActionLocation(const FlowState& s, size_t index, const FlowAction& a) {
-    return "state '" + s.name + "', action " + std::to_string(index + 1) + " (" + FlowActionName(a.kind) +
-           ")";
+    return "states." + s.name + ".actions[" + std::to_string(index) + "]: " + FlowActionName(a.kind);
 }
 
 // The component an enable or disable action names: by its registered type, else by its own name.
@@ -468,8 +468,8 @@ void FlowStateMachine::CheckWiring(LoadReport& report) const {
         for (const FlowGroup::Member& m : g.members)
             for (const std::string& p : m.paths)
                 if (!ResolvePath(p))
-                    report.Add(graph_->source, "group '" + g.name + "', member '" + m.name + "'",
-                               "object-path", "no object at '" + p + "'" + from);
+                    report.Add(graph_->source, "groups." + g.name + "." + m.name, "object-path",
+                               "no object at '" + p + "'" + from);
 }
 
 void RegisterFlowComponents() {
