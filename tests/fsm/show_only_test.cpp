@@ -85,7 +85,7 @@ TEST_F(ShowOnly, AMissingObjectIsAnErrorAndTheRestOfTheGroupStillChanges) {
     LogCapture logs;
     fsm->SendEvent("Main");
     EXPECT_TRUE(
-        logs.Contains("FlowStateMachine on /Screen (inline.json): state 'Main', action 1 (showOnly): "
+        logs.Contains("FlowStateMachine on /Screen (inline.json): states.Main.actions[0]: showOnly: "
                       "no object at '/Canvas/MainCards'",
                       LogLevel::Error));
     EXPECT_TRUE(all[0]->activeSelf());
@@ -97,9 +97,9 @@ TEST_F(ShowOnly, WiringCheckNamesEachMissingPathOfAGroupOnce) {
     Step();
     LoadReport report;
     fsm->CheckWiring(report);
-    EXPECT_EQ(report.Lines(), std::vector<std::string>{
-                                  "inline.json: group 'screens', member 'Sell': object-path: no object at "
-                                  "'/Canvas/Sell' (the machine is on /Screen)"});
+    EXPECT_EQ(report.Lines(),
+              std::vector<std::string>{"inline.json: groups.screens.Sell: object-path: no object at "
+                                       "'/Canvas/Sell' (the machine is on /Screen)"});
 }
 
 }  // namespace
