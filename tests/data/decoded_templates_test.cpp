@@ -23,14 +23,14 @@ const char* kEveryKindTemplate = R"({"root": {"name": "A",
                 "overrides": [{"path": "Label", "active": false,
                                "components": [{"type": "Text", "text": "one"}]}]}]}})";
 
-const char* kCell =
+const char* kDecodedCell =
     R"({"root": {"name": "Cell", "components": [{"type": "Probe", "target": "Label", "count": 4}],
   "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "cell"}]}]}})";
 
 class DecodedTemplates : public ContentDirTest {
   protected:
     void SetUp() override {
-        Write("templates/cell.json", kCell);
+        Write("templates/cell.json", kDecodedCell);
         Write("templates/every.json", kEveryKindTemplate);
     }
 };
