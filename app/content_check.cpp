@@ -11,6 +11,7 @@
 #include "catalogue/content_loader.h"
 #include "game_setup.h"
 #include "platform/core/engine.h"
+#include "platform/data/json.h"
 #include "platform/data/scene_files.h"
 #include "platform/data/template.h"
 #include "platform/fsm/flow_graph_loader.h"
@@ -22,15 +23,11 @@ namespace cs {
 
 namespace {
 
-// The names (file stems) of the .json files in one content folder, sorted so reports read the same
-// on every run.
-std::vector<std::string> FileNames(const std::filesystem::path& dir) {
+// The names (file stems) of the .json files in one content folder, in the lister's order.
+std::vector<std::string> FileNames(const std::filesystem::path& contentDir, const std::string& folder) {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
+    for (const std::string& file : ContentJsonFiles(contentDir, folder))
+        names.push_back(std::filesystem::path(file).stem().string());
     return names;
 }
 
@@ -131,11 +128,11 @@ LoadReport CheckScreens(const std::filesystem::path& contentDir) {
         // Its faults once, first, rather than only as labels that cannot take their style.
         if (std::error_code ec; std::filesystem::exists(contentDir / TextStyleSheet::kFile, ec))
             LoadTextStyleSheet(engine, contentDir, report);
-        for (const std::string& name : FileNames(contentDir / "templates")) templates.Get(name, report);
+        for (const std::string& name : FileNames(contentDir, "templates")) templates.Get(name, report);
     }
-    for (const std::string& name : FileNames(contentDir / "graphs"))
+    for (const std::string& name : FileNames(contentDir, "graphs"))
         report.Merge(LoadFlowGraphFile(contentDir, "graphs/" + name).problems);
-    for (const std::string& name : FileNames(contentDir / "scenes"))
+    for (const std::string& name : FileNames(contentDir, "scenes"))
         CheckScene(contentDir, load.catalogue, name, report);
     // A template placed by several scenes, or a graph run by several machines, reports each fault once.
     LoadReport once;
