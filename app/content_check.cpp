@@ -1,6 +1,5 @@
 #include "content_check.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
