@@ -645,6 +645,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOrder{"NotPositions", "[4,\"3\",2]", {"a", "b", "c", "d"}, true}),
     cs::testing::ByName());
 
+// Edits 0-3 of the random model tests: an insert (twice as likely), a removal or a rename at
+// `at`; false for any other kind, which each test gives its own meaning.
+bool RandomRowEdit(std::vector<TaggedRec>& model, std::size_t at, unsigned kind, int& next) {
+    switch (kind) {
+        case 0:
+        case 1:
+            model.insert(model.begin() + static_cast<long>(at), TaggedRec{next, "r", {next % 4}});
+            ++next;
+            return true;
+        case 2:
+            if (at < model.size()) model.erase(model.begin() + static_cast<long>(at));
+            return true;
+        case 3:
+            if (at < model.size()) model[at].name += "x";
+            return true;
+    }
+    return false;
+}
+
 // Random edits and re-sorts of a list with identities, each saved and read back from the file.
 TEST_F(SaveStoreTest, ListByIdentityMatchesAfterRandomEditsAndReopening) {
     std::mt19937 rng(99);
@@ -653,29 +672,20 @@ TEST_F(SaveStoreTest, ListByIdentityMatchesAfterRandomEditsAndReopening) {
     auto store = std::make_unique<SaveStore>(path);
     for (int round = 0; round < 300; ++round) {
         const std::size_t at = model.empty() ? 0 : rng() % (model.size() + 1);
-        switch (rng() % 7) {
-            case 0:
-            case 1:
-                model.insert(model.begin() + static_cast<long>(at), TaggedRec{next, "r", {next++ % 4}});
-                break;
-            case 2:
-                if (at < model.size()) model.erase(model.begin() + static_cast<long>(at));
-                break;
-            case 3:
-                if (at < model.size()) model[at].name += "x";
-                break;
-            case 4:
-                std::shuffle(model.begin(), model.end(), rng);
-                break;
-            case 5:
-                std::stable_sort(model.begin(), model.end(),
-                                 [](const TaggedRec& a, const TaggedRec& b) { return a.name < b.name; });
-                break;
-            case 6:
-                store.reset();  // a new run reads what the file holds
-                store = std::make_unique<SaveStore>(path);
-                break;
-        }
+        const unsigned kind = rng() % 7;
+        if (!RandomRowEdit(model, at, kind, next)) switch (kind) {
+                case 4:
+                    std::shuffle(model.begin(), model.end(), rng);
+                    break;
+                case 5:
+                    std::stable_sort(model.begin(), model.end(),
+                                     [](const TaggedRec& a, const TaggedRec& b) { return a.name < b.name; });
+                    break;
+                case 6:
+                    store.reset();  // a new run reads what the file holds
+                    store = std::make_unique<SaveStore>(path);
+                    break;
+            }
         ASSERT_TRUE(store->SaveListChange("L", model, 0, 0, kById)) << "round " << round;
         ASSERT_EQ(SaveStore(path, SaveStore::Access::Watch).Load<std::vector<TaggedRec>>("L"), model)
             << "round " << round;
@@ -692,24 +702,15 @@ TEST(SaveStoreListModel, RandomEditsMatchAfterEverySave) {
         const int edits = 1 + static_cast<int>(rng() % 3);
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = model.empty() ? 0 : rng() % (model.size() + 1);
-            switch (rng() % 6) {
-                case 0:
-                case 1:
-                    model.insert(model.begin() + static_cast<long>(at), TaggedRec{next, "r", {next++ % 4}});
-                    break;
-                case 2:
-                    if (at < model.size()) model.erase(model.begin() + static_cast<long>(at));
-                    break;
-                case 3:
-                    if (at < model.size()) model[at].name += "x";
-                    break;
-                case 4:
-                    if (!model.empty()) model.push_back(model.front());  // duplicates are fine
-                    break;
-                case 5:
-                    if (round % 25 == 0) std::reverse(model.begin(), model.end());
-                    break;
-            }
+            const unsigned kind = rng() % 6;
+            if (!RandomRowEdit(model, at, kind, next)) switch (kind) {
+                    case 4:
+                        if (!model.empty()) model.push_back(model.front());  // duplicates are fine
+                        break;
+                    case 5:
+                        if (round % 25 == 0) std::reverse(model.begin(), model.end());
+                        break;
+                }
         }
         ASSERT_TRUE(store.Save("L", model));
         ASSERT_EQ(store.Load<std::vector<TaggedRec>>("L"), model) << "round " << round;
