@@ -225,7 +225,8 @@ Button* CraftUI::FirstOffer() {
         const auto* view = cell ? cell->GetComponent<CraftUICell>() : nullptr;
         if (!view) return nullptr;
         if (view->craftButton && view->craftButton->interactable) return view->craftButton.Get();
-        if (view->rewardButton && view->rewardButton->gameObject().activeSelf()) return view->rewardButton.Get();
+        if (view->rewardButton && view->rewardButton->gameObject().activeSelf())
+            return view->rewardButton.Get();
         return nullptr;
     }
     return nullptr;
