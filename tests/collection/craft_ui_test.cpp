@@ -288,6 +288,21 @@ TEST_F(ExchangeScreen, TheNewPartFliesFromItsCellToTheFirstBottomButtonAndGoes) 
     EXPECT_EQ(Flying(), nullptr) << "destroyed when its flight ends";
 }
 
+TEST_F(ExchangeScreen, RecipesListedAfterAnEmptyListingStandOneBelowTheOther) {
+    Open({});
+    ASSERT_TRUE(Listed().empty());
+    screen->gameObject().SetActive(false);
+    inv->AddItemToInventory(*r.a, 1, true);
+    screen->gameObject().SetActive(true);
+    Step();
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"Recipe Img 3", "Recipe Background 6"}));
+    Canvas::ForceUpdateCanvases(engine);
+    const UiRect upper = Cell("Recipe Img 3")->GetComponent<RectTransform>()->ScreenRect();
+    const UiRect lower = Cell("Recipe Background 6")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GT(upper.size.y, 100.f);
+    EXPECT_GE(lower.min.y, upper.max().y - 0.5f) << "the second recipe overlaps the first";
+}
+
 TEST_F(ExchangeScreen, ARememberedCellShowingAnotherRecipeIsNotWhereTheFlightStarts) {
     Open({{1, 3}, {2, 1}});
     GameObject* own = &Cell("Recipe Img 3")->gameObject();
