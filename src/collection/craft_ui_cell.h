@@ -29,6 +29,7 @@ class CraftUICell : public Component {
     bool remembered_ = false;
     bool craftInteractable_ = true, rewardActive_ = false;
     glm::vec4 craftColor_{1.f}, craftLabelColor_{1.f};
+    glm::vec3 craftScale_{1.f};
 };
 
 }  // namespace cs

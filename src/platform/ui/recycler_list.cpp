@@ -189,8 +189,12 @@ void RecyclerList::Refresh() {
             if (!made) break;
             cells_.push_back({made, 0, false});
         }
-        if (cells_[spare].object->parent() != &gameObject())
-            cells_[spare].object->SetParent(&gameObject(), false);
+        if (GameObject& kept = *cells_[spare].object; kept.parent() != &gameObject()) {
+            // A kept cell comes back as a new one would: enabled before it is bound when it is
+            // to be seen (what its components do on enable must not undo the binding).
+            kept.SetParent(&gameObject(), false);
+            if (item >= viewFirst && item < viewLast) kept.SetActive(true);
+        }
         Bind(cells_[spare], item);
     }
     first_ = first;
