@@ -10,6 +10,8 @@
 #include "ads/ads_fixture.h"
 #include "collection/craft_ui_cell.h"
 #include "collection/ingredient_cell.h"
+#include "platform/tween/tweens.h"
+#include "platform/tween/ui_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -301,6 +303,23 @@ TEST_F(ExchangeScreen, RecipesListedAfterAnEmptyListingStandOneBelowTheOther) {
     const UiRect lower = Cell("Recipe Background 6")->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_GT(upper.size.y, 100.f);
     EXPECT_GE(lower.min.y, upper.max().y - 0.5f) << "the second recipe overlaps the first";
+}
+
+TEST_F(ExchangeScreen, APulseOnAReusedCellsButtonStopsWithTheRecipeItWasFor) {
+    Open({{1, 3}, {2, 1}});
+    Image* look = Cell("Recipe Img 3")->craftButton->GetComponent<Image>();
+    tween::Fade(*look, 0.2f, 0.5f).SetLoops(-1, LoopType::Yoyo);  // as the tutorial points at it
+    Step(kFrame, 10);
+    // Img 3 is exchanged: Img 11 takes its cell.
+    Cell("Recipe Img 3")->craftButton->onClick.Invoke();
+    Step();
+    CraftUICell* cell = Cell("Recipe Img 11");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->craftButton->GetComponent<Image>(), look) << "the fixture must reuse the cell";
+    const glm::vec4 shown = look->color;
+    EXPECT_EQ(shown.a, 1.f) << "the template's look, not the pulse's";
+    Step(kFrame, 20);
+    EXPECT_EQ(look->color, shown) << "the pulse goes on over the new recipe's button";
 }
 
 TEST_F(ExchangeScreen, ARememberedCellShowingAnotherRecipeIsNotWhereTheFlightStarts) {
