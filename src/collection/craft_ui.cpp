@@ -12,6 +12,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/recycler_list.h"
 #include "platform/ui/text.h"
 #include "presentation/inventory_prefab.h"
 
@@ -36,7 +37,7 @@ void CraftUI::OnEnable() {
 
 void CraftUI::LoadPlayerInventory() {
     ClearContents();
-    cells_.clear();
+    offers_.clear();
     LoadCraftList();
     InstantiateCraftList();
 }
@@ -66,56 +67,81 @@ void CraftUI::LoadCraftList() {
 
 void CraftUI::InstantiateCraftList() {
     if (!pInventory) return;
+    offers_.clear();
     for (const SpriteDataPtr& result : craftList) {
-        auto* cell = MakeCellWith<CraftUICell>(craftCellPrefab, 0, CellName(*result));
-        if (!cell) return;
-        GameObject* cellObject = &cell->gameObject();
-        cells_.emplace_back(result.get(), cellObject);
-        if (cell->resultItem) cell->resultItem->SetupForItem(*result);
-        bool payable = true;
-        for (const auto& [part, needed] : result->exchangeData.ingredients) {
-            if (!part) continue;
-            const int owned = pInventory->GetCountPlayerHas(*part);
-            if (owned < needed) payable = false;
-            GameObject* made = cell->ingredientParent
-                                   ? Instantiate(cell->ingredientPrefab, cell->ingredientParent.Get())
-                                   : nullptr;
-            IngredientCell* row = made ? made->GetComponent<IngredientCell>() : nullptr;
-            if (!row) {
-                Log::Error(gameObject().name() +
-                           ": the recipe cell has no ingredient template with an IngredientCell");
-                if (made) engine().Destroy(*made);
-                continue;
-            }
-            made->SetName("Ingredient " + std::string(CategoryName(part->category)) + " " +
-                          std::to_string(part->id));
-            if (row->ingredientItem) row->ingredientItem->SetupForItem(*part);
-            if (row->itemCount) {
-                row->itemCount->text = std::to_string(owned) + "/" + std::to_string(needed);
-                if (owned < needed) row->itemCount->color = {1.f, 0.f, 0.f, 1.f};
-            }
+        Offer offer;
+        offer.payable = true;
+        for (const auto& [part, needed] : result->exchangeData.ingredients)
+            if (part && pInventory->GetCountPlayerHas(*part) < needed) offer.payable = false;
+        offer.reward = !offer.payable && CalculateRewardAvailable(*result);
+        offers_.push_back(offer);
+    }
+    ShowItems<CraftUICell>(0, craftCellPrefab, craftList.size(),
+                           [this](CraftUICell& cell, size_t item) { BindRecipe(cell, item); });
+}
+
+void CraftUI::ShowIngredients(CraftUICell& cell, const SpriteData& result) {
+    GameObject* parent = cell.ingredientParent.Get();
+    if (!parent) return;
+    std::vector<GameObject*> rows;
+    for (size_t i = 0; i < parent->childCount(); ++i)
+        if (!parent->child(i)->IsPendingDestroy()) rows.push_back(parent->child(i));
+    size_t used = 0;
+    for (const auto& [part, needed] : result.exchangeData.ingredients) {
+        if (!part) continue;
+        GameObject* made = used < rows.size() ? rows[used] : Instantiate(cell.ingredientPrefab, parent);
+        IngredientCell* row = made ? made->GetComponent<IngredientCell>() : nullptr;
+        if (!row) {
+            Log::Error(gameObject().name() +
+                       ": the recipe cell has no ingredient template with an IngredientCell");
+            if (made) engine().Destroy(*made);
+            if (used < rows.size()) rows.erase(rows.begin() + std::ptrdiff_t(used));
+            continue;
         }
-        if (!payable && cell->craftButton) {
-            cell->craftButton->interactable = false;
-            // Buttons have no look of their own for this: the cell greys its button and its
-            // label out, so that it reads as one that cannot be pressed.
-            if (auto* look = cell->craftButton->GetComponent<Image>())
-                look->color = {0.4f, 0.4f, 0.4f, 0.55f};
-            if (auto* label = cell->craftButton->gameObject().GetComponentInChildren<Text>())
-                label->color = {0.75f, 0.75f, 0.75f, 0.6f};
+        if (used >= rows.size()) rows.push_back(made);
+        ++used;
+        row->ShowTemplateLook();
+        made->SetName("Ingredient " + std::string(CategoryName(part->category)) + " " +
+                      std::to_string(part->id));
+        const int owned = pInventory->GetCountPlayerHas(*part);
+        if (row->ingredientItem) row->ingredientItem->SetupForItem(*part);
+        if (row->itemCount) {
+            row->itemCount->text = std::to_string(owned) + "/" + std::to_string(needed);
+            if (owned < needed) row->itemCount->color = {1.f, 0.f, 0.f, 1.f};
         }
-        const bool craftable = cell->craftButton && cell->craftButton->interactable;
-        if (!craftable && cell->rewardButton && CalculateRewardAvailable(*result)) {
-            cell->rewardButton->gameObject().SetActive(true);
-            Ref<GameObject> self(cellObject);
-            cell->rewardButton->onClick.AddListener(
-                *this, [this, result, self] { SetResultItem(result, self.Get()); });
-        }
-        if (cell->craftButton) {
-            Ref<GameObject> self(cellObject);
-            cell->craftButton->onClick.AddListener(
-                *this, [this, result, self] { ProcessCraft(result, self.Get()); });
-        }
+    }
+    // Rows a longer recipe left behind go.
+    for (size_t i = used; i < rows.size(); ++i) engine().Destroy(*rows[i]);
+}
+
+void CraftUI::BindRecipe(CraftUICell& cell, size_t item) {
+    if (!pInventory || item >= craftList.size() || item >= offers_.size()) return;
+    const SpriteDataPtr& result = craftList[item];
+    const Offer offer = offers_[item];
+    GameObject* cellObject = &cell.gameObject();
+    cellObject->SetName(CellName(*result));
+    cell.ShowTemplateLook();
+    if (cell.resultItem) cell.resultItem->SetupForItem(*result);
+    ShowIngredients(cell, *result);
+    if (!offer.payable && cell.craftButton) {
+        cell.craftButton->interactable = false;
+        // Buttons have no look of their own for this: the cell greys its button and its
+        // label out, so that it reads as one that cannot be pressed.
+        if (auto* look = cell.craftButton->GetComponent<Image>()) look->color = {0.4f, 0.4f, 0.4f, 0.55f};
+        if (auto* label = cell.craftButton->gameObject().GetComponentInChildren<Text>())
+            label->color = {0.75f, 0.75f, 0.75f, 0.6f};
+    }
+    const bool craftable = cell.craftButton && cell.craftButton->interactable;
+    if (!craftable && cell.rewardButton && offer.reward) {
+        cell.rewardButton->gameObject().SetActive(true);
+        Ref<GameObject> self(cellObject);
+        cell.rewardButton->onClick.AddListener(*this,
+                                               [this, result, self] { SetResultItem(result, self.Get()); });
+    }
+    if (cell.craftButton) {
+        Ref<GameObject> self(cellObject);
+        cell.craftButton->onClick.AddListener(*this,
+                                              [this, result, self] { ProcessCraft(result, self.Get()); });
     }
 }
 
@@ -162,32 +188,58 @@ void CraftUI::ProcessCraftWrapper() {
     if (currentResultItem) ProcessCraft(currentResultItem, currentItemCell.Get());
 }
 
-GameObject* CraftUI::CellOf(const SpriteData& resultItem) const {
-    for (const auto& [part, cell] : cells_)
-        if (part == &resultItem && cell && !cell->IsPendingDestroy()) return cell.Get();
-    return nullptr;
+bool CraftUI::ItemOf(const SpriteData& resultItem, size_t& item) const {
+    for (size_t i = 0; i < craftList.size(); ++i)
+        if (craftList[i].get() == &resultItem) {
+            item = i;
+            return true;
+        }
+    return false;
+}
+
+GameObject* CraftUI::BuiltCellOf(const SpriteData& resultItem) {
+    size_t item = 0;
+    RecyclerList* list = ItemOf(resultItem, item) ? ListOf(0) : nullptr;
+    GameObject* cell = list ? list->CellOf(item) : nullptr;
+    return cell && !cell->IsPendingDestroy() ? cell : nullptr;
+}
+
+GameObject* CraftUI::CellOf(const SpriteData& resultItem) {
+    size_t item = 0;
+    if (!ItemOf(resultItem, item)) return nullptr;
+    // Cells exist only near the view: the list comes to the recipe first.
+    if (GameObject* cell = BuiltCellOf(resultItem); cell && cell->activeSelf()) return cell;
+    RecyclerList* list = ListOf(0);
+    GameObject* cell = list ? list->ScrollTo(item) : nullptr;
+    return cell && !cell->IsPendingDestroy() ? cell : nullptr;
 }
 
 bool CraftUI::OffersExchange() const {
-    return FirstOffer() != nullptr;
+    return std::any_of(offers_.begin(), offers_.end(), [](const Offer& o) { return o.payable || o.reward; });
 }
 
-Button* CraftUI::FirstOffer() const {
-    for (const auto& [part, cell] : cells_) {
-        if (!cell || cell->IsPendingDestroy()) continue;
-        const auto* view = cell->GetComponent<CraftUICell>();
-        if (!view) continue;
+Button* CraftUI::FirstOffer() {
+    for (size_t i = 0; i < offers_.size() && i < craftList.size(); ++i) {
+        if (!offers_[i].payable && !offers_[i].reward) continue;
+        GameObject* cell = CellOf(*craftList[i]);
+        const auto* view = cell ? cell->GetComponent<CraftUICell>() : nullptr;
+        if (!view) return nullptr;
         if (view->craftButton && view->craftButton->interactable) return view->craftButton.Get();
         if (view->rewardButton && view->rewardButton->gameObject().activeSelf())
             return view->rewardButton.Get();
+        return nullptr;
     }
     return nullptr;
 }
 
 void CraftUI::CraftAnimation(const SpriteData& resultItem, GameObject* ItemCell) {
-    // The remembered cell may be gone (a rebuilt or hidden list): start from the result's place
-    // in the list shown now, or do without the flight.
-    if (!ItemCell) ItemCell = CellOf(resultItem);
+    // The remembered cell may be gone (a rebuilt or hidden list) or show another recipe now (a
+    // reused cell): start from the result's place in the list shown now, or do without the flight.
+    size_t shown = 0;
+    const RecyclerList* list = ListOf(0);
+    if (!ItemCell || !list || !list->ItemOf(*ItemCell, shown) || shown >= craftList.size() ||
+        craftList[shown].get() != &resultItem)
+        ItemCell = BuiltCellOf(resultItem);
     if (!ItemCell || ItemCell->childCount() < 2 || !flightTarget || !flightLayer || !cardsPrefab) return;
     const glm::vec3 target = flightTarget->transform().position();
     GameObject* copy = Instantiate(cardsPrefab, flightLayer.Get());

@@ -15,6 +15,7 @@
 namespace cs {
 
 class Button;
+class CraftUICell;
 class InventoryPrefab;
 
 class CraftUI : public InventoryScene {
@@ -41,8 +42,9 @@ class CraftUI : public InventoryScene {
     void LoadCraftList();
     // Adds to the set the uses of every owned id that source lists.
     void AddToCraftSet(const std::vector<int>& ids, const SpriteList& source, CraftSet& craftSet);
-    // One cell per listed recipe with its ingredients as have/need; the exchange button only when all are
-    // paid, the video button when more than half the value is.
+    // Lists the recipes, each cell showing its ingredients as have/need; the exchange button only when
+    // all are paid, the video button when more than half the value is. Only the cells near the
+    // view are built, and reused as the list scrolls.
     void InstantiateCraftList();
     // Whether a video may pay for the recipe: the owned ingredients are worth more than half of what it
     // needs.
@@ -57,13 +59,14 @@ class CraftUI : public InventoryScene {
     // Flies a copy of the result from its cell to the inventory button of the bottom bar.
     void CraftAnimation(const SpriteData& resultItem, GameObject* ItemCell);
 
-    // The live recipe cell listing this result, if the list shows it.
-    GameObject* CellOf(const SpriteData& resultItem) const;
+    // The live recipe cell listing this result, the list scrolled to it; null when the list
+    // does not hold the result.
+    GameObject* CellOf(const SpriteData& resultItem);
     // Whether the list shown now has a recipe to press: one paid in full, or one for a video.
     bool OffersExchange() const;
-    // The button of the first such recipe (its exchange button, else its video button); null
-    // when there is none.
-    Button* FirstOffer() const;
+    // The button of the first such recipe (its exchange button, else its video button), the
+    // list scrolled to it; null when there is none.
+    Button* FirstOffer();
 
     // After every exchange, direct or rewarded, with its result (the tutorial follows it).
     Event<const SpriteData&> exchanged;
@@ -72,7 +75,19 @@ class CraftUI : public InventoryScene {
     void OnEnable() override;
 
   private:
-    std::vector<std::pair<const SpriteData*, Ref<GameObject>>> cells_;  // of the current list
+    // What each listed recipe offers, as of its listing (the cells show the same).
+    struct Offer {
+        bool payable = false;  // every ingredient held
+        bool reward = false;   // not payable, and a video may pay
+    };
+    void BindRecipe(CraftUICell& cell, size_t item);
+    // The recipe's ingredient rows, as many as it has, reusing those the cell already holds.
+    void ShowIngredients(CraftUICell& cell, const SpriteData& result);
+    // The item listing this result; false when the list does not hold it.
+    bool ItemOf(const SpriteData& resultItem, size_t& item) const;
+    // The cell built for this result now, without scrolling; null when none is.
+    GameObject* BuiltCellOf(const SpriteData& resultItem);
+    std::vector<Offer> offers_;  // one per craftList entry
 };
 
 }  // namespace cs

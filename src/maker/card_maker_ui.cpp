@@ -58,12 +58,48 @@ void CardMakerUI::LoadPlayerInventory() {
 
 void CardMakerUI::ListChoosable(const PartCountMap& counts, int tab, void (InventoryPrefab::*setup)(int),
                                 Category category) {
-    // A choice's check mark lives on its cell, so these cells never show another part.
+    // Every part has its cell, so a tap can always reach it.
     if (RecyclerList* list = ListOf(tab)) list->margin = RecyclerList::kEveryItem;
-    ListParts(SortedById(counts), tab, setup, [this, category](InventoryPrefab&, Button& button, int id) {
-        button.onClick.AddListener(
-            button, [this, b = &button, id, category] { ApplyThisComponent(*b, id, category); });
-    });
+    ListParts(SortedById(counts), tab, setup,
+              [this, category](InventoryPrefab& cell, Button& button, int id) {
+                  button.onClick.AddListener(
+                      button, [this, b = &button, id, category] { ApplyThisComponent(*b, id, category); });
+                  KeepCheckMarkOnItsPart(cell.gameObject(), id, category);
+              });
+}
+
+int CardMakerUI::ChosenId(Category category) const {
+    switch (category) {
+        case Category::Img:
+            return cardData.image;
+        case Category::ImgMaterial:
+            return cardData.imageMat;
+        case Category::Background:
+            return cardData.background;
+        case Category::CardFrame:
+            return cardData.frame;
+        default:
+            return -1;
+    }
+}
+
+void CardMakerUI::KeepCheckMarkOnItsPart(GameObject& cell, int id, Category category) {
+    // A reused cell may now show another part than the one it was marked for: the mark goes
+    // with the chosen part's cell, and is hidden while no cell shows it.
+    const auto found = CheckList.find(category);
+    if (found == CheckList.end() || !found->second || found->second->IsPendingDestroy()) return;
+    GameObject& mark = *found->second;
+    const auto selected = SelectedDictionary.find(category);
+    const bool chosen = selected != SelectedDictionary.end() && selected->second && ChosenId(category) == id;
+    if (chosen) {
+        if (mark.parent() != &cell) {
+            mark.SetParent(&cell, false);
+            mark.SetAsFirstSibling();
+        }
+        if (!mark.activeSelf()) mark.SetActive(true);
+    } else if (mark.parent() == &cell && mark.activeSelf()) {
+        mark.SetActive(false);
+    }
 }
 
 void CardMakerUI::LoadCardImage() {

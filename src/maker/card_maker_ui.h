@@ -96,6 +96,10 @@ class CardMakerUI : public InventoryScene {
   private:
     void ListChoosable(const PartCountMap& counts, int tab, void (InventoryPrefab::*setup)(int),
                        Category category);
+    // The part chosen of this kind in the record being made.
+    int ChosenId(Category category) const;
+    // Keeps the kind's check mark on the cell that now shows the chosen part.
+    void KeepCheckMarkOnItsPart(GameObject& cell, int id, Category category);
     void SetTabInteractable(size_t tab, bool on);
     void Send(const std::string& event);
     void DestroyCheckMark(Category category);

@@ -10,8 +10,11 @@
 #include "ads/ads_fixture.h"
 #include "collection/craft_ui_cell.h"
 #include "collection/ingredient_cell.h"
+#include "platform/tween/tweens.h"
+#include "platform/tween/ui_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "screen_fixture.h"
@@ -287,6 +290,84 @@ TEST_F(ExchangeScreen, TheNewPartFliesFromItsCellToTheFirstBottomButtonAndGoes) 
     EXPECT_EQ(Flying(), nullptr) << "destroyed when its flight ends";
 }
 
+TEST_F(ExchangeScreen, RecipesListedAfterAnEmptyListingStandOneBelowTheOther) {
+    Open({});
+    ASSERT_TRUE(Listed().empty());
+    screen->gameObject().SetActive(false);
+    inv->AddItemToInventory(*r.a, 1, true);
+    screen->gameObject().SetActive(true);
+    Step();
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"Recipe Img 3", "Recipe Background 6"}));
+    Canvas::ForceUpdateCanvases(engine);
+    const UiRect upper = Cell("Recipe Img 3")->GetComponent<RectTransform>()->ScreenRect();
+    const UiRect lower = Cell("Recipe Background 6")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GT(upper.size.y, 100.f);
+    EXPECT_GE(lower.min.y, upper.max().y - 0.5f) << "the second recipe overlaps the first";
+}
+
+TEST_F(ExchangeScreen, APulseOnAReusedCellsButtonStopsWithTheRecipeItWasFor) {
+    Open({{1, 3}, {2, 1}});
+    Image* look = Cell("Recipe Img 3")->craftButton->GetComponent<Image>();
+    tween::Fade(*look, 0.2f, 0.5f).SetLoops(-1, LoopType::Yoyo);  // as the tutorial points at it
+    Step(kFrame, 10);
+    // Img 3 is exchanged: Img 11 takes its cell.
+    Cell("Recipe Img 3")->craftButton->onClick.Invoke();
+    Step();
+    CraftUICell* cell = Cell("Recipe Img 11");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->craftButton->GetComponent<Image>(), look) << "the fixture must reuse the cell";
+    const glm::vec4 shown = look->color;
+    EXPECT_EQ(shown.a, 1.f) << "the template's look, not the pulse's";
+    Step(kFrame, 20);
+    EXPECT_EQ(look->color, shown) << "the pulse goes on over the new recipe's button";
+}
+
+TEST_F(ExchangeScreen, ARememberedCellShowingAnotherRecipeIsNotWhereTheFlightStarts) {
+    Open({{1, 3}, {2, 1}});
+    GameObject* own = &Cell("Recipe Img 3")->gameObject();
+    GameObject* other = &Cell("Recipe Background 6")->gameObject();
+    const glm::vec3 from = own->child(1)->transform().position();
+    ASSERT_GT(glm::length(other->child(1)->transform().position() - from), 10.f);
+    screen->CraftAnimation(*r.r1, other);  // a reused cell: it shows another recipe by now
+    GameObject* copy = Flying();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_LT(glm::length(copy->transform().position() - from), 0.01f) << "starts at the result's own cell";
+}
+
+TEST_F(ExchangeScreen, AReusedRecipeCellShowsTheNewRecipeAsItsTemplateWouldAndExchangesIt) {
+    // Img 3 held short (greyed, red counts, the video offered) ...
+    Open({{1, 1}, {2, 1}}, {}, {}, true);
+    CraftUICell* before = Cell("Recipe Img 3");
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(before->rewardButton->gameObject().activeSelf());
+    // ... then, with other parts owned, the same cell lists Mat 5, paid in full.
+    screen->gameObject().SetActive(false);
+    inv->AddItemToInventory(*r.a, 1, false);
+    inv->AddItemToInventory(*r.bee, 1, false);
+    inv->AddItemToInventory(*r.frame, 3, true);
+    screen->gameObject().SetActive(true);
+    Step();
+    CraftUICell* cell = Cell("Recipe ImgMaterial 5");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell, before) << "the cell is reused, not built again";
+    EXPECT_EQ(Listed(), std::vector<std::string>{"Recipe ImgMaterial 5"});
+    EXPECT_EQ(Labels(*cell), std::vector<std::string>{"3/3"}) << "one row, the other gone";
+    EXPECT_NE(cell->ingredientParent->child(0)->GetComponent<IngredientCell>()->itemCount->color,
+              glm::vec4(1, 0, 0, 1));
+    EXPECT_TRUE(cell->craftButton->interactable);
+    EXPECT_FALSE(cell->rewardButton->gameObject().activeSelf());
+    const GameObject* fresh = Instantiate(Tpl("CraftCell"), canvas);
+    const auto* made = fresh->GetComponent<CraftUICell>();
+    EXPECT_EQ(cell->craftButton->GetComponent<Image>()->color,
+              made->craftButton->GetComponent<Image>()->color);
+    EXPECT_EQ(cell->craftButton->gameObject().GetComponentInChildren<Text>()->color,
+              made->craftButton->gameObject().GetComponentInChildren<Text>()->color);
+    cell->craftButton->onClick.Invoke();
+    Step();
+    EXPECT_EQ(inv->imageMatCounts().Get(5), 1);
+    EXPECT_EQ(inv->imageCounts().Get(3), 0) << "no listener of the recipe the cell showed before";
+}
+
 TEST_F(ExchangeScreen, ARewardedExchangeTakesWhatIsHeldOfAShortIngredient) {
     Open({{1, 1}, {2, 1}}, {}, {}, true);
     CraftUICell* cell = Cell("Recipe Img 3");
@@ -321,7 +402,7 @@ TEST_F(ExchangeScreen, ARewardAfterARebuildFliesFromTheResultsNewCell) {
     screen->gameObject().SetActive(false);
     screen->gameObject().SetActive(true);
     Step();
-    ASSERT_FALSE(screen->currentItemCell) << "the remembered cell is gone";
+    ASSERT_NE(Cell("Recipe Img 3"), nullptr) << "listed again";
     const glm::vec3 from = Cell("Recipe Img 3")->gameObject().child(1)->transform().position();
     // The flight, seen in the frame the reward is handed out.
     const glm::vec3 to = bottomButton->transform().position();

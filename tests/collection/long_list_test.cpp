@@ -177,6 +177,23 @@ TEST_F(LongList, ACellScrolledAwayAndBackShowsItsOwnCard) {
     EXPECT_EQ(top.front().name, "Card " + std::to_string(first.cardId));
 }
 
+TEST_F(LongList, ShowingTheScreenAgainReusesItsCellsAndShowsWhatAFirstShowingWould) {
+    Open(kCards);
+    ScrollTo(1.f);
+    const std::vector<Shown> first = Visible();
+    std::set<const GameObject*> before;
+    for (size_t i = 0; i < Content()->childCount(); ++i) before.insert(Content()->child(i));
+    screen->gameObject().SetActive(false);
+    Step();
+    EXPECT_EQ(Content()->childCount(), 0u) << "a hidden screen lists nothing";
+    screen->gameObject().SetActive(true);
+    Step();
+    ScrollTo(1.f);
+    EXPECT_EQ(Visible(), first);
+    for (size_t i = 0; i < Content()->childCount(); ++i)
+        EXPECT_TRUE(before.contains(Content()->child(i))) << Content()->child(i)->name() << " was made anew";
+}
+
 TEST_F(LongList, ASaleTakesOutTheSoldCardsCellOnly) {
     Open(kCards);
     ScrollTo(0.5f);

@@ -40,6 +40,33 @@ TEST_F(MakerTest, ChoosingAnIllustrationNamesTheCardAndMarksItsCellFirst) {
     EXPECT_EQ(preview->CardIllustration(), SpriteRepository::Instance()->getIllustrationByID(5));
 }
 
+TEST_F(MakerTest, AMarkFollowsItsPartWhenTheListIsFilledAgainAndHidesWhenThePartIsGone) {
+    Choose(0, 7);
+    GameObject* mark = maker->CheckList[C::Img].Get();
+    ASSERT_NE(mark, nullptr);
+    GameObject* markedCell = Cell(0, 7);
+    // Without illustration 5 the list starts with 7: its cells show other parts now.
+    inventory->AddItemToInventory(*SpriteRepository::Instance()->catalogue().FindRecord(C::Img, 5), 2, false);
+    maker->ClearContents();
+    maker->LoadPlayerInventory();
+    Step();
+    ASSERT_NE(Cell(0, 7), nullptr);
+    EXPECT_NE(Cell(0, 7), markedCell) << "the fixture must move the part to another cell";
+    ASSERT_EQ(maker->CheckList[C::Img].Get(), mark);
+    EXPECT_EQ(mark->parent(), Cell(0, 7));
+    EXPECT_EQ(mark->GetSiblingIndex(), 0);
+    EXPECT_TRUE(mark->activeSelf());
+    EXPECT_EQ(Marks(0), 1);
+    // The chosen part leaves the list: no cell shows a mark.
+    inventory->AddItemToInventory(*SpriteRepository::Instance()->catalogue().FindRecord(C::Img, 7), 1, false);
+    maker->ClearContents();
+    maker->LoadPlayerInventory();
+    Step();
+    EXPECT_EQ(Cell(0, 7), nullptr);
+    GameObject* left = maker->CheckList[C::Img].Get();
+    EXPECT_TRUE(!left || left->IsPendingDestroy() || !left->activeSelf());
+}
+
 TEST_F(MakerTest, TabSwitchShowsItsListAndItsTabLooksSelected) {
     maker->InventoryButtons(3);
     for (int tab = 0; tab < 4; ++tab) {

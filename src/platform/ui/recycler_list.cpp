@@ -38,7 +38,7 @@ void RecyclerList::Reload(size_t count, size_t firstChanged) {
         if (c.bound && (c.item >= firstChanged || c.item >= count)) Release(c);
     first_ = last_ = 0;
     LayoutGroup* group = Group();
-    if (group && count_ > 0 && group->virtualCount() < 0 && cells_.empty()) {
+    if (group && count_ > 0 && cells_.empty()) {
         // The first cell tells the size of every item.
         if (GameObject* made = source_.make ? source_.make(gameObject()) : nullptr) {
             cells_.push_back({made, 0, false});
@@ -58,16 +58,30 @@ void RecyclerList::Reload(size_t count, size_t firstChanged) {
 }
 
 void RecyclerList::Clear() {
-    for (Cell& c : cells_)
-        if (c.object) engine().Destroy(*c.object);
-    cells_.clear();
+    std::erase_if(cells_, [](const Cell& c) { return !c.object || c.object->IsPendingDestroy(); });
+    GameObject* spares = cells_.empty() ? nullptr : Spares();
+    for (Cell& c : cells_) {
+        Release(c);
+        if (c.object->activeSelf()) c.object->SetActive(false);
+        if (spares) c.object->SetParent(spares, false);
+    }
     count_ = 0;
     first_ = last_ = 0;
     if (LayoutGroup* group = Group()) group->SetVirtualItems(0, glm::vec2(0.f));
 }
 
+GameObject* RecyclerList::Spares() {
+    if (GameObject* s = spares_.Get(); s && !s->IsPendingDestroy()) return s;
+    GameObject* made = engine().CreateObject("Spare cells");
+    made->SetActive(false);
+    made->SetParent(gameObject().parent(), false);
+    spares_ = made;
+    return made;
+}
+
 void RecyclerList::OnDestroy() {
     cells_.clear();
+    if (GameObject* s = spares_.Get(); s && !s->IsPendingDestroy()) engine().Destroy(*s);
 }
 
 GameObject* RecyclerList::CellOf(size_t item) const {
@@ -174,6 +188,12 @@ void RecyclerList::Refresh() {
             GameObject* made = source_.make ? source_.make(gameObject()) : nullptr;
             if (!made) break;
             cells_.push_back({made, 0, false});
+        }
+        if (GameObject& kept = *cells_[spare].object; kept.parent() != &gameObject()) {
+            // A kept cell comes back as a new one would: enabled before it is bound when it is
+            // to be seen (what its components do on enable must not undo the binding).
+            kept.SetParent(&gameObject(), false);
+            if (item >= viewFirst && item < viewLast) kept.SetActive(true);
         }
         Bind(cells_[spare], item);
     }

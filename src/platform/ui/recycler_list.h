@@ -39,7 +39,9 @@ class RecyclerList : public Component {
     // The items changed from `firstChanged` on, and there are now `count`: the cells showing
     // those are bound again, the others keep what they show.
     void Reload(size_t count, size_t firstChanged = 0);
-    // No items, no cells (destroyed at the end of the frame).
+    // No items, no cells under the holder. The cells are kept aside, inactive, for a list filled
+    // again before it next refreshes (a screen hidden and shown, or relisted at once): filling it
+    // makes no objects. The next refresh with nothing to show destroys them.
     void Clear();
 
     // How many items the list shows (not how many cells it built).
@@ -70,11 +72,14 @@ class RecyclerList : public Component {
     void WantedRange(size_t& first, size_t& last, size_t& viewFirst, size_t& viewLast);
     void Bind(Cell& cell, size_t item);
     void Release(Cell& cell);
+    // Where cleared cells wait (an inactive sibling of the holder), made on first use.
+    GameObject* Spares();
 
     Source source_;
     size_t count_ = 0;
     std::vector<Cell> cells_;  // unbound only inside Reload and Refresh
     Ref<ScrollView> view_;
+    Ref<GameObject> spares_;
     size_t first_ = 0, last_ = 0;          // the range the cells cover
     size_t viewFirst_ = 0, viewLast_ = 0;  // the part of it in view
 };
