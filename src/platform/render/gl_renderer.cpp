@@ -71,6 +71,11 @@ class GlRenderer final : public Renderer {
         const GlTexture& t = textures_->Get(picture);
         return glm::vec2(static_cast<float>(t.width), static_cast<float>(t.height));
     }
+    bool PrefetchPicture(const std::string& picture) override {
+        if (picture.empty() || textures_->Has(picture)) return false;
+        textures_->Get(picture);
+        return true;
+    }
     Stats LastFrameStats() const override { return stats_; }
     bool ShaderReadsTime(const std::string& shader) override {
         GlProgram* p = shaders_->Get(shader);  // empty: the sprite shader

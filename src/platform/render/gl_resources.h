@@ -77,6 +77,8 @@ class TextureCache {
     ~TextureCache();
     // The texture of a picture name; plain white (logged once) when it cannot be read, and for no name.
     const GlTexture& Get(const std::string& name);
+    // Whether the picture was asked for already (uploaded, or white because it could not be read).
+    bool Has(const std::string& name) const { return textures_.count(name) > 0; }
     // A one-pixel white texture.
     const GlTexture& White() const { return white_; }
     // How many pictures are uploaded.

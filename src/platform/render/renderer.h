@@ -63,6 +63,11 @@ class Renderer {
 
     // Size in pixels of a single line of text, for layout.
     virtual glm::vec2 MeasureText(const std::string& text, float pixelSize, bool bold) = 0;
+    // Loads a picture ahead of its first drawing; true when that took work (it was not loaded).
+    virtual bool PrefetchPicture(const std::string& picture) {
+        (void)picture;
+        return false;
+    }
     // Width and height in pixels of a picture (loading it); nullopt when the backend loads none.
     virtual std::optional<glm::vec2> PictureSize(const std::string& picture) {
         (void)picture;

@@ -64,9 +64,11 @@ void SceneRenderer::Render() {
     if (!backend_->Draws() || !drawEveryFrame_ || !backend_->Shown()) return;
     BuildFrame(frame_);
     const bool exposed = backend_->TakeExposed();
-    if (!onScreen_.Update(frame_, backend_->DrawableSize(), *backend_) && !exposed) return;
-    backend_->Render(frame_);
-    ++framesDrawn_;
+    if (onScreen_.Update(frame_, backend_->DrawableSize(), *backend_) || exposed) {
+        backend_->Render(frame_);
+        ++framesDrawn_;
+    }
+    prefetch_.Step(engine_, *backend_);
 }
 
 // A capture draws into the window's buffers too, so what the window shows is unknown after it.

@@ -5,7 +5,8 @@
 // backend. With the headless backend nothing is built. A frame is drawn only when it looks
 // different from the one on screen (anything a component changes shows in the list, see
 // frame_change.h) or the window lost its pixels; a minimised or hidden window gets nothing. The
-// engine steps as usual either way.
+// engine steps as usual either way. Each frame in a window also loads one picture of the scenes
+// ahead of its first showing (picture_prefetch.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/frame_change.h"
 #include "platform/render/overlay_layer.h"
+#include "platform/render/picture_prefetch.h"
 #include "platform/render/renderer.h"
 
 namespace cs {
@@ -62,6 +64,7 @@ class SceneRenderer : public EngineSystem {
     std::unique_ptr<Renderer> backend_;
     DrawList frame_;
     FrameChange onScreen_;
+    PicturePrefetch prefetch_;  // in a window only: captures load what they draw
     std::vector<std::weak_ptr<OverlayLayer>> overlays_;
     bool drawEveryFrame_ = true;
     long long framesDrawn_ = 0;

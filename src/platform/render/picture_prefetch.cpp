@@ -1,0 +1,56 @@
+#include "platform/render/picture_prefetch.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/picture_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/image.h"
+
+namespace cs {
+
+namespace {
+
+template <class T>
+void ForEachPicture(Engine& engine, const auto& want) {
+    for (T* c : engine.FindObjectsOfType<T>(true)) {
+        want(c->picture);
+        if (c->material)
+            for (const auto& [property, picture] : c->material->textures()) want(picture);
+    }
+}
+
+}  // namespace
+
+void PicturePrefetch::Step(Engine& engine, Renderer& backend) {
+    std::vector<std::pair<const Scene*, size_t>> live;
+    for (const Scene* s : engine.scenes().LiveScenes()) live.emplace_back(s, s->rootCount());
+    if (live != scanned_) {
+        scanned_ = std::move(live);
+        Scan(engine);
+    }
+    // Pictures something drew meanwhile cost nothing here; the first one loaded ends the turn.
+    while (!pending_.empty()) {
+        std::string next = std::move(pending_.back());
+        pending_.pop_back();
+        if (backend.PrefetchPicture(next)) break;
+    }
+}
+
+void PicturePrefetch::Scan(Engine& engine) {
+    const size_t before = pending_.size();
+    const auto want = [this](const std::string& picture) { Want(picture); };
+    ForEachPicture<Image>(engine, want);
+    ForEachPicture<MeshRenderer>(engine, want);
+    ForEachPicture<PictureRenderer>(engine, want);
+    // In hierarchy order: what comes first in the scene is loaded first.
+    std::reverse(pending_.begin() + static_cast<std::ptrdiff_t>(before), pending_.end());
+}
+
+void PicturePrefetch::Want(const std::string& picture) {
+    if (!picture.empty() && seen_.insert(picture).second) pending_.push_back(picture);
+}
+
+}  // namespace cs
