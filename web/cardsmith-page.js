@@ -99,8 +99,8 @@
 
   // ---- the game's files, fetched early ------------------------------------------------------
 
-  // The downloads and the WebAssembly compile start at once and go on beside the checks below:
-  // a browser's first WebGL context alone can take half a second (measured in headless Chromium).
+  // The downloads and the WebAssembly compile start at once and go on beside the checks below
+  // (the one-tab lock among them).
   const early = { wasm: null, data: null, dataFetched: Promise.resolve() };
   function fetchEarly() {
     if (early.wasm) return;
@@ -132,27 +132,26 @@
 
   // ---- what the browser offers --------------------------------------------------------------
 
-  // The game's own context, made now on the game's canvas with the attributes the game asks for
-  // (SDL over emscripten's EGL: no alpha, a depth buffer, no stencil, no antialiasing): the
-  // game's getContext later returns this one. A browser's first WebGL context takes from 0.1 s
-  // to over 0.5 s (measured in headless Chromium); made here it is ready while the wasm compiles,
-  // instead of a throwaway probe now and a second context in the game's start.
-  // The extensions are those emscripten's GL layer turns on when the game makes its context
-  // (every one offered but the lose-context and debug ones); turned on here, that costs the
-  // game's start nothing.
-  const GL_ATTRIBUTES = { alpha: false, depth: true, stencil: false, antialias: false };
-  function prepareWebGL2() {
-    try {
-      const gl = canvas.getContext('webgl2', GL_ATTRIBUTES);
-      if (!gl) return false;
-      for (const ext of gl.getSupportedExtensions() || []) {
-        if (!ext.includes('lose_context') && !ext.includes('debug')) gl.getExtension(ext);
+  // WebGL 2 is asked for by the game itself, when its window opens after its save and content
+  // are read. In a browser that has just started, the first context waits for the browser's GPU
+  // process (half a second in headless Chromium, measured); the page must not wait for it
+  // beforehand, as the wasm download and compile and the game's start go on meanwhile.
+  // A context the browser refuses is told as a missing WebGL 2.
+  const NEEDS_WEBGL2 = 'Cardsmith needs WebGL 2, which this browser does not offer (or it is turned off). ' +
+                       'Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.';
+  function watchWebGL2() {
+    const get = canvas.getContext;
+    canvas.getContext = function (kind, ...rest) {
+      let context = null;
+      try {
+        context = get.call(this, kind, ...rest);
+      } finally {
+        if (kind === 'webgl2' && !context) showMessage(NEEDS_WEBGL2);
       }
-      return true;
-    } catch (e) {
-      return false;
-    }
+      return context;
+    };
   }
+  watchWebGL2();
 
   function seedArguments() {
     const seed = new URLSearchParams(location.search).get('seed');
@@ -354,9 +353,8 @@
   function start() {
     hideMessage();
     fetchEarly();
-    if (!prepareWebGL2()) {
-      showMessage('Cardsmith needs WebGL 2, which this browser does not offer (or it is turned off). ' +
-                  'Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.');
+    if (typeof WebGL2RenderingContext === 'undefined') {
+      showMessage(NEEDS_WEBGL2);
       return;
     }
     if (typeof WebAssembly !== 'object') {
