@@ -30,8 +30,11 @@ set(CS_WEB_EXCEPTIONS -fwasm-exceptions CACHE STRING "How the web build throws (
 # symmetric transfer needs tail calls.
 # Its libc++ has only the pre-standard coroutine header, which clang 14 calls deprecated.
 add_compile_options(${CS_WEB_EXCEPTIONS} -mtail-call -Wno-deprecated-experimental-coroutine)
+# The renderer uses WebGL 2 alone, no extension: turning on every one the browser offers costs
+# 25 ms of the first frame in headless Chromium (one round trip to the GPU process each).
 add_link_options(${CS_WEB_EXCEPTIONS} -mtail-call -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-                 -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web)
+                 -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
+                 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
 set(CS_BUILD_TESTS OFF)
 set(CS_BUILD_BENCH OFF)
 

@@ -1,5 +1,6 @@
 // A window loads the scenes' pictures ahead of their first drawing: hidden ones too, one a frame,
-// each once, and those of objects added later; a hidden window loads nothing.
+// each once, and those of objects added later, but only once its first frame is on screen; a
+// hidden window loads nothing.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -83,7 +84,8 @@ TEST_F(Prefetch, LoadsEveryPictureOfTheScenesOneAFrameInHierarchyOrder) {
     WithImage("Again", "art/panel.svg");  // the same picture is loaded once
     WithImage("Plain", "");               // no picture: nothing to load
 
-    EXPECT_EQ(Frames(7), (FrameLoads{{"art/panel.svg"},
+    EXPECT_EQ(Frames(8), (FrameLoads{{},  // the first frame goes on screen first
+                                     {"art/panel.svg"},
                                      {"art/cell.svg"},
                                      {"art/pack.svg"},
                                      {"art/ramp.svg"},
@@ -97,12 +99,12 @@ TEST_F(Prefetch, APictureDrawnMeanwhileDoesNotTakeTheFramesTurn) {
     WithImage("B", "art/b.svg");
     WithImage("C", "art/c.svg");
     window->loaded = {"art/a.svg", "art/b.svg"};  // drawn before their turn came
-    EXPECT_EQ(Frames(2), (FrameLoads{{"art/c.svg"}, {}}));
+    EXPECT_EQ(Frames(3), (FrameLoads{{}, {"art/c.svg"}, {}}));
 }
 
 TEST_F(Prefetch, ObjectsAddedLaterAreLookedThroughToo) {
     WithImage("A", "art/a.svg");
-    EXPECT_EQ(Frames(2), (FrameLoads{{"art/a.svg"}, {}}));
+    EXPECT_EQ(Frames(3), (FrameLoads{{}, {"art/a.svg"}, {}}));
     WithImage("Screen", "art/screen.svg");
     EXPECT_EQ(Frames(2), (FrameLoads{{"art/screen.svg"}, {}}));
 }
@@ -115,7 +117,7 @@ TEST_F(Prefetch, AHiddenWindowOrOneThatOnlyCapturesLoadsNothing) {
     engine.Service<SceneRenderer>().SetDrawEveryFrame(false);  // a headless run's screenshots
     EXPECT_EQ(Frames(2), (FrameLoads{{}, {}}));
     engine.Service<SceneRenderer>().SetDrawEveryFrame(true);
-    EXPECT_EQ(Frames(1), (FrameLoads{{"art/a.svg"}}));
+    EXPECT_EQ(Frames(2), (FrameLoads{{}, {"art/a.svg"}}));
 }
 
 }  // namespace

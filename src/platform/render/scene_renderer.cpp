@@ -62,13 +62,15 @@ void SceneRenderer::BuildFrame(DrawList& out) {
 
 void SceneRenderer::Render() {
     if (!backend_->Draws() || !drawEveryFrame_ || !backend_->Shown()) return;
+    // Not before the first frame is on screen: the window shows something as early as it can.
+    const bool shownBefore = framesDrawn_ > 0;
     BuildFrame(frame_);
     const bool exposed = backend_->TakeExposed();
     if (onScreen_.Update(frame_, backend_->DrawableSize(), *backend_) || exposed) {
         backend_->Render(frame_);
         ++framesDrawn_;
     }
-    prefetch_.Step(engine_, *backend_);
+    if (shownBefore) prefetch_.Step(engine_, *backend_);
 }
 
 // A capture draws into the window's buffers too, so what the window shows is unknown after it.
