@@ -99,6 +99,61 @@ TEST_F(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_THAT(loaded, ElementsAre("Trade:single"));
 }
 
+TEST_F(Scenes, ABackgroundLoadBuildsItsSceneAtNinetyPercentAndPlacesItWhenAllowed) {
+    int builds = 0;
+    engine.scenes().Register("Menu", [&builds](Engine& e, Scene&) {
+        ++builds;
+        e.CreateObject("MenuRoot")->AddComponent<SceneMarker>();
+        return true;
+    });
+    engine.scenes().SetBackgroundLoadFrames(3);
+    auto op = engine.scenes().LoadSceneAsync("Menu");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    Step();
+    Step();
+    EXPECT_EQ(builds, 0);
+    Step();
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_EQ(builds, 1);
+    // Built, waiting: not part of the game yet.
+    ASSERT_EQ(engine.scenes().WaitingScenes().size(), 1u);
+    Scene* waiting = engine.scenes().WaitingScenes().front();
+    EXPECT_EQ(waiting->name(), "Menu");
+    ASSERT_EQ(waiting->rootCount(), 1u);
+    EXPECT_FALSE(waiting->root(0)->activeInHierarchy());
+    EXPECT_EQ(engine.FindObject("MenuRoot"), nullptr);
+    EXPECT_TRUE(engine.FindObjectsOfType<SceneMarker>(true).empty());
+    EXPECT_TRUE(loaded.empty());
+    for (int i = 0; i < 4; ++i) Step();
+    op->allowSceneActivation = true;
+    Step();
+    EXPECT_EQ(builds, 1);  // placed as built, not built again
+    EXPECT_TRUE(engine.scenes().WaitingScenes().empty());
+    GameObject* root = engine.FindObject("MenuRoot");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->activeInHierarchy());
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "Menu");
+    EXPECT_THAT(loaded, ElementsAre("Menu:single"));
+}
+
+TEST_F(Scenes, AWaitingSceneGoesWithTheOthersWhenEverythingIsUnloaded) {
+    engine.scenes().SetBackgroundLoadFrames(1);
+    auto op = engine.scenes().LoadSceneAsync("Menu");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    Step();
+    ASSERT_EQ(engine.scenes().WaitingScenes().size(), 1u);
+    Ref<GameObject> waiting(engine.scenes().WaitingScenes().front()->root(0));
+    ASSERT_TRUE(waiting);
+    engine.scenes().UnloadAll();
+    EXPECT_FALSE(waiting);
+    EXPECT_TRUE(engine.scenes().WaitingScenes().empty());
+    op->allowSceneActivation = true;
+    Step();
+    EXPECT_TRUE(loaded.empty());
+}
+
 TEST_F(Scenes, UnknownSceneIsAnErrorNotACrash) {
     LogCapture capture;
     EXPECT_FALSE(engine.scenes().LoadScene("Nowhere"));

@@ -1,6 +1,6 @@
 // A window loads the scenes' pictures ahead of their first drawing: hidden ones too, one a frame,
-// each once, and those of objects added later, but only once its first frame is on screen; a
-// hidden window loads nothing.
+// each once, those of objects added later and of a scene held back by a loading screen, but only
+// once its first frame is on screen; a hidden window loads nothing.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -107,6 +107,19 @@ TEST_F(Prefetch, ObjectsAddedLaterAreLookedThroughToo) {
     EXPECT_EQ(Frames(3), (FrameLoads{{}, {"art/a.svg"}, {}}));
     WithImage("Screen", "art/screen.svg");
     EXPECT_EQ(Frames(2), (FrameLoads{{"art/screen.svg"}, {}}));
+}
+
+TEST_F(Prefetch, TheSceneALoadingScreenHoldsBackIsLoadedToo) {
+    engine.scenes().Register("Menu", [](Engine& e, Scene&) {
+        e.CreateObject("Title")->AddComponent<Image>().picture = "art/title.svg";
+        return true;
+    });
+    WithImage("Bar", "art/bar.svg");
+    auto load = engine.scenes().LoadSceneAsync("Menu");
+    ASSERT_TRUE(load);
+    load->allowSceneActivation = false;
+    EXPECT_EQ(Frames(4), (FrameLoads{{}, {"art/bar.svg"}, {"art/title.svg"}, {}}));  // what shows now first
+    EXPECT_FALSE(load->isDone());
 }
 
 TEST_F(Prefetch, AHiddenWindowOrOneThatOnlyCapturesLoadsNothing) {

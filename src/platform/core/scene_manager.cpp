@@ -53,8 +53,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     op->name_ = name;
     op->mode_ = mode;
     op->builder_ = std::move(b);
-    async_.push_back(op);
-    asyncFrames_.push_back(0);
+    async_.push_back({op, 0, false, nullptr});
     return op;
 }
 
@@ -71,22 +70,37 @@ std::vector<Scene*> SceneManager::LiveScenes() const {
     return out;
 }
 
+std::vector<Scene*> SceneManager::WaitingScenes() const {
+    std::vector<Scene*> out;
+    for (auto& b : async_)
+        if (b.built) out.push_back(b.built.get());
+    return out;
+}
+
 void SceneManager::EndOfFrame() {
     // Loads asked for at once, in order.
     auto pending = std::move(pending_);
     pending_.clear();
     for (auto& p : pending) Activate(p.name, p.mode, p.builder);
 
-    // Background loads advance once a frame and activate when allowed, oldest first.
+    // Background loads advance once a frame, build their scene when they reach 0.9 (a loading
+    // screen that holds the scene back has time to spare then) and activate when allowed,
+    // oldest first.
     for (size_t i = 0; i < async_.size();) {
-        auto op = async_[i];
-        const int frames = ++asyncFrames_[i];
-        op->progress_ = std::min(0.9f, 0.9f * float(frames) / float(loadFrames_));
-        if (op->progress_ >= 0.9f && op->allowSceneActivation) {
-            async_.erase(async_.begin() + i);
-            asyncFrames_.erase(asyncFrames_.begin() + i);
-            // A scene that cannot be built ends the load too, reported as failed.
-            op->failed_ = !Activate(op->name_, op->mode_, op->builder_);
+        Background& b = async_[i];
+        auto op = b.op;
+        const bool ready = ++b.frames >= loadFrames_;  // by frames: 0.9 * 3 / 3 is not 0.9
+        op->progress_ = ready ? 0.9f : 0.9f * float(b.frames) / float(loadFrames_);
+        if (ready && !b.tried) {
+            b.tried = true;
+            b.built = Build(op->name_, op->builder_);
+        }
+        if (ready && op->allowSceneActivation) {
+            std::unique_ptr<Scene> built = std::move(b.built);
+            async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));
+            // A scene that could not be built ends the load too, reported as failed.
+            op->failed_ = !built;
+            if (built) Place(std::move(built), op->mode_);
             op->progress_ = 1.f;
             op->done_ = true;
             continue;
@@ -97,18 +111,30 @@ void SceneManager::EndOfFrame() {
 
 bool SceneManager::Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder) {
     // Built before the scenes it replaces go, so that a scene that cannot be built leaves the
-    // player where they were rather than on an empty screen. Built objects stay inactive until
-    // the old scenes are unloaded, so the old scene still ends before the new one awakes.
+    // player where they were rather than on an empty screen.
+    std::unique_ptr<Scene> scene = Build(name, builder);
+    if (!scene) return false;
+    Place(std::move(scene), mode);
+    return true;
+}
+
+std::unique_ptr<Scene> SceneManager::Build(const std::string& name, const SceneBuilder& builder) {
     auto scene = std::unique_ptr<Scene>(new Scene(name, false));
-    Scene* s = scene.get();
-    engine_.buildTarget_ = s;
-    const bool ok = builder(engine_, *s);
+    engine_.buildTarget_ = scene.get();
+    const bool ok = builder(engine_, *scene);
     engine_.buildTarget_ = nullptr;
     if (!ok) {
         Log::Error("Scene '" + name + "' could not be built");
-        UnloadScene(*s);
-        return false;
+        UnloadScene(*scene);
+        return nullptr;
     }
+    return scene;
+}
+
+void SceneManager::Place(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
+    // Built objects stay inactive until the old scenes are unloaded, so the old scene still ends
+    // before the new one awakes.
+    Scene* s = scene.get();
     if (mode == LoadSceneMode::Single) {
         auto old = std::move(loaded_);
         loaded_.clear();
@@ -127,7 +153,6 @@ bool SceneManager::Activate(const std::string& name, LoadSceneMode mode, const S
     // All at once, so that the start-up order holds across the scene's roots.
     engine_.ActivateTogether(roots);
     sceneLoaded.Invoke(*s, mode);
-    return true;
 }
 
 void SceneManager::UnloadScene(Scene& s) {
@@ -144,6 +169,9 @@ void SceneManager::UnloadScene(Scene& s) {
 }
 
 void SceneManager::UnloadAll() {
+    for (auto& b : async_)
+        if (b.built) UnloadScene(*b.built);
+    async_.clear();
     for (auto& s : loaded_) UnloadScene(*s);
     loaded_.clear();
     active_ = nullptr;

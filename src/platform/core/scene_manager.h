@@ -17,9 +17,11 @@ class Engine;
 // Fills a fresh scene with objects; returns false (after logging why) when it cannot.
 using SceneBuilder = std::function<bool(Engine&, Scene&)>;
 
-// A background load: progress climbs to 0.9, holds there while activation is held back, and
-// reaches 1 (isDone) once the scene has been activated, or once its activation failed (failed:
-// the scene could not be built; no scene-loaded notification follows).
+// A background load: progress climbs to 0.9 and holds there while activation is held back; the
+// scene is built in the frame it reaches 0.9, its objects inactive and outside the live scenes.
+// It reaches 1 (isDone) once the scene has been placed and activated, or once its activation
+// failed (failed: the scene could not be built, reported when activation comes; no
+// scene-loaded notification follows).
 class AsyncOperation {
   public:
     // How far the load is: 0 to 0.9 while reading, 1 once activated (or failed).
@@ -87,10 +89,17 @@ class SceneManager {
     void UnloadAll();
     // Every scene whose objects are part of the game, in order: loaded scenes, then persistent.
     std::vector<Scene*> LiveScenes() const;
+    // Scenes built by background loads that wait for their activation, oldest first.
+    std::vector<Scene*> WaitingScenes() const;
 
   private:
     SceneBuilder Resolve(const std::string& name) const;
-    // False (logged) when the builder failed; the scenes loaded before then stay as they were.
+    // The scene made by `builder`, its objects inactive; null (logged, nothing left of it) when
+    // the builder failed.
+    std::unique_ptr<Scene> Build(const std::string& name, const SceneBuilder& builder);
+    // Replaces (Single) or joins the loaded scenes with a built scene and activates its objects.
+    void Place(std::unique_ptr<Scene> scene, LoadSceneMode mode);
+    // Build and Place; false when the builder failed: the scenes loaded before then stay as they were.
     bool Activate(const std::string& name, LoadSceneMode mode, const SceneBuilder& builder);
     void UnloadScene(Scene& s);
 
@@ -106,8 +115,13 @@ class SceneManager {
         SceneBuilder builder;
     };
     std::vector<Pending> pending_;
-    std::vector<std::shared_ptr<AsyncOperation>> async_;
-    std::vector<int> asyncFrames_;
+    struct Background {
+        std::shared_ptr<AsyncOperation> op;
+        int frames = 0;
+        bool tried = false;            // built, or the build failed
+        std::unique_ptr<Scene> built;  // null until then, and when the build failed
+    };
+    std::vector<Background> async_;
     int loadFrames_ = 2;
 };
 

@@ -14,21 +14,29 @@ namespace cs {
 namespace {
 
 template <class T>
-void ForEachPicture(Engine& engine, const auto& want) {
-    for (T* c : engine.FindObjectsOfType<T>(true)) {
+void ForEachPicture(const GameObject& root, const auto& want) {
+    for (T* c : root.GetComponentsInChildren<T>(true)) {
         want(c->picture);
         if (c->material)
             for (const auto& [property, picture] : c->material->textures()) want(picture);
     }
 }
 
+// The live scenes, then those a background load built and holds back (the next screen, while
+// a loading screen shows).
+std::vector<Scene*> ScenesToScan(Engine& engine) {
+    std::vector<Scene*> scenes = engine.scenes().LiveScenes();
+    for (Scene* s : engine.scenes().WaitingScenes()) scenes.push_back(s);
+    return scenes;
+}
+
 }  // namespace
 
 void PicturePrefetch::Step(Engine& engine, Renderer& backend) {
-    std::vector<std::pair<const Scene*, size_t>> live;
-    for (const Scene* s : engine.scenes().LiveScenes()) live.emplace_back(s, s->rootCount());
-    if (live != scanned_) {
-        scanned_ = std::move(live);
+    std::vector<std::pair<const Scene*, size_t>> scenes;
+    for (const Scene* s : ScenesToScan(engine)) scenes.emplace_back(s, s->rootCount());
+    if (scenes != scanned_) {
+        scanned_ = std::move(scenes);
         Scan(engine);
     }
     // Pictures something drew meanwhile cost nothing here; the first one loaded ends the turn.
@@ -42,9 +50,13 @@ void PicturePrefetch::Step(Engine& engine, Renderer& backend) {
 void PicturePrefetch::Scan(Engine& engine) {
     const size_t before = pending_.size();
     const auto want = [this](const std::string& picture) { Want(picture); };
-    ForEachPicture<Image>(engine, want);
-    ForEachPicture<MeshRenderer>(engine, want);
-    ForEachPicture<PictureRenderer>(engine, want);
+    for (const Scene* s : ScenesToScan(engine))
+        for (size_t i = 0; i < s->rootCount(); ++i) {
+            const GameObject& root = *s->root(i);
+            ForEachPicture<Image>(root, want);
+            ForEachPicture<MeshRenderer>(root, want);
+            ForEachPicture<PictureRenderer>(root, want);
+        }
     // In hierarchy order: what comes first in the scene is loaded first.
     std::reverse(pending_.begin() + static_cast<std::ptrdiff_t>(before), pending_.end());
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Loads the pictures of the live scenes' objects, shown or not, before they are first drawn: a
-// screen opened later, or a panel waiting behind an animation, then shows its first frame
-// without decoding pictures in it. One picture is loaded a frame, so the work is spread out.
-// The scenes are looked through again whenever the live scenes change.
+// Loads the pictures of the scenes' objects, shown or not, before they are first drawn: a
+// screen opened later, a panel waiting behind an animation, or a scene a loading screen holds
+// back then shows its first frame without decoding pictures in it. One picture is loaded a
+// frame, so the work is spread out. The scenes are looked through again whenever they change.
 #include <cstddef>
 #include <string>
 #include <unordered_set>
@@ -27,7 +27,7 @@ class PicturePrefetch {
     void Scan(Engine& engine);
     void Want(const std::string& picture);
 
-    std::vector<std::pair<const Scene*, size_t>> scanned_;  // each live scene and its root count
+    std::vector<std::pair<const Scene*, size_t>> scanned_;  // each scene looked through, its root count
     std::vector<std::string> pending_;                      // the next one last
     std::unordered_set<std::string> seen_;
 };
