@@ -16,9 +16,9 @@
 
   const csLog = (window.csLog = []);
   // frameAt and frameMs: when each of the last frames ran (performance.now()) and the game's own
-  // work in it, for the frame-pacing figures.
+  // work in it, for the frame-pacing figures; contextMs: how long the game's WebGL context took.
   const csStats = (window.csStats =
-    { firstFrameMs: null, frames: 0, gameMs: 0, frameAt: [], frameMs: [], scene: '', sceneTimes: {} });
+    { firstFrameMs: null, frames: 0, gameMs: 0, frameAt: [], frameMs: [], scene: '', sceneTimes: {}, contextMs: null });
 
   function keep(line) {
     csLog.push(String(line));
@@ -143,9 +143,11 @@
     const get = canvas.getContext;
     canvas.getContext = function (kind, ...rest) {
       let context = null;
+      const asked = performance.now();
       try {
         context = get.call(this, kind, ...rest);
       } finally {
+        if (kind === 'webgl2' && csStats.contextMs === null) csStats.contextMs = performance.now() - asked;
         if (kind === 'webgl2' && !context) showMessage(NEEDS_WEBGL2);
       }
       return context;

@@ -136,6 +136,17 @@ async function launch(chromium, logFile) {
   return { browser, open, close, pageErrors };
 }
 
+// A browser past its start-up: a blank page (no origin, nothing cached for the game) makes one
+// WebGL context, which waits for the GPU process, and closes; the browser then sits idle for a
+// second, as a player's does before they open the game.
+async function warmBrowser(b) {
+  const blank = await b.browser.newPage();
+  await blank.goto('about:blank');
+  await blank.evaluate(() => !!document.createElement('canvas').getContext('webgl2'));
+  await blank.close();
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+}
+
 // ---- talking to the game ----------------------------------------------------------------------
 
 async function query(page, request) {
@@ -500,9 +511,10 @@ async function main() {
                       depth: a.depth, alpha: a.alpha };
       });
       if (!gl) throw new Error('this Chromium offers no WebGL 2');
-      // The page makes the game's context before the game starts; the 3D passes need its depth.
+      // The game makes its context with the attributes its 3D passes need (depth).
       if (!gl.depth || gl.alpha) throw new Error(`the game's context has depth ${gl.depth}, alpha ${gl.alpha}`);
-      return `WebGL 2 on ${gl.renderer}, first frame at ${figures.firstFrameMs} ms`;
+      const contextMs = Math.round((await stats(page)).contextMs);
+      return `WebGL 2 on ${gl.renderer}, first frame at ${figures.firstFrameMs} ms (its context took ${contextMs} ms)`;
     }],
     ['the loading overlay shows', async () => {
       await waitFor('the loading overlay (/LoadingUI)', async () => {
@@ -863,20 +875,27 @@ async function main() {
   }
 
   if (o.bench && results.every((r) => r.status === 'passed')) {
-    // Cold starts: a new profile each time, so nothing comes from a cache.
-    const runs = [];
+    // Cold starts: a new profile each time, so nothing comes from a cache. The page is opened in
+    // a browser that has just started, and in one that is running (as a player's is): its GPU
+    // process, which a just-started browser's first WebGL context waits for, is up. Only a blank
+    // page of no origin was open before, with one WebGL context.
+    const runs = { launched: [], running: [] };
     server = await startServer(served);
     try {
       for (let i = 0; i < 3; ++i) {
-        const cold = await launch(chromium, consoleLog);
-        try {
-          const p = await cold.open();
-          await p.goto(server.url + '?seed=' + o.seed, { waitUntil: 'load' });
-          await playToMainMenu(p, null);
-          const s = await stats(p);
-          runs.push({ firstFrameMs: Math.round(s.firstFrameMs), mainMenuMs: Math.round(s.sceneTimes.MainMenu) });
-        } finally {
-          await cold.close();
+        for (const kind of ['launched', 'running']) {
+          const cold = await launch(chromium, consoleLog);
+          try {
+            if (kind === 'running') await warmBrowser(cold);
+            const p = await cold.open();
+            await p.goto(server.url + '?seed=' + o.seed, { waitUntil: 'load' });
+            await playToMainMenu(p, null);
+            const s = await stats(p);
+            runs[kind].push({ firstFrameMs: Math.round(s.firstFrameMs), mainMenuMs: Math.round(s.sceneTimes.MainMenu),
+                              contextMs: s.contextMs === null ? null : Math.round(s.contextMs) });
+          } finally {
+            await cold.close();
+          }
         }
       }
     } finally {
@@ -911,10 +930,14 @@ async function main() {
                 `of ${(m.heapBytes / 1048576).toFixed(1)} MiB wasm memory on the main menu`);
   }
   if (figures.bench) {
-    const ff = figures.bench.map((r) => r.firstFrameMs);
-    const mm = figures.bench.map((r) => r.mainMenuMs);
-    console.log(`  cold starts (3)        first frame ${ff.join(', ')} ms (median ${median(ff)}), ` +
-                `main menu ${mm.join(', ')} ms (median ${median(mm)})`);
+    for (const [kind, label] of [['running', 'a running browser'], ['launched', 'a just-started one']]) {
+      const r = figures.bench[kind];
+      const ff = r.map((x) => x.firstFrameMs);
+      const mm = r.map((x) => x.mainMenuMs);
+      const gl = r.map((x) => x.contextMs ?? '-');
+      console.log(`  cold starts (3)        in ${label}: first frame ${ff.join(', ')} ms (median ${median(ff)}), ` +
+                  `main menu ${mm.join(', ')} ms (median ${median(mm)}); the game's WebGL context took ${gl.join(', ')} ms`);
+    }
   }
   fs.writeFileSync(path.join(outputDir, 'report.json'),
                    JSON.stringify({ url, checks: results, figures, screenshots: shots }, null, 2) + '\n');
