@@ -1,6 +1,7 @@
 // One headless frame of the scene "MainMenu": idle on the main screen with the prepared
 // inventory, and with the exchange screen listing 200 recipes; one frame of the still main screen
-// in a window (the draw list built and compared, nothing drawn).
+// in a window (the draw list built and compared, nothing drawn); looking through the scene for
+// the pictures to load ahead.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_files.h"
+#include "platform/render/picture_prefetch.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
@@ -125,6 +127,32 @@ void BM_MainScreenWindowFrame(benchmark::State& state) {
         static_cast<double>(shown->shown - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MainScreenWindowFrame)->ArgName("noCards")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What a window's frame adds when the scenes changed: every object of the main menu (each
+// screen, shown or not) looked through for its pictures. "pictures": how many it found.
+void BM_PicturePrefetchScan(benchmark::State& state) {
+    // Takes every picture offered without loading it: the scan alone is measured.
+    class TakingWindow final : public Renderer {
+      public:
+        const char* Name() const override { return "taking window"; }
+        bool Draws() const override { return true; }
+        glm::ivec2 DrawableSize() const override { return {540, 960}; }
+        void Render(const DrawList&) override {}
+        bool Capture(const DrawList&, Bitmap&, std::string*) override { return false; }
+        glm::vec2 MeasureText(const std::string&, float px, bool) override { return {px, px}; }
+        Stats LastFrameStats() const override { return {}; }
+        bool PrefetchPicture(const std::string&) override { return true; }
+    } window;
+    Menu m(testing::SharedShippedCatalogue());
+    size_t found = 0;
+    for (auto _ : state) {
+        PicturePrefetch prefetch;
+        prefetch.Step(*m.engine, window);
+        found = prefetch.Pending() + 1;  // one was taken
+    }
+    state.counters["pictures"] = static_cast<double>(found);
+}
+BENCHMARK(BM_PicturePrefetchScan)->Unit(benchmark::kMicrosecond);
 
 void BM_ExchangeListFrame(benchmark::State& state) {
     Menu m(WithRecipes(kRecipes));
