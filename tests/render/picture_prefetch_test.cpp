@@ -18,7 +18,7 @@
 namespace cs {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPrefetchFrame = 1.0f / 60.0f;
 
 // A window that records which pictures it was asked to load ahead, and in which frame.
 class LoadingWindow final : public Renderer {
@@ -64,7 +64,7 @@ class Prefetch : public ::testing::Test {
         const size_t first = window->log.size();
         for (int i = 0; i < frames; ++i) {
             window->log.emplace_back();
-            engine.Step(kFrame);
+            engine.Step(kPrefetchFrame);
         }
         return {window->log.begin() + static_cast<std::ptrdiff_t>(first), window->log.end()};
     }
