@@ -154,6 +154,28 @@ TEST_F(Scenes, AWaitingSceneGoesWithTheOthersWhenEverythingIsUnloaded) {
     EXPECT_TRUE(loaded.empty());
 }
 
+TEST_F(Scenes, ASceneBuiltInTheBackgroundMayAskForAnotherLoad) {
+    std::shared_ptr<AsyncOperation> next;
+    engine.scenes().Register("Chain", [&next](Engine& e, Scene&) {
+        e.CreateObject("ChainRoot");
+        // Enough loads to move the list of background loads while this one is being built.
+        for (int i = 0; i < 8; ++i) next = e.scenes().LoadSceneAsync("Trade", LoadSceneMode::Additive);
+        return true;
+    });
+    engine.scenes().SetBackgroundLoadFrames(1);
+    auto op = engine.scenes().LoadSceneAsync("Chain");
+    ASSERT_TRUE(op);
+    Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    EXPECT_NE(engine.FindObject("ChainRoot"), nullptr);
+    Step();
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->isDone());
+    EXPECT_EQ(loaded.front(), "Chain:single");
+    EXPECT_EQ(loaded.size(), 9u);
+}
+
 TEST_F(Scenes, UnknownSceneIsAnErrorNotACrash) {
     LogCapture capture;
     EXPECT_FALSE(engine.scenes().LoadScene("Nowhere"));

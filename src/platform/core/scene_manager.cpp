@@ -87,16 +87,18 @@ void SceneManager::EndOfFrame() {
     // screen that holds the scene back has time to spare then) and activate when allowed,
     // oldest first.
     for (size_t i = 0; i < async_.size();) {
-        Background& b = async_[i];
-        auto op = b.op;
-        const bool ready = ++b.frames >= loadFrames_;  // by frames: 0.9 * 3 / 3 is not 0.9
-        op->progress_ = ready ? 0.9f : 0.9f * float(b.frames) / float(loadFrames_);
-        if (ready && !b.tried) {
-            b.tried = true;
-            b.built = Build(op->name_, op->builder_);
+        auto op = async_[i].op;
+        const int frames = ++async_[i].frames;
+        const bool ready = frames >= loadFrames_;  // by frames: 0.9 * 3 / 3 is not 0.9
+        op->progress_ = ready ? 0.9f : 0.9f * float(frames) / float(loadFrames_);
+        if (ready && !async_[i].tried) {
+            async_[i].tried = true;
+            // The builder may ask for more loads (appended, so index i still holds this one).
+            std::unique_ptr<Scene> built = Build(op->name_, op->builder_);
+            async_[i].built = std::move(built);
         }
         if (ready && op->allowSceneActivation) {
-            std::unique_ptr<Scene> built = std::move(b.built);
+            std::unique_ptr<Scene> built = std::move(async_[i].built);
             async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));
             // A scene that could not be built ends the load too, reported as failed.
             op->failed_ = !built;
