@@ -33,11 +33,12 @@ std::vector<Scene*> ScenesToScan(Engine& engine) {
 }  // namespace
 
 void PicturePrefetch::Step(Engine& engine, Renderer& backend) {
-    std::vector<std::pair<const Scene*, size_t>> scenes;
-    for (const Scene* s : ScenesToScan(engine)) scenes.emplace_back(s, s->rootCount());
-    if (scenes != scanned_) {
-        scanned_ = std::move(scenes);
-        Scan(engine);
+    const std::vector<Scene*> scenes = ScenesToScan(engine);
+    std::vector<std::pair<const Scene*, size_t>> shape;
+    for (const Scene* s : scenes) shape.emplace_back(s, s->rootCount());
+    if (shape != scanned_) {
+        scanned_ = std::move(shape);
+        Scan(scenes);
     }
     // Pictures something drew meanwhile cost nothing here; the first one loaded ends the turn.
     while (!pending_.empty()) {
@@ -47,10 +48,10 @@ void PicturePrefetch::Step(Engine& engine, Renderer& backend) {
     }
 }
 
-void PicturePrefetch::Scan(Engine& engine) {
+void PicturePrefetch::Scan(const std::vector<Scene*>& scenes) {
     const size_t before = pending_.size();
     const auto want = [this](const std::string& picture) { Want(picture); };
-    for (const Scene* s : ScenesToScan(engine))
+    for (const Scene* s : scenes)
         for (size_t i = 0; i < s->rootCount(); ++i) {
             const GameObject& root = *s->root(i);
             ForEachPicture<Image>(root, want);

@@ -24,7 +24,7 @@ class PicturePrefetch {
     size_t Pending() const { return pending_.size(); }
 
   private:
-    void Scan(Engine& engine);
+    void Scan(const std::vector<Scene*>& scenes);
     void Want(const std::string& picture);
 
     std::vector<std::pair<const Scene*, size_t>> scanned_;  // each scene looked through, its root count
